@@ -1,0 +1,4 @@
+#include "analysis/Correlation.h"
+
+// Not built yet.
+void CorrelateMarkets(ProgramState&) {}

@@ -1,0 +1,4 @@
+#include "analysis/Indicators.h"
+
+// Not built yet.
+void ComputeIndicators(ProgramState&) {}

@@ -1,0 +1,51 @@
+#include <cstdio>
+#include <map>
+
+#include "app/cli/Commands.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: orvant-cli COMMAND [OPTIONS]...\n"
+    "\n"
+    "The headless tool of ORVANT, for scripts and for checking results.\n"
+    "\n"
+    "Commands:\n"
+    "  analyze     run the analysis on market files: load, indicators, correlation,\n"
+    "              neural nets, report files and basic reports\n"
+    "  graph       render the market graph or the correlation chart to a picture\n"
+    "  add-bar     add one daily bar to a market file\n"
+    "  train       train the neural network of markets and write their network files\n"
+    "  import-csv  convert a CSV file of daily bars into a market file\n"
+    "  sample      write a ready workspace of synthetic markets\n"
+    "\n"
+    "Options of every command: --help. Global: --version.\n"
+    "Exit status: 0 on success, 1 when work was refused or partly failed, 2 on a usage error.\n";
+
+}  // namespace
+
+int CliMain(const Args& args) {
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (command == "--version") {
+    std::printf("orvant-cli %s\n", ORVANT_VERSION);
+    return kExitOk;
+  }
+  static const std::map<std::string, int (*)(const Args&)> commands = {
+      {"analyze", AnalyzeCommand}, {"graph", GraphCommand},          {"add-bar", AddBarCommand},
+      {"train", TrainCommand},     {"import-csv", ImportCsvCommand}, {"sample", SampleCommand},
+  };
+  const auto found = commands.find(command);
+  if (found == commands.end()) {
+    std::fprintf(stderr, "orvant-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+    return kExitUsage;
+  }
+  return found->second(Args(args.begin() + 1, args.end()));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The subcommands of orvant-cli. Each takes its arguments (after the subcommand's name) and
+// returns the exit status: 0 on success, 1 when work was refused or partly failed, 2 on a
+// usage error. Results go to standard output, messages to standard error.
+#include <string>
+#include <vector>
+
+using Args = std::vector<std::string>;
+
+int AnalyzeCommand(const Args& args);
+int GraphCommand(const Args& args);
+int AddBarCommand(const Args& args);
+int TrainCommand(const Args& args);
+int ImportCsvCommand(const Args& args);
+int SampleCommand(const Args& args);
+
+// The exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
+// Dispatches argv (without the program name) to a subcommand.
+int CliMain(const Args& args);

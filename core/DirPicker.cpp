@@ -1,0 +1,81 @@
+#include "core/DirPicker.h"
+
+#include "core/state/Paths.h"
+#include "core/state/ProgramState.h"
+#include "platform/DirList.h"
+
+TDirPickerDlg::TDirPickerDlg(TWindow* parent, const DialogTemplate& dialogTemplate, PickerIds ids,
+                             std::string& target, std::string& saved, bool enterBaseOnClose)
+    : TDialog(parent, dialogTemplate),
+      ids_(ids),
+      target_(target),
+      saved_(saved),
+      enterBaseOnClose_(enterBaseOnClose) {
+  saved_ = target_;
+  Respond(ids_.list, &TDirPickerDlg::ListDoubleClicked);
+}
+
+std::string TDirPickerDlg::LabelText() const { return Item(ids_.label)->text; }
+
+// Lists `path`. A path that names no existing directory lists the directory shown before, or
+// the base directory when nothing was shown yet; so the label always names a real directory.
+void TDirPickerDlg::List(const std::string& path) {
+  if (DlgDirList(*this, path, ids_.list, ids_.label, kDirectoriesAndDrives)) return;
+  const std::string shown = LabelText();
+  if (!shown.empty() && DlgDirList(*this, shown, ids_.list, ids_.label, kDirectoriesAndDrives)) return;
+  DlgDirList(*this, State().Base_Path, ids_.list, ids_.label, kDirectoriesAndDrives);
+}
+
+void TDirPickerDlg::SetupWindow() { List(target_); }
+
+void TDirPickerDlg::ListSelected() {
+  if (!DlgDirSelect(*this, PathLine, ids_.list)) return;
+  // Entries are relative to the directory shown.
+  if (!PathLine.empty() && PathLine.front() != '/') PathLine = LabelText() + "/" + PathLine;
+  List(PathLine);
+}
+
+void TDirPickerDlg::SelectEntry(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  if (Item(ids_.list)->selection < 0) return;
+  ListSelected();
+  target_ = LabelText();
+}
+
+// A double click on an entry goes into it, as Select does.
+void TDirPickerDlg::ListDoubleClicked(TMessage& msg) {
+  if (msg.NotifyCode != LBN_DBLCLK) return;
+  TMessage click{ids_.select, BN_CLICKED};
+  SelectEntry(click);
+}
+
+void TDirPickerDlg::Ok(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  if (Item(ids_.list)->selection >= 0) ListSelected();
+  target_ = LabelText();
+  if (enterBaseOnClose_) EnterDirectory(State().Base_Path);
+  CloseWindow(IDOK);
+}
+
+void TDirPickerDlg::Cancel(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  target_ = saved_;
+  if (enterBaseOnClose_) EnterDirectory(State().Base_Path);
+  CloseWindow(IDCANCEL);
+}
+
+DialogTemplate MakePickerTemplate(const PickerLayout& l) {
+  DialogTemplate t{l.name, l.caption, l.x, l.y, l.cx, l.cy, {}};
+  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
+    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
+  };
+  add(kNoId, ControlKind::ShadedFrame, "", 2, 2, l.cx - 4, l.cy - 4);
+  add(l.ids.select, ControlKind::PushButton, "Select", l.selectX, l.selectY, 24, 14);
+  add(IDOK, ControlKind::DefPushButton, l.confirm, l.selectX, l.confirmY, 24, 14);
+  add(IDCANCEL, ControlKind::PushButton, "Cancel", l.selectX, l.cancelY, 24, 14);
+  add(kNoId, ControlKind::Text, l.firstText, l.firstTextX, l.firstTextY, l.firstTextCx, 8);
+  add(l.ids.label, ControlKind::Text, "", l.labelX, l.labelY, l.labelCx, 10);
+  if (l.directoriesText) add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
+  add(l.ids.list, ControlKind::ListBox, "", l.listX, l.listY, l.listCx, l.listCy);
+  return t;
+}

@@ -1,0 +1,227 @@
+#include "core/TMainWindow.h"
+
+#include <map>
+
+#include "analysis/Correlation.h"
+#include "analysis/Indicators.h"
+#include "analysis/NeuralNets.h"
+#include "core/DIA_1.h"
+#include "core/DIA_4.h"
+#include "core/DIA_5.h"
+#include "core/DIA_6.h"
+#include "core/DIA_7.h"
+#include "core/MainMenu.h"
+#include "core/state/Paths.h"
+#include "core/state/ProgramState.h"
+#include "marketdata/DIA_3.h"
+#include "marketdata/DIA_9.h"
+#include "marketdata/MarketFile.h"
+#include "marketdata/TOVEditor.h"
+#include "platform/Platform.h"
+#include "reports/DIA_12.h"
+#include "reports/DIA_14.h"
+#include "reports/DIA_17.h"
+#include "reports/DIA_8.h"
+
+TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string title)
+    : TFrameWindow(state, platform, std::move(title)) {
+  AssignMenu(ORVANT2Menu());
+  State().Base_Path = CurrentDirectory();
+  State().PathBoxData = PathsData{};
+  State().PrevPaths = PathsData{};
+  ReadPaths();
+}
+
+void TMainWindow::ReadPaths() {
+  if (!ReadPathsFile(State().PathFile, State().PathBoxData)) {
+    // The window does not exist yet: the message has no owner.
+    GetPlatform().MessageBox(nullptr, "Could not find ORVANTX.PTH", kDefaultCaption, MessageForm::Refusal);
+  }
+}
+
+void TMainWindow::GetWindowClass(WindowClass& windowClass) const {
+  TFrameWindow::GetWindowClass(windowClass);
+  windowClass.backgroundRed = 128;
+  windowClass.backgroundGreen = 0;
+  windowClass.backgroundBlue = 0;
+  windowClass.icon = "orvant2";
+}
+
+void TMainWindow::Command(int id) {
+  static const std::map<int, void (TMainWindow::*)()> table = {
+      {CM_ABOUT, &TMainWindow::ABOUT},
+      {CM_REPORTPARAMETERS, &TMainWindow::REPORTPARAMETERS},
+      {CM_DATA, &TMainWindow::DATA},
+      {CM_OUTPUT, &TMainWindow::OUTPUT},
+      {CM_NEURALNETS, &TMainWindow::NEURALNETS},
+      {CM_SAVEPATHS, &TMainWindow::SAVEPATHS},
+      {CM_CHANGECURRENTDIRECTORY, &TMainWindow::CHANGECURRENTDIRECTORY},
+      {CM_ADDDAILYDATA, &TMainWindow::ADDDAILYDATA},
+      {CM_EDITDATAFILE, &TMainWindow::EDITDATAFILE},
+      {CM_SELECTMARKETS, &TMainWindow::SELECTMARKETS},
+      {CM_PREPROCESSDATA, &TMainWindow::PREPROCESSDATA},
+      {CM_CORRELATE, &TMainWindow::CORRELATE},
+      {CM_RUNNEURALNETS, &TMainWindow::RUNNEURALNETS},
+      {CM_BASICREPORT, &TMainWindow::BASICREPORT},
+      {CM_CORRELATION, &TMainWindow::CORRELATION},
+      {CM_GRAPHS, &TMainWindow::GRAPHS},
+  };
+  const auto command = table.find(id);
+  // A grayed item cannot be chosen; a backend that still reports one is ignored.
+  if (command == table.end() || !GetMenu()->IsEnabled(id)) return;
+  (this->*command->second)();
+}
+
+void TMainWindow::Enable(int id) { GetMenu()->EnableMenuItem(id, MF_ENABLED); }
+void TMainWindow::Gray(int id) { GetMenu()->EnableMenuItem(id, MF_GRAYED); }
+
+// --- System ---
+
+void TMainWindow::ABOUT() {
+  TDIA_1Dlg dialog(this, "DIA_1");
+  GetPlatform().ExecDialog(dialog);
+}
+
+void TMainWindow::REPORTPARAMETERS() {
+  TDIA_17Dlg dialog(this, "DIA_17");
+  GetPlatform().ExecDialog(dialog);
+}
+
+void TMainWindow::DATA() {
+  TDIA_6Dlg dialog(this, "DIA_6");
+  GetPlatform().ExecDialog(dialog);
+}
+
+void TMainWindow::OUTPUT() {
+  TDIA_7Dlg dialog(this, "DIA_7");
+  GetPlatform().ExecDialog(dialog);
+}
+
+void TMainWindow::NEURALNETS() {
+  TDIA_4Dlg dialog(this, "DIA_4");
+  GetPlatform().ExecDialog(dialog);
+}
+
+void TMainWindow::SAVEPATHS() {
+  EnterDirectory(State().Base_Path);
+  std::string error;
+  if (!WritePathsFile(State().PathFile, State().PathBoxData, &error))
+    ShowRefusal("Could not write paths file " + State().PathFile + ": " + error + ".");
+}
+
+void TMainWindow::CHANGECURRENTDIRECTORY() {
+  TDIA_5Dlg dialog(this, "DIA_5");
+  if (GetPlatform().ExecDialog(dialog) == IDOK) EnterDirectory(State().Base_Path);
+}
+
+// --- Data ---
+
+void TMainWindow::ADDDAILYDATA() {
+  TDIA_9Dlg dialog(this, "DIA_9");
+  GetPlatform().ExecDialog(dialog);
+}
+
+void TMainWindow::EDITDATAFILE() {
+  if (State().PDlg != nullptr) {
+    ShowRefusal("Only one edit window allowed.");
+    return;
+  }
+  OpenEditor(*this);
+}
+
+bool TMainWindow::CanClose() { return CloseEditor(State()); }
+
+// --- Analysis ---
+
+void TMainWindow::SELECTMARKETS() {
+  TDIA_3Dlg dialog(this, "DIA_3");
+  if (GetPlatform().ExecDialog(dialog) == IDOK) SelectionConfirmed();
+}
+
+void TMainWindow::PREPROCESSDATA() {
+  ProgramState& state = State();
+  if (state.Head == nullptr) {
+    ShowRefusal("No markets selected.");
+    return;
+  }
+  if (state.HeadFile != nullptr) CleanUp2();
+  {
+    WaitCursor wait(GetPlatform());
+    LoadMarketFiles(state, *this);
+    ComputeIndicators(state);
+  }
+  PreprocessingComplete();
+  ShowInformation("Pre-processing complete.");
+}
+
+void TMainWindow::CORRELATE() {
+  ProgramState& state = State();
+  if (state.HeadFile == nullptr) {
+    ShowRefusal("You must pre-process first.");
+    return;
+  }
+  if (state.HeadFile->next == nullptr) {
+    ShowRefusal("You must select more than one market.");
+    return;
+  }
+  if (state.HeadLine != nullptr) CleanUp3();
+  {
+    WaitCursor wait(GetPlatform());
+    CorrelateMarkets(state);
+  }
+  CorrelationComplete();
+  ShowInformation("Correlation complete.");
+}
+
+void TMainWindow::RUNNEURALNETS() {
+  if (RunNeuralNets(State(), *this)) {
+    NeuralNetsFinished();
+    ShowInformation("Neural Nets Finished.");
+  }
+  State().problem = 0;
+}
+
+// --- Reports ---
+
+void TMainWindow::BASICREPORT() {
+  TDIA_12Dlg dialog(this, "DIA_12");
+  GetPlatform().ExecDialog(dialog);
+}
+
+void TMainWindow::CORRELATION() {
+  TDIA_14Dlg dialog(this, "DIA_14");
+  GetPlatform().ExecDialog(dialog);
+}
+
+void TMainWindow::GRAPHS() {
+  TDIA_8Dlg dialog(this, "DIA_8");
+  GetPlatform().ExecDialog(dialog);
+}
+
+// --- Lists and menu events ---
+
+void TMainWindow::CleanUp2() { ::CleanUp2(State()); }
+void TMainWindow::CleanUp3() { ::CleanUp3(State()); }
+
+void TMainWindow::SelectionConfirmed() {
+  for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id) Gray(id);
+  if (State().Head != nullptr) Enable(CM_PREPROCESSDATA);
+}
+
+void TMainWindow::PreprocessingComplete() {
+  const AnalData* head = State().HeadFile;
+  if (head != nullptr && head->next != nullptr) Enable(CM_CORRELATE);
+  Enable(CM_RUNNEURALNETS);
+  Enable(CM_GRAPHS);
+  Gray(CM_PREPROCESSDATA);
+}
+
+void TMainWindow::CorrelationComplete() {
+  Enable(CM_CORRELATION);
+  Gray(CM_CORRELATE);
+}
+
+void TMainWindow::NeuralNetsFinished() {
+  Enable(CM_BASICREPORT);
+  Gray(CM_RUNNEURALNETS);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The main window: an empty dark red client area under the menu "ORVANT2", whose sixteen
+// commands run the program. Each command is thin: its preconditions, the step (a plain function
+// of the subsystem that owns it), the menu event, the closing message.
+#include <string>
+
+#include "platform/Application.h"
+
+class TMainWindow : public TFrameWindow {
+ public:
+  // Reads the paths file (from the current directory) into the program state.
+  TMainWindow(ProgramState& state, Platform& platform, std::string title);
+  ~TMainWindow() override = default;
+
+  std::string GetClassName() const override { return "MainWindow"; }
+  void GetWindowClass(WindowClass& windowClass) const override;
+  void Command(int id) override;
+  // Closing the main window closes the editor first, which may ask about unsaved changes.
+  bool CanClose() override;
+
+  // The sixteen commands, ids 101 to 116.
+  void ABOUT();
+  void REPORTPARAMETERS();
+  void DATA();
+  void OUTPUT();
+  void NEURALNETS();
+  void SAVEPATHS();
+  void CHANGECURRENTDIRECTORY();
+  void ADDDAILYDATA();
+  void EDITDATAFILE();
+  void SELECTMARKETS();
+  void PREPROCESSDATA();
+  void CORRELATE();
+  void RUNNEURALNETS();
+  void BASICREPORT();
+  void CORRELATION();
+  void GRAPHS();
+
+  void CleanUp2();
+  void CleanUp3();
+
+ private:
+  void ReadPaths();
+  // The four menu events.
+  void SelectionConfirmed();
+  void PreprocessingComplete();
+  void CorrelationComplete();
+  void NeuralNetsFinished();
+  void Enable(int id);
+  void Gray(int id);
+};

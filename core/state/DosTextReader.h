@@ -1,0 +1,59 @@
+#pragma once
+// Reads a DOS text file the way the program's C runtime once did in text mode: every carriage
+// return is dropped and a Ctrl-Z (26) ends the file. A read works like fgets: it takes characters
+// up to and including the next line feed, but at most a given number, and the end-of-file state
+// is set only by a read that runs into the end of the file. Large buffered reads underneath.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DosTextReader {
+ public:
+  DosTextReader();
+  ~DosTextReader();
+  DosTextReader(const DosTextReader&) = delete;
+  DosTextReader& operator=(const DosTextReader&) = delete;
+
+  // Opens a regular file (or anything readable that is not a directory) for reading.
+  bool Open(const std::string& path);
+  bool IsOpen() const { return fd_ >= 0; }
+  void Close();
+
+  // One read of at most `maxChars` characters. The text returned ends at a NUL byte, as the
+  // C string functions see it; it stays valid until the next call.
+  std::string_view Read(std::size_t maxChars);
+  // One whole line, however long, up to and including its line feed; the text ends at a NUL
+  // byte as with Read.
+  std::string_view ReadWholeLine();
+  // Whether the last read ran into the end of the file (feof).
+  bool Eof() const { return eof_; }
+  // Whether the last read held a NUL byte (its text was cut there).
+  bool LastReadHadNul() const { return lastHadNul_; }
+  // The last read's characters in full, NUL bytes included.
+  std::string_view LastReadRaw() const { return line_; }
+
+  void Rewind() { Seek(0); }
+  // The file offset of the next character to be read; Seek returns there (clearing the
+  // end-of-file state).
+  std::uint64_t Tell() const;
+  void Seek(std::uint64_t offset);
+
+  // Whether a Ctrl-Z ended the text before the physical end of the file.
+  bool EndedAtCtrlZ() const { return ctrlZ_; }
+
+ private:
+  bool Refill();
+
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  std::uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
+  bool ended_ = false;             // no more characters will come
+  bool eof_ = false;
+  bool ctrlZ_ = false;
+  bool lastHadNul_ = false;
+  std::string line_;
+  std::string whole_;
+};

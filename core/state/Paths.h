@@ -1,0 +1,27 @@
+#pragma once
+// The paths configuration: the paths file and the operation that makes a directory current.
+#include <string>
+
+struct ProgramState;
+struct PathsData;
+
+// Makes `path` the current directory. This platform has no drive letters, so there is no drive
+// to select; an empty path, or one that names no directory, leaves the current directory as it
+// was. Failures are not reported.
+void EnterDirectory(const std::string& path);
+
+// The current working directory as an absolute path.
+std::string CurrentDirectory();
+
+// Reads the paths file `fileName` (relative to the current directory) into `paths`: one path per
+// non-blank line, the line end and surrounding blanks removed, the first three lines in the order
+// data, output, neural nets. A line the file does not supply keeps its content. Returns false
+// when the file cannot be opened.
+bool ReadPathsFile(const std::string& fileName, PathsData& paths);
+
+// The paths file content as the program writes it: the three lines, each ended by CR LF.
+std::string PathsFileContent(const PathsData& paths);
+
+// Replaces the paths file `fileName` (relative to the current directory) through a temporary
+// file; on failure the old file stays whole and `error` holds the reason.
+bool WritePathsFile(const std::string& fileName, const PathsData& paths, std::string* error);

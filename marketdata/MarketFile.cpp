@@ -1,0 +1,4 @@
+#include "marketdata/MarketFile.h"
+
+// Not built yet.
+void LoadMarketFiles(ProgramState&, TWindow&) {}

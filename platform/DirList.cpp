@@ -1,0 +1,112 @@
+#include "platform/DirList.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/state/Paths.h"
+#include "platform/Dialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kRootEntry[] = "[-/-]";
+const char kHomeEntry[] = "[-~-]";
+
+bool Hidden(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+// The visible entries of `directory` of one kind: directories or ordinary files.
+std::vector<std::string> Entries(const std::string& directory, bool directories) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec);
+  if (ec) return names;
+  for (const fs::directory_entry& entry : it) {
+    std::string name = entry.path().filename().string();
+    if (Hidden(name)) continue;
+    std::error_code kindError;
+    const bool isDirectory = entry.is_directory(kindError);
+    const bool isFile = !isDirectory && entry.is_regular_file(kindError);
+    if (directories ? isDirectory : isFile) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(), ListingOrder);
+  return names;
+}
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  return (home != nullptr && *home != '\0') ? home : "/";
+}
+
+}  // namespace
+
+bool ListingOrder(const std::string& a, const std::string& b) {
+  const auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
+  const bool less = std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [&](char x, char y) { return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y)); });
+  const bool greater = std::lexicographical_compare(
+      b.begin(), b.end(), a.begin(), a.end(),
+      [&](char x, char y) { return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y)); });
+  if (less || greater) return less;
+  return a < b;
+}
+
+std::vector<std::string> ListFiles(const std::string& directory) { return Entries(directory, false); }
+
+bool DlgDirList(TDialog& dialog, const std::string& path, int listId, int labelId,
+                unsigned attributes) {
+  ControlState* list = dialog.Item(listId);
+  std::error_code ec;
+  const std::string target = path.empty() ? CurrentDirectory() : path;
+  if (!fs::is_directory(target, ec)) {
+    if (list != nullptr) {
+      list->items.clear();
+      list->selection = -1;
+      dialog.Changed(listId);
+    }
+    return false;
+  }
+  EnterDirectory(target);
+  const std::string current = CurrentDirectory();
+
+  std::vector<std::string> items;
+  if ((attributes & DDL_EXCLUSIVE) == 0) items = Entries(current, false);
+  if ((attributes & DDL_DIRECTORY) != 0) {
+    if (current != "/") items.push_back("[..]");
+    for (const std::string& name : Entries(current, true)) items.push_back("[" + name + "]");
+  }
+  if ((attributes & DDL_DRIVES) != 0) {
+    items.push_back(kRootEntry);
+    items.push_back(kHomeEntry);
+  }
+  if (list != nullptr) {
+    list->items = std::move(items);
+    list->selection = -1;
+    dialog.Changed(listId);
+  }
+  if (ControlState* label = dialog.Item(labelId)) {
+    label->text = current;
+    dialog.Changed(labelId);
+  }
+  return true;
+}
+
+bool DlgDirSelect(TDialog& dialog, std::string& buffer, int listId) {
+  const ControlState* list = dialog.Item(listId);
+  if (list == nullptr || list->selection < 0 ||
+      list->selection >= static_cast<int>(list->items.size()))
+    return false;
+  const std::string& entry = list->items[static_cast<std::size_t>(list->selection)];
+  if (entry == kRootEntry) {
+    buffer = "/";
+  } else if (entry == kHomeEntry) {
+    buffer = HomeDirectory();
+  } else if (entry.size() >= 2 && entry.front() == '[' && entry.back() == ']') {
+    buffer = entry.substr(1, entry.size() - 2);
+  } else {
+    buffer = entry;
+  }
+  return true;
+}

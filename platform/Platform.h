@@ -1,0 +1,60 @@
+#pragma once
+// The operations through which the program reaches the windowing system. A backend implements
+// them: the Qt one for the desktop, the console one for orvant-cli, the recording one for tests.
+#include <memory>
+#include <string_view>
+
+#include "platform/Window.h"
+
+class TApplication;
+class TDialog;
+class TFileWindow;
+class FileEditorView;
+
+struct SystemDate {
+  int year = 0;   // four digits
+  int month = 0;  // 1 to 12
+  int day = 0;    // 1 to 31
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Loads the library of the dialogs' custom controls; false when it cannot be loaded.
+  virtual bool LoadCustomControls() = 0;
+  virtual void FreeCustomControls() {}
+
+  // A modal message box with an OK button; returns 1.
+  virtual int MessageBox(TWindow* owner, std::string_view text, std::string_view caption,
+                         MessageForm form) = 0;
+
+  // Runs a dialog modally: SetupWindow, then the user's actions until it closes. Returns the
+  // end code (1 for OK, 2 for Cancel or the close command).
+  virtual int ExecDialog(TDialog& dialog) = 0;
+
+  // The wait cursor, shown while an analysis step works; calls nest.
+  virtual void BeginWaitCursor() = 0;
+  virtual void EndWaitCursor() = 0;
+
+  // Today's date.
+  virtual SystemDate Today() = 0;
+
+  // The backend of a new editor window; null when this platform has no editor.
+  virtual std::unique_ptr<FileEditorView> CreateFileEditor(TFileWindow& window);
+
+  // Shows the application's main window and runs the event loop until it is closed.
+  virtual int Run(TApplication& application) = 0;
+};
+
+// Shows the wait cursor for as long as it lives.
+class WaitCursor {
+ public:
+  explicit WaitCursor(Platform& platform) : platform_(platform) { platform_.BeginWaitCursor(); }
+  ~WaitCursor() { platform_.EndWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Platform& platform_;
+};

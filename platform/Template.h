@@ -1,0 +1,47 @@
+#pragma once
+// Dialog templates as data: a dialog's caption, size and controls in dialog units, as the
+// program's layouts give them. A backend turns a template into real widgets.
+#include <string>
+#include <vector>
+
+enum class ControlKind {
+  Text,           // static text
+  PushButton,
+  DefPushButton,  // the default push button (Enter)
+  ListBox,
+  RadioButton,    // automatic radio button
+  CheckBox,       // automatic check box
+  ShadedFrame,    // sunken light-grey panel behind controls
+  DrawingArea,    // a control the dialog paints on
+  Icon,           // the program's icon
+};
+
+// Style flags of a control.
+enum ControlStyle : unsigned {
+  kDisabled = 1u << 0,     // disabled when the dialog opens
+  kGroup = 1u << 1,        // starts a group of radio buttons
+  kAlignLeft = 0,
+  kAlignCenter = 1u << 2,
+  kAlignRight = 1u << 3,
+};
+
+constexpr int kNoId = -1;  // a control the program never addresses
+
+struct ControlTemplate {
+  int id = kNoId;
+  ControlKind kind = ControlKind::Text;
+  std::string text;
+  int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+  unsigned style = 0;
+};
+
+struct DialogTemplate {
+  std::string name;     // "DIA_3"
+  std::string caption;  // "Select Markets"
+  int x = 0, y = 0, cx = 0, cy = 0;
+  std::vector<ControlTemplate> controls;
+};
+
+// Control ids of the confirming and the cancelling button.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;

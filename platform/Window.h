@@ -1,0 +1,56 @@
+#pragma once
+// The application and window base of the program's small window framework.
+#include <string>
+#include <string_view>
+
+struct ProgramState;
+class Platform;
+
+// A notification from a control or a menu: which control or command, and what happened.
+struct TMessage {
+  int id = 0;
+  int NotifyCode = 0;
+};
+
+// Notification codes.
+constexpr int BN_CLICKED = 0;
+constexpr int LBN_SELCHANGE = 1;
+constexpr int LBN_DBLCLK = 2;
+
+// The forms of message box the program shows.
+enum class MessageForm {
+  Refusal,      // a refusal or error: OK only, no icon, the platform's default caption
+  Information,  // a completed step: caption "Information"
+  SystemError,  // the start-up form: stop-sign icon, caption of its own
+};
+
+// The platform's default caption of a refusal message.
+inline constexpr std::string_view kDefaultCaption = "ORVANT 1.5";
+
+class TWindow {
+ public:
+  // A top-level window of the program, working on the one program state.
+  TWindow(ProgramState& state, Platform& platform, std::string title);
+  // A child window (a dialog, the editor): shares its parent's state and platform.
+  TWindow(TWindow* parent, std::string title);
+  virtual ~TWindow() = default;
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
+
+  ProgramState& State() const { return state_; }
+  Platform& GetPlatform() const { return platform_; }
+  TWindow* Parent() const { return parent_; }
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+
+  // A refusal-form message box owned by this window.
+  void ShowRefusal(std::string_view text);
+  // An information-form message box owned by this window.
+  void ShowInformation(std::string_view text);
+
+ private:
+  ProgramState& state_;
+  Platform& platform_;
+  TWindow* parent_ = nullptr;
+  std::string title_;
+};

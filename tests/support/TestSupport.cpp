@@ -1,0 +1,89 @@
+#include "tests/support/TestSupport.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/state/CNumbers.h"
+#include "core/state/Paths.h"
+
+namespace test {
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/orvant-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+ScopedCwd::ScopedCwd(const std::string& dir) : previous_(CurrentDirectory()) { EnterDirectory(dir); }
+ScopedCwd::~ScopedCwd() { EnterDirectory(previous_); }
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string Cwd() { return CurrentDirectory(); }
+
+std::string MarketsDir() {
+  std::error_code ec;
+  return std::filesystem::is_directory(ORVANT_MARKETS_DIR, ec) ? ORVANT_MARKETS_DIR : "";
+}
+
+std::string FixturesDir() { return ORVANT_FIXTURES_DIR; }
+
+std::string SyntheticMarket(int lines, unsigned firstDate, double start, int seed) {
+  std::string content;
+  unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1u;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<double>((state >> 8) & 0xFFFF) / 65535.0;
+  };
+  double close = start;
+  unsigned date = firstDate;
+  for (int i = 0; i < lines; ++i) {
+    const double open = close * (1.0 + (next() - 0.5) * 0.01);
+    close = open * (1.0 + (next() - 0.5) * 0.03);
+    const double high = std::max(open, close) * (1.0 + next() * 0.01);
+    const double low = std::min(open, close) * (1.0 - next() * 0.01);
+    content += FormatC("%u    %f    %f    %f    %f\r\n", date, open, high, low, close);
+    ++date;
+  }
+  return content;
+}
+
+int RunCommand(const std::string& command, std::string* out, std::string* err) {
+  TempDir dir;
+  const std::string outPath = dir / "out";
+  const std::string errPath = dir / "err";
+  const std::string line = command + " >'" + outPath + "' 2>'" + errPath + "'";
+  const int status = std::system(line.c_str());
+  if (out != nullptr) *out = ReadFile(outPath);
+  if (err != nullptr) *err = ReadFile(errPath);
+  if (status == -1) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace test

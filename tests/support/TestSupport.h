@@ -1,0 +1,53 @@
+#pragma once
+// Helpers shared by the tests: temporary directories, files, the current directory, a fresh
+// program state with a recording platform.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/state/ProgramState.h"
+#include "platform/recording/RecordingPlatform.h"
+
+namespace test {
+
+// A fresh directory under $TMPDIR, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Makes a directory current for as long as it lives, then restores the previous one.
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const std::string& dir);
+  ~ScopedCwd();
+  ScopedCwd(const ScopedCwd&) = delete;
+  ScopedCwd& operator=(const ScopedCwd&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+void WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);
+std::string Cwd();
+// The directory of the real market data, or empty when it is not there.
+std::string MarketsDir();
+std::string FixturesDir();
+
+// A market file of `lines` daily bars in the daily-entry format (CR LF ends), with prices that
+// move so that every indicator is defined; `firstDate` as yymmdd, one day apart.
+std::string SyntheticMarket(int lines, unsigned firstDate = 930101, double start = 100.0, int seed = 1);
+
+// Runs a command line through the shell; returns its exit status, fills stdout/stderr.
+int RunCommand(const std::string& command, std::string* out = nullptr, std::string* err = nullptr);
+
+}  // namespace test
