@@ -23,13 +23,15 @@
 #include "reports/DIA_17.h"
 #include "reports/DIA_8.h"
 
-TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string title)
+TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string title, StartUp startUp)
     : TFrameWindow(state, platform, std::move(title)) {
   AssignMenu(ORVANT2Menu());
   State().Base_Path = CurrentDirectory();
-  State().PathBoxData = PathsData{};
-  State().PrevPaths = PathsData{};
-  ReadPaths();
+  if (startUp == StartUp::ReadPathsFile) {
+    State().PathBoxData = PathsData{};
+    State().PrevPaths = PathsData{};
+    ReadPaths();
+  }
 }
 
 void TMainWindow::ReadPaths() {

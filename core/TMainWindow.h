@@ -8,8 +8,12 @@
 
 class TMainWindow : public TFrameWindow {
  public:
-  // Reads the paths file (from the current directory) into the program state.
-  TMainWindow(ProgramState& state, Platform& platform, std::string title);
+  enum class StartUp {
+    ReadPathsFile,  // the desktop program: the paths file of the current directory is read
+    Headless,       // orvant-cli: the caller sets the paths; no file is read, nothing shown
+  };
+  TMainWindow(ProgramState& state, Platform& platform, std::string title,
+              StartUp startUp = StartUp::ReadPathsFile);
   ~TMainWindow() override = default;
 
   std::string GetClassName() const override { return "MainWindow"; }
@@ -39,13 +43,14 @@ class TMainWindow : public TFrameWindow {
   void CleanUp2();
   void CleanUp3();
 
- private:
-  void ReadPaths();
   // The four menu events.
   void SelectionConfirmed();
   void PreprocessingComplete();
   void CorrelationComplete();
   void NeuralNetsFinished();
+
+ private:
+  void ReadPaths();
   void Enable(int id);
   void Gray(int id);
 };
