@@ -1,0 +1,266 @@
+#include "marketdata/CsvImport.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "core/state/CNumbers.h"
+
+namespace {
+
+constexpr std::size_t kExamplesPerKind = 5;
+// The loader reads 80 characters at a time: a longer line would be split into two bars.
+constexpr std::size_t kMaxLineChars = 79;
+
+struct Bar {
+  int year = 0, month = 0, day = 0;
+  double open = 0, high = 0, low = 0, close = 0;
+  std::size_t line = 0;
+  long Key() const { return (static_cast<long>(year) * 100 + month) * 100 + day; }
+};
+
+enum Column { kDate, kOpen, kHigh, kLow, kClose, kColumns };
+
+std::string_view Trim(std::string_view text) {
+  const char* blanks = " \t\r\n\"'";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::vector<std::string_view> Split(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = line.find(separator, start);
+    fields.push_back(Trim(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
+    if (at == std::string_view::npos) return fields;
+    start = at + 1;
+  }
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower;
+  for (char c : text)
+    if (c != '<' && c != '>' && c != '_' && c != ' ') lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return lower;
+}
+
+char DetectSeparator(std::string_view header) {
+  const std::array<char, 3> candidates = {',', ';', '\t'};
+  char best = ',';
+  std::ptrdiff_t most = 0;
+  for (char c : candidates) {
+    const auto n = std::count(header.begin(), header.end(), c);
+    if (n > most) most = n, best = c;
+  }
+  return best;
+}
+
+std::optional<std::array<std::size_t, kColumns>> FindColumns(const std::vector<std::string_view>& header) {
+  static const std::map<std::string, Column> names = {
+      {"date", kDate}, {"open", kOpen}, {"high", kHigh}, {"low", kLow}, {"close", kClose}};
+  std::array<std::size_t, kColumns> at;
+  at.fill(SIZE_MAX);
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const auto found = names.find(Lower(header[i]));
+    if (found != names.end() && at[found->second] == SIZE_MAX) at[found->second] = i;
+  }
+  for (std::size_t column : at)
+    if (column == SIZE_MAX) return std::nullopt;
+  return at;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int Number(std::string_view digits) {
+  return AllDigits(digits) && digits.size() <= 4 ? std::stoi(std::string(digits)) : -1;
+}
+
+bool ValidDate(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// YYYY-MM-DD (a time after it is ignored), YYYYMMDD or M/D/YYYY.
+bool ParseDate(std::string_view text, Bar& bar) {
+  text = text.substr(0, text.find_first_of(" T"));
+  int year = -1, month = -1, day = -1;
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    year = Number(text.substr(0, 4)), month = Number(text.substr(5, 2)), day = Number(text.substr(8, 2));
+  } else if (text.size() == 8 && AllDigits(text)) {
+    year = Number(text.substr(0, 4)), month = Number(text.substr(4, 2)), day = Number(text.substr(6, 2));
+  } else {
+    const auto first = text.find('/');
+    const auto second = first == std::string_view::npos ? first : text.find('/', first + 1);
+    if (second == std::string_view::npos || text.size() - second - 1 != 4) return false;
+    month = Number(text.substr(0, first));
+    day = Number(text.substr(first + 1, second - first - 1));
+    year = Number(text.substr(second + 1));
+  }
+  if (!ValidDate(year, month, day)) return false;
+  bar.year = year, bar.month = month, bar.day = day;
+  return true;
+}
+
+// A price field must be a number as a whole. Where semicolons or tabs separate the fields, a
+// decimal comma is taken for a point, as such files write it.
+bool ParsePrice(std::string_view field, char separator, double& value) {
+  if (field.empty()) return false;
+  std::string text(field);
+  if (separator != ',' && text.find('.') == std::string::npos) std::replace(text.begin(), text.end(), ',', '.');
+  const char* end = nullptr;
+  value = ParseDouble(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// Collects what was dropped, kind by kind: the first few line numbers and a count.
+class DropLog {
+ public:
+  void Add(const std::string& kind, std::size_t line) {
+    auto& entry = kinds_[kind];
+    if (entry.lines.size() < kExamplesPerKind) entry.lines.push_back(line);
+    ++entry.count;
+    if (entry.order == 0) entry.order = ++order_;
+  }
+  std::vector<std::string> Notes() const {
+    std::vector<std::pair<int, std::string>> notes;
+    for (const auto& [kind, entry] : kinds_) {
+      std::string note = "dropped " + std::to_string(entry.count) + (entry.count == 1 ? " row" : " rows") + " with " + kind + ": line";
+      note += entry.lines.size() > 1 ? "s " : " ";
+      for (std::size_t i = 0; i < entry.lines.size(); ++i) note += (i > 0 ? ", " : "") + std::to_string(entry.lines[i]);
+      if (entry.count > entry.lines.size()) note += ", ...";
+      notes.emplace_back(entry.order, std::move(note));
+    }
+    std::sort(notes.begin(), notes.end());
+    std::vector<std::string> texts;
+    for (auto& note : notes) texts.push_back(std::move(note.second));
+    return texts;
+  }
+
+ private:
+  struct Entry {
+    std::vector<std::size_t> lines;
+    std::size_t count = 0;
+    int order = 0;
+  };
+  std::map<std::string, Entry> kinds_;
+  int order_ = 0;
+};
+
+std::string FormatLine(const Bar& bar) {
+  const unsigned long date = static_cast<unsigned long>((bar.year % 100) * 10000 + bar.month * 100 + bar.day);
+  return FormatC("%lu    %f    %f    %f    %f\r\n", date, bar.open, bar.high, bar.low, bar.close);
+}
+
+// A price as the file will hold it: six decimals.
+double AsWritten(double price) { return ParseDouble(FormatC("%f", price).c_str()); }
+
+// Reads the rows after the header; returns the bars that pass every check.
+std::vector<Bar> ReadRows(std::string_view csv, std::size_t& lineNumber, char separator,
+                          const std::array<std::size_t, kColumns>& at, DropLog& drops) {
+  std::vector<Bar> bars;
+  const std::size_t needed = *std::max_element(at.begin(), at.end()) + 1;
+  while (!csv.empty()) {
+    const auto end = csv.find('\n');
+    const std::string_view line = csv.substr(0, end);
+    csv = end == std::string_view::npos ? std::string_view() : csv.substr(end + 1);
+    ++lineNumber;
+    if (Trim(line).empty()) continue;
+    const auto fields = Split(line, separator);
+    Bar bar;
+    bar.line = lineNumber;
+    if (fields.size() < needed) {
+      drops.Add("too few fields", lineNumber);
+      continue;
+    }
+    if (!ParseDate(fields[at[kDate]], bar)) {
+      drops.Add("a date that is not a date", lineNumber);
+      continue;
+    }
+    double* prices[] = {&bar.open, &bar.high, &bar.low, &bar.close};
+    bool priced = true;
+    for (int i = 0; i < 4 && priced; ++i) priced = ParsePrice(fields[at[kOpen + i]], separator, *prices[i]);
+    if (!priced) {
+      drops.Add("a missing price", lineNumber);
+    } else if (AsWritten(bar.open) <= 0 || AsWritten(bar.high) <= 0 || AsWritten(bar.low) <= 0 || AsWritten(bar.close) <= 0) {
+      drops.Add("a price not above 0", lineNumber);
+    } else if (bar.high < bar.low) {
+      drops.Add("a high below the low", lineNumber);
+    } else if (FormatLine(bar).size() - 1 > kMaxLineChars) {
+      drops.Add("a price too large for a market file line", lineNumber);
+    } else {
+      bars.push_back(bar);
+    }
+  }
+  return bars;
+}
+
+// Sorted by date; of equal dates the last in the file wins.
+void SortAndDeduplicate(std::vector<Bar>& bars, DropLog& drops) {
+  std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.Key() < b.Key(); });
+  std::vector<Bar> kept;
+  for (const Bar& bar : bars) {
+    if (!kept.empty() && kept.back().Key() == bar.Key()) {
+      drops.Add("a date given again later (the later row is kept)", kept.back().line);
+      kept.back() = bar;
+    } else {
+      kept.push_back(bar);
+    }
+  }
+  bars = std::move(kept);
+}
+
+}  // namespace
+
+CsvImportResult ConvertCsv(std::string_view csv) {
+  CsvImportResult result;
+  if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);
+  std::size_t lineNumber = 0;
+  std::string_view header;
+  while (!csv.empty() && Trim(header).empty()) {
+    const auto end = csv.find('\n');
+    header = csv.substr(0, end);
+    csv = end == std::string_view::npos ? std::string_view() : csv.substr(end + 1);
+    ++lineNumber;
+  }
+  const char separator = DetectSeparator(header);
+  const auto columns = FindColumns(Split(header, separator));
+  if (!columns) {
+    result.error = "the header does not name the columns Date, Open, High, Low and Close";
+    return result;
+  }
+  DropLog drops;
+  std::vector<Bar> bars = ReadRows(csv, lineNumber, separator, *columns, drops);
+  SortAndDeduplicate(bars, drops);
+  result.notes = drops.Notes();
+  if (!bars.empty()) {
+    // A two-digit year cannot keep days of two centuries in order: the most recent one is kept.
+    const int century = bars.back().year / 100;
+    const auto first = std::find_if(bars.begin(), bars.end(), [century](const Bar& b) { return b.year / 100 == century; });
+    const auto leftOut = static_cast<std::size_t>(first - bars.begin());
+    if (leftOut > 0) {
+      result.notes.push_back("left out " + std::to_string(leftOut) + (leftOut == 1 ? " row" : " rows") +
+                             " before " + std::to_string(century * 100) +
+                             ": a two-digit year keeps the days of one century only");
+      bars.erase(bars.begin(), first);
+    }
+  }
+  if (bars.empty()) {
+    result.error = "no row holds a complete daily bar";
+    return result;
+  }
+  for (const Bar& bar : bars) result.content += FormatLine(bar);
+  result.ok = true;
+  result.bars = bars.size();
+  result.firstYear = bars.front().year;
+  result.lastYear = bars.back().year;
+  result.firstDate = static_cast<unsigned>((bars.front().year % 100) * 10000 + bars.front().month * 100 + bars.front().day);
+  result.lastDate = static_cast<unsigned>((bars.back().year % 100) * 10000 + bars.back().month * 100 + bars.back().day);
+  return result;
+}

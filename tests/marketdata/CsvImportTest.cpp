@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "core/state/ProgramState.h"
+#include "marketdata/CsvImport.h"
+#include "marketdata/MarketFile.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& content) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    const auto end = content.find("\r\n", start);
+    lines.push_back(content.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+struct LayoutCase {
+  const char* what;
+  const char* csv;
+};
+
+TEST(CsvImport, ReadsTheCommonLayouts) {
+  const std::string expected = "230911    1.500000    2.000000    1.000000    1.750000";
+  const LayoutCase cases[] = {
+      {"ISO dates", "Date,Open,High,Low,Close\n2023-09-11,1.5,2,1,1.75\n"},
+      {"compact dates", "date,open,high,low,close\n20230911,1.5,2,1,1.75\n"},
+      {"US dates", "Date,Open,High,Low,Close\n9/11/2023,1.5,2,1,1.75\n"},
+      {"another order, extra columns, CR LF", "Volume,CLOSE,Low,Adj Close,High,Open,Date\r\n9,1.75,1,1.7,2,1.5,2023-09-11\r\n"},
+      {"semicolons with decimal commas", "Date;Open;High;Low;Close\n2023-09-11;1,5;2;1;1,75\n"},
+      {"tabs and a byte order mark", "\xEF\xBB\xBF" "Date\tOpen\tHigh\tLow\tClose\n2023-09-11\t1.5\t2\t1\t1.75\n"},
+      {"bracketed style", "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>\nX,D,20230911,000000,1.5,2,1,1.75,10\n"},
+      {"quoted fields", "\"Date\",\"Open\",\"High\",\"Low\",\"Close\"\n\"2023-09-11\",\"1.5\",\"2\",\"1\",\"1.75\"\n"},
+  };
+  for (const LayoutCase& c : cases) {
+    const CsvImportResult result = ConvertCsv(c.csv);
+    ASSERT_TRUE(result.ok) << c.what << ": " << result.error;
+    EXPECT_EQ(Lines(result.content), std::vector<std::string>{expected}) << c.what;
+    EXPECT_TRUE(result.notes.empty()) << c.what;
+  }
+}
+
+TEST(CsvImport, DropsBadRowsWithTheirLineNumbersAndKeepsTheLastOfADate) {
+  const std::string csv =
+      "Date,Open,High,Low,Close\n"
+      "2021-01-05,1,2,1,1.5\n"    // line 2, replaced by line 8
+      "2021-01-04,1,2,1,1.5\n"
+      "2021-01-06,,2,1,1.5\n"     // missing price
+      "2021-01-07,1,2,1,0\n"      // not above 0
+      "2021-01-08,1,2,1,0.0000004\n"  // prints as 0.000000
+      "2021-01-09,1,1,2,1.5\n"    // high below low
+      "2021-01-05,3,4,3,3.5\n"
+      "2021-13-01,1,2,1,1.5\n"    // not a date
+      "2021-01-10,1,2\n";         // too few fields
+  const CsvImportResult result = ConvertCsv(csv);
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(Lines(result.content),
+            (std::vector<std::string>{"210104    1.000000    2.000000    1.000000    1.500000",
+                                      "210105    3.000000    4.000000    3.000000    3.500000"}));
+  const std::vector<std::string> expected = {
+      "dropped 1 row with a missing price: line 4",
+      "dropped 2 rows with a price not above 0: lines 5, 6",
+      "dropped 1 row with a high below the low: line 7",
+      "dropped 1 row with a date that is not a date: line 9",
+      "dropped 1 row with too few fields: line 10",
+      "dropped 1 row with a date given again later (the later row is kept): line 2",
+  };
+  EXPECT_EQ(result.notes, expected);
+}
+
+TEST(CsvImport, KeepsTheMostRecentCenturyAndSaysHowManyRowsItLeftOut) {
+  const CsvImportResult result = ConvertCsv(
+      "Date,Open,High,Low,Close\n1999-12-30,1,2,1,1\n1999-12-31,1,2,1,1\n2000-01-03,1,2,1,1\n2000-01-04,1,2,1,1\n");
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(Lines(result.content)[0].substr(0, 4), "103 ");
+  EXPECT_EQ(result.bars, 2u);
+  ASSERT_EQ(result.notes.size(), 1u);
+  EXPECT_NE(result.notes[0].find("left out 2 rows before 2000"), std::string::npos);
+}
+
+TEST(CsvImport, RefusesAFileWithoutTheColumnsOrWithoutABar) {
+  EXPECT_FALSE(ConvertCsv("Date,Open,High,Close\n2020-01-01,1,2,1\n").ok);
+  EXPECT_FALSE(ConvertCsv("").ok);
+  EXPECT_FALSE(ConvertCsv("Date,Open,High,Low,Close\n2020-01-01,0,0,0,0\n").ok);
+  // A price whose line would not fit a market file line is dropped rather than split.
+  const CsvImportResult huge = ConvertCsv("Date,Open,High,Low,Close\n2020-01-01,1e9,1e9,1e9,1e9\n2020-01-02,1,1,1,1\n");
+  ASSERT_TRUE(huge.ok);
+  EXPECT_EQ(huge.bars, 1u);
+}
+
+TEST(CsvImport, EveryLineItWritesLoads) {
+  std::string csv = "Date,Open,High,Low,Close\n";
+  for (int day = 1; day <= 28; ++day)
+    for (int month = 1; month <= 3; ++month)
+      csv += "2024-0" + std::to_string(month) + "-" + (day < 10 ? "0" : "") + std::to_string(day) + ",1234567.891,1234568.5,0.000001,9.99\n";
+  const CsvImportResult result = ConvertCsv(csv);
+  ASSERT_TRUE(result.ok);
+  ASSERT_EQ(result.bars, 84u);
+
+  test::TempDir dir;
+  test::WriteFile(dir / "X.DAT", result.content);
+  RecordingPlatform platform;
+  ProgramState state;
+  TWindow owner(state, platform, "test");
+  state.PathBoxData.inputLineData = dir.path();
+  state.Head = state.NewFileNode();
+  state.Head->FileName = "X.DAT";
+  {
+    test::ScopedCwd keep(dir.path());
+    LoadMarketFiles(state, owner);
+  }
+  EXPECT_TRUE(platform.messages.empty());
+  ASSERT_NE(state.HeadFile, nullptr);
+  EXPECT_EQ(DataRows(*state.HeadFile), 60);
+}
+
+}  // namespace
