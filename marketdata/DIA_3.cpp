@@ -1,9 +1,91 @@
 #include "marketdata/DIA_3.h"
 
-// Not built yet: the dialog opens empty and closes with Cancel.
+#include "core/state/ProgramState.h"
+#include "platform/DirList.h"
+
+namespace {
+
+constexpr int kAdd = 101;
+constexpr int kSelected = 104;
+constexpr int kAvailable = 105;
+
+DialogTemplate MakeTemplate() {
+  DialogTemplate t{"DIA_3", "Select Markets", 17, 90, 188, 100, {}};
+  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
+    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
+  };
+  // The frames come first so that they stand behind the controls they frame.
+  add(107, ControlKind::ShadedFrame, "", 147, 0, 41, 100);
+  add(109, ControlKind::ShadedFrame, "", 1, 1, 146, 98);
+  add(kAdd, ControlKind::PushButton, "Add", 156, 9, 24, 14);
+  // Done is the confirming button, so Enter confirms once it is enabled.
+  add(IDOK, ControlKind::DefPushButton, "Done", 156, 43, 24, 14, kDisabled);
+  add(IDCANCEL, ControlKind::PushButton, "Cancel", 156, 76, 24, 14);
+  add(kSelected, ControlKind::ListBox, "", 18, 33, 51, 56);
+  add(kAvailable, ControlKind::ListBox, "", 88, 32, 49, 57);
+  add(kNoId, ControlKind::Text, "Markets Selected", 13, 22, 56, 8);
+  add(kNoId, ControlKind::Text, "Available", 87, 22, 32, 8);
+  return t;
+}
+
+}  // namespace
+
 const DialogTemplate& DIA_3_Template() {
-  static const DialogTemplate dialog{"DIA_3", "Select Markets", 0, 0, 120, 60, {}};
+  static const DialogTemplate dialog = MakeTemplate();
   return dialog;
 }
 
-TDIA_3Dlg::TDIA_3Dlg(TWindow* parent, std::string_view) : TDialog(parent, DIA_3_Template()) {}
+TDIA_3Dlg::TDIA_3Dlg(TWindow* parent, std::string_view)
+    : TDialog(parent, DIA_3_Template()), LBox104(this, kSelected), LBox105(this, kAvailable) {
+  Respond(kAdd, &TDIA_3Dlg::RTDIA_3101);
+  Respond(kAvailable, &TDIA_3Dlg::AvailableDoubleClicked);
+}
+
+void TDIA_3Dlg::SetupWindow() {
+  ProgramState& state = State();
+  state.Temp_Path = state.PathBoxData.inputLineData;
+  // A data directory that does not exist lists nothing, and nothing is said about it.
+  DlgDirList(*this, state.Temp_Path, kAvailable, kNoId, DDL_FILES);
+  if (state.Head != nullptr) CleanUp();
+}
+
+void TDIA_3Dlg::RTDIA_3101(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  ProgramState& state = State();
+  state.MarketName = LBox105.GetSelString();
+  const int n = LBox105.GetSelIndex();
+  if (n < 0) return;
+  LBox105.DeleteString(n);
+  LBox104.AddString(state.MarketName);
+  EnableControl(IDOK, true);
+}
+
+// A double click on an available file adds it, as Add does.
+void TDIA_3Dlg::AvailableDoubleClicked(TMessage& msg) {
+  if (msg.NotifyCode != LBN_DBLCLK) return;
+  TMessage click{kAdd, BN_CLICKED};
+  RTDIA_3101(click);
+}
+
+void TDIA_3Dlg::Ok(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  ProgramState& state = State();
+  const int n = LBox104.GetCount();
+  for (int c = 0; c < n; ++c) {
+    FileList* node = state.NewFileNode();
+    node->FileName = LBox104.GetString(c);
+    node->next = nullptr;
+    if (c == 0) state.Head = node;
+    else state.FoundFile->next = node;
+    state.FoundFile = node;
+  }
+  CloseWindow(IDOK);
+}
+
+void TDIA_3Dlg::Cancel(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  if (State().Head != nullptr) CleanUp();
+  CloseWindow(IDCANCEL);
+}
+
+void TDIA_3Dlg::CleanUp() { CleanUpMarketList(State()); }

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/MainMenu.h"
+#include "core/TMainWindow.h"
+#include "core/state/Paths.h"
+#include "marketdata/DIA_3.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr int kAdd = 101;
+constexpr int kSelected = 104;
+constexpr int kAvailable = 105;
+
+class SelectMarketsTest : public ::testing::Test {
+ protected:
+  SelectMarketsTest() : cwd_(base_.path()), window_(state_, platform_, "ORVANT 1.5") {
+    platform_.messages.clear();  // the missing paths file of start-up
+    state_.PathBoxData.inputLineData = data_.path();
+  }
+
+  void WriteFiles(std::initializer_list<const char*> names) {
+    for (const char* name : names) test::WriteFile(data_ / name, "930104 1 2 3 4\r\n");
+  }
+  // Runs Select Markets; `script` acts on the open dialog.
+  void SelectMarkets(RecordingPlatform::Script script) {
+    platform_.ExpectDialog("DIA_3", std::move(script));
+    window_.Command(CM_SELECTMARKETS);
+    ASSERT_TRUE(platform_.AllScriptsUsed());
+  }
+  // A script that adds `names` in this order and presses `button`.
+  static RecordingPlatform::Script AddThenPress(std::vector<std::string> names, int button) {
+    return [names, button](TDialog& dialog) {
+      for (const std::string& name : names) {
+        ASSERT_TRUE(dialog.UserSelectedText(kAvailable, name)) << name;
+        dialog.UserClicked(kAdd);
+      }
+      dialog.UserClicked(button);
+    };
+  }
+  std::vector<std::string> MarketList() const {
+    std::vector<std::string> names;
+    for (const FileList* node = state_.Head; node != nullptr; node = node->next) names.push_back(node->FileName);
+    return names;
+  }
+  std::vector<int> EnabledAnalysisItems() {
+    std::vector<int> ids;
+    for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id)
+      if (window_.GetMenu()->IsEnabled(id)) ids.push_back(id);
+    return ids;
+  }
+
+  test::TempDir base_;
+  test::TempDir data_;
+  test::ScopedCwd cwd_;
+  RecordingPlatform platform_;
+  ProgramState state_;
+  TMainWindow window_;
+};
+
+TEST_F(SelectMarketsTest, OffersTheVisibleOrdinaryFilesOfTheDataDirectorySortedWithoutRegardToCase) {
+  WriteFiles({"silver.dat", "GOLD.DAT", "Corn.dat", ".hidden", "ZINC"});
+  std::filesystem::create_directory(data_ / "SUBDIR");
+  std::filesystem::create_directory(data_ / "archive.dat");
+  std::vector<std::string> offered;
+  bool doneEnabled = true;
+  SelectMarkets([&](TDialog& dialog) {
+    offered = dialog.Item(kAvailable)->items;
+    doneEnabled = dialog.Item(IDOK)->enabled;
+    EXPECT_TRUE(dialog.Item(kSelected)->items.empty());
+  });
+  EXPECT_EQ(offered, (std::vector<std::string>{"Corn.dat", "GOLD.DAT", "silver.dat", "ZINC"}));
+  EXPECT_FALSE(doneEnabled);
+  // The listing makes the data directory current.
+  EXPECT_EQ(CurrentDirectory(), std::filesystem::canonical(data_.path()).string());
+  EXPECT_TRUE(platform_.messages.empty());
+}
+
+TEST_F(SelectMarketsTest, DoneKeepsTheOrderOfAdditionAndStartsANewAnalysis) {
+  WriteFiles({"X.DAT", "Y.DAT", "Z.DAT"});
+  window_.GetMenu()->EnableMenuItem(CM_BASICREPORT, MF_ENABLED);  // left from an earlier analysis
+  std::vector<std::string> availableAfterAdding;
+  SelectMarkets([&](TDialog& dialog) {
+    for (const char* name : {"Z.DAT", "X.DAT", "Y.DAT"}) {
+      dialog.UserSelectedText(kAvailable, name);
+      dialog.UserClicked(kAdd);
+    }
+    availableAfterAdding = dialog.Item(kAvailable)->items;
+    EXPECT_EQ(dialog.Item(kSelected)->items, (std::vector<std::string>{"Z.DAT", "X.DAT", "Y.DAT"}));
+    dialog.UserClicked(IDOK);
+  });
+  EXPECT_TRUE(availableAfterAdding.empty());
+  EXPECT_EQ(MarketList(), (std::vector<std::string>{"Z.DAT", "X.DAT", "Y.DAT"}));
+  EXPECT_EQ(EnabledAnalysisItems(), std::vector<int>{CM_PREPROCESSDATA});
+  EXPECT_TRUE(platform_.messages.empty());
+}
+
+TEST_F(SelectMarketsTest, DoneWithOneFileMakesAOneNodeList) {
+  WriteFiles({"GOLD.DAT", "SILVER.DAT"});
+  SelectMarkets(AddThenPress({"SILVER.DAT"}, IDOK));
+  EXPECT_EQ(MarketList(), std::vector<std::string>{"SILVER.DAT"});
+  EXPECT_EQ(state_.Head->next, nullptr);
+  EXPECT_EQ(EnabledAnalysisItems(), std::vector<int>{CM_PREPROCESSDATA});
+}
+
+TEST_F(SelectMarketsTest, CancelLeavesTheMarketListEmptyAndTheMenuAsItWas) {
+  WriteFiles({"GOLD.DAT", "SILVER.DAT"});
+  SelectMarkets(AddThenPress({"GOLD.DAT", "SILVER.DAT"}, IDOK));
+  ASSERT_EQ(MarketList().size(), 2u);
+  std::vector<std::string> listDuringSecondDialog{"not read"};
+  SelectMarkets([&](TDialog& dialog) {
+    listDuringSecondDialog = MarketList();  // opening discards the previous selection
+    dialog.UserSelectedText(kAvailable, "GOLD.DAT");
+    dialog.UserClicked(kAdd);
+    dialog.UserClicked(IDCANCEL);
+  });
+  EXPECT_TRUE(listDuringSecondDialog.empty());
+  EXPECT_EQ(state_.Head, nullptr);
+  EXPECT_EQ(EnabledAnalysisItems(), std::vector<int>{CM_PREPROCESSDATA});
+  window_.Command(CM_PREPROCESSDATA);
+  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"No markets selected."});
+}
+
+TEST_F(SelectMarketsTest, ClosingTheDialogThroughItsSystemMenuCancels) {
+  WriteFiles({"GOLD.DAT"});
+  SelectMarkets([](TDialog& dialog) {
+    dialog.UserSelectedText(kAvailable, "GOLD.DAT");
+    dialog.UserClicked(kAdd);
+    dialog.UserClosed();
+  });
+  EXPECT_EQ(state_.Head, nullptr);
+  EXPECT_TRUE(EnabledAnalysisItems().empty());
+}
+
+TEST_F(SelectMarketsTest, AnAddedFileIsOfferedAgainWhenTheDialogIsReopened) {
+  WriteFiles({"GOLD.DAT", "SILVER.DAT"});
+  SelectMarkets(AddThenPress({"GOLD.DAT"}, IDOK));
+  std::vector<std::string> offered;
+  SelectMarkets([&](TDialog& dialog) { offered = dialog.Item(kAvailable)->items; });
+  EXPECT_EQ(offered, (std::vector<std::string>{"GOLD.DAT", "SILVER.DAT"}));
+}
+
+TEST_F(SelectMarketsTest, AddActsOnlyOnAClickWithAFileSelected) {
+  WriteFiles({"GOLD.DAT", "SILVER.DAT"});
+  SelectMarkets([](TDialog& dialog) {
+    dialog.UserClicked(kAdd);  // nothing selected
+    EXPECT_TRUE(dialog.Item(kSelected)->items.empty());
+    EXPECT_FALSE(dialog.Item(IDOK)->enabled);
+    dialog.UserClicked(IDOK);  // disabled: ignored
+    EXPECT_FALSE(dialog.IsClosed());
+
+    dialog.UserSelectedText(kAvailable, "GOLD.DAT");
+    dialog.Notify(kAdd, LBN_DBLCLK);  // not a click
+    dialog.Notify(IDOK, LBN_DBLCLK);
+    dialog.Notify(IDCANCEL, LBN_DBLCLK);
+    EXPECT_TRUE(dialog.Item(kSelected)->items.empty());
+    EXPECT_FALSE(dialog.IsClosed());
+
+    dialog.UserClicked(kAdd);
+    EXPECT_EQ(dialog.Item(kSelected)->items, std::vector<std::string>{"GOLD.DAT"});
+    EXPECT_EQ(dialog.Item(kAvailable)->items, std::vector<std::string>{"SILVER.DAT"});
+    EXPECT_EQ(dialog.Item(kAvailable)->selection, -1);
+    EXPECT_TRUE(dialog.Item(IDOK)->enabled);
+    dialog.UserClicked(kAdd);  // the selection left with the file
+    EXPECT_EQ(dialog.Item(kSelected)->items.size(), 1u);
+    dialog.UserClicked(IDOK);
+  });
+  EXPECT_EQ(MarketList(), std::vector<std::string>{"GOLD.DAT"});
+}
+
+TEST_F(SelectMarketsTest, ADoubleClickOnAnAvailableFileAddsIt) {
+  WriteFiles({"GOLD.DAT", "SILVER.DAT"});
+  SelectMarkets([](TDialog& dialog) {
+    dialog.UserSelectedText(kAvailable, "SILVER.DAT");
+    dialog.Notify(kAvailable, LBN_DBLCLK);
+    dialog.UserClicked(IDOK);
+  });
+  EXPECT_EQ(MarketList(), std::vector<std::string>{"SILVER.DAT"});
+}
+
+TEST_F(SelectMarketsTest, AMissingDataDirectoryListsNothingAndSaysNothing) {
+  state_.PathBoxData.inputLineData = data_ / "gone";
+  bool emptyList = false;
+  SelectMarkets([&](TDialog& dialog) {
+    emptyList = dialog.Item(kAvailable)->items.empty();
+    dialog.UserClicked(kAdd);
+  });
+  EXPECT_TRUE(emptyList);
+  EXPECT_TRUE(platform_.messages.empty());
+  EXPECT_EQ(state_.Head, nullptr);
+}
+
+TEST_F(SelectMarketsTest, DoneWithNothingAddedLeavesEveryAnalysisItemGrayed) {
+  WriteFiles({"GOLD.DAT"});
+  SelectMarkets([](TDialog& dialog) {
+    TMessage click{IDOK, BN_CLICKED};
+    dialog.Ok(click);  // the disabled button's handler, called directly
+  });
+  EXPECT_EQ(state_.Head, nullptr);
+  EXPECT_TRUE(EnabledAnalysisItems().empty());
+}
+
+}  // namespace
