@@ -1,6 +1,7 @@
 #pragma once
 // A drawing surface: what the painting dialogs draw with, on screen, into a picture file or into
 // a recording for tests. Coordinates in pixels from the top left corner of the drawing control.
+// A surface comes cleared to its background; destroying it releases the drawing context.
 #include <cstdint>
 #include <string_view>
 
@@ -15,6 +16,9 @@ struct TextMetrics {
   int tmExternalLeading = 0;
 };
 
+// The handle of the pen a surface starts with: solid, 1 pixel, black.
+constexpr int kDefaultPen = 0;
+
 class TSurface {
  public:
   virtual ~TSurface() = default;
@@ -23,13 +27,37 @@ class TSurface {
   virtual int Height() const = 0;
   // Selects the fixed-pitch system font and returns its metrics.
   virtual TextMetrics SelectFixedFont() = 0;
-  // A solid pen of a width and colour; returns its handle.
+  // A solid pen of a width and colour; returns its handle (never kDefaultPen).
   virtual int CreatePen(int width, Color color) = 0;
+  // Selects a pen made by CreatePen, or kDefaultPen; an unknown handle changes nothing.
   virtual void SelectPen(int pen) = 0;
+  // Releases a pen; a pen that is selected is deselected first (the default pen takes over).
+  virtual void DeletePen(int pen) = 0;
   virtual void MoveTo(int x, int y) = 0;
-  // A line from the current point to (x, y); the end point itself is not drawn.
+  // A line from the current point to (x, y), which becomes the current point; the end point
+  // itself is not drawn.
   virtual void LineTo(int x, int y) = 0;
   virtual void SetTextColor(Color color) = 0;
-  // Text with its top left corner at (x, y), on the default opaque (white) background.
+  // Text with its top left corner at (x, y), in the text colour on the default opaque (white)
+  // background.
   virtual void TextOut(int x, int y, std::string_view text) = 0;
+};
+
+// A surface that draws nothing: what a painting dialog uses when its backend gives it none, so
+// that the rest of its paint (its texts, its messages) behaves the same.
+class TNullSurface : public TSurface {
+ public:
+  int Width() const override { return 0; }
+  int Height() const override { return 0; }
+  TextMetrics SelectFixedFont() override { return {}; }
+  int CreatePen(int, Color) override { return ++pens_; }
+  void SelectPen(int) override {}
+  void DeletePen(int) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void SetTextColor(Color) override {}
+  void TextOut(int, int, std::string_view) override {}
+
+ private:
+  int pens_ = kDefaultPen;
 };

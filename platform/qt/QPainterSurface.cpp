@@ -1,0 +1,101 @@
+#include "platform/qt/QPainterSurface.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QString>
+
+QFont QPainterSurface::FixedFont() {
+  QFont font(QStringLiteral("DejaVu Sans Mono"));
+  font.setPixelSize(14);
+  font.setStyleHint(QFont::Monospace, QFont::NoAntialias);
+  font.setFixedPitch(true);
+  font.setKerning(false);
+  return font;
+}
+
+QPainterSurface::QPainterSurface(QPaintDevice* device, int width, int height, QColor background)
+    : owned_(std::make_unique<QPainter>(device)), painter_(*owned_), width_(width), height_(height) {
+  Prepare(background);
+}
+
+QPainterSurface::QPainterSurface(QPainter& painter, QRect area, QColor background)
+    : painter_(painter), width_(area.width()), height_(area.height()) {
+  painter_.save();
+  painter_.translate(area.topLeft());
+  Prepare(background);
+}
+
+QPainterSurface::~QPainterSurface() {
+  if (owned_) {
+    owned_->end();
+  } else {
+    painter_.restore();
+  }
+}
+
+void QPainterSurface::Prepare(QColor background) {
+  // A line at a whole pixel must cover that pixel alone, as the graph's geometry assumes.
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, false);
+  painter_.setClipRect(QRect(0, 0, width_, height_));
+  painter_.fillRect(QRect(0, 0, width_, height_), background);
+  painter_.setPen(PenOf(kDefaultPen));
+  painter_.setBrush(Qt::NoBrush);
+}
+
+QPen QPainterSurface::PenOf(int handle) const {
+  const auto found = pens_.find(handle);
+  if (found != pens_.end()) return found->second;
+  // The default pen: solid, 1 pixel, black.
+  QPen pen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  return pen;
+}
+
+TextMetrics QPainterSurface::SelectFixedFont() {
+  const QFont font = FixedFont();
+  painter_.setFont(font);
+  const QFontMetrics metrics(font, painter_.device());
+  return TextMetrics{metrics.averageCharWidth(), metrics.height(), metrics.leading()};
+}
+
+int QPainterSurface::CreatePen(int width, Color color) {
+  // A flat cap leaves the end point of a line undrawn.
+  QPen pen(QColor(color.r, color.g, color.b), width < 1 ? 1 : width, Qt::SolidLine, Qt::FlatCap,
+           Qt::MiterJoin);
+  const int handle = nextPen_++;
+  pens_[handle] = pen;
+  return handle;
+}
+
+void QPainterSurface::SelectPen(int pen) {
+  if (pen != kDefaultPen && pens_.count(pen) == 0) return;
+  selected_ = pen;
+  painter_.setPen(PenOf(pen));
+}
+
+void QPainterSurface::DeletePen(int pen) {
+  if (pen == kDefaultPen) return;
+  if (selected_ == pen) SelectPen(kDefaultPen);
+  pens_.erase(pen);
+}
+
+void QPainterSurface::MoveTo(int x, int y) { current_ = QPoint(x, y); }
+
+void QPainterSurface::LineTo(int x, int y) {
+  const QPoint to(x, y);
+  if (to != current_) painter_.drawLine(current_, to);
+  current_ = to;
+}
+
+void QPainterSurface::SetTextColor(Color color) { textColor_ = QColor(color.r, color.g, color.b); }
+
+void QPainterSurface::TextOut(int x, int y, std::string_view text) {
+  const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetrics metrics(painter_.font(), painter_.device());
+  // The text's cell is filled first: the opaque background of the text.
+  painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), textBackground_);
+  const QPen pen = painter_.pen();
+  painter_.setPen(textColor_);
+  painter_.drawText(QPoint(x, y + metrics.ascent()), string);
+  painter_.setPen(pen);
+}
