@@ -1,9 +1,90 @@
 #include "reports/DIA_12.h"
 
-// Not built yet: the dialog opens empty and closes with Cancel.
+#include "core/state/ProgramState.h"
+#include "platform/Platform.h"
+#include "reports/DIA_13.h"
+
+namespace {
+
+constexpr int kSelect = 110;
+constexpr int kChosen = 111;
+constexpr int kMarkets = 112;
+constexpr int kView = 113;
+
+// Laid out like the other market pickers.
+DialogTemplate MakeTemplate() {
+  DialogTemplate t{"DIA_12", "Select Market", 18, 94, 183, 96, {}};
+  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
+    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
+  };
+  add(kNoId, ControlKind::ShadedFrame, "", 2, 3, 180, 91);
+  add(kNoId, ControlKind::Text, "Market", 8, 12, 23, 8);
+  add(kChosen, ControlKind::Text, "", 8, 22, 79, 10);
+  add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
+  add(kMarkets, ControlKind::ListBox, "Markets", 9, 47, 78, 32);
+  add(kSelect, ControlKind::PushButton, "Select", 128, 13, 24, 14);
+  add(kView, ControlKind::PushButton, "View", 128, 42, 24, 14, kDisabled);
+  add(IDCANCEL, ControlKind::PushButton, "Cancel", 128, 71, 24, 14);
+  return t;
+}
+
+}  // namespace
+
 const DialogTemplate& DIA_12_Template() {
-  static const DialogTemplate dialog{"DIA_12", "Basic Report", 0, 0, 120, 60, {}};
+  static const DialogTemplate dialog = MakeTemplate();
   return dialog;
 }
 
-TDIA_12Dlg::TDIA_12Dlg(TWindow* parent, std::string_view) : TDialog(parent, DIA_12_Template()) {}
+TDIA_12Dlg::TDIA_12Dlg(TWindow* parent, std::string_view)
+    : TDialog(parent, DIA_12_Template()), LBox112(this, kMarkets), Static111(this, kChosen) {
+  Respond(kView, &TDIA_12Dlg::RTDIA_12113);
+  Respond(kSelect, &TDIA_12Dlg::RTDIA_12110);
+  Respond(kMarkets, &TDIA_12Dlg::ListDoubleClicked);
+}
+
+TDIA_12Dlg::~TDIA_12Dlg() = default;
+
+void TDIA_12Dlg::SetupWindow() {
+  BlankName(State().MarketName);
+  FillList();
+}
+
+void TDIA_12Dlg::FillList() {
+  const ProgramState& state = State();
+  if (state.Head == nullptr) {
+    ShowRefusal("No markets selected.");
+    return;
+  }
+  for (const FileList* node = state.Head; node != nullptr; node = node->next) LBox112.AddString(node->FileName);
+}
+
+void TDIA_12Dlg::RTDIA_12110(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  if (LBox112.GetSelIndex() < 0) return;
+  State().MarketName = LBox112.GetSelString();
+  Static111.SetText(State().MarketName);
+  EnableControl(kView, true);
+}
+
+// A double click on a market takes it, as Select does.
+void TDIA_12Dlg::ListDoubleClicked(TMessage& msg) {
+  if (msg.NotifyCode != LBN_DBLCLK) return;
+  TMessage click{kSelect, BN_CLICKED};
+  RTDIA_12110(click);
+}
+
+void TDIA_12Dlg::RTDIA_12113(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  TDIA_13Dlg report(this, "DIA_13");
+  if (GetPlatform().ExecDialog(report) != IDOK) return;
+  Static111.Clear();
+  LBox112.ClearList();
+  EnableControl(kView, false);
+  FillList();
+}
+
+void TDIA_12Dlg::Cancel(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  BlankName(State().MarketName);
+  CloseWindow(IDCANCEL);
+}

@@ -1,4 +1,5 @@
 #pragma once
+// "Select Market": the user picks one of the selected markets and opens its basic report.
 #include <string_view>
 
 #include "platform/Dialog.h"
@@ -8,4 +9,19 @@ const DialogTemplate& DIA_12_Template();
 class TDIA_12Dlg : public TDialog {
  public:
   TDIA_12Dlg(TWindow* parent, std::string_view templateName);
+  ~TDIA_12Dlg() override;
+
+  // View: opens the report on the chosen market; after its OK the dialog starts afresh.
+  void RTDIA_12113(TMessage& msg);
+  // Select: takes the highlighted market.
+  void RTDIA_12110(TMessage& msg);
+  void Cancel(TMessage& msg) override;
+  void SetupWindow() override;
+
+  TListBox LBox112;   // the selected markets, in list order
+  TStatic Static111;  // the chosen market
+
+ private:
+  void FillList();
+  void ListDoubleClicked(TMessage& msg);
 };

@@ -1,0 +1,67 @@
+#include "reports/DIA_13.h"
+
+#include "core/state/ProgramState.h"
+#include "reports/BasicReport.h"
+
+namespace {
+
+DialogTemplate MakeTemplate() {
+  DialogTemplate t{"DIA_13", "Basic Report", 40, 30, 184, 148, {}};
+  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
+    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
+  };
+  add(kNoId, ControlKind::ShadedFrame, "", 2, 2, 180, 82);
+  add(kNoId, ControlKind::ShadedFrame, "", 2, 88, 180, 36);
+  // A column of labels and, beside it, the centred values.
+  const int labelX = 10, labelCx = 78, valueX = 92, valueCx = 82;
+  const int rowY[5] = {10, 25, 40, 55, 70};
+  add(kNoId, ControlKind::Text, "Market:", labelX, rowY[0], labelCx, 9);
+  add(110, ControlKind::Text, "", valueX, rowY[0], valueCx, 9, kAlignCenter);
+  add(kNoId, ControlKind::Text, "General Trend:", labelX, rowY[1], labelCx, 9);
+  add(111, ControlKind::Text, "", valueX, rowY[1], valueCx, 9, kAlignCenter);
+  add(113, ControlKind::Text, "", labelX, rowY[2], labelCx, 9);
+  add(112, ControlKind::Text, "", valueX, rowY[2], valueCx, 9, kAlignCenter);
+  add(kNoId, ControlKind::Text, "Short-term Outlook:", labelX, rowY[3], labelCx, 9);
+  add(114, ControlKind::Text, "", valueX, rowY[3], valueCx, 9, kAlignCenter);
+  add(kNoId, ControlKind::Text, "Trailing Stop Loss:", labelX, rowY[4], labelCx, 9);
+  add(115, ControlKind::Text, "", valueX, rowY[4], valueCx, 9, kAlignCenter);
+  // The note below the values.
+  add(kNoId, ControlKind::Text, "Note: Factors affect the financial markets", 8, 93, 170, 9);
+  add(kNoId, ControlKind::Text, "markets that no software can", 8, 103, 170, 9);
+  add(kNoId, ControlKind::Text, "take into account.", 8, 113, 170, 9);
+  add(IDOK, ControlKind::DefPushButton, "OK", 74, 128, 36, 14);
+  return t;
+}
+
+}  // namespace
+
+const DialogTemplate& DIA_13_Template() {
+  static const DialogTemplate dialog = MakeTemplate();
+  return dialog;
+}
+
+TDIA_13Dlg::TDIA_13Dlg(TWindow* parent, std::string_view)
+    : TDialog(parent, DIA_13_Template()),
+      Static110(this, 110), Static111(this, 111), Static112(this, 112),
+      Static113(this, 113), Static114(this, 114), Static115(this, 115) {}
+
+TDIA_13Dlg::~TDIA_13Dlg() = default;
+
+void TDIA_13Dlg::SetupWindow() {
+  ProgramState& state = State();
+  const BasicReport report = MakeBasicReport(state, state.MarketName);
+  for (const std::string& refusal : report.refusals) ShowRefusal(refusal);
+  if (report.record != nullptr) state.CurrFile = report.record;
+  Static110.SetText(report.market);
+  Static111.SetText(report.trend);
+  Static113.SetText(report.thirdLabel);
+  Static112.SetText(report.third);
+  Static114.SetText(report.outlook);
+  Static115.SetText(report.stopLoss);
+  BlankName(state.MarketName);
+}
+
+void TDIA_13Dlg::Ok(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  CloseWindow(IDOK);
+}
