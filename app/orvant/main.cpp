@@ -1,0 +1,19 @@
+// The desktop program. It reads no arguments.
+#include <QApplication>
+#include <clocale>
+
+#include "core/ORVANTX2.h"
+#include "core/state/ProgramState.h"
+#include "platform/qt/QtPlatform.h"
+
+int main(int argc, char** argv) {
+  // Qt is handed the program's name alone: the program takes no options, Qt's included.
+  int qtArgc = argc > 0 ? 1 : 0;
+  QApplication application(qtArgc, argv);
+  // QApplication takes the user's locale; the program's files and numbers are the same for
+  // every user.
+  std::setlocale(LC_NUMERIC, "C");
+  QtPlatform platform;
+  ProgramState state;
+  return WinMain(state, platform);
+}

@@ -1,0 +1,157 @@
+#include "platform/qt/QtControls.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "platform/Dialog.h"
+#include "platform/qt/QtDrawingArea.h"
+#include "platform/qt/QtIcons.h"
+
+namespace {
+
+const char* const kControlId = "controlId";
+
+Qt::Alignment TextAlignment(unsigned style) {
+  if (style & kAlignCenter) return Qt::AlignHCenter | Qt::AlignTop;
+  if (style & kAlignRight) return Qt::AlignRight | Qt::AlignTop;
+  return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+
+QWidget* MakeLabel(const ControlTemplate& control, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  // Texts are shown as they are: a file name is never taken for markup or a mnemonic.
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(TextAlignment(control.style));
+  // A box of two lines or more wraps its words; a one-line box shows one line.
+  label->setWordWrap(control.cy >= 16);
+  return label;
+}
+
+QWidget* MakeShadedFrame(QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setLineWidth(1);
+  frame->setAutoFillBackground(true);
+  QPalette palette = frame->palette();
+  palette.setColor(QPalette::Window, QColor(208, 208, 208));
+  frame->setPalette(palette);
+  return frame;
+}
+
+QWidget* MakeList(QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setUniformItemSizes(true);
+  return list;
+}
+
+QWidget* MakeIcon(const ControlTemplate& control, QWidget* parent) {
+  auto* icon = new QLabel(parent);
+  // Icons keep their own size whatever the box of the template; 32 pixels, as a desktop shows them.
+  icon->setPixmap(ProgramIconPixmap(control.text, 32));
+  icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return icon;
+}
+
+QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
+  switch (control.kind) {
+    case ControlKind::Text: return MakeLabel(control, parent);
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+      auto* button = new QPushButton(parent);
+      button->setDefault(control.kind == ControlKind::DefPushButton);
+      return button;
+    }
+    case ControlKind::ListBox: return MakeList(parent);
+    case ControlKind::RadioButton: {
+      auto* radio = new QRadioButton(parent);
+      radio->setAutoExclusive(false);  // the dialog object keeps its group's marks
+      return radio;
+    }
+    case ControlKind::CheckBox: return new QCheckBox(parent);
+    case ControlKind::ShadedFrame: return MakeShadedFrame(parent);
+    case ControlKind::DrawingArea: return new QtDrawingArea(parent);
+    case ControlKind::Icon: return MakeIcon(control, parent);
+  }
+  return new QWidget(parent);
+}
+
+void ShowListState(QListWidget* list, const ControlState& state) {
+  bool same = list->count() == static_cast<int>(state.items.size());
+  for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == ToQt(state.items[i]);
+  if (!same) {
+    list->clear();
+    for (const std::string& item : state.items) list->addItem(ToQt(item));
+  }
+  if (state.selection < 0) {
+    list->clearSelection();
+    list->setCurrentRow(-1);
+  } else if (list->currentRow() != state.selection || !list->item(state.selection)->isSelected()) {
+    list->setCurrentRow(state.selection, QItemSelectionModel::ClearAndSelect);
+  }
+}
+
+// A one-line text too long for its box is shortened in the middle, where a path has the least
+// to tell, and shown whole as the tool tip. The dialog object keeps the whole text.
+void ShowLabelText(QLabel* label, const QString& text) {
+  const QFontMetrics metrics(label->font());
+  if (label->wordWrap() || metrics.horizontalAdvance(text) <= label->width()) {
+    label->setText(text);
+    label->setToolTip(QString());
+    return;
+  }
+  label->setText(metrics.elidedText(text, Qt::ElideMiddle, label->width()));
+  label->setToolTip(text);
+}
+
+}  // namespace
+
+QWidget* MakeControlWidget(const ControlTemplate& control, QWidget* parent) {
+  QWidget* widget = MakeWidget(control, parent);
+  widget->setProperty(kControlId, control.id);
+  if (control.id != kNoId) widget->setObjectName(QStringLiteral("control_%1").arg(control.id));
+  return widget;
+}
+
+int ControlIdOf(const QWidget* widget) {
+  const QVariant id = widget->property(kControlId);
+  return id.isValid() ? id.toInt() : kNoId;
+}
+
+void ShowControlState(QWidget* widget, const ControlTemplate& control, const ControlState& state) {
+  const QSignalBlocker blocker(widget);
+  widget->setEnabled(state.enabled);
+  switch (control.kind) {
+    case ControlKind::Text:
+      ShowLabelText(static_cast<QLabel*>(widget), ToQt(state.text));
+      break;
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+      static_cast<QPushButton*>(widget)->setText(ToQt(state.text));
+      break;
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox: {
+      auto* button = static_cast<QAbstractButton*>(widget);
+      button->setText(ToQt(state.text));
+      button->setChecked(state.checked);
+      break;
+    }
+    case ControlKind::ListBox:
+      ShowListState(static_cast<QListWidget*>(widget), state);
+      break;
+    case ControlKind::ShadedFrame:
+    case ControlKind::DrawingArea:
+    case ControlKind::Icon:
+      break;
+  }
+}

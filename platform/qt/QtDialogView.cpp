@@ -1,0 +1,193 @@
+#include "platform/qt/QtDialogView.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/Surface.h"
+#include "platform/qt/DialogUnits.h"
+#include "platform/qt/QtControls.h"
+#include "platform/qt/QtDrawingArea.h"
+#include "platform/qt/QtSurfaces.h"
+
+QtDialogView::QtDialogView(TDialog& dialog, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
+      dialog_(dialog) {
+  setWindowTitle(QString::fromStdString(dialog.Template().caption));
+  setFont(UiFont());
+  setFixedSize(DialogClientSize(BaseUnitsOf(font()), dialog.Template()));
+  setSizeGripEnabled(false);
+  BuildControls();
+  PlaceNearOwner(owner);
+  dialog_.SetView(this);
+}
+
+QtDialogView::~QtDialogView() { dialog_.SetView(nullptr); }
+
+void QtDialogView::BuildControls() {
+  const DialogBaseUnits units = BaseUnitsOf(font());
+  const auto& controls = dialog_.Template().controls;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    QWidget* widget = MakeControlWidget(controls[i], this);
+    widget->setGeometry(ControlRect(units, controls[i]));
+    widgets_.push_back(widget);
+    Connect(i, widget);
+    ShowControl(i);
+  }
+  // Shaded frames stand behind every other control.
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    if (controls[i].kind == ControlKind::ShadedFrame) widgets_[i]->lower();
+}
+
+// The template's position is relative to the owner's client area, as the old layouts had it;
+// the dialog is kept on the owner's screen.
+void QtDialogView::PlaceNearOwner(QWidget* owner) {
+  if (owner == nullptr) return;
+  QWidget* client = owner;
+  if (auto* main = qobject_cast<QMainWindow*>(owner); main != nullptr && main->centralWidget() != nullptr)
+    client = main->centralWidget();
+  const DialogBaseUnits units = BaseUnitsOf(font());
+  QPoint position = client->mapToGlobal(QPoint(DialogX(units, dialog_.Template().x), DialogY(units, dialog_.Template().y)));
+  if (const QScreen* screen = owner->screen(); screen != nullptr) {
+    const QRect area = screen->availableGeometry();
+    position.setX(std::max(area.left(), std::min(position.x(), area.right() - width())));
+    position.setY(std::max(area.top(), std::min(position.y(), area.bottom() - height())));
+  }
+  move(position);
+}
+
+void QtDialogView::Connect(std::size_t index, QWidget* widget) {
+  const ControlTemplate& control = dialog_.Template().controls[index];
+  const int id = control.id;
+  switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+      connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
+              [this, index, id] { Dispatch(index, [this, id] { dialog_.UserClicked(id); }); });
+      break;
+    case ControlKind::ListBox: {
+      auto* list = static_cast<QListWidget*>(widget);
+      connect(list, &QListWidget::currentRowChanged, this,
+              [this, index, id](int row) { Dispatch(index, [this, id, row] { dialog_.UserSelected(id, row); }); });
+      connect(list, &QListWidget::itemDoubleClicked, this,
+              [this, index, id] { Dispatch(index, [this, id] { dialog_.Notify(id, LBN_DBLCLK); }); });
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+template <class Action>
+void QtDialogView::Dispatch(std::size_t index, Action action) {
+  if (dialog_.IsClosed()) return;
+  const ControlKind kind = dialog_.Template().controls[index].kind;
+  const int id = dialog_.Template().controls[index].id;
+  // A list must not be rebuilt inside its own signal: its changes are shown right after.
+  const int outer = dispatching_;
+  if (kind == ControlKind::ListBox) dispatching_ = id;
+  action();
+  dispatching_ = outer;
+  // The widget may have changed itself (a click toggles a check box): show the dialog's state.
+  if (kind == ControlKind::ListBox) deferred_.insert(id);
+  else ShowControl(index);
+  if (!deferred_.empty())
+    QTimer::singleShot(0, this, [this] {
+      const std::set<int> ids = std::move(deferred_);
+      deferred_.clear();
+      for (int changed : ids) ControlChanged(changed);
+    });
+  if (dialog_.Paints()) SchedulePaint();
+  FinishIfClosed();
+}
+
+int QtDialogView::IndexOf(int id) const {
+  const auto& controls = dialog_.Template().controls;
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    if (controls[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+void QtDialogView::ShowControl(std::size_t index) {
+  const ControlState& state = dialog_.Controls()[index];
+  ShowControlState(widgets_[index], dialog_.Template().controls[index], state);
+}
+
+void QtDialogView::ControlChanged(int id) {
+  const int index = IndexOf(id);
+  if (index < 0) return;
+  if (painting_ || id == dispatching_) {
+    deferred_.insert(id);
+    return;
+  }
+  ShowControl(static_cast<std::size_t>(index));
+}
+
+std::unique_ptr<TSurface> QtDialogView::GetSurface(int id) {
+  const int index = IndexOf(id);
+  if (index < 0) return nullptr;
+  auto* area = qobject_cast<QtDrawingArea*>(widgets_[static_cast<std::size_t>(index)]);
+  if (area == nullptr) return nullptr;
+  return MakeImageSurface(area->BeginPicture());
+}
+
+int QtDialogView::Run() {
+  const int code = exec();
+  if (dialog_.IsClosed()) return dialog_.Result();
+  // Closed from outside (the program is ending): as the close command would end it.
+  return code == IDOK ? IDOK : IDCANCEL;
+}
+
+void QtDialogView::reject() {
+  if (dialog_.IsClosed()) return;
+  dialog_.UserClosed();
+  FinishIfClosed();
+}
+
+void QtDialogView::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  QTimer::singleShot(0, this, &QtDialogView::AfterShown);
+}
+
+void QtDialogView::AfterShown() {
+  if (dialog_.IsClosed()) return;
+  if (dialog_.Paints()) Paint();
+  else dialog_.AfterPaint();
+  FinishIfClosed();
+}
+
+// Painting happens here, never inside a widget's paint event; texts the painting sets are
+// shown after it, and what the dialog does after a paint runs once the pictures are on screen.
+void QtDialogView::Paint() {
+  painting_ = true;
+  dialog_.PaintWindows();
+  painting_ = false;
+  for (QWidget* widget : widgets_)
+    if (auto* area = qobject_cast<QtDrawingArea*>(widget)) area->update();
+  const std::set<int> ids = std::move(deferred_);
+  deferred_.clear();
+  for (int id : ids) ControlChanged(id);
+  dialog_.AfterPaint();
+  FinishIfClosed();
+}
+
+void QtDialogView::SchedulePaint() {
+  if (paintPending_) return;
+  paintPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    paintPending_ = false;
+    if (!dialog_.IsClosed()) Paint();
+  });
+}
+
+void QtDialogView::FinishIfClosed() {
+  if (dialog_.IsClosed() && isVisible()) done(dialog_.Result());
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A dialog template on screen: a fixed-size QDialog whose widgets stand at the template's
+// positions. What the user does becomes a call of the dialog object; what the program changes
+// in the dialog object is shown in the widgets.
+#include <QDialog>
+#include <set>
+#include <vector>
+
+#include "platform/Dialog.h"
+
+class QtDrawingArea;
+
+class QtDialogView : public QDialog, public DialogView {
+  Q_OBJECT
+ public:
+  // Builds the widgets of `dialog`'s template; `owner` (may be null) owns the window.
+  QtDialogView(TDialog& dialog, QWidget* owner);
+  ~QtDialogView() override;
+
+  // Shows the dialog modally until the dialog object closes; returns its end code.
+  int Run();
+
+  void ControlChanged(int id) override;
+  std::unique_ptr<TSurface> GetSurface(int id) override;
+
+  // Escape and the window's close button: the dialog's close command.
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildControls();
+  void Connect(std::size_t index, QWidget* widget);
+  void ShowControl(std::size_t index);
+  int IndexOf(int id) const;
+  // Runs one user action on the dialog object, then shows its consequences.
+  template <class Action>
+  void Dispatch(std::size_t index, Action action);
+  void AfterShown();
+  void Paint();
+  void SchedulePaint();
+  void FinishIfClosed();
+  void PlaceNearOwner(QWidget* owner);
+
+  TDialog& dialog_;
+  std::vector<QWidget*> widgets_;  // by template index
+  std::set<int> deferred_;         // controls to show once the current action is over
+  int dispatching_ = kNoId;        // the list whose own signal is being handled
+  bool painting_ = false;
+  bool paintPending_ = false;
+  bool shown_ = false;
+};

@@ -1,0 +1,17 @@
+#include "platform/qt/QtDrawingArea.h"
+
+#include <QPainter>
+
+QtDrawingArea::QtDrawingArea(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+QImage& QtDrawingArea::BeginPicture() {
+  picture_ = QImage(size(), QImage::Format_RGB32);
+  picture_.fill(Qt::white);
+  return picture_;
+}
+
+void QtDrawingArea::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (picture_.isNull()) painter.fillRect(rect(), Qt::white);
+  else painter.drawImage(0, 0, picture_);
+}

@@ -1,0 +1,81 @@
+#include "platform/qt/QtPlatform.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QMessageBox>
+#include <QStyleFactory>
+
+#include "platform/Application.h"
+#include "platform/Dialog.h"
+#include "platform/EditWindow.h"
+#include "platform/qt/DialogUnits.h"
+#include "platform/qt/QtDialogView.h"
+#include "platform/qt/QtFileEditor.h"
+#include "platform/qt/QtMainWindow.h"
+
+QtPlatform::QtPlatform() {
+  // One style and one font on every machine, so the templates' layouts look as designed.
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+  QApplication::setFont(UiFont());
+}
+
+QtPlatform::~QtPlatform() = default;
+
+QWidget* QtPlatform::WidgetOf(const TWindow* window) const {
+  // A window without a widget of its own (a dialog object not on screen) is owned by the
+  // nearest window that has one.
+  for (const TWindow* w = window; w != nullptr; w = w->Parent()) {
+    const auto found = widgets_.find(w);
+    if (found != widgets_.end()) return found->second;
+  }
+  return nullptr;
+}
+
+void QtPlatform::Bind(const TWindow& window, QWidget* widget) { widgets_[&window] = widget; }
+void QtPlatform::Unbind(const TWindow& window) { widgets_.erase(&window); }
+
+WidgetBinding::WidgetBinding(QtPlatform& platform, const TWindow& window, QWidget* widget)
+    : platform_(platform), window_(window) {
+  platform_.Bind(window_, widget);
+}
+WidgetBinding::~WidgetBinding() { platform_.Unbind(window_); }
+
+int QtPlatform::MessageBox(TWindow* owner, std::string_view text, std::string_view caption, MessageForm form) {
+  const QMessageBox::Icon icon = form == MessageForm::SystemError ? QMessageBox::Critical : QMessageBox::NoIcon;
+  QMessageBox box(icon, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
+                  WidgetOf(owner));
+  // Messages quote file names and paths: never markup.
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+  return 1;
+}
+
+int QtPlatform::ExecDialog(TDialog& dialog) {
+  QtDialogView view(dialog, WidgetOf(dialog.Parent()));
+  const WidgetBinding binding(*this, dialog, &view);
+  dialog.SetupWindow();
+  if (dialog.IsClosed()) return dialog.Result();
+  return view.Run();
+}
+
+void QtPlatform::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void QtPlatform::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+SystemDate QtPlatform::Today() {
+  const QDate today = QDate::currentDate();
+  return SystemDate{today.year(), today.month(), today.day()};
+}
+
+std::unique_ptr<FileEditorView> QtPlatform::CreateFileEditor(TFileWindow& window) {
+  return MakeQtFileEditor(window, WidgetOf(window.Parent()));
+}
+
+int QtPlatform::Run(TApplication& application) {
+  TFrameWindow* frame = application.MainWindow();
+  if (frame == nullptr) return 1;
+  QtMainWindow window(*frame);
+  const WidgetBinding binding(*this, *frame, &window);
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The desktop backend: windows, dialogs, message boxes and the cursor through Qt. It needs a
+// QApplication to exist for as long as it is used.
+#include <map>
+
+#include "platform/Platform.h"
+
+class QWidget;
+
+class QtPlatform : public Platform {
+ public:
+  // Sets the program's font and style on the running QApplication.
+  QtPlatform();
+  ~QtPlatform() override;
+
+  // Qt has its controls built in: there is nothing to load.
+  bool LoadCustomControls() override { return true; }
+  int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, MessageForm form) override;
+  int ExecDialog(TDialog& dialog) override;
+  void BeginWaitCursor() override;
+  void EndWaitCursor() override;
+  SystemDate Today() override;
+  std::unique_ptr<FileEditorView> CreateFileEditor(TFileWindow& window) override;
+  int Run(TApplication& application) override;
+
+  // The widget on screen for a window of the program (null when it has none), so that message
+  // boxes and dialogs are owned by the window that opens them.
+  QWidget* WidgetOf(const TWindow* window) const;
+  void Bind(const TWindow& window, QWidget* widget);
+  void Unbind(const TWindow& window);
+
+ private:
+  std::map<const TWindow*, QWidget*> widgets_;
+};
+
+// Binds a window to its widget for as long as it lives.
+class WidgetBinding {
+ public:
+  WidgetBinding(QtPlatform& platform, const TWindow& window, QWidget* widget);
+  ~WidgetBinding();
+  WidgetBinding(const WidgetBinding&) = delete;
+  WidgetBinding& operator=(const WidgetBinding&) = delete;
+
+ private:
+  QtPlatform& platform_;
+  const TWindow& window_;
+};

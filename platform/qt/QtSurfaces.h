@@ -1,0 +1,9 @@
+#pragma once
+// The surface on which a dialog paints one of its drawing controls: a picture of the control's size.
+#include <memory>
+
+class QImage;
+class TSurface;
+
+// A surface painting into `image` for as long as it lives; null when this build cannot paint.
+std::unique_ptr<TSurface> MakeImageSurface(QImage& image);
