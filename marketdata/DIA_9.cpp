@@ -1,9 +1,92 @@
 #include "marketdata/DIA_9.h"
 
-// Not built yet: the dialog opens empty and closes with Cancel.
+#include "core/state/ProgramState.h"
+#include "marketdata/DIA_10.h"
+#include "marketdata/DailyEntry.h"
+#include "platform/DirList.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr int kSelect = 110;
+constexpr int kLabel = 111;
+constexpr int kList = 112;
+constexpr int kAdd = 113;
+
+DialogTemplate MakeTemplate() {
+  DialogTemplate t{"DIA_9", "Select Market", 0, 0, 143, 96, {}};
+  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
+                  unsigned style = 0) {
+    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
+  };
+  add(kSelect, ControlKind::PushButton, "Select", 103, 22, 24, 14);
+  add(IDCANCEL, ControlKind::PushButton, "Cancel", 103, 65, 24, 14);
+  add(kList, ControlKind::ListBox, "", 9, 47, 78, 32);
+  // The frame shares the list's id; the list comes first, so the id means the list.
+  add(kList, ControlKind::ShadedFrame, "", 2, 3, 140, 91);
+  add(kNoId, ControlKind::Text, "Market", 8, 12, 23, 8);
+  add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
+  add(kLabel, ControlKind::Text, "", 8, 22, 79, 10, kAlignLeft);
+  add(kAdd, ControlKind::PushButton, "Add...", 103, 43, 24, 14, kDisabled);
+  return t;
+}
+
+}  // namespace
+
 const DialogTemplate& DIA_9_Template() {
-  static const DialogTemplate dialog{"DIA_9", "Select Market", 0, 0, 120, 60, {}};
+  static const DialogTemplate dialog = MakeTemplate();
   return dialog;
 }
 
-TDIA_9Dlg::TDIA_9Dlg(TWindow* parent, std::string_view) : TDialog(parent, DIA_9_Template()) {}
+TDIA_9Dlg::TDIA_9Dlg(TWindow* parent, std::string_view) : TDialog(parent, DIA_9_Template()) {
+  LBox112 = std::make_unique<TListBox>(this, kList);
+  BlankName(State().MarketName);
+  Static111 = std::make_unique<TStatic>(this, kLabel);
+  Respond(kSelect, &TDIA_9Dlg::RTDIA_9110);
+  Respond(kAdd, &TDIA_9Dlg::RTDIA_9113);
+  Respond(kList, &TDIA_9Dlg::ListDoubleClicked);
+}
+
+TDIA_9Dlg::~TDIA_9Dlg() = default;
+
+void TDIA_9Dlg::ListMarketFiles() {
+  // The listing may make the directory current and rewrite its path: it works on a copy.
+  State().Temp_Path = State().PathBoxData.inputLineData;
+  DlgDirList(*this, State().Temp_Path, kList, kNoId, DDL_FILES);
+}
+
+void TDIA_9Dlg::SetupWindow() { ListMarketFiles(); }
+
+void TDIA_9Dlg::FirstState() {
+  Static111->Clear();
+  LBox112->ClearList();
+  ListMarketFiles();
+  EnableControl(kAdd, false);
+}
+
+void TDIA_9Dlg::RTDIA_9110(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  if (LBox112->GetSelIndex() < 0) return;
+  State().MarketName = LBox112->GetSelString();
+  Static111->SetText(State().MarketName);
+  EnableControl(kAdd, true);
+}
+
+void TDIA_9Dlg::ListDoubleClicked(TMessage& msg) {
+  if (msg.NotifyCode != LBN_DBLCLK) return;
+  TMessage click{kSelect, BN_CLICKED};
+  RTDIA_9110(click);
+}
+
+void TDIA_9Dlg::RTDIA_9113(TMessage&) {
+  TDIA_10Dlg keypad(this, "DIA_10");
+  if (GetPlatform().ExecDialog(keypad) != IDOK) return;
+  FirstState();
+  AddNewData(State(), *this);
+}
+
+void TDIA_9Dlg::Cancel(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  BlankName(State().MarketName);
+  CloseWindow(IDCANCEL);
+}

@@ -1,9 +1,112 @@
+// orvant-cli add-bar: adds one daily bar to a market file through the same add operation as the
+// "Add Daily Data" dialog, for scripts.
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "app/cli/Commands.h"
+#include "core/state/CNumbers.h"
+#include "core/state/Paths.h"
+#include "core/state/ProgramState.h"
+#include "marketdata/DailyEntry.h"
+#include "platform/console/ConsolePlatform.h"
 
-// Not built yet.
-int AddBarCommand(const Args&) {
-  std::fputs("orvant-cli: 'add-bar' is not available in this build yet\n", stderr);
+namespace {
+
+const char kUsage[] =
+    "usage: orvant-cli add-bar --data DIR FILE DATE OPEN HIGH LOW CLOSE\n"
+    "\n"
+    "Adds one daily bar to the market file FILE of the data directory DIR, as the\n"
+    "\"Add Daily Data\" dialog does: a bar of the same date takes the new prices, a\n"
+    "bar between two dates goes between them, a later one is appended; a date\n"
+    "before the file's last 60 lines is refused. The file is written again safely:\n"
+    "on any failure it stays exactly as it was.\n"
+    "\n"
+    "  DATE    the date number yymmdd, digits only (for example 930615)\n"
+    "  OPEN HIGH LOW CLOSE\n"
+    "          the prices in the file's own unit, as decimal numbers (12.5)\n"
+    "\n"
+    "Exit status: 0 when the bar was added, 1 when it was refused, 2 on a usage\n"
+    "error (also a DATE or a price that is not a number).\n";
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "orvant-cli add-bar: %s\nTry 'orvant-cli add-bar --help'.\n", problem.c_str());
   return kExitUsage;
+}
+
+bool ParseDate(const std::string& text, std::uint32_t& date) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long value = ParseULong(text.c_str());
+  if (value > UINT32_MAX) return false;
+  date = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+// A price is a whole decimal number that a float can hold.
+bool ParsePrice(const std::string& text, float& price) {
+  const char* end = nullptr;
+  const double value = ParseDouble(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) return false;
+  price = static_cast<float>(value);
+  return std::isfinite(price);
+}
+
+const char* Outcome(AddOutcome outcome) {
+  switch (outcome) {
+    case AddOutcome::Replaced: return "replaced the bar of the same date";
+    case AddOutcome::Inserted: return "inserted";
+    case AddOutcome::Appended: return "appended";
+    default: return "added as the only bar";
+  }
+}
+
+}  // namespace
+
+int AddBarCommand(const Args& args) {
+  std::string dataDir;
+  bool haveData = false;
+  Args positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    }
+    if (arg == "--data") {
+      if (i + 1 >= args.size()) return Usage("--data needs a directory");
+      dataDir = args[++i];
+      haveData = true;
+    } else if (arg.rfind("--", 0) == 0) {
+      return Usage("unknown option '" + arg + "'");
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (!haveData) return Usage("--data DIR is required");
+  if (positional.size() != 6) return Usage("expected FILE DATE OPEN HIGH LOW CLOSE");
+  std::error_code ec;
+  if (dataDir.empty() || !std::filesystem::is_directory(dataDir, ec))
+    return Usage("'" + dataDir + "' is not a directory");
+
+  auto bar = std::make_unique<DataList>();
+  if (!ParseDate(positional[1], bar->date)) return Usage("DATE '" + positional[1] + "' is not a date number");
+  float* prices[] = {&bar->open, &bar->high, &bar->low, &bar->close};
+  for (int i = 0; i < 4; ++i)
+    if (!ParsePrice(positional[2 + i], *prices[i]))
+      return Usage("price '" + positional[2 + i] + "' is not a number");
+
+  ProgramState state;
+  ConsolePlatform platform;
+  TWindow owner(state, platform, std::string(kDefaultCaption));
+  state.Base_Path = CurrentDirectory();
+  state.PathBoxData.inputLineData = std::filesystem::absolute(dataDir, ec).string();
+  state.MarketName = positional[0];
+  state.NewData = std::move(bar);
+  const unsigned long date = state.NewData->date;
+  const AddOutcome outcome = AddNewData(state, owner);
+  if (!Added(outcome)) return kExitRefused;
+  std::printf("%s: %lu %s\n", positional[0].c_str(), date, Outcome(outcome));
+  return kExitOk;
 }

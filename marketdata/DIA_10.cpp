@@ -1,0 +1,165 @@
+#include "marketdata/DIA_10.h"
+
+#include "core/state/ProgramState.h"
+#include "platform/Platform.h"
+
+namespace {
+
+DialogTemplate MakeTemplate() {
+  DialogTemplate t{"DIA_10", "Add Daily Data", 0, 0, 230, 171, {}};
+  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
+                  unsigned style = 0) {
+    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
+  };
+  using K = ControlKind;
+  add(115, K::Text, "", 138, 34, 81, 10, kAlignLeft);
+  add(IDOK, K::DefPushButton, "OK", 54, 150, 24, 14);
+  add(kNoId, K::Text, "Market:", 138, 25, 25, 8);
+  add(126, K::ShadedFrame, "", 2, 145, 127, 24);
+  static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  for (int key = 1; key <= 9; ++key)
+    add(200 + key, K::PushButton, kDigits[key], 137 + 32 * ((key - 1) % 3), 89 + 21 * ((key - 1) / 3), 24, 14);
+  add(211, K::PushButton, ".", 137, 152, 24, 14);
+  add(200, K::PushButton, "0", 169, 152, 24, 14);
+  add(IDCANCEL, K::PushButton, "Cancel", 201, 152, 24, 14);
+  add(116, K::Text, "", 97, 7, 16, 11, kAlignRight);
+  add(117, K::Text, "", 97, 21, 16, 11, kAlignRight);
+  add(118, K::Text, "", 97, 35, 16, 10, kAlignRight);
+  add(119, K::Text, "", 68, 57, 43, 10, kAlignRight);
+  add(120, K::Text, "", 68, 79, 43, 10, kAlignRight);
+  add(121, K::Text, "", 68, 101, 43, 10, kAlignRight);
+  add(122, K::Text, "", 68, 125, 43, 10, kAlignRight);
+  add(kDateRadio, K::RadioButton, "Date:", 15, 22, 32, 10, kGroup);
+  add(kOpenRadio, K::RadioButton, "Open:", 15, 57, 32, 10);
+  add(kHighRadio, K::RadioButton, "High:", 15, 79, 32, 10);
+  add(kLowRadio, K::RadioButton, "Low:", 15, 101, 32, 10);
+  add(kCloseRadio, K::RadioButton, "Close:", 15, 125, 32, 10);
+  add(kDayRadio, K::RadioButton, "Day:", 58, 36, 32, 10, kGroup | kDisabled);
+  add(kMonthRadio, K::RadioButton, "Month:", 58, 22, 32, 10, kDisabled);
+  add(kYearRadio, K::RadioButton, "Year:", 58, 8, 28, 10, kDisabled);
+  add(kNoId, K::ShadedFrame, "", 134, 3, 94, 166);
+  add(kNoId, K::ShadedFrame, "", 54, 4, 64, 45);
+  add(kNoId, K::ShadedFrame, "", 2, 3, 127, 140);
+  add(210, K::PushButton, "Clear", 137, 67, 24, 14);
+  return t;
+}
+
+}  // namespace
+
+const DialogTemplate& DIA_10_Template() {
+  static const DialogTemplate dialog = MakeTemplate();
+  return dialog;
+}
+
+TDIA_10Dlg::TDIA_10Dlg(TWindow* parent, std::string_view)
+    : TDialog(parent, DIA_10_Template()), keypad_(parent->State().marker1) {
+  Static115 = std::make_unique<TStatic>(this, 115);
+  Static116 = std::make_unique<TStatic>(this, 116);
+  Static117 = std::make_unique<TStatic>(this, 117);
+  Static118 = std::make_unique<TStatic>(this, 118);
+  Static119 = std::make_unique<TStatic>(this, 119);
+  Static120 = std::make_unique<TStatic>(this, 120);
+  Static121 = std::make_unique<TStatic>(this, 121);
+  Static122 = std::make_unique<TStatic>(this, 122);
+  RadBut125 = std::make_unique<TRadioButton>(this, 125);
+  RadBut123 = std::make_unique<TRadioButton>(this, 123);
+  RadBut124 = std::make_unique<TRadioButton>(this, 124);
+  RadBut134 = std::make_unique<TRadioButton>(this, 134);
+  RadBut135 = std::make_unique<TRadioButton>(this, 135);
+  RadBut136 = std::make_unique<TRadioButton>(this, 136);
+  RadBut137 = std::make_unique<TRadioButton>(this, 137);
+  RadBut138 = std::make_unique<TRadioButton>(this, 138);
+  Respond(200, &TDIA_10Dlg::RTDIA_10200);
+  Respond(201, &TDIA_10Dlg::RTDIA_10201);
+  Respond(202, &TDIA_10Dlg::RTDIA_10202);
+  Respond(203, &TDIA_10Dlg::RTDIA_10203);
+  Respond(204, &TDIA_10Dlg::RTDIA_10204);
+  Respond(205, &TDIA_10Dlg::RTDIA_10205);
+  Respond(206, &TDIA_10Dlg::RTDIA_10206);
+  Respond(207, &TDIA_10Dlg::RTDIA_10207);
+  Respond(208, &TDIA_10Dlg::RTDIA_10208);
+  Respond(209, &TDIA_10Dlg::RTDIA_10209);
+  Respond(211, &TDIA_10Dlg::RTDIA_10211);
+  Respond(210, &TDIA_10Dlg::RTDIA_10210);
+  Respond(134, &TDIA_10Dlg::RTDIA_10134);
+  Respond(135, &TDIA_10Dlg::RTDIA_10135);
+  Respond(136, &TDIA_10Dlg::RTDIA_10136);
+  Respond(137, &TDIA_10Dlg::RTDIA_10137);
+  Respond(138, &TDIA_10Dlg::RTDIA_10138);
+  Respond(125, &TDIA_10Dlg::RTDIA_10125);
+  Respond(124, &TDIA_10Dlg::RTDIA_10124);
+  Respond(123, &TDIA_10Dlg::RTDIA_10123);
+}
+
+TDIA_10Dlg::~TDIA_10Dlg() = default;
+
+void TDIA_10Dlg::SetupWindow() {
+  ProgramState& state = State();
+  const SystemDate today = GetPlatform().Today();
+  state.CurrDate.year = today.year;
+  state.CurrDate.day = static_cast<char>(today.day);
+  state.CurrDate.month = static_cast<char>(today.month);
+  const bool named = keypad_.Open(state.MarketName, state.CurrDate);
+  Show();
+  // The dialog opens all the same; the add operation then refuses the bar.
+  if (!named) ShowRefusal("No market file selected.");
+}
+
+TRadioButton& TDIA_10Dlg::Radio(int id) {
+  switch (id) {
+    case kYearRadio: return *RadBut123;
+    case kMonthRadio: return *RadBut124;
+    case kDayRadio: return *RadBut125;
+    case kDateRadio: return *RadBut134;
+    case kOpenRadio: return *RadBut135;
+    case kHighRadio: return *RadBut136;
+    case kLowRadio: return *RadBut137;
+    default: return *RadBut138;
+  }
+}
+
+void TDIA_10Dlg::Show() {
+  Static115->SetText(keypad_.MarketText());
+  TStatic* fields[] = {Static116.get(), Static117.get(), Static118.get(), Static119.get(),
+                       Static120.get(), Static121.get(), Static122.get()};
+  for (int field = 0; field < kKeypadFields; ++field) fields[field]->SetText(keypad_.Field(field));
+  for (int id : DailyKeypad::kRadios) {
+    Radio(id).SetCheck(keypad_.Marked(id));
+    Radio(id).EnableWindow(keypad_.Enabled(id));
+  }
+}
+
+void TDIA_10Dlg::DigitKey(TMessage& msg, int digit) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  keypad_.Digit(digit);
+  Show();
+}
+
+void TDIA_10Dlg::RTDIA_10211(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  keypad_.Point();
+  Show();
+}
+
+void TDIA_10Dlg::RTDIA_10210(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  keypad_.Clear();
+  Show();
+}
+
+void TDIA_10Dlg::RadioKey(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  keypad_.Click(msg.id);
+  Show();
+}
+
+void TDIA_10Dlg::Ok(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  State().NewData = std::make_unique<DataList>(keypad_.Bar());
+  CloseWindow(IDOK);
+}
+
+void TDIA_10Dlg::Cancel(TMessage& msg) {
+  if (msg.NotifyCode != BN_CLICKED) return;
+  CloseWindow(IDCANCEL);
+}

@@ -1,0 +1,217 @@
+#include "marketdata/DailyEntry.h"
+
+#include <deque>
+#include <filesystem>
+#include <vector>
+
+#include "core/state/CNumbers.h"
+#include "core/state/DosTextReader.h"
+#include "core/state/Paths.h"
+#include "core/state/ProgramState.h"
+#include "core/state/SafeWrite.h"
+#include "marketdata/DailyNumbers.h"
+#include "platform/Platform.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr std::size_t kShortestBarLine = 10;  // line feed included
+constexpr std::size_t kBarFields = 5;
+
+enum class ReadResult { Ok, HasNul, DataAfterCtrlZ, Incomplete };
+
+// The market file as the rewrite sees it.
+struct MarketFileText {
+  std::string head;            // the reads before the window, as read
+  std::deque<DataList> bars;   // the window's bars; a deque keeps their addresses
+  std::string rest;            // the line that stopped the parsing and all after it, as read
+};
+
+bool HasName(const std::string& name) { return name.find_first_not_of(' ') != std::string::npos; }
+
+// The reader drops carriage returns; the file is written back with the CR LF line ends of the
+// program's text files.
+void AppendCrLf(std::string& out, std::string_view text) {
+  for (char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+}
+
+// The counting pass: the number of reads up to and including the one that meets the end.
+ReadResult CountReads(DosTextReader& reader, std::uint64_t size, long long& count) {
+  count = 0;
+  while (!reader.Eof()) {
+    ++count;
+    reader.Read(kDailyReadSize);
+    if (reader.LastReadHadNul()) return ReadResult::HasNul;
+  }
+  // Every byte must have been seen: a rewrite would lose what was not.
+  if (reader.Tell() == size) return ReadResult::Ok;
+  return reader.EndedAtCtrlZ() ? ReadResult::DataAfterCtrlZ : ReadResult::Incomplete;
+}
+
+ReadResult ReadMarketFile(DosTextReader& reader, std::uint64_t size, MarketFileText& file) {
+  long long count = 0;
+  const ReadResult counted = CountReads(reader, size, count);
+  if (counted != ReadResult::Ok) return counted;
+  reader.Rewind();
+  for (long long read = 0; read < count - kWindowReads; ++read) file.head.append(reader.Read(kDailyReadSize));
+  bool parsing = true;
+  while (!reader.Eof()) {
+    const std::string_view text = reader.Read(kDailyReadSize);
+    if (reader.LastReadHadNul()) return ReadResult::HasNul;
+    DataList bar;
+    if (parsing && ParseWindowLine(text, bar)) {
+      file.bars.push_back(bar);
+      continue;
+    }
+    parsing = false;
+    file.rest.append(text);
+  }
+  if (reader.Tell() != size) return ReadResult::Incomplete;
+  for (std::size_t i = 1; i < file.bars.size(); ++i) file.bars[i - 1].next = &file.bars[i];
+  return ReadResult::Ok;
+}
+
+std::string NewContent(const MarketFileText& file, const DataList* first) {
+  std::string content;
+  content.reserve(file.head.size() + file.rest.size() + 64 * (file.bars.size() + 1));
+  AppendCrLf(content, file.head);
+  for (const DataList* bar = first; bar != nullptr; bar = bar->next) content += BarLine(*bar);
+  AppendCrLf(content, file.rest);
+  return content;
+}
+
+// One add: the bar list lives as long as the operation, and the state's bar list, cursors and
+// NewData are released at its end whatever the outcome.
+class AddOperation {
+ public:
+  AddOperation(ProgramState& state, TWindow& owner) : state_(state), owner_(owner) {}
+  ~AddOperation() {
+    state_.DataHead = state_.CurrData = state_.PrevData = nullptr;
+    state_.NewData.reset();
+  }
+  AddOperation(const AddOperation&) = delete;
+  AddOperation& operator=(const AddOperation&) = delete;
+
+  AddOutcome Run();
+
+ private:
+  AddOutcome MergeIntoFile();
+  AddOutcome Refuse(AddOutcome outcome, const std::string& text) {
+    owner_.ShowRefusal(text);
+    return outcome;
+  }
+
+  ProgramState& state_;
+  TWindow& owner_;
+  MarketFileText file_;
+};
+
+AddOutcome AddOperation::Run() {
+  if (!HasName(state_.MarketName)) return Refuse(AddOutcome::NoMarket, "No market selected.");
+  if (!state_.NewData) return AddOutcome::NoBar;
+  const std::string& dataPath = state_.PathBoxData.inputLineData;
+  std::error_code ec;
+  // A data directory that is gone must not let a file of the same name elsewhere be rewritten.
+  const bool dataDirectory = dataPath.empty() || std::filesystem::is_directory(dataPath, ec);
+  EnterDirectory(dataPath);
+  const AddOutcome outcome =
+      dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, "Improper file name.");
+  EnterDirectory(state_.Base_Path);
+  return outcome;
+}
+
+AddOutcome AddOperation::MergeIntoFile() {
+  const std::string& name = state_.MarketName;
+  DosTextReader reader;
+  if (!reader.Open(name)) return Refuse(AddOutcome::ImproperName, "Improper file name.");
+  std::error_code ec;
+  const std::uint64_t size = std::filesystem::file_size(name, ec);
+  const ReadResult read = ec ? ReadResult::Incomplete : ReadMarketFile(reader, size, file_);
+  reader.Close();
+  switch (read) {
+    case ReadResult::Ok: break;
+    case ReadResult::HasNul:
+      return Refuse(AddOutcome::Unreadable, "Market file " + name + " contains a NUL byte; it was not changed.");
+    case ReadResult::DataAfterCtrlZ:
+      return Refuse(AddOutcome::Unreadable, "Market file " + name +
+                                                " holds data after an end-of-file mark (Ctrl-Z); it was not changed.");
+    case ReadResult::Incomplete:
+      return Refuse(AddOutcome::Unreadable, "Market file " + name + " could not be read completely; it was not changed.");
+  }
+  state_.DataHead = file_.bars.empty() ? nullptr : &file_.bars.front();
+  const AddOutcome merged = MergeNewData(state_);
+  if (merged == AddOutcome::BeforeWindow) return Refuse(merged, "New data not within 60 day window.");
+  std::string error;
+  if (!ReplaceFile(name, NewContent(file_, state_.DataHead), SyncPolicy::Synced, &error))
+    return Refuse(AddOutcome::WriteFailed,
+                  "Could not write market file " + name + ": " + error + ". The file was not changed.");
+  return merged;
+}
+
+}  // namespace
+
+bool ParseWindowLine(std::string_view text, DataList& bar) {
+  if (text.size() < kShortestBarLine) return false;
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  while (fields.size() < kBarFields) {
+    at = text.find_first_not_of(" \n", at);
+    if (at == std::string_view::npos) break;
+    const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
+    fields.emplace_back(text.substr(at, end - at));
+    at = end;
+  }
+  if (fields.size() < kBarFields) return false;
+  bar.date = ReadDigits(fields[0]);
+  bar.open = static_cast<float>(ParseDouble(fields[1].c_str()));
+  bar.high = static_cast<float>(ParseDouble(fields[2].c_str()));
+  bar.low = static_cast<float>(ParseDouble(fields[3].c_str()));
+  bar.close = static_cast<float>(ParseDouble(fields[4].c_str()));
+  bar.next = nullptr;
+  return true;
+}
+
+std::string BarLine(const DataList& bar) {
+  return FormatC("%lu    %f    %f    %f    %f\r\n", static_cast<unsigned long>(bar.date),
+                 static_cast<double>(bar.open), static_cast<double>(bar.high),
+                 static_cast<double>(bar.low), static_cast<double>(bar.close));
+}
+
+AddOutcome MergeNewData(ProgramState& state) {
+  DataList* bar = state.NewData.get();
+  if (state.DataHead == nullptr) {
+    state.DataHead = bar;
+    return AddOutcome::OnlyBar;
+  }
+  if (bar->date < state.DataHead->date) return AddOutcome::BeforeWindow;
+  state.PrevData = nullptr;
+  state.CurrData = state.DataHead;
+  while (state.CurrData != nullptr && state.CurrData->date < bar->date) {
+    state.PrevData = state.CurrData;
+    state.CurrData = state.CurrData->next;
+  }
+  if (state.CurrData == nullptr) {
+    state.PrevData->next = bar;
+    return AddOutcome::Appended;
+  }
+  if (state.CurrData->date == bar->date) {
+    state.CurrData->open = bar->open;
+    state.CurrData->high = bar->high;
+    state.CurrData->low = bar->low;
+    state.CurrData->close = bar->close;
+    return AddOutcome::Replaced;
+  }
+  // The walk stopped at a later bar, past at least the first one (its date is not later).
+  bar->next = state.CurrData;
+  state.PrevData->next = bar;
+  return AddOutcome::Inserted;
+}
+
+AddOutcome AddNewData(ProgramState& state, TWindow& owner) {
+  WaitCursor wait(owner.GetPlatform());
+  AddOperation operation(state, owner);
+  return operation.Run();
+}

@@ -1,0 +1,138 @@
+#include "marketdata/DailyKeypad.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/state/CNumbers.h"
+#include "marketdata/DailyNumbers.h"
+
+namespace {
+
+constexpr std::size_t kKeptBeforeKey = 9;   // a key keeps at most this much of a field
+constexpr std::size_t kDatePartChars = 2;   // what "OK" reads of a date part
+constexpr std::size_t kPriceChars = 19;     // what "OK" reads of a price
+
+bool InDateGroup(int radioId) {
+  return radioId == kYearRadio || radioId == kMonthRadio || radioId == kDayRadio;
+}
+
+std::string Head(const std::string& text, std::size_t count) { return text.substr(0, count); }
+
+}  // namespace
+
+DailyKeypad::DailyKeypad(int& marker1) : marker1_(marker1) {}
+
+DailyKeypad::Radio& DailyKeypad::R(int radioId) {
+  const auto at = std::find(kRadios.begin(), kRadios.end(), radioId);
+  return radios_.at(static_cast<std::size_t>(at - kRadios.begin()));
+}
+
+const DailyKeypad::Radio& DailyKeypad::R(int radioId) const {
+  return const_cast<DailyKeypad*>(this)->R(radioId);
+}
+
+bool DailyKeypad::Marked(int radioId) const { return R(radioId).marked; }
+bool DailyKeypad::Enabled(int radioId) const { return R(radioId).enabled; }
+
+void DailyKeypad::MarkInGroup(int radioId) {
+  const bool dateGroup = InDateGroup(radioId);
+  for (int id : kRadios)
+    if (InDateGroup(id) == dateGroup) R(id).marked = (id == radioId);
+}
+
+void DailyKeypad::EnableDateParts(bool enabled) {
+  R(kDayRadio).enabled = enabled;
+  R(kYearRadio).enabled = enabled;
+  R(kMonthRadio).enabled = enabled;
+}
+
+bool DailyKeypad::Open(std::string_view marketName, const CurrDateRecord& today) {
+  const bool named = marketName.find_first_not_of(' ') != std::string_view::npos;
+  market_ = named ? std::string(marketName) : std::string();
+  fields_[kYearField] = FormatC("%d", today.year % 100);
+  fields_[kMonthField] = FormatC("%d", static_cast<int>(today.month));
+  fields_[kDayField].clear();
+  MarkInGroup(kDateRadio);
+  EnableDateParts(true);
+  MarkInGroup(kDayRadio);
+  marker1_ = kDayField;
+  for (int field = kOpenField; field <= kCloseField; ++field) fields_[static_cast<std::size_t>(field)].clear();
+  return named;
+}
+
+void DailyKeypad::Digit(int digit) {
+  if (IsDatePart(marker1_)) {
+    std::string& field = fields_[static_cast<std::size_t>(marker1_)];
+    // 16-bit on purpose: the field shows the wrap-around (3276 then 8 shows -32768).
+    const auto value = static_cast<std::int16_t>(ParseLong(Head(field, kKeptBeforeKey).c_str()));
+    const auto next = static_cast<std::int16_t>(value * 10 + digit);
+    field = FormatC("%d", static_cast<int>(next));
+  } else if (IsPrice(marker1_)) {
+    std::string& field = fields_[static_cast<std::size_t>(marker1_)];
+    field = ShiftLeft(Head(field, kKeptBeforeKey), std::string(1, static_cast<char>('0' + digit)));
+  }
+}
+
+void DailyKeypad::Point() {
+  if (!IsPrice(marker1_)) return;
+  std::string& field = fields_[static_cast<std::size_t>(marker1_)];
+  field = ShiftLeft(Head(field, kKeptBeforeKey), ".");
+}
+
+void DailyKeypad::Clear() {
+  if (marker1_ >= kYearField && marker1_ <= kCloseField) fields_[static_cast<std::size_t>(marker1_)].clear();
+}
+
+void DailyKeypad::ChooseDate() {
+  EnableDateParts(true);
+  // Marking the year unmarks the other date parts, so that one mark shows the target.
+  MarkInGroup(kYearRadio);
+  marker1_ = kYearField;
+}
+
+void DailyKeypad::ChoosePrice(int field) {
+  EnableDateParts(false);
+  marker1_ = field;
+  for (int id : {kYearRadio, kMonthRadio, kDayRadio}) {
+    if (R(id).marked) {
+      R(id).marked = false;
+      break;
+    }
+  }
+}
+
+void DailyKeypad::Click(int radioId) {
+  if (std::find(kRadios.begin(), kRadios.end(), radioId) == kRadios.end()) return;
+  if (!R(radioId).enabled) return;
+  MarkInGroup(radioId);
+  switch (radioId) {
+    case kDateRadio: ChooseDate(); break;
+    case kOpenRadio: ChoosePrice(kOpenField); break;
+    case kHighRadio: ChoosePrice(kHighField); break;
+    case kLowRadio: ChoosePrice(kLowField); break;
+    case kCloseRadio: ChoosePrice(kCloseField); break;
+    case kYearRadio: marker1_ = kYearField; break;
+    case kMonthRadio: marker1_ = kMonthField; break;
+    case kDayRadio: marker1_ = kDayField; break;
+  }
+}
+
+DataList DailyKeypad::Bar() const {
+  DataList bar;
+  const std::uint32_t year = ReadDigits(Head(fields_[kYearField], kDatePartChars));
+  const std::uint32_t month = ReadDigits(Head(fields_[kMonthField], kDatePartChars));
+  const std::uint32_t day = ReadDigits(Head(fields_[kDayField], kDatePartChars));
+  bar.date = year * 10000u + month * 100u + day;
+  float* prices[] = {&bar.open, &bar.high, &bar.low, &bar.close};
+  for (int field = kOpenField; field <= kCloseField; ++field) {
+    const std::string text = Head(fields_[static_cast<std::size_t>(field)], kPriceChars);
+    *prices[field - kOpenField] = static_cast<float>(ParseDouble(text.c_str()));
+  }
+  bar.next = nullptr;
+  return bar;
+}
+
+std::string DailyKeypad::ShiftLeft(std::string text, std::string_view suffix) {
+  text.append(suffix);
+  return text;
+}
