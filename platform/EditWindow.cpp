@@ -1,18 +1,139 @@
 #include "platform/EditWindow.h"
 
+#include "core/state/Paths.h"
+#include "core/state/SafeWrite.h"
 #include "platform/Platform.h"
 
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
 TFileWindow::TFileWindow(TWindow* parent, std::string title, std::string fileName)
-    : TWindow(parent, std::move(title)), fileName_(std::move(fileName)) {}
+    : TFrameWindow(parent, std::move(title)), fileName_(std::move(fileName)) {}
 
 TFileWindow::~TFileWindow() = default;
 
-void TFileWindow::Create() {
-  SetupWindow();
-  view_ = GetPlatform().CreateFileEditor(*this);
-  if (view_) view_->Show();
+std::string TFileWindow::Caption() const {
+  return Title() + " - " + (fileName_.empty() ? std::string("(Untitled)") : BaseName(fileName_));
 }
 
-void TFileWindow::CloseWindow() {
-  if (view_) view_->Close();
+bool TFileWindow::Create() {
+  SetupWindow();
+  view_ = GetPlatform().CreateFileEditor(*this);
+  if (!view_) return false;
+  std::string path;
+  path.swap(fileName_);
+  if (path.empty() || !Load(path)) {
+    view_->SetText("");
+    view_->SetCaption(Caption());
+  }
+  view_->Show();
+  return true;
+}
+
+bool TFileWindow::CloseWindow() {
+  if (!CanClose()) return false;
+  if (view_) view_->Destroy();
+  delete this;
+  return true;
+}
+
+void TFileWindow::WindowDestroyed() { delete this; }
+
+void TFileWindow::Command(int id) {
+  switch (id) {
+    case CM_FILENEW: CmFileNew(); break;
+    case CM_FILEOPEN: CmFileOpen(); break;
+    case CM_FILESAVE: CmFileSave(); break;
+    case CM_FILESAVEAS: CmFileSaveAs(); break;
+    case CM_EDITCUT:
+    case CM_EDITCOPY:
+    case CM_EDITPASTE:
+    case CM_EDITDELETE:
+    case CM_EDITCLEAR:
+    case CM_EDITUNDO:
+    case CM_EDITFIND:
+    case CM_EDITREPLACE:
+    case CM_EDITFINDNEXT:
+      if (view_) view_->EditCommand(id);
+      break;
+    default: break;
+  }
+}
+
+bool TFileWindow::CanClose() {
+  if (!view_ || !view_->IsModified()) return true;
+  switch (view_->AskSaveChanges(fileName_.empty() ? "(Untitled)" : BaseName(fileName_))) {
+    case FileEditorView::Answer::Save: return CmFileSave();
+    case FileEditorView::Answer::Discard: return true;
+    case FileEditorView::Answer::Cancel: return false;
+  }
+  return false;
+}
+
+void TFileWindow::CmFileNew() {
+  if (!view_ || !CanClose()) return;
+  format_ = TextFileFormat{};
+  SetFileName("");
+  view_->SetText("");
+}
+
+void TFileWindow::CmFileOpen() {
+  if (!view_ || !CanClose()) return;
+  // The dialog starts where the program stands now.
+  const std::optional<std::string> path = view_->AskOpenFileName(CurrentDirectory());
+  if (path && !path->empty()) Load(*path);
+}
+
+bool TFileWindow::CmFileSave() {
+  if (!view_) return false;
+  if (fileName_.empty()) return CmFileSaveAs();
+  return SaveTo(fileName_);
+}
+
+bool TFileWindow::CmFileSaveAs() {
+  if (!view_) return false;
+  const std::optional<std::string> path = view_->AskSaveFileName(CurrentDirectory(), BaseName(fileName_));
+  if (!path || path->empty()) return false;
+  return SaveTo(*path);
+}
+
+// A file that cannot be taken is refused whole; the text on screen stays as it was.
+bool TFileWindow::Load(const std::string& path) {
+  std::string text;
+  TextFileFormat format;
+  std::string reason;
+  if (!LoadTextFile(path, text, format, &reason)) {
+    view_->ShowMessage("Could not open file " + path + ": " + reason + ".");
+    return false;
+  }
+  format_ = std::move(format);
+  SetFileName(path);
+  view_->SetText(text);
+  return true;
+}
+
+bool TFileWindow::SaveTo(const std::string& path) {
+  const std::string text = view_->GetText();
+  std::string bytes;
+  std::string reason;
+  if (!EncodeText(text, format_, bytes, &reason) || !ReplaceFile(path, bytes, SyncPolicy::Synced, &reason)) {
+    view_->ShowMessage("Could not save file " + path + ": " + reason + ".");
+    return false;
+  }
+  format_.savedText = text;
+  format_.savedBytes = std::move(bytes);
+  SetFileName(path);
+  view_->SetModified(false);
+  return true;
+}
+
+void TFileWindow::SetFileName(std::string fileName) {
+  fileName_ = std::move(fileName);
+  view_->SetCaption(Caption());
 }

@@ -1,0 +1,35 @@
+#pragma once
+// Text files as the editor holds them. The editor edits UTF-8 text whose lines end in "\n"; a
+// file keeps its own form on disk: its encoding (UTF-8, or Latin-1 for any file that is not
+// valid UTF-8) and its line ends (those of its first line). A text saved unchanged is written
+// back as the very bytes that were read.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class TextEncoding { Utf8, Latin1 };
+enum class LineEnd { CrLf, Lf };
+
+// The largest file the editor takes; far above any market file, low enough to stay responsive.
+constexpr std::uintmax_t kMaxEditBytes = 32u * 1024u * 1024u;
+
+struct TextFileFormat {
+  TextEncoding encoding = TextEncoding::Utf8;
+  LineEnd lineEnd = LineEnd::CrLf;  // a new file is a DOS text file, like the program's own
+  std::string savedText;            // the text as last read or written
+  std::string savedBytes;           // the bytes of that text on disk
+};
+
+// Turns a file's bytes into editor text and its format; false (with the reason) when the bytes
+// are not text (a NUL byte) or too many to edit.
+bool DecodeText(std::string_view bytes, std::string& text, TextFileFormat& format, std::string* reason);
+
+// Reads `path` and decodes it; false with the reason when it cannot be read or is not text.
+bool LoadTextFile(const std::string& path, std::string& text, TextFileFormat& format, std::string* reason);
+
+// The bytes that store `text` in `format`; false with the reason when the encoding cannot hold
+// a character of the text.
+bool EncodeText(const std::string& text, const TextFileFormat& format, std::string& bytes, std::string* reason);
+
+// Whether `bytes` are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
