@@ -1,5 +1,20 @@
 #pragma once
+// The correlation of markets: how closely the daily directional movements of two markets agree
+// over their last 34 days.
 struct ProgramState;
+struct AnalData;
 
-// Builds the correlation list: one record per pair of markets of the analysis list.
+// The number of most recent data rows of each market that a pair compares.
+constexpr int kCorrelationDays = 34;
+
+// The day value of a matrix row: pdi x 100 when pdi is above 0, otherwise ndi x -100.
+float DayValue(const float* row);
+
+// The percent correlation (100 x r squared) of two markets, `a` the earlier one in the list:
+// the days of a's window paired with the first day of the same date in b's window. 0 when the
+// coefficient is undefined (no matched day, or all matched day values of a market equal).
+float CorrelatePair(const AnalData& a, const AnalData& b);
+
+// Builds the correlation list: one record per pair of markets of the analysis list, in the
+// order (1, 2), (1, 3), ..., (1, k), (2, 3), ..., (k - 1, k).
 void CorrelateMarkets(ProgramState& state);

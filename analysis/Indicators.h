@@ -1,5 +1,15 @@
 #pragma once
+// The indicator columns of the analysis matrix, computed from the loaded prices.
 struct ProgramState;
+struct AnalData;
+
+// The first argument if it is greater than the second, otherwise the second (so the second on a
+// tie).
+float realmax(float a, float b);
 
 // The indicator columns of every record of the analysis list.
 void ComputeIndicators(ProgramState& state);
+
+// The indicator columns of one record: rows 18 onwards up to its end marker, and pdi and ndi of
+// the days their windows cover. A record of 18 data rows or fewer is left as it is.
+void ComputeIndicators(AnalData& record);

@@ -1,4 +1,186 @@
 #include "marketdata/MarketFile.h"
 
-// Not built yet.
-void LoadMarketFiles(ProgramState&, TWindow&) {}
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/state/CNumbers.h"
+#include "core/state/DosTextReader.h"
+#include "core/state/Paths.h"
+#include "core/state/ProgramState.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr std::string_view kSeparators = "\\ \n,";
+constexpr int kPriceColumns[4] = {col::open, col::high, col::low, col::close};
+
+bool IsSeparator(char c) { return kSeparators.find(c) != std::string_view::npos; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The next field of `text` from `at` on, separators before it skipped, as strtok would cut it.
+std::string_view NextField(std::string_view text, std::size_t& at) {
+  while (at < text.size() && IsSeparator(text[at])) ++at;
+  const std::size_t start = at;
+  while (at < text.size() && !IsSeparator(text[at])) ++at;
+  return text.substr(start, at - start);
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  return at;
+}
+
+// The length of the decimal number at the start of `text` (0 when there is none). Only the
+// decimal form counts: "inf", "nan" and hexadecimal forms, which the C library would also
+// take, are not numbers of a market file.
+std::size_t DecimalLength(std::string_view text) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const std::size_t intEnd = SkipDigits(text, at);
+  bool digits = intEnd > at;
+  at = intEnd;
+  if (at < text.size() && text[at] == '.') {
+    const std::size_t fracEnd = SkipDigits(text, at + 1);
+    digits = digits || fracEnd > at + 1;
+    at = fracEnd;
+  }
+  if (!digits) return 0;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    std::size_t exp = at + 1;
+    if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
+    const std::size_t expEnd = SkipDigits(text, exp);
+    if (expEnd > exp) at = expEnd;
+  }
+  return at;
+}
+
+// A value stored into the matrix must stay a finite, non-zero single: a price beyond the range
+// of a single would turn every indicator into infinity or NaN, and a date that rounds to 0
+// would read as the end marker in the middle of the data rows.
+bool StoresWhole(double value) {
+  const float stored = static_cast<float>(value);
+  return std::isfinite(stored) && stored != 0.0f;
+}
+
+// Refuses a market: reported, then removed from the market list; the successor is next.
+void DropMarket(ProgramState& state, TWindow& owner, const char* message) {
+  owner.ShowRefusal(message);
+  FileList* successor = state.CurrNode->next;
+  if (state.CurrNode == state.Head) state.Head = successor;
+  else state.Prev->next = successor;
+  // The node stays in the market list's pool, which frees it with the list.
+  state.CurrNode->next = nullptr;
+  state.CurrNode = successor;
+}
+
+// The record of the market in hand, appended to the analysis list.
+AnalData* NewRecord(ProgramState& state) {
+  AnalData* record = state.NewAnalRecord();
+  record->next = nullptr;
+  if (state.CurrNode == state.Head) state.HeadFile = record;
+  else state.CurrFile->next = record;
+  const std::string& fileName = state.CurrNode->FileName;
+  record->name = fileName.substr(0, fileName.find('.'));
+  return record;
+}
+
+// The row loop: the accepted lines of the window become rows 0 onwards, each followed by the
+// end marker.
+void LoadRows(DosTextReader& reader, std::int64_t rowLimit, AnalData& record) {
+  std::int64_t n = 0;
+  while (n < rowLimit) {
+    const std::string_view text = reader.Read(kMarketReadChars);
+    // The read that meets the end of the file is never loaded, even when it holds a last
+    // line without a line feed.
+    if (reader.Eof()) break;
+    if (text.size() < 5) continue;
+    if (!StoreMarketLine(text, record.Market_Info[n])) continue;
+    ++n;
+    record.Market_Info[n][col::date] = 0.0f;
+  }
+}
+
+// Loads the market in hand; false when it was refused (and removed).
+bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader) {
+  EnterDirectory(state.PathBoxData.inputLineData);
+  if (!reader.Open(state.CurrNode->FileName)) {
+    DropMarket(state, owner, "File name not found.");
+    return false;
+  }
+  std::int64_t reads = CountMarketReads(reader);
+  if (reads < kMinMarketReads) {
+    reader.Close();
+    DropMarket(state, owner, "Insufficient data in file.");
+    return false;
+  }
+  reader.Rewind();
+  std::int64_t rowLimit = reads;
+  if (reads > kMaxDataRows) {
+    for (std::int64_t skip = reads - (kMaxDataRows + 1); skip > 0; --skip) reader.Read(kMarketReadChars);
+    rowLimit = kMaxDataRows;
+  }
+  state.CurrFile = NewRecord(state);
+  LoadRows(reader, rowLimit, *state.CurrFile);
+  reader.Close();
+  return true;
+}
+
+}  // namespace
+
+std::int64_t CountMarketReads(DosTextReader& reader) {
+  std::int64_t reads = 0;
+  while (!reader.Eof()) {
+    ++reads;
+    reader.Read(kMarketReadChars);
+  }
+  return reads;
+}
+
+double ReadMarketField(std::string_view field) {
+  std::size_t at = 0;
+  while (at < field.size() && IsCSpace(field[at])) ++at;
+  const std::string_view rest = field.substr(at);
+  const std::size_t length = DecimalLength(rest);
+  if (length == 0) return 0.0;
+  char number[kMarketReadChars + 1];
+  const std::size_t kept = std::min(length, sizeof number - 1);
+  std::memcpy(number, rest.data(), kept);
+  number[kept] = '\0';
+  return ParseDouble(number);
+}
+
+bool StoreMarketLine(std::string_view text, float* row) {
+  std::size_t at = 0;
+  const std::string_view dateField = NextField(text, at);
+  const double date = ReadMarketField(dateField);
+  // A line without a first field (nothing but separators) is refused like a date of 0.
+  if (dateField.empty() || !(date > 0.0) || !StoresWhole(date)) return false;
+  row[col::date] = static_cast<float>(date);
+  for (const int column : kPriceColumns) {
+    const std::string_view field = NextField(text, at);
+    const double price = ReadMarketField(field);
+    // A line of fewer than five fields is refused as a missing field would read: as 0.
+    if (field.empty() || !(price > 0.0) || !StoresWhole(price * 32.0)) {
+      row[col::date] = 0.0f;
+      return false;
+    }
+    row[column] = static_cast<float>(price * 32.0);
+  }
+  for (int column = col::high_ave; column < kMatrixCols; ++column)
+    if (column != col::low && column != col::close) row[column] = 0.0f;
+  return true;
+}
+
+void LoadMarketFiles(ProgramState& state, TWindow& owner) {
+  DosTextReader reader;
+  state.Prev = nullptr;
+  state.CurrFile = nullptr;
+  state.CurrNode = state.Head;
+  while (state.CurrNode != nullptr) {
+    if (!LoadMarket(state, owner, reader)) continue;
+    state.Prev = state.CurrNode;
+    state.CurrNode = state.CurrNode->next;
+  }
+}

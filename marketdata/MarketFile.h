@@ -1,9 +1,35 @@
 #pragma once
 // Loading the market files of the market list into the analysis list.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
 struct ProgramState;
 class TWindow;
+class DosTextReader;
+
+// A read of a market file takes at most this many characters; a longer line is read in pieces,
+// each counted as a line of its own.
+constexpr std::size_t kMarketReadChars = 80;
+// A market file needs at least this many reads (48 lines ending with a line feed, and the read
+// that meets the end of the file).
+constexpr std::int64_t kMinMarketReads = 49;
 
 // The loading half of PreProcess Data: every market of the market list is read into a new
 // analysis record; a missing or too short file is reported (owned by `owner`) and its market
-// leaves the market list.
+// leaves the market list. The data directory is left current.
 void LoadMarketFiles(ProgramState& state, TWindow& owner);
+
+// The counting pass: the number of reads up to and including the one that meets the end of the
+// file (L + 1 for L lines ending with a line feed, L when the last one has none).
+std::int64_t CountMarketReads(DosTextReader& reader);
+
+// A field of a market file line as a number: leading white space, an optional sign, digits with
+// an optional decimal point, an optional exponent; reading stops at the first character that
+// cannot continue the number, and a field that does not begin with one reads as 0.
+double ReadMarketField(std::string_view field);
+
+// Judges one read of a market file and stores it into `row` (23 cells) when it is accepted:
+// the date, the four prices x 32, and the indicator cells cleared. A refused line may leave
+// some cells written, with the row's date 0. True when the line was accepted.
+bool StoreMarketLine(std::string_view text, float* row);
