@@ -1,0 +1,80 @@
+#pragma once
+// Helpers of the network tests: hand-built analysis records, network files, a window to own
+// the messages.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/NetFileFormat.h"
+#include "core/state/ProgramState.h"
+#include "platform/Window.h"
+#include "platform/recording/RecordingPlatform.h"
+
+namespace nettest {
+
+// The cells of the matrices the tests build: prices in thirty-seconds and indicator values
+// that vary from row to row and column to column (all exact in a float).
+inline float MatrixCell(int r, int c) {
+  switch (c) {
+    case col::date: return 930101.0f + static_cast<float>(r);
+    case col::high: return 3200.0f + static_cast<float>(((r * 13) % 29) * 4);
+    case col::low: return MatrixCell(r, col::high) - 64.0f - static_cast<float>(((r * 5) % 7) * 2);
+    case col::close: return MatrixCell(r, col::low) + 32.0f;
+    case col::neural:
+    case col::neural_price: return 0.0f;
+    default: return static_cast<float>(((r * 37 + c * 11) % 101) / 8.0 - 4.0);
+  }
+}
+
+// Appends a record of `rows` data rows to the analysis list.
+inline AnalData& AddRecord(ProgramState& state, const std::string& name, int rows) {
+  AnalData* record = state.NewAnalRecord();
+  record->name = name;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kMatrixCols; ++c) record->Market_Info[r][c] = MatrixCell(r, c);
+  AnalData** tail = &state.HeadFile;
+  while (*tail != nullptr) tail = &(*tail)->next;
+  *tail = record;
+  return *record;
+}
+
+// A network whose weights are all `weight`, with the given output bounds and input bounds
+// wide enough for the matrix cells.
+inline NetworkValues UniformNetwork(float weight, float outputMin, float outputMax) {
+  NetworkValues values;
+  for (int i = 0; i < kNetInputs; ++i) {
+    values.inputMin[i] = -4.0f;
+    values.inputMax[i] = 9.0f;
+  }
+  values.outputMin = outputMin;
+  values.outputMax = outputMax;
+  for (auto& row : values.hidden)
+    for (float& w : row) w = weight;
+  for (float& w : values.output) w = weight;
+  return values;
+}
+
+// The lines of a text without their line ends (CR LF or LF).
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A window that owns the messages of the operations under test.
+class OwnerWindow : public TWindow {
+ public:
+  OwnerWindow(ProgramState& state, RecordingPlatform& platform) : TWindow(state, platform, "ORVANT 1.5") {}
+};
+
+}  // namespace nettest
