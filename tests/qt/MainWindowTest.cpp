@@ -1,0 +1,148 @@
+// The main window on screen: its menu bar as the menu table gives it, the states mirrored from
+// the menu object, the window class, and the messages of start-up and of a refused command.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include "core/MainMenu.h"
+#include "tests/qt/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// One row of the menu as the user sees it: where it sits, its text, whether it can be chosen.
+struct Row {
+  QString path;  // popup texts, then the item's text; "-" for a separator
+  int id;
+  bool enabled;
+};
+
+void CollectRows(QMenu* menu, const QString& path, std::vector<Row>& rows) {
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) {
+      rows.push_back({path + "/-", 0, true});
+    } else if (action->menu() != nullptr) {
+      CollectRows(action->menu(), path + "/" + action->text(), rows);
+    } else {
+      rows.push_back({path + "/" + action->text(), action->data().toInt(), action->isEnabled()});
+    }
+  }
+}
+
+std::vector<Row> MenuRows(QtMainWindow& window) {
+  std::vector<Row> rows;
+  for (QAction* popup : window.menuBar()->actions()) CollectRows(popup->menu(), popup->text(), rows);
+  return rows;
+}
+
+TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
+  qtest::Program program;
+  const std::vector<Row> expected = {
+      {"&System/About...", 101, true},
+      {"&System/Report Parameters...", 102, true},
+      {"&System/Paths/Data...", 103, true},
+      {"&System/Paths/Output...", 104, true},
+      {"&System/Paths/Neural Nets...", 105, true},
+      {"&System/Save Paths...", 106, true},
+      {"&System/-", 0, true},
+      {"&System/Change Current Directory...", 107, true},
+      {"&Data/Add Daily Data...", 108, true},
+      {"&Data/Edit Data File...", 109, true},
+      {"&Analysis/Select Markets...", 110, true},
+      {"&Analysis/PreProcess Data", 111, false},
+      {"&Analysis/Correlate", 112, false},
+      {"&Analysis/Run Neural Nets", 113, false},
+      {"&Reports/Basic Report...", 114, false},
+      {"&Reports/Correlation...", 115, false},
+      {"&Reports/Graphs...", 116, false},
+  };
+  const std::vector<Row> rows = MenuRows(*program.window);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(expected[i].path.toStdString());
+    EXPECT_EQ(rows[i].path, expected[i].path);
+    EXPECT_EQ(rows[i].id, expected[i].id);
+    EXPECT_EQ(rows[i].enabled, expected[i].enabled);
+  }
+  // The popups of the menu bar answer to Alt and their underlined letter.
+  QStringList mnemonics;
+  for (QAction* popup : program.window->menuBar()->actions())
+    mnemonics << QKeySequence::mnemonic(popup->text()).toString();
+  EXPECT_EQ(mnemonics, (QStringList{"Alt+S", "Alt+D", "Alt+A", "Alt+R"}));
+}
+
+TEST(QtMainWindow, MenuEventsShowInTheMenuBar) {
+  qtest::Program program;
+  QtMainWindow& window = *program.window;
+  program.frame->PreprocessingComplete();  // with no analysis list: Correlate stays grayed
+  EXPECT_FALSE(window.MenuAction(CM_PREPROCESSDATA)->isEnabled());
+  EXPECT_FALSE(window.MenuAction(CM_CORRELATE)->isEnabled());
+  EXPECT_TRUE(window.MenuAction(CM_RUNNEURALNETS)->isEnabled());
+  EXPECT_TRUE(window.MenuAction(CM_GRAPHS)->isEnabled());
+  program.frame->NeuralNetsFinished();
+  EXPECT_TRUE(window.MenuAction(CM_BASICREPORT)->isEnabled());
+  EXPECT_FALSE(window.MenuAction(CM_RUNNEURALNETS)->isEnabled());
+  program.frame->SelectionConfirmed();  // an empty selection grays the whole analysis
+  for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id) EXPECT_FALSE(window.MenuAction(id)->isEnabled()) << id;
+}
+
+TEST(QtMainWindow, WindowClassGivesTitleIconAndDarkRedClient) {
+  qtest::Program program;
+  QtMainWindow& window = *program.window;
+  EXPECT_EQ(window.windowTitle(), "ORVANT 1.5");
+  EXPECT_FALSE(window.windowIcon().isNull());
+  const QImage client = window.centralWidget()->grab().toImage();
+  ASSERT_FALSE(client.isNull());
+  EXPECT_EQ(client.pixelColor(client.width() / 2, client.height() / 2), QColor(128, 0, 0));
+  EXPECT_EQ(client.pixelColor(0, 0), QColor(128, 0, 0));
+}
+
+TEST(QtMainWindow, MissingPathsFileIsToldBeforeTheWindowShows) {
+  test::TempDir dir;
+  test::ScopedCwd cwd(dir.path());
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::Critical;
+  qtest::WhenModal("ORVANT 1.5", [&](QWidget& box) {
+    icon = static_cast<QMessageBox&>(box).icon();
+    text = qtest::AcceptMessage(box);
+  });
+  qtest::Program program(TMainWindow::StartUp::ReadPathsFile);
+  EXPECT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(text, "Could not find ORVANTX.PTH");
+  EXPECT_EQ(icon, QMessageBox::NoIcon);
+  EXPECT_TRUE(program.window->isVisible());
+}
+
+TEST(QtMainWindow, RefusedCommandShowsItsMessageOwnedByTheWindow) {
+  qtest::Program program;
+  // A cancelled selection leaves the market list empty; an enabled PreProcess Data then refuses.
+  program.frame->GetMenu()->EnableMenuItem(CM_PREPROCESSDATA, MF_ENABLED);
+  QString text;
+  QWidget* owner = nullptr;
+  QList<QAbstractButton*> buttons;
+  qtest::WhenModal("ORVANT 1.5", [&](QWidget& box) {
+    owner = box.parentWidget();
+    buttons = static_cast<QMessageBox&>(box).buttons();
+    text = qtest::AcceptMessage(box);
+  });
+  program.Trigger(CM_PREPROCESSDATA);
+  EXPECT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(text, "No markets selected.");
+  EXPECT_EQ(owner, program.window.get());
+  EXPECT_EQ(buttons.size(), 1);
+  EXPECT_TRUE(program.window->MenuAction(CM_PREPROCESSDATA)->isEnabled());
+}
+
+TEST(QtMainWindow, GrayedItemRunsNothing) {
+  qtest::Program program;
+  program.Trigger(CM_CORRELATE);  // would refuse with a message if it ran
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace

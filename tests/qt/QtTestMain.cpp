@@ -1,0 +1,26 @@
+// The main of every Qt test program: GoogleTest over one QApplication, offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+
+namespace {
+// The offscreen platform cannot tell a window manager about fixed sizes, and says so for every
+// dialog: noise, not news.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Run by hand, a test still needs no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietMessages);
+  QApplication application(argc, argv);
+  // As in the program: QApplication takes the user's locale, numbers must not.
+  std::setlocale(LC_NUMERIC, "C");
+  return RUN_ALL_TESTS();
+}
