@@ -95,8 +95,7 @@ void LoadRows(DosTextReader& reader, std::int64_t rowLimit, AnalData& record) {
     // The read that meets the end of the file is never loaded, even when it holds a last
     // line without a line feed.
     if (reader.Eof()) break;
-    if (text.size() < 5) continue;
-    if (!StoreMarketLine(text, record.Market_Info[n])) continue;
+    if (!StoreMarketRead(text, record.Market_Info[n])) continue;
     ++n;
     record.Market_Info[n][col::date] = 0.0f;
   }
@@ -171,6 +170,11 @@ bool StoreMarketLine(std::string_view text, float* row) {
   for (int column = col::high_ave; column < kMatrixCols; ++column)
     if (column != col::low && column != col::close) row[column] = 0.0f;
   return true;
+}
+
+bool StoreMarketRead(std::string_view text, float* row) {
+  if (text.size() < 5) return false;
+  return StoreMarketLine(text, row);
 }
 
 void LoadMarketFiles(ProgramState& state, TWindow& owner) {

@@ -33,3 +33,7 @@ double ReadMarketField(std::string_view field);
 // the date, the four prices x 32, and the indicator cells cleared. A refused line may leave
 // some cells written, with the row's date 0. True when the line was accepted.
 bool StoreMarketLine(std::string_view text, float* row);
+
+// One read of the row loop: a read of fewer than 5 characters (its line feed included) is
+// passed over; any other is judged by StoreMarketLine. True when it became a row.
+bool StoreMarketRead(std::string_view text, float* row);
