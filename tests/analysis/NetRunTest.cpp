@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "analysis/NetFileFormat.h"
+#include "core/MainMenu.h"
+#include "core/TMainWindow.h"
+#include "core/state/CNumbers.h"
+#include "core/state/Paths.h"
+#include "core/state/SafeWrite.h"
+#include "tests/analysis/NetTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// The Run Neural Nets command of a headless main window over hand-built analysis records.
+class NetRunTest : public ::testing::Test {
+ protected:
+  NetRunTest() : cwd_(base_.path()), window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {
+    state_.PathBoxData.netsLineData = nets_.path();
+    state_.PathBoxData.outputLineData = out_.path();
+  }
+  AnalData& Market(const std::string& name, int rows) { return nettest::AddRecord(state_, name, rows); }
+  void WriteNet(const std::string& name, const NetworkValues& values) {
+    test::WriteFile(nets_ / name, FormatNetworkFile(values));
+  }
+  // Runs the command as the menu does, after a preprocessing run.
+  void Run() {
+    window_.PreprocessingComplete();
+    window_.Command(CM_RUNNEURALNETS);
+  }
+  bool Enabled(int id) { return window_.GetMenu()->IsEnabled(id); }
+  bool HasNeuralValues(const AnalData& market) {
+    for (const auto& row : market.Market_Info)
+      if (row[col::neural] != 0.0f || row[col::neural_price] != 0.0f) return true;
+    return false;
+  }
+  void ExpectEndedCleanly() {
+    EXPECT_EQ(state_.problem, 0);
+    EXPECT_EQ(test::Cwd(), state_.Base_Path);
+    EXPECT_EQ(platform_.waitDepth, 0);
+  }
+
+  test::TempDir base_;
+  test::TempDir nets_;
+  test::TempDir out_;
+  test::ScopedCwd cwd_;
+  RecordingPlatform platform_;
+  ProgramState state_;
+  TMainWindow window_;
+};
+
+// The reference network and report of tests/fixtures/nets, computed apart from the program.
+TEST_F(NetRunTest, TheReferenceNetworkGivesTheReferenceReportByteForByte) {
+  state_.PathBoxData.netsLineData = test::FixturesDir() + "/nets";
+  AnalData& gold = Market("GOLD", 60);
+  Run();
+  EXPECT_EQ(test::ReadFile(out_ / "GOLD.OUT"), test::ReadFile(test::FixturesDir() + "/nets/GOLD.OUT"));
+  const std::vector<std::string> prices = nettest::Lines(test::ReadFile(test::FixturesDir() + "/nets/GOLD.PRICE"));
+  ASSERT_EQ(prices.size(), 40u);
+  for (int r = 20; r < 60; ++r) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &gold.Market_Info[r][col::neural_price], sizeof bits);
+    const std::uint32_t little = __builtin_bswap32(bits);
+    EXPECT_EQ(prices[r - 20], std::to_string(r) + " " + FormatC("%08x", little)) << r;
+  }
+  for (int r = 0; r < 20; ++r) EXPECT_EQ(gold.Market_Info[r][col::neural_price], 0.0f) << r;
+  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Neural Nets Finished."});
+  EXPECT_EQ(platform_.messages[0].caption, "Information");
+  EXPECT_TRUE(Enabled(CM_BASICREPORT));
+  EXPECT_FALSE(Enabled(CM_RUNNEURALNETS));
+  EXPECT_EQ(platform_.waitShown, 1);
+  ExpectEndedCleanly();
+}
+
+TEST_F(NetRunTest, AMissingNetworkFileEndsTheRunWithThatMarket) {
+  WriteNet("GOLD.NET", nettest::UniformNetwork(0.0f, 1.0f, 3.0f));
+  WriteNet("COPPER.NET", nettest::UniformNetwork(0.0f, 1.0f, 3.0f));
+  test::WriteFile(out_ / "SILVER.OUT", "old");
+  AnalData& gold = Market("GOLD", 40);
+  AnalData& silver = Market("SILVER", 40);
+  AnalData& copper = Market("COPPER", 40);
+  Run();
+  EXPECT_EQ(gold.Market_Info[30][col::neural], 2.0f);
+  EXPECT_NE(gold.Market_Info[30][col::neural_price], 0.0f);
+  EXPECT_EQ(test::ReadFile(out_ / "GOLD.OUT").substr(0, 3), "ALL");
+  EXPECT_FALSE(HasNeuralValues(silver));
+  EXPECT_FALSE(HasNeuralValues(copper));
+  EXPECT_EQ(test::ReadFile(out_ / "SILVER.OUT"), "old");
+  EXPECT_FALSE(std::filesystem::exists(out_ / "COPPER.OUT"));
+  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Could not find neural net files."});
+  EXPECT_FALSE(Enabled(CM_BASICREPORT));
+  EXPECT_TRUE(Enabled(CM_RUNNEURALNETS));
+  ExpectEndedCleanly();
+}
+
+TEST_F(NetRunTest, WithoutAnAnalysisListTheRunIsRefusedButSetsNetMarker) {
+  Run();
+  EXPECT_EQ(state_.NetMarker, 1);
+  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"You must pre-process first."});
+  EXPECT_EQ(platform_.messages[0].caption, std::string(kDefaultCaption));
+  EXPECT_EQ(platform_.waitShown, 0);
+  EXPECT_TRUE(Enabled(CM_RUNNEURALNETS));
+  EXPECT_FALSE(Enabled(CM_BASICREPORT));
+  ExpectEndedCleanly();
+}
+
+class FailFirstWrite : public FileOps {
+ public:
+  bool Write(int fd, const char* data, std::size_t size) override {
+    return failed_++ > 0 && FileOps::Write(fd, data, size);
+  }
+
+ private:
+  int failed_ = 0;
+};
+
+// A report that cannot be written is refused; the run goes on and ends as a complete one.
+TEST_F(NetRunTest, ARefusedReportDoesNotStopTheRun) {
+  WriteNet("GOLD.NET", nettest::UniformNetwork(0.5f, 0.0f, 1.0f));
+  WriteNet("SILVER.NET", nettest::UniformNetwork(-0.5f, 0.0f, 1.0f));
+  test::WriteFile(out_ / "GOLD.OUT", "old");
+  test::WriteFile(out_ / "OTHER.OUT", "not in this run");
+  AnalData& gold = Market("GOLD.DAT", 25);
+  AnalData& silver = Market("SILVER", 25);
+  FailFirstWrite failing;
+  SetFileOps(&failing);
+  Run();
+  SetFileOps(nullptr);
+  EXPECT_TRUE(HasNeuralValues(gold));
+  EXPECT_TRUE(HasNeuralValues(silver));
+  EXPECT_EQ(test::ReadFile(out_ / "GOLD.OUT"), "old");
+  EXPECT_EQ(test::ReadFile(out_ / "SILVER.OUT").substr(0, 3), "ALL");
+  EXPECT_EQ(test::ReadFile(out_ / "OTHER.OUT"), "not in this run");
+  EXPECT_EQ(platform_.MessageTexts(),
+            (std::vector<std::string>{"Could not write report file GOLD.OUT.", "Neural Nets Finished."}));
+  EXPECT_TRUE(Enabled(CM_BASICREPORT));
+  ExpectEndedCleanly();
+}
+
+}  // namespace
