@@ -1,4 +1,6 @@
 #pragma once
+// "Select Market to Plot": the user picks a market of the market list ("Select") and opens the
+// choice of series ("Attributes...", DIA_2). The chosen file name travels in MarketName.
 #include <string_view>
 
 #include "platform/Dialog.h"
@@ -8,4 +10,17 @@ const DialogTemplate& DIA_8_Template();
 class TDIA_8Dlg : public TDialog {
  public:
   TDIA_8Dlg(TWindow* parent, std::string_view templateName);
+
+  void SetupWindow() override;
+  // "Select": takes the selected market.
+  void RTDIA_8110(TMessage& msg);
+  // "Attributes...": opens the choice of series for the chosen market.
+  void RTDIA_8111(TMessage& msg);
+  void Cancel(TMessage& msg) override;
+
+  TListBox LBox112;
+  TStatic Static114;
+
+ private:
+  void FillList();
 };
