@@ -1,5 +1,6 @@
 #pragma once
-// The Qt window of the data file editor.
+// The Qt window of the data file editor: a top-level window owned by the main window (closed
+// with it), the file window's menu as its menu bar, a plain text editor as its client.
 #include <memory>
 
 class FileEditorView;
