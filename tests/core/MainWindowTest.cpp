@@ -40,7 +40,10 @@ class MainWindowTest : public ::testing::Test {
     Window().SelectionConfirmed();
   }
   void WriteMarket(const std::string& name, int lines) { test::WriteFile(data_ / name, test::SyntheticMarket(lines)); }
-  void UseDataDirectory() { state_.PathBoxData.inputLineData = data_.path(); }
+  void UseDataDirectory() {
+    Window();  // start-up first: it reads the paths
+    state_.PathBoxData.inputLineData = data_.path();
+  }
 
   test::TempDir base_;
   test::TempDir data_;
