@@ -1,9 +1,78 @@
 #include <cstdio>
 
+#include "app/cli/AnalysisRoad.h"
 #include "app/cli/Commands.h"
+#include "app/cli/RoadOutput.h"
+#include "core/state/SafeWrite.h"
 
-// Not built yet.
-int AnalyzeCommand(const Args&) {
-  std::fputs("orvant-cli: 'analyze' is not available in this build yet\n", stderr);
-  return kExitUsage;
+namespace {
+
+const char kUsage[] =
+    "usage: orvant-cli analyze --data DIR --nets DIR --out DIR [--json FILE]\n"
+    "                          [--param NAME=VALUE]... FILE...\n"
+    "\n"
+    "Runs the analysis of the desktop program on the market files FILE... (bare names of files\n"
+    "in the data directory, each at most once), in this order: Select Markets, PreProcess Data,\n"
+    "Correlate (when two or more markets loaded), Run Neural Nets and the basic report of every\n"
+    "evaluated market. It works on a fresh program state and never reads or writes the paths\n"
+    "file.\n"
+    "\n"
+    "Options:\n"
+    "  --data DIR         the data directory, which holds the market files\n"
+    "  --nets DIR         the neural-net directory, which holds the NAME.NET network files\n"
+    "  --out DIR          the output directory, where the NAME.OUT report files are written\n"
+    "  --json FILE        write everything the run computed to FILE as JSON (\"-\": standard\n"
+    "                     output); without it a readable summary goes to standard output\n"
+    "  --param NAME=VALUE set a reporting limit for the basic reports: sideup, sidedwn, neutup,\n"
+    "                     neutdn, strstd, ststd or stopstd, to an integer from -32768 to 32767\n"
+    "                     (given twice, the last one counts)\n"
+    "  --help             show this text\n"
+    "Each option may also be written --name=VALUE; \"--\" ends the options. Relative paths are\n"
+    "taken from the working directory.\n"
+    "\n"
+    "Every message that the commands show is written to standard error as one line, in order.\n"
+    "\n"
+    "JSON: {\"messages\": [TEXT...], \"markets\": [{\"name\", \"file\", \"rows\", \"matrix\": 61 rows\n"
+    "of 23 numbers, \"basic_report\"}...], \"correlations\": [{\"member1\", \"member2\", \"arr\"}...]}.\n"
+    "Numbers are written with 9 significant digits and read back as the same 32-bit floats; a\n"
+    "value that is not finite is null. Prices in the matrix are in thirty-seconds of the file's\n"
+    "price unit.\n"
+    "\n"
+    "Exit status: 0 when the run showed no refusal, 1 when a market file was missing or too\n"
+    "short, no market loaded, a network file was missing, or a file could not be written, 2 on\n"
+    "a usage error (then nothing is computed or written).\n";
+
+bool WriteJson(const std::string& path, const std::string& json) {
+  if (path == "-") {
+    std::fwrite(json.data(), 1, json.size(), stdout);
+    return std::fflush(stdout) == 0;
+  }
+  std::string error;
+  if (ReplaceFile(path, json, SyncPolicy::RenameOnly, &error)) return true;
+  std::fprintf(stderr, "Could not write %s: %s.\n", path.c_str(), error.c_str());
+  return false;
+}
+
+}  // namespace
+
+int AnalyzeCommand(const Args& args) {
+  const RoadParse parse = ParseRoadArgs(args);
+  if (parse.outcome == RoadParse::Outcome::Help) {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (parse.outcome == RoadParse::Outcome::UsageError) {
+    std::fprintf(stderr, "orvant-cli analyze: %s\n\n%s", parse.error.c_str(), kUsage);
+    return kExitUsage;
+  }
+  AnalysisRoad road(parse.options);
+  road.Run();
+  int status = road.ExitStatus();
+  if (parse.options.jsonPath.empty()) {
+    const std::string summary = RoadSummary(road);
+    std::fwrite(summary.data(), 1, summary.size(), stdout);
+  } else if (!WriteJson(parse.options.jsonPath, RoadJson(road))) {
+    status = kExitRefused;
+  }
+  return status;
 }

@@ -1,0 +1,225 @@
+#include "app/cli/AnalysisRoad.h"
+
+#include <filesystem>
+#include <set>
+
+#include "app/cli/RoadReports.h"
+#include "core/MainMenu.h"
+#include "core/state/CNumbers.h"
+#include "core/state/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  std::string absolute = fs::absolute(path, ec).lexically_normal().string();
+  if (ec) absolute = path;
+  while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+  return absolute;
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+// A whole decimal integer from -32768 to 32767: an optional sign and digits, nothing else.
+bool ParseInt16(const std::string& text, std::int16_t& value) {
+  std::size_t at = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+  if (at == text.size() || text.size() - at > 6) return false;
+  for (std::size_t i = at; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  const long number = ParseLong(text.c_str());
+  if (number < -32768 || number > 32767) return false;
+  value = static_cast<std::int16_t>(number);
+  return true;
+}
+
+constexpr const char* kParameterNames[] = {"sideup", "sidedwn", "neutup", "neutdn", "strstd", "ststd", "stopstd"};
+
+bool IsReportParameter(const std::string& name) {
+  for (const char* known : kParameterNames)
+    if (name == known) return true;
+  return false;
+}
+
+class RoadParser {
+ public:
+  RoadParser(const Args& args, const ExtraOptionParser& extra) : args_(args), extra_(extra) {}
+
+  RoadParse Parse() {
+    bool optionsEnded = false;
+    for (at_ = 0; at_ < args_.size() && result_.outcome == RoadParse::Outcome::Run; ++at_) {
+      const std::string& arg = args_[at_];
+      if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") AddFile(arg);
+      else if (arg == "--") optionsEnded = true;
+      else if (arg == "--help" || arg == "-h") result_.outcome = RoadParse::Outcome::Help;
+      else Option(arg);
+    }
+    if (result_.outcome == RoadParse::Outcome::Run) Check();
+    return std::move(result_);
+  }
+
+ private:
+  void Fail(std::string error) {
+    if (result_.outcome != RoadParse::Outcome::Run) return;
+    result_.outcome = RoadParse::Outcome::UsageError;
+    result_.error = std::move(error);
+  }
+
+  // The value of an option given as "--name VALUE" or "--name=VALUE".
+  bool Value(const std::string& name, const std::string& arg, std::string& value) {
+    if (arg.size() > name.size() && arg[name.size()] == '=') {
+      value = arg.substr(name.size() + 1);
+      return true;
+    }
+    if (at_ + 1 >= args_.size()) {
+      Fail("option " + name + " needs a value");
+      return false;
+    }
+    value = args_[++at_];
+    return true;
+  }
+
+  static bool Names(const std::string& arg, const std::string& name) {
+    return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=');
+  }
+
+  void Option(const std::string& arg) {
+    RoadOptions& o = result_.options;
+    std::string value;
+    if (Names(arg, "--data")) { if (Value("--data", arg, value)) o.dataDir = value; }
+    else if (Names(arg, "--nets")) { if (Value("--nets", arg, value)) o.netsDir = value; }
+    else if (Names(arg, "--out")) { if (Value("--out", arg, value)) o.outDir = value; }
+    else if (Names(arg, "--json")) { if (Value("--json", arg, value)) o.jsonPath = value; }
+    else if (Names(arg, "--param")) { if (Value("--param", arg, value)) Param(value); }
+    else Extra(arg);
+  }
+
+  void Extra(const std::string& arg) {
+    std::string error;
+    const int taken = extra_ ? extra_(args_, at_, error) : 0;
+    if (taken < 0) Fail(error);
+    else if (taken == 0) Fail("unknown option " + arg);
+    else at_ += static_cast<std::size_t>(taken) - 1;
+  }
+
+  void Param(const std::string& assignment) {
+    const std::size_t equals = assignment.find('=');
+    const std::string name = assignment.substr(0, equals);
+    if (equals == std::string::npos || !IsReportParameter(name)) {
+      Fail("unknown report parameter in --param " + assignment +
+           " (known: sideup, sidedwn, neutup, neutdn, strstd, ststd, stopstd)");
+      return;
+    }
+    std::int16_t value = 0;
+    if (!ParseInt16(assignment.substr(equals + 1), value)) {
+      Fail("the value of --param " + assignment + " is not an integer from -32768 to 32767");
+      return;
+    }
+    result_.options.params.emplace_back(name, value);
+  }
+
+  void AddFile(const std::string& file) {
+    if (file.empty() || file.find('/') != std::string::npos) {
+      Fail("FILE must be a bare file name in the data directory: '" + file + "'");
+      return;
+    }
+    if (!files_.insert(file).second) {
+      Fail("FILE given twice: " + file);
+      return;
+    }
+    result_.options.files.push_back(file);
+  }
+
+  void Directory(const char* option, std::string& path) {
+    if (path.empty()) Fail(std::string("missing option ") + option + " DIR");
+    else if (!IsDirectory(path)) Fail(std::string(option) + " " + path + ": no such directory");
+    else path = Absolute(path);
+  }
+
+  void Check() {
+    RoadOptions& o = result_.options;
+    Directory("--data", o.dataDir);
+    Directory("--nets", o.netsDir);
+    Directory("--out", o.outDir);
+    if (o.files.empty()) Fail("no market FILE given");
+    if (!o.jsonPath.empty() && o.jsonPath != "-") o.jsonPath = Absolute(o.jsonPath);
+  }
+
+  const Args& args_;
+  const ExtraOptionParser& extra_;
+  std::size_t at_ = 0;
+  std::set<std::string> files_;
+  RoadParse result_;
+};
+
+}  // namespace
+
+RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra) {
+  return RoadParser(args, extra).Parse();
+}
+
+std::int16_t* ReportParameter(ProgramState& state, const std::string& name) {
+  if (name == "sideup") return &state.sideup;
+  if (name == "sidedwn") return &state.sidedwn;
+  if (name == "neutup") return &state.neutup;
+  if (name == "neutdn") return &state.neutdn;
+  if (name == "strstd") return &state.strstd;
+  if (name == "ststd") return &state.ststd;
+  if (name == "stopstd") return &state.stopstd;
+  return nullptr;
+}
+
+AnalysisRoad::AnalysisRoad(RoadOptions options, bool echoMessages)
+    : options_(std::move(options)),
+      window_(state_, platform_, std::string(kDefaultCaption), TMainWindow::StartUp::Headless) {
+  platform_.echo = echoMessages;
+  state_.PathBoxData.inputLineData = options_.dataDir;
+  state_.PathBoxData.outputLineData = options_.outDir;
+  state_.PathBoxData.netsLineData = options_.netsDir;
+}
+
+void AnalysisRoad::ApplyReportParameters() {
+  for (const auto& [name, value] : options_.params) *ReportParameter(state_, name) = value;
+}
+
+// The market list as a confirmed Select Markets builds it: the files in the order given.
+void AnalysisRoad::BuildMarketList() {
+  CleanUpMarketList(state_);
+  FileList* last = nullptr;
+  for (const std::string& file : options_.files) {
+    FileList* node = state_.NewFileNode();
+    node->FileName = file;
+    node->next = nullptr;
+    if (last == nullptr) state_.Head = node;
+    else last->next = node;
+    last = node;
+  }
+}
+
+void AnalysisRoad::MakeBasicReports() {
+  outputs_.clear();
+  for (AnalData* record = state_.HeadFile; record != nullptr; record = record->next)
+    outputs_.push_back(MakeBasicReport(*this, *record));
+}
+
+void AnalysisRoad::Run() {
+  ApplyReportParameters();
+  BuildMarketList();
+  window_.SelectionConfirmed();
+  // A command whose menu item the earlier steps left grayed is not run.
+  window_.Command(CM_PREPROCESSDATA);
+  window_.Command(CM_CORRELATE);
+  window_.Command(CM_RUNNEURALNETS);
+  MakeBasicReports();
+  EnterDirectory(state_.Base_Path);
+}
+
+std::vector<std::string> AnalysisRoad::Messages() const {
+  std::vector<std::string> texts;
+  for (const ConsolePlatform::Shown& shown : platform_.Messages()) texts.push_back(shown.text);
+  return texts;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The analysis road of orvant-cli: a fresh program state, the selection of the given market
+// files, then PreProcess Data, Correlate, Run Neural Nets and the basic reports through the main
+// window's own commands, as far as the menu states allow. `analyze` runs it and writes what it
+// computed; `graph` runs it before painting.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/cli/Commands.h"
+#include "core/TMainWindow.h"
+#include "core/state/ProgramState.h"
+#include "platform/console/ConsolePlatform.h"
+
+struct RoadOptions {
+  std::string dataDir;   // absolute
+  std::string netsDir;   // absolute
+  std::string outDir;    // absolute
+  std::string jsonPath;  // absolute; empty when no JSON is wanted, "-" for standard output
+  // Report parameters by name, in the order given (the last of a name counts).
+  std::vector<std::pair<std::string, std::int16_t>> params;
+  std::vector<std::string> files;  // market file names in the data directory, in order
+};
+
+// An option of a subcommand that runs the road, beyond the road's own. Called with the
+// arguments and the index of an option the road does not know; returns how many arguments it
+// took (0 when the option is not its own), or -1 with `error` set.
+using ExtraOptionParser = std::function<int(const Args& args, std::size_t at, std::string& error)>;
+
+struct RoadParse {
+  enum class Outcome { Run, Help, UsageError };
+  Outcome outcome = Outcome::Run;
+  std::string error;  // what was wrong, for a usage error
+  RoadOptions options;
+};
+
+// Parses: --data DIR --nets DIR --out DIR [--json FILE] [--param NAME=VALUE]... FILE...
+// (each option also as --name=VALUE; "--" ends the options). Directories must exist; they and
+// the JSON path are made absolute against the current working directory.
+RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra = {});
+
+// The report parameter of `name` (sideup, sidedwn, neutup, neutdn, strstd, ststd, stopstd) in
+// `state`, or null for another name.
+std::int16_t* ReportParameter(ProgramState& state, const std::string& name);
+
+// What the road made of one market beyond its analysis record.
+struct MarketOutput {
+  std::string basicReportJson = "null";  // a JSON value
+  std::string basicReportText;           // readable lines for the summary, each ending with "\n"
+};
+
+class AnalysisRoad {
+ public:
+  // `echoMessages`: whether each message also goes to standard error as it is shown.
+  explicit AnalysisRoad(RoadOptions options, bool echoMessages = true);
+  AnalysisRoad(const AnalysisRoad&) = delete;
+  AnalysisRoad& operator=(const AnalysisRoad&) = delete;
+
+  // Runs the road once. The working directory is the current one again at the end.
+  void Run();
+
+  ProgramState& State() { return state_; }
+  const ProgramState& State() const { return state_; }
+  ConsolePlatform& GetPlatform() { return platform_; }
+  TMainWindow& Window() { return window_; }
+  const RoadOptions& Options() const { return options_; }
+
+  // The texts of the messages shown, in order.
+  std::vector<std::string> Messages() const;
+  // 1 when any refusal-form message was shown, otherwise 0.
+  int ExitStatus() const { return platform_.AnyRefusal() ? kExitRefused : kExitOk; }
+  // One entry per record of the analysis list, in its order (filled by Run).
+  const std::vector<MarketOutput>& Outputs() const { return outputs_; }
+
+ private:
+  void BuildMarketList();
+  void ApplyReportParameters();
+  void MakeBasicReports();
+
+  RoadOptions options_;
+  ProgramState state_;
+  ConsolePlatform platform_;
+  TMainWindow window_;
+  std::vector<MarketOutput> outputs_;
+};
