@@ -1,0 +1,400 @@
+#include "analysis/NetTraining.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numeric>
+
+#include "analysis/Indicators.h"
+#include "analysis/NetEvaluation.h"
+#include "analysis/NetStore.h"
+#include "core/state/DosTextReader.h"
+#include "core/state/Paths.h"
+#include "core/state/ProgramState.h"
+#include "core/state/SafeWrite.h"
+#include "core/state/SeededRandom.h"
+#include "marketdata/MarketFile.h"
+
+namespace {
+
+// ---- Samples ----
+
+// One read of the market file as the loader's row loop would store it.
+struct MarketRead {
+  bool accepted = false;
+  bool endsLine = false;  // the read stopped at a line feed, so the file can be cut after it
+  float row[kMatrixCols] = {};
+};
+
+bool ReadMarketFile(const std::string& path, std::vector<MarketRead>& reads, std::string* error) {
+  DosTextReader reader;
+  if (!reader.Open(path)) {
+    if (error != nullptr) *error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  for (;;) {
+    const std::string_view text = reader.Read(kMarketReadChars);
+    // The read that meets the end of the file is never loaded, in whatever cut.
+    if (reader.Eof()) break;
+    MarketRead read;
+    const std::string_view raw = reader.LastReadRaw();
+    read.endsLine = !raw.empty() && raw.back() == '\n';
+    read.accepted = StoreMarketRead(text, read.row);
+    reads.push_back(read);
+  }
+  return true;
+}
+
+double MidPrice(const float* row) {
+  return (static_cast<double>(row[col::high]) + static_cast<double>(row[col::low])) / 2.0;
+}
+
+// The sample of the file cut right after read `last`: its 60 reads are the matrix rows.
+TrainingSample SampleAt(const std::vector<MarketRead>& reads, std::size_t last, const MarketRead& next,
+                        AnalData& record) {
+  std::memset(record.Market_Info, 0, sizeof record.Market_Info);
+  for (int r = 0; r < kMaxDataRows; ++r)
+    std::memcpy(record.Market_Info[r], reads[last + 1 - kMaxDataRows + r].row, sizeof record.Market_Info[r]);
+  ComputeIndicators(record);
+  const float* row = record.Market_Info[kMaxDataRows - 1];
+  TrainingSample sample;
+  sample.date = row[col::date];
+  std::copy_n(row + col::pdi, kNetInputs, sample.inputs);
+  sample.target = static_cast<float>(MidPrice(next.row) - MidPrice(row));
+  return sample;
+}
+
+// ---- Scaling ----
+
+struct Bounds {
+  float inputMin[kNetInputs], inputMax[kNetInputs];
+  float outputMin, outputMax;
+};
+
+void Widen(float& min, float& max) {
+  if (max > min) return;
+  min = static_cast<float>(static_cast<double>(min) - 1.0);
+  max = static_cast<float>(static_cast<double>(max) + 1.0);
+}
+
+Bounds BoundsOf(const std::vector<TrainingSample>& samples, std::size_t count) {
+  Bounds b;
+  std::copy_n(samples[0].inputs, kNetInputs, b.inputMin);
+  std::copy_n(samples[0].inputs, kNetInputs, b.inputMax);
+  b.outputMin = b.outputMax = samples[0].target;
+  for (std::size_t s = 1; s < count; ++s) {
+    for (int i = 0; i < kNetInputs; ++i) {
+      b.inputMin[i] = std::min(b.inputMin[i], samples[s].inputs[i]);
+      b.inputMax[i] = std::max(b.inputMax[i], samples[s].inputs[i]);
+    }
+    b.outputMin = std::min(b.outputMin, samples[s].target);
+    b.outputMax = std::max(b.outputMax, samples[s].target);
+  }
+  for (int i = 0; i < kNetInputs; ++i) Widen(b.inputMin[i], b.inputMax[i]);
+  Widen(b.outputMin, b.outputMax);
+  return b;
+}
+
+double Scaled(float x, float min, float max) {
+  // As the evaluation scales and stores an input: worked in double, kept as a float.
+  return static_cast<float>((static_cast<double>(x) - min) / (static_cast<double>(max) - min));
+}
+
+// A sample as the network trains on it: scaled inputs with the threshold input, scaled target.
+struct Example {
+  double x[kNetInputs + 1];
+  double y;
+};
+
+std::vector<Example> Examples(const std::vector<TrainingSample>& samples, std::size_t from, std::size_t to,
+                              const Bounds& b) {
+  std::vector<Example> examples;
+  examples.reserve(to - from);
+  for (std::size_t s = from; s < to; ++s) {
+    Example e;
+    for (int i = 0; i < kNetInputs; ++i) e.x[i] = Scaled(samples[s].inputs[i], b.inputMin[i], b.inputMax[i]);
+    e.x[kNetInputs] = 1.0;
+    e.y = Scaled(samples[s].target, b.outputMin, b.outputMax);
+    examples.push_back(e);
+  }
+  return examples;
+}
+
+// ---- The network in training ----
+
+constexpr int kHiddenWeights = kNetInputs + 1;
+constexpr int kOutputWeights = kNetHidden + 1;
+constexpr int kWeights = kNetHidden * kHiddenWeights + kOutputWeights;
+
+// All weights in one vector: hidden neuron k's ten, then the output neuron's eleven.
+using Weights = std::vector<double>;
+inline double& Hidden(Weights& w, int k, int i) { return w[k * kHiddenWeights + i]; }
+inline double Hidden(const Weights& w, int k, int i) { return w[k * kHiddenWeights + i]; }
+inline double& Output(Weights& w, int j) { return w[kNetHidden * kHiddenWeights + j]; }
+inline double Output(const Weights& w, int j) { return w[kNetHidden * kHiddenWeights + j]; }
+
+// The program's transfer function: the logistic function of a sum limited to [-10, 10].
+double Logistic(double sum) { return 1.0 / (1.0 + std::exp(-std::clamp(sum, -10.0, 10.0))); }
+
+double Forward(const Weights& w, const Example& e, double hidden[kOutputWeights]) {
+  for (int k = 0; k < kNetHidden; ++k) {
+    double sum = 0;
+    for (int i = 0; i < kHiddenWeights; ++i) sum += Hidden(w, k, i) * e.x[i];
+    hidden[k] = Logistic(sum);
+  }
+  hidden[kNetHidden] = 1.0;
+  double sum = 0;
+  for (int j = 0; j < kOutputWeights; ++j) sum += Output(w, j) * hidden[j];
+  return Logistic(sum);
+}
+
+// Adds the gradient of half the squared error of one example to `grad`.
+void Backpropagate(const Weights& w, const Example& e, Weights& grad) {
+  double hidden[kOutputWeights];
+  const double out = Forward(w, e, hidden);
+  const double deltaOut = (out - e.y) * out * (1.0 - out);
+  for (int j = 0; j < kOutputWeights; ++j) Output(grad, j) += deltaOut * hidden[j];
+  for (int k = 0; k < kNetHidden; ++k) {
+    const double delta = deltaOut * Output(w, k) * hidden[k] * (1.0 - hidden[k]);
+    for (int i = 0; i < kHiddenWeights; ++i) Hidden(grad, k, i) += delta * e.x[i];
+  }
+}
+
+double MeanSquaredError(const Weights& w, const std::vector<Example>& examples) {
+  double hidden[kOutputWeights];
+  double sum = 0;
+  for (const Example& e : examples) {
+    const double error = Forward(w, e, hidden) - e.y;
+    sum += error * error;
+  }
+  return sum / static_cast<double>(examples.size());
+}
+
+Weights InitialWeights(SeededRandom& random, const std::vector<Example>& train) {
+  Weights w(kWeights);
+  const double hiddenSpread = 1.0 / std::sqrt(static_cast<double>(kHiddenWeights));
+  const double outputSpread = 1.0 / std::sqrt(static_cast<double>(kOutputWeights));
+  for (int k = 0; k < kNetHidden; ++k)
+    for (int i = 0; i < kHiddenWeights; ++i) Hidden(w, k, i) = (2.0 * random.Uniform() - 1.0) * hiddenSpread;
+  for (int j = 0; j < kNetHidden; ++j) Output(w, j) = (2.0 * random.Uniform() - 1.0) * outputSpread;
+  // The output starts at the mean target, where a forecast of little skill belongs.
+  double target = 0, drive = 0;
+  double hidden[kOutputWeights];
+  Output(w, kNetHidden) = 0;
+  for (const Example& e : train) {
+    target += e.y;
+    const double out = Forward(w, e, hidden);
+    drive += std::log(out / (1.0 - out));  // the output neuron's sum without its threshold
+  }
+  const double n = static_cast<double>(train.size());
+  const double mean = std::clamp(target / n, 0.01, 0.99);
+  Output(w, kNetHidden) = std::log(mean / (1.0 - mean)) - drive / n;
+  return w;
+}
+
+// Adam: a step per mini-batch, each weight scaled by its own gradient history.
+class Adam {
+ public:
+  void Step(Weights& w, const Weights& grad, double scale) {
+    ++t_;
+    const double c1 = 1.0 - std::pow(kBeta1, t_), c2 = 1.0 - std::pow(kBeta2, t_);
+    for (int i = 0; i < kWeights; ++i) {
+      const double g = grad[i] * scale;
+      m_[i] = kBeta1 * m_[i] + (1.0 - kBeta1) * g;
+      v_[i] = kBeta2 * v_[i] + (1.0 - kBeta2) * g * g;
+      w[i] -= kRate * (m_[i] / c1) / (std::sqrt(v_[i] / c2) + 1e-8);
+    }
+  }
+
+ private:
+  static constexpr double kRate = 0.003, kBeta1 = 0.9, kBeta2 = 0.999;
+  Weights m_ = Weights(kWeights), v_ = Weights(kWeights);
+  int t_ = 0;
+};
+
+constexpr std::size_t kBatch = 16;
+
+void TrainEpoch(Weights& w, Adam& adam, const std::vector<Example>& train, std::vector<std::size_t>& order,
+                SeededRandom& random) {
+  for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[random.Below(i)]);
+  Weights grad(kWeights);
+  for (std::size_t start = 0; start < order.size(); start += kBatch) {
+    const std::size_t end = std::min(order.size(), start + kBatch);
+    std::fill(grad.begin(), grad.end(), 0.0);
+    for (std::size_t i = start; i < end; ++i) Backpropagate(w, train[order[i]], grad);
+    adam.Step(w, grad, 1.0 / static_cast<double>(end - start));
+  }
+}
+
+NetworkValues ValuesOf(const Weights& w, const Bounds& b) {
+  NetworkValues v;
+  std::copy_n(b.inputMin, kNetInputs, v.inputMin);
+  std::copy_n(b.inputMax, kNetInputs, v.inputMax);
+  v.outputMin = b.outputMin;
+  v.outputMax = b.outputMax;
+  for (int k = 0; k < kNetHidden; ++k)
+    for (int i = 0; i < kHiddenWeights; ++i) v.hidden[k][i] = static_cast<float>(Hidden(w, k, i));
+  for (int j = 0; j < kOutputWeights; ++j) v.output[j] = static_cast<float>(Output(w, j));
+  return v;
+}
+
+// ---- Judging ----
+
+// Rows 18 to 59 of a scratch matrix take one batch of samples for the program's evaluation.
+constexpr int kBatchRows = kMaxDataRows - kFirstIndicatorRow;
+
+// NAME.NET for the market file FILE, NAME being its file name up to the first ".".
+std::string NetFileName(const std::string& fileName) {
+  const std::string name = fileName.substr(fileName.rfind('/') + 1);
+  return name.substr(0, name.find('.')) + ".NET";
+}
+
+// Reads `netFile` of `netsDir` into `store` with the program's reader; the current directory
+// is kept.
+bool ReadBack(const std::string& netsDir, const std::string& netFile, NetworkStore& store, TWindow& owner) {
+  ProgramState state;
+  state.Base_Path = CurrentDirectory();
+  state.PathBoxData.netsLineData = netsDir;
+  store.WeightsFile = store.MinMaxFile = netFile;
+  ReadNetsData(state, store, owner);
+  EnterDirectory(state.Base_Path);  // a failed read leaves the nets directory current
+  return state.problem == 0;
+}
+
+}  // namespace
+
+bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error) {
+  samples.clear();
+  std::vector<MarketRead> reads;
+  if (!ReadMarketFile(path, reads, error)) return false;
+  // next[j]: the first read after j that a cut could load as a row, or none.
+  std::vector<std::size_t> next(reads.size(), reads.size());
+  for (std::size_t j = reads.size(); j-- > 1;)
+    next[j - 1] = (reads[j].accepted && reads[j].endsLine) ? j : next[j];
+  auto record = std::make_unique<AnalData>();
+  std::size_t acceptedInWindow = 0;
+  for (std::size_t j = 0; j < reads.size(); ++j) {
+    acceptedInWindow += reads[j].accepted ? 1 : 0;
+    if (j >= kMaxDataRows) acceptedInWindow -= reads[j - kMaxDataRows].accepted ? 1 : 0;
+    if (j + 1 < kMaxDataRows || acceptedInWindow < kMaxDataRows) continue;
+    if (!reads[j].endsLine || next[j] == reads.size()) continue;
+    samples.push_back(SampleAt(reads, j, reads[next[j]], *record));
+  }
+  return true;
+}
+
+SampleSplit SplitSamples(std::size_t count) {
+  SampleSplit split;
+  split.train = count * 70 / 100;
+  split.validation = count * 15 / 100;
+  split.test = count - split.train - split.validation;
+  return split;
+}
+
+NetworkValues TrainNetwork(const std::vector<TrainingSample>& samples, const TrainingOptions& options,
+                           TrainingRun* run) {
+  const SampleSplit split = SplitSamples(samples.size());
+  const Bounds bounds = BoundsOf(samples, split.train);
+  const std::vector<Example> train = Examples(samples, 0, split.train, bounds);
+  const std::vector<Example> validation = Examples(samples, split.train, split.train + split.validation, bounds);
+
+  SeededRandom random(options.seed);
+  Weights w = InitialWeights(random, train);
+  Weights best = w;
+  double bestError = MeanSquaredError(w, validation);
+  int bestEpoch = 0, epoch = 0;
+  Adam adam;
+  std::vector<std::size_t> order(train.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  while (epoch < options.epochs && epoch - bestEpoch < options.patience) {
+    TrainEpoch(w, adam, train, order, random);
+    ++epoch;
+    const double error = MeanSquaredError(w, validation);
+    if (error < bestError) {
+      bestError = error;
+      best = w;
+      bestEpoch = epoch;
+    }
+  }
+  if (run != nullptr) {
+    run->epochs = epoch;
+    run->bestEpoch = bestEpoch;
+    run->validationRmse = std::sqrt(bestError) * (static_cast<double>(bounds.outputMax) - bounds.outputMin);
+  }
+  return ValuesOf(best, bounds);
+}
+
+std::vector<float> NetworkForecasts(NetworkStore& store, const std::vector<TrainingSample>& samples) {
+  std::vector<float> forecasts;
+  forecasts.reserve(samples.size());
+  ProgramState state;
+  auto record = std::make_unique<AnalData>();
+  state.CurrFile = record.get();
+  for (std::size_t start = 0; start < samples.size(); start += kBatchRows) {
+    const std::size_t count = std::min<std::size_t>(kBatchRows, samples.size() - start);
+    std::memset(record->Market_Info, 0, sizeof record->Market_Info);
+    // Every row up to the batch holds a day, so the evaluation walks exactly the batch.
+    for (int r = 0; r < kFirstIndicatorRow + static_cast<int>(count); ++r) record->Market_Info[r][col::date] = 1.0f;
+    for (std::size_t s = 0; s < count; ++s)
+      std::copy_n(samples[start + s].inputs, kNetInputs, record->Market_Info[kFirstIndicatorRow + s] + col::pdi);
+    RunNetwork(state, store);
+    for (std::size_t s = 0; s < count; ++s) forecasts.push_back(record->Market_Info[kFirstIndicatorRow + s][col::neural]);
+  }
+  return forecasts;
+}
+
+TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>& samples) {
+  TestFigures figures;
+  figures.samples = samples.size();
+  figures.split = SplitSamples(samples.size());
+  const std::size_t first = figures.split.train + figures.split.validation;
+  const std::vector<TrainingSample> test(samples.begin() + static_cast<std::ptrdiff_t>(first), samples.end());
+  const std::vector<float> forecasts = NetworkForecasts(store, test);
+  double network = 0, naive = 0;
+  for (std::size_t s = 0; s < test.size(); ++s) {
+    const double actual = test[s].target / 32.0, forecast = forecasts[s] / 32.0;
+    network += (forecast - actual) * (forecast - actual);
+    naive += actual * actual;
+    if (actual == 0) continue;
+    ++figures.directionDays;
+    if ((forecast > 0) == (actual > 0) && forecast != 0) ++figures.directionRight;
+  }
+  const double n = static_cast<double>(std::max<std::size_t>(test.size(), 1));
+  figures.rmseNetwork = std::sqrt(network / n);
+  figures.rmseNaive = std::sqrt(naive / n);
+  return figures;
+}
+
+MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDir, const std::string& fileName,
+                           const TrainingOptions& options, TWindow& owner) {
+  MarketTraining result;
+  std::vector<TrainingSample> samples;
+  std::string error;
+  if (!MarketSamples(dataDir + "/" + fileName, samples, &error)) {
+    result.message = error;
+    return result;
+  }
+  if (samples.size() < kMinTrainingSamples) {
+    result.message = fileName + " gives " + std::to_string(samples.size()) + " samples; at least " +
+                     std::to_string(kMinTrainingSamples) +
+                     " are needed (a sample is a day with 60 accepted lines up to it and a later day)";
+    return result;
+  }
+  const NetworkValues values = TrainNetwork(samples, options, &result.run);
+  const std::string netFile = NetFileName(fileName);
+  result.netFile = netsDir + "/" + netFile;
+  if (!ReplaceFile(result.netFile, FormatNetworkFile(values), SyncPolicy::Synced, &error)) {
+    result.message = "could not write " + result.netFile + ": " + error;
+    return result;
+  }
+  NetworkStore store;
+  if (!ReadBack(netsDir, netFile, store, owner)) {
+    result.message = "the network file " + result.netFile + " could not be read back";
+    return result;
+  }
+  result.figures = JudgeNetwork(store, samples);
+  result.ok = true;
+  return result;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Training the network of a market: the samples that the program's own loader and indicators
+// give for each day of the market file, the scaling that the evaluation applies, the fixed
+// 9-10-1 network with its threshold inputs and the program's transfer function, trained by
+// backpropagation, written as the market's network file and judged as the program reads it back.
+//
+// The samples are split in time order: the first 70% train the network, the next 15% decide
+// when training stops, the last 15% serve only the figures reported. Everything is fixed by the
+// seed: the same market, options and seed give a byte-identical network file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/NetFileFormat.h"
+
+class TWindow;
+struct NetworkStore;
+
+// One day t of a market: the nine network inputs of its analysis matrix (pdi ... pct_r of row
+// 59, the matrix of the file cut right after day t's line) and the next day's move of the mid
+// price, (high + low) / 2 of day t + 1 minus that of day t, in thirty-seconds.
+struct TrainingSample {
+  float date = 0;
+  float inputs[kNetInputs] = {};
+  float target = 0;
+};
+
+// The samples of a market file, oldest first. The file is read once: each read that ends a
+// line, and whose 60-read window the loader accepts whole, with a later accepted day to
+// forecast, gives one sample. False with the reason in `error` when the file cannot be read.
+bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error);
+
+struct TrainingOptions {
+  std::uint64_t seed = 1;
+  int epochs = 400;    // at most; training stops earlier when the validation error stalls
+  int patience = 60;   // epochs without a better validation error before it stops
+};
+
+// A market needs at least this many samples to be trained.
+constexpr std::size_t kMinTrainingSamples = 100;
+
+// The three parts of the samples, in time order.
+struct SampleSplit {
+  std::size_t train = 0, validation = 0, test = 0;
+};
+SampleSplit SplitSamples(std::size_t count);
+
+// What training did.
+struct TrainingRun {
+  int epochs = 0;      // epochs run
+  int bestEpoch = 0;   // the epoch whose network was kept
+  double validationRmse = 0;  // of the kept network in training, thirty-seconds
+};
+
+// Trains the network on the training part of `samples` (at least kMinTrainingSamples), stopping
+// early on the validation part. The bounds are those of the training part; an input or target
+// that never changes gets bounds one unit either side of its value.
+NetworkValues TrainNetwork(const std::vector<TrainingSample>& samples, const TrainingOptions& options,
+                           TrainingRun* run = nullptr);
+
+// The network's `neural` value for each sample, through the program's own evaluation with
+// `store` (which may raise equal bounds, as the evaluation does).
+std::vector<float> NetworkForecasts(NetworkStore& store, const std::vector<TrainingSample>& samples);
+
+// The figures of the test part, in the file's price unit.
+struct TestFigures {
+  std::size_t samples = 0;
+  SampleSplit split;
+  double rmseNetwork = 0;  // root mean square error of the network's forecast of the move
+  double rmseNaive = 0;    // the same of "no change" (a forecast move of 0)
+  std::size_t directionDays = 0;   // test days whose mid price moved
+  std::size_t directionRight = 0;  // of them, those whose forecast had the move's sign
+};
+TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>& samples);
+
+// The whole training of one market file FILE of `dataDir`: samples, training, the network file
+// NAME.NET written into `netsDir` (NAME being FILE up to its first "."), read back with the
+// program's reader and judged as read back.
+struct MarketTraining {
+  bool ok = false;
+  std::string message;  // why the market was refused, when !ok
+  std::string netFile;  // the path written
+  TrainingRun run;
+  TestFigures figures;
+};
+MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDir, const std::string& fileName,
+                           const TrainingOptions& options, TWindow& owner);

@@ -1,0 +1,18 @@
+#include "app/cli/TrainingReport.h"
+
+#include "core/state/CNumbers.h"
+
+std::string TrainingSummary(const std::string& fileName, const MarketTraining& training) {
+  const TestFigures& f = training.figures;
+  std::string text = FormatC("%s: %zu samples (%zu train, %zu validation, %zu test); %d epochs, kept epoch %d\n",
+                             fileName.c_str(), f.samples, f.split.train, f.split.validation, f.split.test,
+                             training.run.epochs, training.run.bestEpoch);
+  const double ratio = f.rmseNaive > 0 ? f.rmseNetwork / f.rmseNaive : 0.0;
+  text += FormatC("  test RMSE of the next day's mid-price move: network %.6g, no change %.6g (ratio %.3f, %s)\n",
+                  f.rmseNetwork, f.rmseNaive, ratio, ratio < 1.0 ? "network better" : "network not better");
+  const double share = f.directionDays > 0 ? 100.0 * static_cast<double>(f.directionRight) / f.directionDays : 0.0;
+  text += FormatC("  direction right on %zu of %zu test days whose mid price moved (%.1f%%)\n", f.directionRight,
+                  f.directionDays, share);
+  text += "  network file " + training.netFile + "\n";
+  return text;
+}
