@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "core/MainMenu.h"
+#include "core/TMainWindow.h"
+#include "reports/DIA_17.h"
+#include "reports/ParameterKeypad.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// Control ids of "Reporting Parameters".
+enum : int {
+  kMarketState = 101, kNeutUp = 102, kNeutDn = 103, kDirection = 104, kSideUp = 105, kSideDn = 106,
+  kStrength = 107, kNeural = 115, kStopLoss = 116, kClear = 210,
+};
+constexpr int Key(int digit) { return 200 + digit; }
+
+using Params = std::array<int, 7>;  // neutup, neutdn, sideup, sidedwn, strstd, ststd, stopstd
+constexpr Params kStart = {70, 30, 65, 35, 1, 1, 2};
+
+class ReportParametersTest : public ::testing::Test {
+ protected:
+  ReportParametersTest() : window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {}
+
+  Params Values() const {
+    return {state_.neutup, state_.neutdn, state_.sideup, state_.sidedwn, state_.strstd, state_.ststd, state_.stopstd};
+  }
+  // Runs the Report Parameters command with `script` as the user.
+  void Run(std::function<void(TDialog&)> script) {
+    platform_.ExpectDialog("DIA_17", std::move(script));
+    window_.Command(CM_REPORTPARAMETERS);
+    EXPECT_TRUE(platform_.AllScriptsUsed());
+    EXPECT_TRUE(platform_.unexpectedDialogs.empty());
+  }
+  static void Click(TDialog& d, std::initializer_list<int> ids) {
+    for (int id : ids) d.UserClicked(id);
+  }
+  static std::string Field(TDialog& d, int id) { return d.Item(id)->text; }
+
+  RecordingPlatform platform_;
+  ProgramState state_;
+  TMainWindow window_;
+};
+
+TEST_F(ReportParametersTest, OpensOnStrengthWithTheParametersShownAndTheLimitsClosed) {
+  Run([&](TDialog& d) {
+    EXPECT_EQ(d.Template().caption, "Reporting Parameters");
+    EXPECT_EQ(state_.marker3, 6);
+    EXPECT_TRUE(d.Item(kStrength)->checked);
+    for (int id : {kMarketState, kDirection, kNeural, kStopLoss}) EXPECT_FALSE(d.Item(id)->checked) << id;
+    for (int id : {kNeutUp, kNeutDn, kSideUp, kSideDn}) {
+      EXPECT_FALSE(d.Item(id)->enabled) << id;
+      EXPECT_FALSE(d.Item(id)->checked) << id;
+    }
+    const char* shown[7] = {"70", "30", "65", "35", "1", "1", "2"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Field(d, 108 + i), shown[i]);
+    // The first digit goes to the strength field: 1 then 5 shows 15.
+    Click(d, {Key(5)});
+    EXPECT_EQ(Field(d, 112), "15");
+    Click(d, {IDOK});
+  });
+  EXPECT_EQ(Values(), (Params{70, 30, 65, 35, 15, 1, 2}));
+}
+
+TEST_F(ReportParametersTest, KeypadSequencesStoreTheirFieldOnDone) {
+  struct Case {
+    std::vector<int> clicks;
+    Params after;
+  };
+  const Case cases[] = {
+      {{kMarketState, kClear, Key(7), Key(5), IDOK}, {75, 30, 65, 35, 1, 1, 2}},
+      {{kDirection, kSideDn, kClear, Key(4), Key(0), IDOK}, {70, 30, 65, 40, 1, 1, 2}},
+      {{kMarketState, kNeutDn, Key(1), IDOK}, {70, 301, 65, 35, 1, 1, 2}},
+      {{kDirection, Key(9), IDOK}, {70, 30, 659, 35, 1, 1, 2}},
+      {{kNeural, kClear, Key(3), IDOK}, {70, 30, 65, 35, 1, 3, 2}},
+      {{kStopLoss, Key(0), IDOK}, {70, 30, 65, 35, 1, 1, 20}},
+      {{kMarketState, kNeutUp, kClear, IDOK}, {0, 30, 65, 35, 1, 1, 2}},
+      // A lower limit above its upper limit is accepted.
+      {{kMarketState, kNeutDn, kClear, Key(9), Key(0), IDOK}, {70, 90, 65, 35, 1, 1, 2}},
+      // Every field edited in one opening.
+      {{kMarketState, Key(1), kNeutDn, Key(2), kDirection, Key(3), kSideDn, Key(4), kStrength, Key(5),
+        kNeural, Key(6), kStopLoss, Key(7), IDOK},
+       {701, 302, 653, 354, 15, 16, 27}},
+  };
+  for (const Case& c : cases) {
+    ProgramState fresh;
+    RecordingPlatform platform;
+    TMainWindow window(fresh, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless);
+    platform.ExpectDialog("DIA_17", [&](TDialog& d) {
+      for (int id : c.clicks) d.UserClicked(id);
+    });
+    window.Command(CM_REPORTPARAMETERS);
+    const Params after = {fresh.neutup, fresh.neutdn, fresh.sideup, fresh.sidedwn, fresh.strstd, fresh.ststd, fresh.stopstd};
+    EXPECT_EQ(after, c.after) << "case " << (&c - cases);
+    EXPECT_TRUE(platform.messages.empty());
+  }
+}
+
+TEST_F(ReportParametersTest, DigitsWrapIn16BitsAndTheWrappedValueIsStored) {
+  Run([&](TDialog& d) {
+    Click(d, {kClear, Key(3), Key(2), Key(7), Key(6), Key(8)});
+    EXPECT_EQ(Field(d, 112), "-32768");
+    Click(d, {kStopLoss, kClear, Key(3), Key(2), Key(7), Key(6), Key(7)});
+    EXPECT_EQ(Field(d, 114), "32767");
+    Click(d, {kNeural, kClear, Key(6), Key(5), Key(5), Key(3), Key(6)});
+    EXPECT_EQ(Field(d, 113), "0");  // 65536 wraps to 0
+    Click(d, {Key(7)});
+    EXPECT_EQ(Field(d, 113), "7");
+    Click(d, {IDOK});
+  });
+  EXPECT_EQ(state_.strstd, -32768);
+  EXPECT_EQ(state_.stopstd, 32767);
+  EXPECT_EQ(state_.ststd, 7);
+}
+
+TEST(ParameterKeypad, AppendsInSixteenBitsAndReadsLikeTheCLibrary) {
+  struct Case {
+    const char* field;
+    int digit;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"70", 1, "701"},     {"", 4, "4"},          {"0", 0, "0"},         {"3276", 8, "-32768"},
+      {"3276", 7, "32767"}, {"-32768", 1, "1"},    {"-3", 2, "-28"},      {"6553", 6, "0"},
+      {"9999", 9, "-31073"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeypadAppend(c.field, c.digit), c.shown) << c.field << " " << c.digit;
+  EXPECT_EQ(KeypadValue(""), 0);
+  EXPECT_EQ(KeypadValue("-32768"), -32768);
+  EXPECT_EQ(KeypadValue("  42x"), 42);
+  EXPECT_EQ(KeypadValue("1234567890123"), static_cast<std::int16_t>(123456789));  // the first 9 characters
+}
+
+TEST_F(ReportParametersTest, CancelAndTheCloseCommandKeepTheValuesAndReopeningShowsThem) {
+  Run([&](TDialog& d) { Click(d, {kMarketState, kClear, Key(9), kStrength, Key(9), IDCANCEL}); });
+  EXPECT_EQ(Values(), kStart);
+  Run([&](TDialog& d) {
+    Click(d, {kDirection, kClear, Key(1)});
+    d.UserClosed();
+    EXPECT_EQ(d.Result(), IDCANCEL);
+  });
+  EXPECT_EQ(Values(), kStart);
+  Run([&](TDialog& d) {
+    EXPECT_EQ(Field(d, 108), "70");
+    EXPECT_EQ(Field(d, 110), "65");
+    EXPECT_EQ(Field(d, 112), "1");
+    Click(d, {kStopLoss, kClear, Key(3), IDOK});
+  });
+  EXPECT_EQ(state_.stopstd, 3);
+  // A Done value lasts until the program ends: the next opening shows it.
+  Run([&](TDialog& d) {
+    EXPECT_EQ(Field(d, 114), "3");
+    EXPECT_EQ(state_.marker3, 6);
+  });
+  EXPECT_EQ(state_.stopstd, 3);
+  // A new program run starts from the start values.
+  ProgramState restarted;
+  EXPECT_EQ((Params{restarted.neutup, restarted.neutdn, restarted.sideup, restarted.sidedwn, restarted.strstd,
+                    restarted.ststd, restarted.stopstd}),
+            kStart);
+}
+
+TEST_F(ReportParametersTest, CategoriesOpenAndCloseTheLimitPairs) {
+  Run([&](TDialog& d) {
+    Click(d, {kMarketState});
+    EXPECT_EQ(state_.marker3, 1);
+    EXPECT_TRUE(d.Item(kNeutUp)->enabled && d.Item(kNeutDn)->enabled);
+    EXPECT_TRUE(d.Item(kNeutUp)->checked);
+    EXPECT_FALSE(d.Item(kStrength)->checked);
+    EXPECT_FALSE(d.Item(kSideUp)->enabled || d.Item(kSideDn)->enabled);
+
+    Click(d, {kNeutDn});
+    EXPECT_EQ(state_.marker3, 2);
+    EXPECT_TRUE(d.Item(kNeutDn)->checked);
+    EXPECT_FALSE(d.Item(kNeutUp)->checked);
+    EXPECT_TRUE(d.Item(kMarketState)->checked);  // the pairs are groups of their own
+
+    Click(d, {kDirection});
+    EXPECT_EQ(state_.marker3, 4);
+    EXPECT_FALSE(d.Item(kNeutUp)->enabled || d.Item(kNeutDn)->enabled);
+    EXPECT_FALSE(d.Item(kNeutUp)->checked || d.Item(kNeutDn)->checked);
+    EXPECT_TRUE(d.Item(kSideUp)->enabled && d.Item(kSideDn)->enabled);
+    EXPECT_TRUE(d.Item(kSideUp)->checked);
+    Click(d, {kSideDn});
+    EXPECT_EQ(state_.marker3, 5);
+
+    Click(d, {kMarketState, kStrength});
+    EXPECT_EQ(state_.marker3, 6);
+    for (int id : {kNeutUp, kNeutDn, kSideUp, kSideDn}) {
+      EXPECT_FALSE(d.Item(id)->enabled) << id;
+      EXPECT_FALSE(d.Item(id)->checked) << id;
+    }
+    Click(d, {Key(2)});
+    EXPECT_EQ(Field(d, 112), "12");
+    EXPECT_EQ(Field(d, 108), "70");
+    // A disabled limit button cannot be clicked.
+    Click(d, {kNeutUp});
+    EXPECT_EQ(state_.marker3, 6);
+    Click(d, {kNeural});
+    EXPECT_EQ(state_.marker3, 7);
+    Click(d, {kStopLoss});
+    EXPECT_EQ(state_.marker3, 8);
+    EXPECT_TRUE(d.Item(kStopLoss)->checked);
+    EXPECT_FALSE(d.Item(kStrength)->checked);
+  });
+}
+
+TEST_F(ReportParametersTest, OnlyClicksAct) {
+  Run([&](TDialog& d) {
+    for (int id : {int(kMarketState), int(kDirection), Key(4), int(kClear), IDOK, IDCANCEL}) d.Notify(id, LBN_DBLCLK);
+    EXPECT_EQ(state_.marker3, 6);
+    EXPECT_EQ(Field(d, 112), "1");
+    EXPECT_FALSE(d.IsClosed());
+    // An edit code that selects no field (3 is never set) leaves every field alone.
+    state_.marker3 = 3;
+    Click(d, {Key(4), kClear});
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(Field(d, 108 + i).empty());
+    Click(d, {IDOK});
+  });
+  EXPECT_EQ(Values(), kStart);
+}
+
+}  // namespace
