@@ -12,6 +12,12 @@ QFont UiFont() {
   return font;
 }
 
+QFont LayoutFont() {
+  QFont font("DejaVu Sans", 10);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
   static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   DialogBaseUnits units;

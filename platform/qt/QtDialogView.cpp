@@ -19,7 +19,7 @@ QtDialogView::QtDialogView(TDialog& dialog, QWidget* owner)
       dialog_(dialog) {
   setWindowTitle(QString::fromStdString(dialog.Template().caption));
   setFont(UiFont());
-  setFixedSize(DialogClientSize(BaseUnitsOf(font()), dialog.Template()));
+  setFixedSize(DialogClientSize(BaseUnitsOf(LayoutFont()), dialog.Template()));
   setSizeGripEnabled(false);
   BuildControls();
   PlaceNearOwner(owner);
@@ -29,7 +29,7 @@ QtDialogView::QtDialogView(TDialog& dialog, QWidget* owner)
 QtDialogView::~QtDialogView() { dialog_.SetView(nullptr); }
 
 void QtDialogView::BuildControls() {
-  const DialogBaseUnits units = BaseUnitsOf(font());
+  const DialogBaseUnits units = BaseUnitsOf(LayoutFont());
   const auto& controls = dialog_.Template().controls;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     QWidget* widget = MakeControlWidget(controls[i], this);
@@ -50,7 +50,7 @@ void QtDialogView::PlaceNearOwner(QWidget* owner) {
   QWidget* client = owner;
   if (auto* main = qobject_cast<QMainWindow*>(owner); main != nullptr && main->centralWidget() != nullptr)
     client = main->centralWidget();
-  const DialogBaseUnits units = BaseUnitsOf(font());
+  const DialogBaseUnits units = BaseUnitsOf(LayoutFont());
   QPoint position = client->mapToGlobal(QPoint(DialogX(units, dialog_.Template().x), DialogY(units, dialog_.Template().y)));
   if (const QScreen* screen = owner->screen(); screen != nullptr) {
     const QRect area = screen->availableGeometry();

@@ -16,14 +16,15 @@
 #include "core/DIA_1.h"
 #include "core/DIA_6.h"
 #include "core/MainMenu.h"
+#include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtControls.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// Dialog units as the templates mean them: a quarter of the font's average character width
-// (over the alphabet) across, an eighth of its height down; edges rounded.
+// Dialog units as the templates mean them: a quarter of the layout font's average character
+// width (over the alphabet) across, an eighth of its height down; edges rounded.
 QRect Expected(const QFont& font, const ControlTemplate& c) {
   const QString alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   const double across = QFontMetricsF(font).horizontalAdvance(alphabet) / 52.0 / 4.0;
@@ -71,7 +72,7 @@ TEST_F(PickerOnScreen, ControlsStandAtTheirTemplatePositions) {
   const DialogTemplate& t = DIA_6_Template();
   bool checked = false;
   qtest::WhenModal("Data", [&](QWidget& dialog) {
-    const QFont font = dialog.font();
+    const QFont font = LayoutFont();
     EXPECT_EQ(dialog.size(), Expected(font, ControlTemplate{kNoId, ControlKind::Text, "", 0, 0, t.cx, t.cy}).size());
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "a dialog keeps its template's size";
     // Widgets in stacking order: the shaded frame behind all, then the others in template order.

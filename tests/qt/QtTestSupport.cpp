@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -125,8 +127,14 @@ QWidget* Control(QWidget& dialog, int id) {
 }
 
 void Click(QWidget& dialog, int id) {
-  if (auto* button = qobject_cast<QAbstractButton*>(Control(dialog, id))) QTest::mouseClick(button, Qt::LeftButton);
-  else ADD_FAILURE() << "control " << id << " is no button";
+  auto* button = qobject_cast<QAbstractButton*>(Control(dialog, id));
+  if (button == nullptr) {
+    ADD_FAILURE() << "control " << id << " is no button";
+    return;
+  }
+  // A radio button or check box answers only on its mark and its text: click the mark.
+  const bool marked = qobject_cast<QRadioButton*>(button) != nullptr || qobject_cast<QCheckBox*>(button) != nullptr;
+  QTest::mouseClick(button, Qt::LeftButton, {}, marked ? QPoint(6, button->height() / 2) : QPoint());
 }
 
 bool ClickButton(QWidget& window, const QString& text) {

@@ -1,0 +1,62 @@
+// The main window, its menus, the About box and the directory pickers.
+#include <QImage>
+#include <QListWidget>
+#include <QWidget>
+
+#include "app/screenshots/Shots.h"
+#include "core/MainMenu.h"
+#include "core/TMainWindow.h"
+#include "platform/qt/QtControls.h"
+#include "platform/qt/QtIcons.h"
+#include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace {
+
+void MainWindow(ShotContext& shot) { shot.Save(shot.window, "main-window"); }
+
+void Icon(ShotContext& shot) { shot.SaveImage(ProgramIconPixmap("orvant2", 128).toImage(), "icon-orvant2"); }
+
+void Menus(ShotContext& shot) {
+  shot.SaveWithMenu("menu-system", "&System");
+  shot.SaveWithMenu("menu-system-paths", "&System", "Paths");
+  shot.SaveWithMenu("menu-data", "&Data");
+  shot.SaveWithMenu("menu-analysis", "&Analysis");
+  shot.SaveWithMenu("menu-reports", "&Reports");
+}
+
+void About(ShotContext& shot) {
+  shot.ShootModal("DIA_1-about", [&] { shot.Trigger(CM_ABOUT); });
+}
+
+// A picker with the entry `entry` of its list chosen, as before a click on Select.
+void Picker(ShotContext& shot, int command, int listId, const char* name, const QString& entry) {
+  shot.ShootModal(name, [&] { shot.Trigger(command); }, [&](QWidget& dialog) {
+    for (auto* list : dialog.findChildren<QListWidget*>()) {
+      if (ControlIdOf(list) != listId) continue;
+      const auto found = list->findItems(entry, Qt::MatchExactly);
+      if (!found.isEmpty()) list->setCurrentItem(found.front());
+    }
+  });
+}
+
+void Pickers(ShotContext& shot) {
+  Picker(shot, CM_DATA, 108, "DIA_6-data-path", "[FUTURES]");
+  Picker(shot, CM_OUTPUT, 112, "DIA_7-output-path", "[WEEKLY]");
+  Picker(shot, CM_NEURALNETS, 110, "DIA_4-neural-nets-path", "[TRAINED]");
+  Picker(shot, CM_CHANGECURRENTDIRECTORY, 106, "DIA_5-change-current-directory", "[DATA]");
+}
+
+void Refusal(ShotContext& shot) {
+  shot.frame.GetMenu()->EnableMenuItem(CM_PREPROCESSDATA, MF_ENABLED);
+  shot.ShootModal("message-refusal", [&] { shot.Trigger(CM_PREPROCESSDATA); });
+}
+
+}  // namespace
+
+REGISTER_SHOT("main-window", MainWindow);
+REGISTER_SHOT("menus", Menus);
+REGISTER_SHOT("icon", Icon);
+REGISTER_SHOT("DIA_1", About);
+REGISTER_SHOT("pickers", Pickers);
+REGISTER_SHOT("message-refusal", Refusal);
