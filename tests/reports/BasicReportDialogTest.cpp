@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "core/MainMenu.h"
+#include "core/TMainWindow.h"
+#include "reports/DIA_12.h"
+#include "reports/DIA_13.h"
+#include "tests/reports/ReportFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+enum : int { kSelect = 110, kChosen = 111, kMarkets = 112, kView = 113 };
+
+// The six fields of "Basic Report", in the order 110, 111, 113, 112, 114, 115.
+std::vector<std::string> Fields(TDialog& report) {
+  std::vector<std::string> texts;
+  for (int id : {110, 111, 113, 112, 114, 115}) texts.push_back(report.Item(id)->text);
+  return texts;
+}
+
+class BasicReportDialogTest : public ::testing::Test {
+ protected:
+  BasicReportDialogTest() : window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {}
+
+  // A market list and an analysis list of the same markets, after a complete neural-net run.
+  void Analysed(const std::vector<std::string>& files) {
+    FileList** tail = &state_.Head;
+    for (const std::string& file : files) {
+      FileList* node = state_.NewFileNode();
+      node->FileName = file;
+      *tail = node;
+      tail = &node->next;
+      AnalData& record = test::AddRecord(state_, file.substr(0, file.find('.')), 19);
+      test::SetDay(record, 19, col::rsi, 50);
+      test::SetDay(record, 19, col::k_pct, 80);
+      test::SetDay(record, 19, col::pct_r, 10);
+      test::SetDay(record, 19, col::high_std, 200);
+    }
+    state_.NetMarker = 1;
+    window_.NeuralNetsFinished();
+  }
+  void Run(RecordingPlatform::Script script) {
+    platform_.ExpectDialog("DIA_12", std::move(script));
+    window_.Command(CM_BASICREPORT);
+  }
+  // Runs the report with `script` as the user, from inside the selection dialog.
+  void View(TDialog& select, RecordingPlatform::Script script = {}) {
+    platform_.ExpectDialog("DIA_13", std::move(script));
+    select.UserClicked(kView);
+  }
+
+  RecordingPlatform platform_;
+  ProgramState state_;
+  TMainWindow window_;
+};
+
+const std::vector<std::string> kGoldReport = {"GOLD", "Sideways", "Market State:", "Overbought", "Sideways", "12.5"};
+
+TEST_F(BasicReportDialogTest, SelectAndViewShowTheReportAndOkStartsTheChoiceAfresh) {
+  Analysed({"GOLD.DAT", "SILVER.DAT"});
+  state_.MarketName = "CORN.DAT";
+  Run([&](TDialog& d) {
+    EXPECT_EQ(d.Template().caption, "Select Market");
+    EXPECT_EQ(state_.MarketName, "        ");  // blanked on opening
+    EXPECT_EQ(d.Item(kMarkets)->items, (std::vector<std::string>{"GOLD.DAT", "SILVER.DAT"}));
+    EXPECT_FALSE(d.Item(kView)->enabled);
+    d.UserClicked(kSelect);  // nothing highlighted: nothing happens
+    EXPECT_FALSE(d.Item(kView)->enabled);
+    EXPECT_EQ(d.Item(kChosen)->text, "");
+
+    d.UserSelectedText(kMarkets, "GOLD.DAT");
+    d.UserClicked(kSelect);
+    EXPECT_EQ(state_.MarketName, "GOLD.DAT");
+    EXPECT_EQ(d.Item(kChosen)->text, "GOLD.DAT");
+    EXPECT_TRUE(d.Item(kView)->enabled);
+
+    View(d, [&](TDialog& report) {
+      EXPECT_EQ(report.Template().caption, "Basic Report");
+      EXPECT_EQ(Fields(report), kGoldReport);
+      EXPECT_EQ(state_.MarketName, "        ");  // blanked at the end of the report's opening
+      EXPECT_EQ(state_.CurrFile, state_.HeadFile);
+      report.UserClicked(IDOK);
+    });
+    EXPECT_EQ(d.Item(kChosen)->text, "");
+    EXPECT_FALSE(d.Item(kView)->enabled);
+    EXPECT_EQ(d.Item(kMarkets)->items, (std::vector<std::string>{"GOLD.DAT", "SILVER.DAT"}));
+    EXPECT_EQ(d.Item(kMarkets)->selection, -1);
+
+    d.UserSelectedText(kMarkets, "SILVER.DAT");
+    d.UserClicked(kSelect);
+    View(d, [&](TDialog& report) {
+      EXPECT_EQ(report.Item(110)->text, "SILVER");
+      EXPECT_EQ(state_.CurrFile, state_.HeadFile->next);
+      report.UserClicked(IDOK);
+    });
+    d.UserClicked(IDCANCEL);
+    EXPECT_EQ(d.Result(), IDCANCEL);
+  });
+  EXPECT_TRUE(platform_.messages.empty());
+  EXPECT_TRUE(platform_.AllScriptsUsed());
+  EXPECT_TRUE(platform_.unexpectedDialogs.empty());
+}
+
+TEST_F(BasicReportDialogTest, ClosingTheReportWithoutOkKeepsViewButTheNextViewIsRefused) {
+  Analysed({"GOLD.DAT"});
+  Run([&](TDialog& d) {
+    d.UserSelected(kMarkets, 0);
+    d.UserClicked(kSelect);
+    View(d, [&](TDialog& report) { report.UserClosed(); });  // Escape or the Close command
+    EXPECT_TRUE(d.Item(kView)->enabled);
+    EXPECT_EQ(d.Item(kChosen)->text, "GOLD.DAT");
+    EXPECT_TRUE(platform_.messages.empty());
+    View(d, [&](TDialog& report) {
+      EXPECT_EQ(Fields(report), std::vector<std::string>(6, ""));
+      ASSERT_EQ(platform_.messages.size(), 1u);
+      EXPECT_EQ(platform_.messages[0].owner, &report);
+      report.UserClicked(IDOK);
+    });
+    // A new Select makes View work again.
+    d.UserSelected(kMarkets, 0);
+    d.UserClicked(kSelect);
+    View(d, [&](TDialog& report) { EXPECT_EQ(Fields(report), kGoldReport); });
+  });
+  ASSERT_EQ(platform_.messages.size(), 1u);
+  EXPECT_EQ(platform_.messages[0].text, "You must select a market first.");
+  EXPECT_EQ(platform_.messages[0].form, MessageForm::Refusal);
+  EXPECT_EQ(platform_.messages[0].caption, kDefaultCaption);
+}
+
+TEST_F(BasicReportDialogTest, ChoosingGoldxReportsOnGoldxWhicheverComesFirst) {
+  Analysed({"GOLD.DAT", "GOLDX.DAT"});
+  test::SetDay(*state_.HeadFile->next, 19, col::rsi, 80);
+  Run([&](TDialog& d) {
+    d.UserSelectedText(kMarkets, "GOLDX.DAT");
+    d.UserClicked(kSelect);
+    View(d, [&](TDialog& report) {
+      EXPECT_EQ(report.Item(110)->text, "GOLDX");
+      EXPECT_EQ(report.Item(111)->text, "Up");
+      EXPECT_EQ(report.Item(113)->text, "Overall Strength:");
+    });
+  });
+  EXPECT_TRUE(platform_.messages.empty());
+}
+
+TEST_F(BasicReportDialogTest, AnEmptyMarketListIsToldAtOpeningAndAfterAReport) {
+  window_.NeuralNetsFinished();
+  Run([&](TDialog& d) {
+    EXPECT_TRUE(d.Item(kMarkets)->items.empty());
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].owner, &d);
+    d.UserClicked(kSelect);
+    EXPECT_FALSE(d.Item(kView)->enabled);
+  });
+  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"No markets selected."});
+
+  // The market list emptied while the dialog is open: the refill after OK tells it again.
+  platform_.messages.clear();
+  Analysed({"GOLD.DAT"});
+  Run([&](TDialog& d) {
+    d.UserSelected(kMarkets, 0);
+    d.UserClicked(kSelect);
+    CleanUpMarketList(state_);
+    View(d, [&](TDialog& report) { report.UserClicked(IDOK); });
+    EXPECT_TRUE(d.Item(kMarkets)->items.empty());
+  });
+  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"No markets selected."});
+}
+
+TEST_F(BasicReportDialogTest, TheReportRefusesInItsOrderAndStillOpensEmpty) {
+  struct Case {
+    bool analysed;
+    int netMarker;
+    std::string marketName;
+    int rows;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {false, 1, "GOLD.DAT", 19, {"You must pre-process first.", "You must select a market first."}},
+      {true, 0, "GOLD.DAT", 19, {"You must run neural nets first."}},
+      {true, 1, "SILVER.DAT", 19, {"You must select a market first."}},
+      {true, 1, "GOLD.DAT", 18, {"Not enough data for a report."}},
+      {true, 1, "GOLD.DAT", 1, {"Not enough data for a report."}},
+  };
+  for (const Case& c : cases) {
+    ProgramState state;
+    RecordingPlatform platform;
+    TWindow parent(state, platform, "ORVANT 1.5");
+    if (c.analysed) test::AddRecord(state, "GOLD", c.rows);
+    state.NetMarker = c.netMarker;
+    state.MarketName = c.marketName;
+    platform.ExpectDialog("DIA_13", [&](TDialog& report) {
+      EXPECT_EQ(Fields(report), std::vector<std::string>(6, ""));
+    });
+    TDIA_13Dlg report(&parent, "DIA_13");
+    EXPECT_EQ(platform.ExecDialog(report), IDCANCEL);
+    EXPECT_EQ(platform.MessageTexts(), c.messages) << c.marketName << " rows " << c.rows;
+    for (const RecordedMessage& message : platform.messages) EXPECT_EQ(message.owner, &report);
+    EXPECT_EQ(state.MarketName, std::string(c.marketName.size(), ' '));
+  }
+}
+
+TEST_F(BasicReportDialogTest, CancelBlanksTheChosenNameAndOnlyClicksAct) {
+  Analysed({"SOYBEANS.DAT"});
+  Run([&](TDialog& d) {
+    d.UserSelected(kMarkets, 0);
+    d.Notify(kSelect, LBN_DBLCLK);
+    EXPECT_FALSE(d.Item(kView)->enabled);
+    d.Notify(kMarkets, LBN_DBLCLK);  // a double click on a market takes it
+    EXPECT_EQ(d.Item(kChosen)->text, "SOYBEANS.DAT");
+    d.Notify(kView, LBN_DBLCLK);
+    d.Notify(IDCANCEL, LBN_DBLCLK);
+    EXPECT_FALSE(d.IsClosed());
+    d.UserClicked(IDCANCEL);
+  });
+  EXPECT_EQ(state_.MarketName, "            ");  // twelve spaces: the length is kept
+  EXPECT_EQ(platform_.dialogsRun, std::vector<std::string>{"DIA_12"});
+}
+
+TEST_F(BasicReportDialogTest, TheReportReadsTheParametersOfTheLastDone) {
+  Analysed({"GOLD.DAT"});
+  platform_.ExpectDialog("DIA_17", [](TDialog& d) {
+    for (int id : {116, 210, 204, 1}) d.UserClicked(id);  // Stop Loss Std. Dev., Clear, 4, Done
+  });
+  window_.Command(CM_REPORTPARAMETERS);
+  Run([&](TDialog& d) {
+    d.UserSelected(kMarkets, 0);
+    d.UserClicked(kSelect);
+    View(d, [&](TDialog& report) { EXPECT_EQ(report.Item(115)->text, "25"); });
+  });
+}
+
+}  // namespace
