@@ -1,0 +1,147 @@
+// Data > Add Daily Data... through the real widgets: the market chosen in "Select Market", a bar
+// clicked on the keypad, the market file on disk with the new line; and the editor, open on the
+// same file since before, saving its own text over it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "core/MainMenu.h"
+#include "marketdata/TOVEditor.h"
+#include "platform/EditWindow.h"
+#include "tests/qt/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// "Select Market" gives its shaded frame the list's id, so the list is found by its kind.
+QListWidget* MarketList(QWidget& dialog) { return dialog.findChild<QListWidget*>(); }
+
+QStringList MarketFiles(QWidget& dialog) {
+  QStringList names;
+  if (QListWidget* list = MarketList(dialog))
+    for (int row = 0; row < list->count(); ++row) names << list->item(row)->text();
+  return names;
+}
+
+bool ClickMarket(QWidget& dialog, const QString& name) {
+  QListWidget* list = MarketList(dialog);
+  if (list == nullptr) return false;
+  const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+  if (found.isEmpty()) return false;
+  list->scrollToItem(found.front());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+  return true;
+}
+
+bool Checked(QWidget& dialog, int id) {
+  auto* button = qobject_cast<QAbstractButton*>(qtest::Control(dialog, id));
+  return button != nullptr && button->isChecked();
+}
+
+const char kGold[] = "200101 1 2 3 4\r\n200102 1.5 2.5 1 2\r\n";
+
+class DailyEntryOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(data);
+    test::WriteFile(data + "/GOLD.DAT", kGold);
+    test::WriteFile(data + "/SILVER.DAT", "200101 5 6 4 5\r\n");
+    program.state.PathBoxData.inputLineData = data;
+  }
+  std::string Gold() const { return test::ReadFile(data + "/GOLD.DAT"); }
+
+  // Day 15 of month 6, open 12.5, high 13, low 12, close 12.75, then OK; the year stays the
+  // system's. Returns the date the keypad composes.
+  static std::string EnterBar(QWidget& keypad) {
+    const QString year = qtest::Text(keypad, 116);
+    EXPECT_TRUE(Checked(keypad, 134) && Checked(keypad, 125));
+    for (int id : {124, 210, 206, 125, 201, 205, 135}) qtest::Click(keypad, id);
+    // The widgets show the keypad's marks: one per group, the date parts disabled.
+    EXPECT_TRUE(Checked(keypad, 135));
+    for (int id : {134, 123, 124, 125}) EXPECT_FALSE(Checked(keypad, id)) << id;
+    for (int id : {123, 124, 125}) EXPECT_FALSE(qtest::Control(keypad, id)->isEnabled()) << id;
+    for (int id : {201, 202, 211, 205, 136, 201, 203, 137, 201, 202, 138, 201, 202, 211, 207, 205})
+      qtest::Click(keypad, id);
+    EXPECT_EQ(qtest::Text(keypad, 117), "6");
+    EXPECT_EQ(qtest::Text(keypad, 118), "15");
+    EXPECT_EQ(qtest::Text(keypad, 119), "12.5");
+    EXPECT_EQ(qtest::Text(keypad, 122), "12.75");
+    qtest::Click(keypad, IDOK);
+    return std::to_string(year.toInt() * 10000 + 615);
+  }
+
+  test::TempDir base;
+  const std::string data = base / "data";
+  test::ScopedCwd cwd{base.path()};
+  qtest::Program program;
+};
+
+TEST_F(DailyEntryOnScreen, AKeypadBarReachesTheFileAndTheEditorSavesItsOwnTextOverIt) {
+  // The editor opens GOLD.DAT before the bar is added.
+  program.Trigger(CM_EDITDATAFILE);
+  ASSERT_NE(program.state.PDlg, nullptr);
+  qtest::WhenModal("Open file", [this](QWidget& window) {
+    auto* name = window.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, QString::fromStdString(data + "/GOLD.DAT"));
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  program.state.PDlg->Command(CM_FILEOPEN);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  ASSERT_EQ(program.state.PDlg->View()->GetText(), "200101 1 2 3 4\n200102 1.5 2.5 1 2\n");
+
+  std::string date;
+  qtest::WhenModal("Select Market", [&](QWidget& dialog) {
+    EXPECT_EQ(MarketFiles(dialog), (QStringList{"GOLD.DAT", "SILVER.DAT"}));
+    EXPECT_FALSE(qtest::Control(dialog, 113)->isEnabled());
+    ASSERT_TRUE(ClickMarket(dialog, "GOLD.DAT"));
+    qtest::Click(dialog, 110);
+    EXPECT_EQ(qtest::Text(dialog, 111), "GOLD.DAT");
+    EXPECT_TRUE(qtest::Control(dialog, 113)->isEnabled());
+    qtest::Click(dialog, 113);  // the keypad runs inside this click
+    EXPECT_EQ(qtest::Text(dialog, 111), "");
+    EXPECT_FALSE(qtest::Control(dialog, 113)->isEnabled());
+    qtest::Click(dialog, IDCANCEL);
+  });
+  qtest::WhenModal("Add Daily Data", [&](QWidget& keypad) {
+    EXPECT_EQ(qtest::Text(keypad, 115), "GOLD.DAT");
+    date = EnterBar(keypad);
+  });
+  program.Trigger(CM_ADDDAILYDATA);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(Gold(),
+            "200101    1.000000    2.000000    3.000000    4.000000\r\n"
+            "200102    1.500000    2.500000    1.000000    2.000000\r\n" + date +
+                "    12.500000    13.000000    12.000000    12.750000\r\n");
+  EXPECT_EQ(test::Cwd(), base.path());
+
+  // The editor still holds the text it read; saving writes that text, without the bar.
+  program.state.PDlg->Command(CM_FILESAVE);
+  EXPECT_EQ(Gold(), kGold);
+}
+
+TEST_F(DailyEntryOnScreen, ARefusalIsShownOverTheSelectionDialog) {
+  std::filesystem::remove(data + "/GOLD.DAT");
+  test::WriteFile(data + "/GOLD.DAT", "991231 1 2 3 4\r\n");  // later than the keypad's date until 2099
+  QString message;
+  qtest::WhenModal("Select Market", [&](QWidget& dialog) {
+    ASSERT_TRUE(ClickMarket(dialog, "GOLD.DAT"));
+    qtest::Click(dialog, 110);
+    qtest::Click(dialog, 113);
+    qtest::Click(dialog, IDCANCEL);
+  });
+  qtest::WhenModal("Add Daily Data", [](QWidget& keypad) { EnterBar(keypad); });
+  qtest::WhenMessage("ORVANT 1.5", &message);
+  program.Trigger(CM_ADDDAILYDATA);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(message, "New data not within 60 day window.");
+  EXPECT_EQ(Gold(), "991231 1 2 3 4\r\n");
+}
+
+}  // namespace
