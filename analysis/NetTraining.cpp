@@ -63,6 +63,7 @@ TrainingSample SampleAt(const std::vector<MarketRead>& reads, std::size_t last, 
   sample.date = row[col::date];
   std::copy_n(row + col::pdi, kNetInputs, sample.inputs);
   sample.target = static_cast<float>(MidPrice(next.row) - MidPrice(row));
+  sample.closeGap = static_cast<float>(static_cast<double>(row[col::close]) - MidPrice(row));
   return sample;
 }
 
@@ -269,10 +270,11 @@ bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples
   samples.clear();
   std::vector<MarketRead> reads;
   if (!ReadMarketFile(path, reads, error)) return false;
-  // next[j]: the first read after j that a cut could load as a row, or none.
+  // next[j]: the first read after j that the loader accepts as a row, or none. (Every read
+  // before the end of the file is loaded by the cuts after its line, even the first piece of a
+  // line too long for one read.)
   std::vector<std::size_t> next(reads.size(), reads.size());
-  for (std::size_t j = reads.size(); j-- > 1;)
-    next[j - 1] = (reads[j].accepted && reads[j].endsLine) ? j : next[j];
+  for (std::size_t j = reads.size(); j-- > 1;) next[j - 1] = reads[j].accepted ? j : next[j];
   auto record = std::make_unique<AnalData>();
   std::size_t acceptedInWindow = 0;
   for (std::size_t j = 0; j < reads.size(); ++j) {
@@ -352,11 +354,13 @@ TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>&
   const std::size_t first = figures.split.train + figures.split.validation;
   const std::vector<TrainingSample> test(samples.begin() + static_cast<std::ptrdiff_t>(first), samples.end());
   const std::vector<float> forecasts = NetworkForecasts(store, test);
-  double network = 0, naive = 0;
+  double network = 0, naive = 0, close = 0;
   for (std::size_t s = 0; s < test.size(); ++s) {
     const double actual = test[s].target / 32.0, forecast = forecasts[s] / 32.0;
     network += (forecast - actual) * (forecast - actual);
     naive += actual * actual;
+    const double gap = test[s].closeGap / 32.0 - actual;
+    close += gap * gap;
     if (actual == 0) continue;
     ++figures.directionDays;
     if ((forecast > 0) == (actual > 0) && forecast != 0) ++figures.directionRight;
@@ -364,6 +368,7 @@ TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>&
   const double n = static_cast<double>(std::max<std::size_t>(test.size(), 1));
   figures.rmseNetwork = std::sqrt(network / n);
   figures.rmseNaive = std::sqrt(naive / n);
+  figures.rmseClose = std::sqrt(close / n);
   return figures;
 }
 

@@ -24,6 +24,7 @@ struct TrainingSample {
   float date = 0;
   float inputs[kNetInputs] = {};
   float target = 0;
+  float closeGap = 0;  // day t's close minus its mid price: the move if the mid went to the close
 };
 
 // The samples of a market file, oldest first. The file is read once: each read that ends a
@@ -33,8 +34,8 @@ bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples
 
 struct TrainingOptions {
   std::uint64_t seed = 1;
-  int epochs = 400;    // at most; training stops earlier when the validation error stalls
-  int patience = 60;   // epochs without a better validation error before it stops
+  int epochs = 1000;   // at most; training stops earlier when the validation error stalls
+  int patience = 100;  // epochs without a better validation error before it stops
 };
 
 // A market needs at least this many samples to be trained.
@@ -69,6 +70,7 @@ struct TestFigures {
   SampleSplit split;
   double rmseNetwork = 0;  // root mean square error of the network's forecast of the move
   double rmseNaive = 0;    // the same of "no change" (a forecast move of 0)
+  double rmseClose = 0;    // the same of "the next mid is today's close", a stronger plain rule
   std::size_t directionDays = 0;   // test days whose mid price moved
   std::size_t directionRight = 0;  // of them, those whose forecast had the move's sign
 };

@@ -46,10 +46,10 @@ int Fail(const std::string& problem) {
 std::string MakeDirectories(const fs::path& dir) {
   std::error_code ec;
   if (fs::exists(dir, ec) && !(fs::is_directory(dir, ec) && fs::is_empty(dir, ec)))
-    return "'" + dir.string() + "' is not an empty directory; nothing was written";
+    return dir.string() + " is not an empty directory; nothing was written";
   for (const char* sub : {"data", "nets", "out"}) {
     fs::create_directories(dir / sub, ec);
-    if (ec) return "cannot make '" + (dir / sub).string() + "': " + ec.message();
+    if (ec) return (dir / sub).string() + ": cannot make the directory: " + ec.message();
   }
   return {};
 }
