@@ -14,17 +14,17 @@ DialogTemplate MakeTemplate() {
   auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
     t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
   };
-  // The frames come first so that they stand behind the controls they frame.
-  add(107, ControlKind::ShadedFrame, "", 147, 0, 41, 100);
-  add(109, ControlKind::ShadedFrame, "", 1, 1, 146, 98);
+  // The available files come first in the tab order: that is where a keyboard user starts.
+  add(kAvailable, ControlKind::ListBox, "", 88, 32, 49, 57);
   add(kAdd, ControlKind::PushButton, "Add", 156, 9, 24, 14);
   // Done is the confirming button, so Enter confirms once it is enabled.
   add(IDOK, ControlKind::DefPushButton, "Done", 156, 43, 24, 14, kDisabled);
   add(IDCANCEL, ControlKind::PushButton, "Cancel", 156, 76, 24, 14);
   add(kSelected, ControlKind::ListBox, "", 18, 33, 51, 56);
-  add(kAvailable, ControlKind::ListBox, "", 88, 32, 49, 57);
   add(kNoId, ControlKind::Text, "Markets Selected", 13, 22, 56, 8);
   add(kNoId, ControlKind::Text, "Available", 87, 22, 32, 8);
+  add(107, ControlKind::ShadedFrame, "", 147, 0, 41, 100);
+  add(109, ControlKind::ShadedFrame, "", 1, 1, 146, 98);
   return t;
 }
 
