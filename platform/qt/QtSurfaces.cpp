@@ -2,7 +2,9 @@
 
 #include <QImage>
 
-#include "platform/Surface.h"
+#include "platform/qt/QPainterSurface.h"
 
-// The painter surface of the graphs arrives with the graph dialogs; until then nothing paints.
-std::unique_ptr<TSurface> MakeImageSurface(QImage&) { return nullptr; }
+std::unique_ptr<TSurface> MakeImageSurface(QImage& image) {
+  if (image.isNull()) return nullptr;
+  return std::make_unique<QPainterSurface>(&image, image.width(), image.height());
+}

@@ -5,5 +5,6 @@
 class QImage;
 class TSurface;
 
-// A surface painting into `image` for as long as it lives; null when this build cannot paint.
+// A surface painting into `image`, cleared to white, for as long as it lives; null for an
+// empty image.
 std::unique_ptr<TSurface> MakeImageSurface(QImage& image);

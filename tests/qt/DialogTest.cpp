@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 
@@ -18,6 +19,8 @@
 #include "core/MainMenu.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtControls.h"
+#include "platform/qt/QtDrawingArea.h"
+#include "platform/Surface.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -217,6 +220,64 @@ TEST(QtDialog, WidgetsShowTheDialogsMarksAndNestedDialogsRun) {
   EXPECT_EQ(dialog.nestedResult, IDCANCEL);
   EXPECT_TRUE(dialog.Two.GetCheck());
   EXPECT_FALSE(dialog.One.GetCheck());
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that draws a red diagonal on its drawing control and tells in a text what it drew.
+const DialogTemplate& PaintingTemplate() {
+  static const DialogTemplate t{"PAINTING", "Painting", 10, 10, 120, 80, {
+      {301, ControlKind::DrawingArea, "", 4, 4, 80, 60, 0},
+      {302, ControlKind::Text, "", 4, 68, 80, 8, 0},
+  }};
+  return t;
+}
+
+class TPaintingDlg : public TDialog {
+ public:
+  explicit TPaintingDlg(TWindow* parent) : TDialog(parent, PaintingTemplate()) {}
+  bool Paints() const override { return true; }
+  void PaintWindows() override {
+    ++paints;
+    std::unique_ptr<TSurface> surface = GetSurface(301);
+    if (surface == nullptr) return;
+    width = surface->Width();
+    surface->SelectPen(surface->CreatePen(1, Color{255, 0, 0}));
+    surface->MoveTo(0, 0);
+    surface->LineTo(surface->Width(), surface->Height());
+    Said.SetText("drawn " + std::to_string(paints));
+  }
+  void AfterPaint() override { ++afterPaints; }
+  TStatic Said{this, 302};
+  int paints = 0, afterPaints = 0, width = 0;
+};
+
+TEST(QtDialog, PaintingDialogDrawsOnItsAreaOutsideThePaintEvent) {
+  qtest::Program program;
+  TPaintingDlg dialog(program.frame.get());
+  QImage picture;
+  QString said;
+  int areaWidth = 0;
+  qtest::WhenModal("Painting", [&](QWidget& window) {
+    QTest::qWait(50);  // the first paint is queued once the dialog shows
+    auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(window, 301));
+    ASSERT_NE(area, nullptr);
+    areaWidth = area->width();
+    picture = area->Picture();
+    said = qtest::Text(window, 302);
+    qtest::PressKey(window, Qt::Key_Escape);
+  });
+  program.platform.ExecDialog(dialog);
+  EXPECT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(dialog.paints, 1);
+  EXPECT_EQ(dialog.afterPaints, 1);
+  EXPECT_EQ(dialog.width, areaWidth);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.pixelColor(10, 10 * picture.height() / picture.width()), QColor(255, 0, 0));
+  EXPECT_EQ(picture.pixelColor(picture.width() - 1, 0), QColor(255, 255, 255));
+  EXPECT_EQ(said, "drawn 1") << "a text set while painting is shown after it";
 }
 
 }  // namespace
