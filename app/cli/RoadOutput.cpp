@@ -59,11 +59,11 @@ std::string MarketSummary(const AnalData& record, const FileList* node, const Ma
   std::string text = record.name;
   if (node != nullptr) text += " (" + node->FileName + ")";
   text += ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows");
-  if (rows == 0) return text + ", no accepted line\n";
+  if (rows == 0) return text + ", no accepted line\n" + output.basicReportText;
   const float* last = record.Market_Info[rows - 1];
   text += ", last day " + FormatC("%.0f", static_cast<double>(last[col::date])) + "\n";
   text += "  close " + Price(last[col::close]);
-  if (rows <= kFirstIndicatorRow) return text + "  (no indicator rows)\n";
+  if (rows <= kFirstIndicatorRow) return text + "  (no indicator rows)\n" + output.basicReportText;
   text += "  ma4 " + Price(last[col::ma4]) + "  ma9 " + Price(last[col::ma9]) + "  ma18 " + Price(last[col::ma18]) +
           "  momentum " + Price(last[col::momentum]) + "\n";
   text += "  adx " + Percent(last[col::adx]) + "  rsi " + Percent(last[col::rsi]) + "  k_pct " +
