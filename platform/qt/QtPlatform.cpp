@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QMessageBox>
-#include <QStyleFactory>
+#include <QProxyStyle>
 
 #include "platform/Application.h"
 #include "platform/Dialog.h"
@@ -13,9 +13,24 @@
 #include "platform/qt/QtFileEditor.h"
 #include "platform/qt/QtMainWindow.h"
 
+namespace {
+
+// The program's buttons carry their text alone, as every desktop theme would show them.
+class ProgramStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == QStyle::SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+}  // namespace
+
 QtPlatform::QtPlatform() {
   // One style and one font on every machine, so the templates' layouts look as designed.
-  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+  QApplication::setStyle(new ProgramStyle(QStringLiteral("Fusion")));
   QApplication::setFont(UiFont());
 }
 

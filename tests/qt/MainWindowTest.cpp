@@ -146,3 +146,35 @@ TEST(QtMainWindow, GrayedItemRunsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame window that does not let itself be closed (an editor whose user cancelled).
+class TStubbornFrame : public TFrameWindow {
+ public:
+  TStubbornFrame(ProgramState& state, Platform& platform) : TFrameWindow(state, platform, "Stubborn") {
+    AssignMenu(ORVANT2Menu());
+  }
+  void Command(int) override {}
+  bool CanClose() override {
+    ++asked;
+    return allow;
+  }
+  int asked = 0;
+  bool allow = false;
+};
+
+TEST(QtMainWindow, ClosingAsksTheFrameWindow) {
+  ProgramState state;
+  QtPlatform platform;
+  TStubbornFrame frame(state, platform);
+  QtMainWindow window(frame);
+  window.show();
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  frame.allow = true;
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ(frame.asked, 2);
+}
+
+}  // namespace
