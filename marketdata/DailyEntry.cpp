@@ -1,5 +1,9 @@
 #include "marketdata/DailyEntry.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <vector>
@@ -145,10 +149,11 @@ AddOutcome AddOperation::MergeIntoFile() {
   const AddOutcome merged = MergeNewData(state_);
   if (merged == AddOutcome::BeforeWindow) return Refuse(merged, "New data not within 60 day window.");
   std::string error;
-  if (!ReplaceFile(name, NewContent(file_, state_.DataHead), SyncPolicy::Synced, &error))
-    return Refuse(AddOutcome::WriteFailed,
-                  "Could not write market file " + name + ": " + error + ". The file was not changed.");
-  return merged;
+  // The rename of the replacement could also replace a file the user may not write: such a file
+  // stays as it was, as it did when it was opened for writing.
+  if (::access(name.c_str(), W_OK) != 0) error = std::strerror(errno);
+  else if (ReplaceFile(name, NewContent(file_, state_.DataHead), SyncPolicy::Synced, &error)) return merged;
+  return Refuse(AddOutcome::WriteFailed, "Could not write market file " + name + ": " + error + ". The file was not changed.");
 }
 
 }  // namespace

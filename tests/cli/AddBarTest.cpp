@@ -88,3 +88,25 @@ TEST_F(AddBar, HelpDescribesTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run as an ordinary user (tests run as root, who may write anything): a market file the user
+// may not write stays as it was, although its directory would let a rename replace it.
+TEST_F(AddBar, AFileTheUserMayNotWriteIsNotReplaced) {
+  namespace fs = std::filesystem;
+  fs::permissions(base.path(), fs::perms::all);
+  fs::permissions(data, fs::perms::all);
+  const std::string asNobody = "cd '" + base.path() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" ORVANT_CLI
+                               "' add-bar --data data GOLD.DAT 930615 1 2 3 4";
+  fs::permissions(data + "/GOLD.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(test::RunCommand(asNobody, &out, &err), 1);
+  EXPECT_EQ(err, "Could not write market file GOLD.DAT: Permission denied. The file was not changed.\n");
+  EXPECT_EQ(Gold(), kGold);
+  fs::permissions(data + "/GOLD.DAT", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  EXPECT_EQ(test::RunCommand(asNobody, &out, &err), 0) << err;
+  EXPECT_NE(Gold().find("930615    1.000000"), std::string::npos);
+}
+
+}  // namespace
