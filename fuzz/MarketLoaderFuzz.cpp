@@ -1,0 +1,52 @@
+// The market file loader on any file content: the file is either refused with one of the
+// loader's two messages, or it becomes one analysis record whose matrix holds at most 60 data
+// rows of positive, finite values, followed by the end marker.
+#include <cmath>
+#include <string>
+
+#include "core/state/ProgramState.h"
+#include "fuzz/FuzzSupport.h"
+#include "marketdata/MarketFile.h"
+#include "platform/Window.h"
+#include "platform/recording/RecordingPlatform.h"
+
+namespace {
+
+void CheckMatrix(const AnalData& record) {
+  int rows = 0;
+  while (rows < kMatrixRows && record.Market_Info[rows][col::date] != 0.0f) ++rows;
+  FUZZ_CHECK(rows <= kMaxDataRows, "no end marker within the matrix");
+  FUZZ_CHECK(rows == DataRows(record), "DataRows disagrees with the end marker");
+  for (int r = 0; r < rows; ++r) {
+    const float* row = record.Market_Info[r];
+    for (int column : {col::date, col::open, col::high, col::low, col::close})
+      FUZZ_CHECK(std::isfinite(row[column]) && row[column] > 0.0f, "row " + std::to_string(r) + " holds a value <= 0 or not finite");
+    for (int column = 0; column < kMatrixCols; ++column)
+      FUZZ_CHECK(!std::isnan(row[column]), "row " + std::to_string(r) + " holds NaN");
+  }
+  FUZZ_CHECK(record.name == "M", "record name " + record.name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string dir = fuzz::ScratchDir();
+  fuzz::WriteBytes(dir + "/M.DAT", std::string_view(reinterpret_cast<const char*>(data), size));
+  RecordingPlatform platform;
+  ProgramState state;
+  TWindow owner(state, platform, "ORVANT 1.5");
+  state.PathBoxData.inputLineData = dir;
+  state.Head = state.NewFileNode();
+  state.Head->FileName = "M.DAT";
+  LoadMarketFiles(state, owner);
+  if (state.HeadFile != nullptr) {
+    FUZZ_CHECK(platform.messages.empty(), "a loaded market also gave a message");
+    FUZZ_CHECK(state.Head != nullptr && state.HeadFile->next == nullptr, "market and analysis lists disagree");
+    CheckMatrix(*state.HeadFile);
+  } else {
+    FUZZ_CHECK(platform.messages.size() == 1 && platform.messages[0].text == "Insufficient data in file.",
+               "a refused market without its message");
+    FUZZ_CHECK(state.Head == nullptr, "a refused market stayed in the market list");
+  }
+  return 0;
+}

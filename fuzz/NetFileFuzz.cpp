@@ -1,0 +1,85 @@
+// The network file reader on any file content: a refused file gives the one message, sets
+// `problem` and leaves every value of the store at 0; an accepted one gives no message and
+// reads back the same values after the program's own writer formatted them.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "analysis/NetFileFormat.h"
+#include "analysis/NetStore.h"
+#include "core/state/ProgramState.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/Window.h"
+#include "platform/recording/RecordingPlatform.h"
+
+namespace {
+
+bool AllZero(const NetworkStore& store) {
+  for (int i = 0; i < kNetInputs; ++i)
+    if (store.Min[0][i] != 0 || store.Max[0][i] != 0) return false;
+  if (store.Min[1][0] != 0 || store.Max[1][0] != 0) return false;
+  for (int k = 0; k < kNetHidden; ++k)
+    for (int i = 0; i <= kNetInputs; ++i)
+      if (store.Weights[0][k][i] != 0) return false;
+  for (int i = 0; i <= kNetHidden; ++i)
+    if (store.Weights[1][0][i] != 0) return false;
+  return true;
+}
+
+struct Run {
+  RecordingPlatform platform;
+  ProgramState state;
+  TWindow owner{state, platform, "ORVANT 1.5"};
+  NetworkStore store;
+
+  explicit Run(const std::string& dir) {
+    state.PathBoxData.netsLineData = dir;
+    state.Base_Path = dir;
+    store.MinMaxFile = "M.NET";
+    ReadNetsData(state, store, owner);
+  }
+};
+
+// Every value equal, a NaN counting as equal to a NaN.
+bool SameValues(const NetworkValues& a, const NetworkValues& b) {
+  const float* x = &a.inputMin[0];
+  const float* y = &b.inputMin[0];
+  static_assert(sizeof(NetworkValues) % sizeof(float) == 0);
+  for (std::size_t i = 0; i < sizeof(NetworkValues) / sizeof(float); ++i)
+    if (!(x[i] == y[i] || (std::isnan(x[i]) && std::isnan(y[i])))) return false;
+  return true;
+}
+
+NetworkValues ValuesOf(const NetworkStore& store) {
+  NetworkValues values;
+  std::memcpy(values.inputMin, store.Min[0].get(), sizeof values.inputMin);
+  std::memcpy(values.inputMax, store.Max[0].get(), sizeof values.inputMax);
+  values.outputMin = store.Min[1][0];
+  values.outputMax = store.Max[1][0];
+  for (int k = 0; k < kNetHidden; ++k) std::memcpy(values.hidden[k], store.Weights[0][k].get(), sizeof values.hidden[k]);
+  std::memcpy(values.output, store.Weights[1][0].get(), sizeof values.output);
+  return values;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string dir = fuzz::ScratchDir();
+  fuzz::WriteBytes(dir + "/M.NET", std::string_view(reinterpret_cast<const char*>(data), size));
+  Run run(dir);
+  if (run.state.problem != 0) {
+    FUZZ_CHECK(run.platform.MessageTexts() == std::vector<std::string>{"Could not find neural net files."},
+               "a refused network file without its one message");
+    FUZZ_CHECK(AllZero(run.store), "a refused network file changed the store");
+    return 0;
+  }
+  FUZZ_CHECK(run.platform.messages.empty(), "an accepted network file gave a message");
+  // What the program's writer makes of the values must read back as the same values.
+  NetworkValues asRead;
+  const std::string written = FormatNetworkFile(ValuesOf(run.store), &asRead);
+  fuzz::WriteBytes(dir + "/M.NET", written);
+  Run again(dir);
+  FUZZ_CHECK(again.state.problem == 0, "the writer's network file was refused:\n" + written);
+  FUZZ_CHECK(SameValues(ValuesOf(again.store), asRead), "values changed through the writer:\n" + written);
+  return 0;
+}
