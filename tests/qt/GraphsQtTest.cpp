@@ -9,6 +9,8 @@
 
 #include "analysis/NetFileFormat.h"
 #include "core/MainMenu.h"
+#include "platform/qt/ImageExport.h"
+#include "platform/qt/QPainterSurface.h"
 #include "platform/qt/QtDrawingArea.h"
 #include "reports/DIA_15.h"
 #include "tests/analysis/NetTestSupport.h"
@@ -38,6 +40,60 @@ QImage PictureWith(QWidget& dialog, int id, QRgb rgb) {
   timer.start();
   while (PixelsOf(area->Picture(), rgb) == 0 && timer.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return area->Picture();
+}
+
+// The surface paints whole pixels: no antialiasing, lines without their end point, a wide pen
+// centred on its line, and text on its own white cell in the 8 x 16 font.
+TEST(QPainterSurfaceTest, PaintsWholePixelsInTheFixedFont) {
+  QImage image(40, 40, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  {
+    QPainterSurface surface(&image, 40, 40);
+    const TextMetrics metrics = surface.SelectFixedFont();
+    EXPECT_EQ(metrics.tmAveCharWidth, 8);
+    EXPECT_EQ(metrics.tmHeight + metrics.tmExternalLeading, 16);
+    surface.MoveTo(5, 0);
+    surface.LineTo(5, 5);  // the default pen: black, 1 pixel
+    const int red = surface.CreatePen(3, {125, 0, 0});
+    surface.SelectPen(red);
+    surface.MoveTo(20, 2);
+    surface.LineTo(20, 10);
+    surface.MoveTo(0, 30);
+    surface.LineTo(40, 30);
+    surface.SetTextColor({0, 0, 255});
+    surface.TextOut(10, 24, "0");  // over the red line
+    surface.DeletePen(red);
+  }
+  EXPECT_EQ(image.pixel(30, 5), qRgb(255, 255, 255));  // cleared to white
+  for (int y = 0; y < 5; ++y) EXPECT_EQ(image.pixel(5, y), qRgb(0, 0, 0)) << y;
+  EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));  // the end point
+  EXPECT_EQ(image.pixel(4, 2), qRgb(255, 255, 255));
+  for (int x : {19, 20, 21}) EXPECT_EQ(image.pixel(x, 9), qRgb(125, 0, 0)) << x;
+  EXPECT_EQ(image.pixel(22, 5), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(20, 10), qRgb(255, 255, 255));
+  // Only the four colours painted: no blended pixel anywhere.
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+      EXPECT_TRUE(c == 0xFFFFFF || c == 0 || c == 0x7D0000 || c == 0x0000FF) << x << "," << y;
+    }
+  // The text's cell (x 10 to 17, y 24 to 39) hides the red line; the line goes on beside it.
+  EXPECT_GT(PixelsOf(image.copy(10, 24, 8, 16), qRgb(0, 0, 255)), 0);
+  EXPECT_EQ(PixelsOf(image.copy(10, 24, 8, 16), qRgb(125, 0, 0)), 0);
+  EXPECT_EQ(image.pixel(18, 30), qRgb(125, 0, 0));
+}
+
+TEST(ImageExportTest, AFailedWriteLeavesNoFileAndSaysWhy) {
+  test::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(WritePicture(dir / "missing/picture.png", PictureFormat::Png, 20, 20, [](QPainter&) {}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  test::WriteFile(dir / "old.svg", "old");
+  EXPECT_FALSE(WritePicture(dir / "old.svg", PictureFormat::Svg, 0, 20, [](QPainter&) {}, &error));
+  EXPECT_EQ(test::ReadFile(dir / "old.svg"), "old");
+  EXPECT_TRUE(WritePicture(dir / "old.svg", PictureFormat::Svg, 20, 20, [](QPainter&) {}, &error)) << error;
+  EXPECT_NE(test::ReadFile(dir / "old.svg").find("<svg"), std::string::npos);
 }
 
 class GraphsQtTest : public ::testing::Test {
