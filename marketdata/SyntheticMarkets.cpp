@@ -57,17 +57,17 @@ struct Style {
 };
 
 const Style kStyles[] = {
-    {"ALPHA.DAT", "a metal-like market near 1900; BETA moves with it, GAMMA against it",
+    {"ALPHA.DAT", "a metal-like market starting near 1900; BETA moves with it, GAMMA against it",
      1900.0, 0.1, 0.011, 0.12, 0.02, 0.0, 0.08, 0.90, 101, Link::None, 0.0},
-    {"BETA.DAT", "moves with ALPHA (about 0.85 correlated), near 24, more volatile",
+    {"BETA.DAT", "moves with ALPHA (about 0.85 correlated), starting near 24, more volatile",
      24.0, 0.005, 0.018, 0.12, 0.02, 0.0, 0.08, 0.90, 202, Link::With, 0.85},
-    {"GAMMA.DAT", "moves against ALPHA (about -0.7 correlated), near 103, calm",
+    {"GAMMA.DAT", "moves against ALPHA (about -0.7 correlated), starting near 103, calm",
      103.0, 0.01, 0.006, 0.12, 0.02, 0.0, 0.06, 0.92, 303, Link::Against, 0.70},
-    {"DELTA.DAT", "long trends and wide ranges, near 78",
+    {"DELTA.DAT", "long trends and wide ranges, starting near 78",
      78.0, 0.01, 0.020, 0.25, 0.04, 0.0, 0.10, 0.85, 404, Link::None, 0.0},
-    {"OMEGA.DAT", "an index-like market near 4400; a slight upward drift under its trends and ranges",
+    {"OMEGA.DAT", "an index-like market starting near 4400; a slight upward drift under its trends and ranges",
      4400.0, 0.25, 0.010, 0.10, 0.02, 0.06, 0.10, 0.88, 505, Link::None, 0.0},
-    {"SIGMA.DAT", "a small price near 3.2 whose volatility comes in strong bursts",
+    {"SIGMA.DAT", "a small price starting near 3.2 whose volatility comes in strong bursts",
      3.2, 0.0005, 0.025, 0.10, 0.03, 0.0, 0.14, 0.84, 606, Link::None, 0.0},
 };
 constexpr int kMarkets = sizeof(kStyles) / sizeof(kStyles[0]);
@@ -118,25 +118,47 @@ double RoundTo(double value, double tick, Rounding rounding) {
   return std::max(tick, whole * tick);
 }
 
-// One day of one market; `shock` is this market's standard normal shock of the day.
-SyntheticBar Day(Walk& walk, double shock, unsigned long date) {
+// The standard normal shocks of one market's day: the move of the close, the opening gap, and
+// how far the high and the low reach beyond the open and the close.
+struct Shocks {
+  double move, gap, up, down;
+};
+
+Shocks Draw(SeededRandom& random) {
+  Shocks s;
+  s.move = random.Normal();
+  s.gap = random.Normal();
+  s.up = random.Normal();
+  s.down = random.Normal();
+  return s;
+}
+
+// A linked market's shocks: partly the leader's, whole bars alike, so that even the daily
+// directional movement shows the link; mirrored for a market that moves against the leader.
+Shocks Linked(const Style& style, const Shocks& leader, const Shocks& own) {
+  const double w = style.weight, rest = std::sqrt(1.0 - w * w);
+  const Shocks seen = style.link == Link::With ? leader : Shocks{-leader.move, -leader.gap, leader.down, leader.up};
+  return {w * seen.move + rest * own.move, w * seen.gap + rest * own.gap, w * seen.up + rest * own.up,
+          w * seen.down + rest * own.down};
+}
+
+SyntheticBar Day(Walk& walk, const Shocks& shocks, unsigned long date) {
   const Style& s = walk.style;
-  SeededRandom& random = walk.random;
   walk.variance = (1.0 - s.alpha - s.beta) * s.vol * s.vol + s.alpha * walk.lastMove * walk.lastMove +
                   s.beta * walk.variance;
   const double sigma = std::sqrt(walk.variance);
-  const double move = std::clamp(Mean(walk, sigma) + sigma * shock, -0.4, 0.4);
+  const double move = std::clamp(Mean(walk, sigma) + sigma * shocks.move, -0.4, 0.4);
   const double previous = walk.close;
   walk.close = previous * (1.0 + move);
   walk.lastMove = move;
 
   SyntheticBar bar;
   bar.date = date;
-  bar.open = RoundTo(previous * (1.0 + 0.3 * sigma * random.Normal()), s.tick, Rounding::Nearest);
+  bar.open = RoundTo(previous * (1.0 + 0.3 * sigma * shocks.gap), s.tick, Rounding::Nearest);
   bar.close = RoundTo(walk.close, s.tick, Rounding::Nearest);
   const double top = std::max(bar.open, bar.close), bottom = std::min(bar.open, bar.close);
-  bar.high = std::max(top, RoundTo(top * (1.0 + 0.6 * sigma * std::fabs(random.Normal())), s.tick, Rounding::Up));
-  bar.low = std::min(bottom, RoundTo(bottom * (1.0 - 0.6 * sigma * std::fabs(random.Normal())), s.tick, Rounding::Down));
+  bar.high = std::max(top, RoundTo(top * (1.0 + 0.6 * sigma * std::fabs(shocks.up)), s.tick, Rounding::Up));
+  bar.low = std::min(bottom, RoundTo(bottom * (1.0 - 0.6 * sigma * std::fabs(shocks.down)), s.tick, Rounding::Down));
   return bar;
 }
 
@@ -161,17 +183,13 @@ std::vector<SyntheticMarket> SampleMarkets() {
     markets[m].about = kStyles[m].about;
   }
   for (WeekdayCalendar calendar; !calendar.Done(); calendar.NextDay()) {
-    const double leaderShock = walks[0].random.Normal();
+    const Shocks leader = Draw(walks[0].random);
     for (int m = 0; m < kMarkets; ++m) {
       Walk& walk = walks[m];
       AdvanceRegime(walk, walks[0]);
-      double shock = m == 0 ? leaderShock : walk.random.Normal();
-      if (walk.style.link != Link::None) {
-        const double w = walk.style.weight;
-        const double sign = walk.style.link == Link::With ? 1.0 : -1.0;
-        shock = sign * w * leaderShock + std::sqrt(1.0 - w * w) * shock;
-      }
-      markets[m].bars.push_back(Day(walk, shock, calendar.Date()));
+      Shocks shocks = m == 0 ? leader : Draw(walk.random);
+      if (walk.style.link != Link::None) shocks = Linked(walk.style, leader, shocks);
+      markets[m].bars.push_back(Day(walk, shocks, calendar.Date()));
     }
   }
   return markets;
