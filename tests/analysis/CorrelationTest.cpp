@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,21 @@ TEST(Correlation, AShortMarketsWindowStartsAtRowZero) {
   EXPECT_LT(Checked(Record("A", Series(41, 60)), Record("B", b)), 100.0f);
   EXPECT_EQ(Checked(Record("A", Series(41, 60)), Record("B", Series(1, 60))), 100.0f);
   EXPECT_EQ(Checked(Record("A", Series(1, 20)), Record("B", Series(1, 20))), 100.0f);
+}
+
+TEST(Correlation, MatchesTheTranscriptionOnRandomPairsWithRepeatedAndMissingDates) {
+  std::mt19937 random(34);
+  auto series = [&random] {
+    std::vector<Day> days;
+    const int rows = static_cast<int>(random() % 61);
+    for (int i = 0; i < rows; ++i)
+      days.push_back({static_cast<float>(1 + random() % 50), static_cast<float>(static_cast<int>(random() % 201) - 100) / 7});
+    return days;
+  };
+  for (int round = 0; round < 500; ++round) {
+    Checked(Record("A", series()), Record("B", series()));
+    if (testing::Test::HasFailure()) FAIL() << "round " << round;
+  }
 }
 
 TEST(Correlation, ThreeMarketsGiveThreePairsInListOrder) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,21 @@ TEST(Indicators, AreBitIdenticalWhenRunAgain) {
   AnalData again = first;
   ComputeIndicators(again);
   EXPECT_EQ(std::memcmp(first.Market_Info, again.Market_Info, sizeof first.Market_Info), 0);
+}
+
+TEST(Indicators, MatchTheTranscriptionOnRandomMarketsFullOfTies) {
+  // Prices from a handful of values: equal movements, inside days, zero ranges, flat closes,
+  // equal highs and lows, and lengths from no row to 60.
+  std::mt19937 random(1222);
+  for (int round = 0; round < 300; ++round) {
+    const int rows = static_cast<int>(random() % 61);
+    const float step = round % 2 ? 1.0f : 0.37f;
+    const AnalData done = Computed(Market(rows, [&](int, float& h, float& l, float& c) {
+      h = step * static_cast<float>(8 + random() % 4), l = step * static_cast<float>(7 + random() % 3);
+      c = step * static_cast<float>(7 + random() % 5);
+    }));
+    if (testing::Test::HasFailure()) FAIL() << "round " << round;
+  }
 }
 
 // Through the loader: a rise of 1.5 in the file's unit over nine days is a momentum of 48.
