@@ -29,10 +29,11 @@ DialogTemplate MakeTemplate() {
   auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
     t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
   };
-  // The frames first, so that the controls stand on them.
-  add(kNoId, ControlKind::ShadedFrame, "", 2, 2, 228, 144);
+  // The frames of the two limit pairs, then the frame of the whole upper part: a backend puts
+  // each frame behind the controls in template order, so the last one ends up at the back.
   add(kNoId, ControlKind::ShadedFrame, "", 14, 20, 150, 30);
   add(kNoId, ControlKind::ShadedFrame, "", 14, 66, 150, 30);
+  add(kNoId, ControlKind::ShadedFrame, "", 2, 2, 228, 144);
   // The category group, in the order of the rows.
   add(101, ControlKind::RadioButton, "Market State:", 8, 8, 100, 10, kGroup);
   add(104, ControlKind::RadioButton, "Market Direction:", 8, 54, 100, 10);
