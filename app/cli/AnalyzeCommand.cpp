@@ -34,13 +34,16 @@ const char kUsage[] =
     "\n"
     "JSON: {\"messages\": [TEXT...], \"markets\": [{\"name\", \"file\", \"rows\", \"matrix\": 61 rows\n"
     "of 23 numbers, \"basic_report\"}...], \"correlations\": [{\"member1\", \"member2\", \"arr\"}...]}.\n"
+    "\"basic_report\" is {\"market\", \"trend\", \"third_label\", \"third\", \"outlook\", \"stop_loss\"}:\n"
+    "the texts that the Basic Report shows (all empty when it was refused), or null for a market\n"
+    "whose network was not evaluated.\n"
     "Numbers are written with 9 significant digits and read back as the same 32-bit floats; a\n"
     "value that is not finite is null. Prices in the matrix are in thirty-seconds of the file's\n"
     "price unit.\n"
     "\n"
     "Exit status: 0 when the run showed no refusal, 1 when a market file was missing or too\n"
-    "short, no market loaded, a network file was missing, or a file could not be written, 2 on\n"
-    "a usage error (then nothing is computed or written).\n";
+    "short, no market loaded, a network file was missing, a basic report was refused, or a file\n"
+    "could not be written, 2 on a usage error (then nothing is computed or written).\n";
 
 bool WriteJson(const std::string& path, const std::string& json) {
   if (path == "-") {
