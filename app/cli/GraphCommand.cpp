@@ -40,8 +40,6 @@ const char kUsage[] =
     "Exit status: as `analyze`; 1 also when NAME or the pair was not analysed (then no picture\n"
     "is written) or the picture could not be written; 2 on a usage error.\n";
 
-void Usage(const std::string& error) { std::fprintf(stderr, "orvant-cli graph: %s\n\n%s", error.c_str(), kUsage); }
-
 }  // namespace
 
 #ifndef ORVANT_HAVE_QT
@@ -78,6 +76,8 @@ int GraphCommand(const Args& args) {
 #include "reports/GraphLookup.h"
 
 namespace {
+
+void Usage(const std::string& error) { std::fprintf(stderr, "orvant-cli graph: %s\n\n%s", error.c_str(), kUsage); }
 
 constexpr const char* kSeriesNames[kSeriesCount] = {"pdi", "ndi", "adx", "k", "momentum", "rsi",
                                                     "pctr", "ma4", "ma9", "ma18", "neural"};
