@@ -10,8 +10,8 @@
 
 namespace fuzz {
 
-// A fresh directory made once per process (in /dev/shm when there is one, for speed); it is
-// left behind so that a crashing input can be looked at with its files.
+// A fresh directory made once per process (in /dev/shm when there is one, for speed), removed
+// at the end of a run that found nothing.
 const std::string& ScratchDir();
 std::string InScratch(const std::string& name);
 
