@@ -6,7 +6,8 @@
 //
 // The samples are split in time order: the first 70% train the network, the next 15% decide
 // when training stops, the last 15% serve only the figures reported. Everything is fixed by the
-// seed: the same market, options and seed give a byte-identical network file.
+// seed: the same market, options and seed give a byte-identical network file (with the same C
+// library, whose exponential and logarithm training uses).
 #include <cstddef>
 #include <cstdint>
 #include <string>
