@@ -79,7 +79,7 @@ TEST_F(SelectMarketsTest, OffersTheVisibleOrdinaryFilesOfTheDataDirectorySortedW
 }
 
 TEST_F(SelectMarketsTest, DoneKeepsTheOrderOfAdditionAndStartsANewAnalysis) {
-  WriteFiles({"X.DAT", "Y.DAT", "Z.DAT"});
+  for (const char* name : {"X.DAT", "Y.DAT", "Z.DAT"}) test::WriteFile(data_ / name, test::SyntheticMarket(60));
   window_.GetMenu()->EnableMenuItem(CM_BASICREPORT, MF_ENABLED);  // left from an earlier analysis
   std::vector<std::string> availableAfterAdding;
   SelectMarkets([&](TDialog& dialog) {
@@ -95,6 +95,13 @@ TEST_F(SelectMarketsTest, DoneKeepsTheOrderOfAdditionAndStartsANewAnalysis) {
   EXPECT_EQ(MarketList(), (std::vector<std::string>{"Z.DAT", "X.DAT", "Y.DAT"}));
   EXPECT_EQ(EnabledAnalysisItems(), std::vector<int>{CM_PREPROCESSDATA});
   EXPECT_TRUE(platform_.messages.empty());
+
+  // Preprocessing takes the markets in that order too.
+  window_.Command(CM_PREPROCESSDATA);
+  std::vector<std::string> analysed;
+  for (const AnalData* record = state_.HeadFile; record != nullptr; record = record->next)
+    analysed.push_back(record->name);
+  EXPECT_EQ(analysed, (std::vector<std::string>{"Z", "X", "Y"}));
 }
 
 TEST_F(SelectMarketsTest, DoneWithOneFileMakesAOneNodeList) {
