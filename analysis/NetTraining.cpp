@@ -342,7 +342,8 @@ std::vector<float> NetworkForecasts(NetworkStore& store, const std::vector<Train
     for (std::size_t s = 0; s < count; ++s)
       std::copy_n(samples[start + s].inputs, kNetInputs, record->Market_Info[kFirstIndicatorRow + s] + col::pdi);
     RunNetwork(state, store);
-    for (std::size_t s = 0; s < count; ++s) forecasts.push_back(record->Market_Info[kFirstIndicatorRow + s][col::neural]);
+    for (std::size_t s = 0; s < count; ++s)
+      forecasts.push_back(record->Market_Info[kFirstIndicatorRow + s][col::neural]);
   }
   return forecasts;
 }

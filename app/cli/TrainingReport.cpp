@@ -8,8 +8,9 @@ std::string TrainingSummary(const std::string& fileName, const MarketTraining& t
                              fileName.c_str(), f.samples, f.split.train, f.split.validation, f.split.test,
                              training.run.epochs, training.run.bestEpoch);
   const double ratio = f.rmseNaive > 0 ? f.rmseNetwork / f.rmseNaive : 0.0;
+  const char* verdict = ratio < 1.0 ? "network better than no change" : "network not better than no change";
   text += FormatC("  test RMSE of the next day's mid-price move: network %.6g, no change %.6g (ratio %.3f, %s)\n",
-                  f.rmseNetwork, f.rmseNaive, ratio, ratio < 1.0 ? "network better than no change" : "network not better than no change");
+                  f.rmseNetwork, f.rmseNaive, ratio, verdict);
   text += FormatC("  for comparison, \"the next mid is today's close\": %.6g\n", f.rmseClose);
   const double share = f.directionDays > 0 ? 100.0 * static_cast<double>(f.directionRight) / f.directionDays : 0.0;
   text += FormatC("  direction right on %zu of %zu test days whose mid price moved (%.1f%%)\n", f.directionRight,

@@ -34,7 +34,8 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
 double VolatilityClustering(const std::vector<double>& moves) {
   std::vector<double> size;
   for (double m : moves) size.push_back(std::fabs(m));
-  return Correlation(std::vector<double>(size.begin(), size.end() - 1), std::vector<double>(size.begin() + 1, size.end()));
+  return Correlation(std::vector<double>(size.begin(), size.end() - 1),
+                     std::vector<double>(size.begin() + 1, size.end()));
 }
 
 std::map<std::string, SyntheticMarket> ByName() {
@@ -119,7 +120,8 @@ TEST(SyntheticMarkets, WrittenFilesHoldDailyEntryLinesThatTheProgramLoads) {
     for (int r = 0; r < 60; ++r) {
       const SyntheticBar& b = markets[m].bars[markets[m].bars.size() - 60 + r];
       EXPECT_EQ(record->Market_Info[r][col::date], static_cast<float>(b.date));
-      EXPECT_EQ(record->Market_Info[r][col::high], static_cast<float>(ParseDouble(FormatC("%f", b.high).c_str()) * 32.0));
+      const double written = ParseDouble(FormatC("%f", b.high).c_str());
+      EXPECT_EQ(record->Market_Info[r][col::high], static_cast<float>(written * 32.0));
     }
   }
   EXPECT_EQ(m, markets.size());
