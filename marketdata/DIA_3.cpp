@@ -51,10 +51,11 @@ void TDIA_3Dlg::SetupWindow() {
 
 void TDIA_3Dlg::RTDIA_3101(TMessage& msg) {
   if (msg.NotifyCode != BN_CLICKED) return;
-  ProgramState& state = State();
-  state.MarketName = LBox105.GetSelString();
+  // With nothing selected the list gives no text, and MarketName keeps what it held.
   const int n = LBox105.GetSelIndex();
   if (n < 0) return;
+  ProgramState& state = State();
+  state.MarketName = LBox105.GetSelString();
   LBox105.DeleteString(n);
   LBox104.AddString(state.MarketName);
   EnableControl(IDOK, true);
