@@ -89,7 +89,8 @@ TEST_F(DailyEntryOnScreen, AKeypadBarReachesTheFileAndTheEditorSavesItsOwnTextOv
   qtest::WhenModal("Open file", [this](QWidget& window) {
     auto* name = window.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
-    QTest::keyClicks(name, QString::fromStdString(data + "/GOLD.DAT"));
+    // Set whole: typed key by key, the file name completer's popup may take the Return.
+    name->setText(QString::fromStdString(data + "/GOLD.DAT"));
     QTest::keyClick(name, Qt::Key_Return);
   });
   program.state.PDlg->Command(CM_FILEOPEN);
