@@ -1,7 +1,5 @@
 #include "analysis/NetFileFormat.h"
 
-#include <vector>
-
 #include "core/state/CNumbers.h"
 
 namespace {
@@ -12,48 +10,26 @@ bool IsSeparator(char c) { return c == ' ' || c == '\\' || c == '\n'; }
 
 float ReadValue(const std::string& text) { return static_cast<float>(ParseDouble(text.c_str())); }
 
-// The value with `digits` significant digits; a leading zero before the point is left out
-// (".5" reads as 0.5), which leaves room for one more digit on a full line.
-std::string ValueText(float value, int digits) {
-  std::string text = FormatC("%.*g", digits, static_cast<double>(value));
-  const std::size_t zero = (!text.empty() && text[0] == '-') ? 1 : 0;
-  if (text.size() > zero + 1 && text[zero] == '0' && text[zero + 1] == '.') text.erase(zero, 1);
-  return text;
-}
+std::string ValueText(float value, int digits) { return FormatC("%.*g", digits, static_cast<double>(value)); }
 
-int ShortestDigits(float value) {
-  for (int digits = 1; digits < kMaxDigits; ++digits)
-    if (ReadValue(ValueText(value, digits)) == value) return digits;
-  return kMaxDigits;
-}
-
-std::string Joined(const std::vector<std::string>& texts) {
+std::string Joined(const float* values, int count, int digits) {
   std::string line;
-  for (const std::string& text : texts) {
-    if (!line.empty()) line += ' ';
-    line += text;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) line += ' ';
+    line += ValueText(values[i], digits);
   }
   return line;
 }
 
-// One value line within the length limit: the longest values lose digits first.
+// One value line: every value with the same number of significant digits, the largest (at most
+// nine, which reads every float back exactly) that keeps the line within the limit. One digit
+// always fits: eleven values of at most six characters.
 std::string ValueLine(const float* values, int count) {
-  std::vector<int> digits(count);
-  std::vector<std::string> texts(count);
-  for (int i = 0; i < count; ++i) {
-    digits[i] = ShortestDigits(values[i]);
-    texts[i] = ValueText(values[i], digits[i]);
+  for (int digits = kMaxDigits; digits > 1; --digits) {
+    std::string line = Joined(values, count, digits);
+    if (line.size() <= kNetLineMax) return line;
   }
-  std::string line = Joined(texts);
-  while (line.size() > kNetLineMax) {
-    int longest = -1;
-    for (int i = 0; i < count; ++i)
-      if (digits[i] > 1 && (longest < 0 || texts[i].size() > texts[longest].size())) longest = i;
-    if (longest < 0) break;  // cannot happen: one digit each always fits
-    texts[longest] = ValueText(values[longest], --digits[longest]);
-    line = Joined(texts);
-  }
-  return line;
+  return Joined(values, count, 1);
 }
 
 const char* PassedOverLine(int line) {

@@ -37,9 +37,8 @@ NetFileLine LineOf(NetworkValues& values, int line);
 // float. Returns how many tokens were found, at most `count`; extra tokens are ignored.
 int ReadNetValues(std::string_view line, float* values, int count);
 
-// The text of a network file holding `values`, CR LF line ends. Each value is written with the
-// fewest digits that read back as the same float; where a line would then exceed 118
-// characters, its longest values lose digits one at a time until it fits. `asRead`, when given,
-// receives the values as the reader will read them back (equal to `values` unless digits were
-// lost).
+// The text of a network file holding `values`, CR LF line ends. The values of a line are written
+// ("%.*g") with the largest number of significant digits, at most nine, that keeps the line within
+// 118 characters. `asRead`, when given, receives the values as the reader will read them back
+// (equal to `values` where nine digits fit).
 std::string FormatNetworkFile(const NetworkValues& values, NetworkValues* asRead = nullptr);

@@ -30,8 +30,9 @@ void ExpectLinesFit(const std::string& text) {
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
-// Values of trained networks: every float reads back exactly.
-TEST(NetFileFormatTest, WritesSeventeenLinesThatReadBackToTheSameFloats) {
+// Values of trained networks: short lines keep nine digits and read back exactly, long ones
+// keep as many digits as fit, and `asRead` is what the reader finds.
+TEST(NetFileFormatTest, WritesSeventeenLinesThatReadBackAsReported) {
   NetworkValues values = nettest::UniformNetwork(0.0f, -1.5f, 2.75f);
   unsigned seed = 7;
   auto next = [&seed] {
@@ -44,8 +45,9 @@ TEST(NetFileFormatTest, WritesSeventeenLinesThatReadBackToTheSameFloats) {
   NetworkValues asRead;
   const std::string text = FormatNetworkFile(values, &asRead);
   ExpectLinesFit(text);
-  EXPECT_TRUE(SameBits(ReadBack(text), values));
-  EXPECT_TRUE(SameBits(asRead, values));
+  EXPECT_TRUE(SameBits(ReadBack(text), asRead));
+  for (int k = 0; k < kNetHidden; ++k)
+    for (int i = 0; i <= kNetInputs; ++i) EXPECT_NEAR(asRead.hidden[k][i], values.hidden[k][i], 5e-7f);
   const std::vector<std::string> lines = nettest::Lines(text);
   EXPECT_EQ(lines[2], "-1.5");
   EXPECT_EQ(lines[3], "2.75");
@@ -67,8 +69,13 @@ TEST(NetFileFormatTest, LinesThatWouldBeTooLongLoseDigitsAndReportWhatWillBeRead
   EXPECT_TRUE(SameBits(read, asRead));
   EXPECT_TRUE(std::isinf(read.inputMin[0]));
   EXPECT_TRUE(std::signbit(read.inputMax[0]));
-  EXPECT_EQ(read.hidden[3][4], -0.123456789f);  // ten of these fit with the leading zero left out
-  for (float w : read.output) EXPECT_NEAR(w, -1.23456789e-30f, 1e-32f);  // three digits at least
+  // Ten values of "-0.1234568" fit, of "-0.12345679" not; eleven of "-1.23e-30" fit, of
+  // "-1.235e-30" not.
+  const std::vector<std::string> lines = nettest::Lines(text);
+  EXPECT_EQ(lines[5].substr(0, 11), "-0.1234568 ");
+  EXPECT_EQ(read.hidden[3][4], -0.1234568f);
+  EXPECT_EQ(lines[16].substr(0, 10), "-1.23e-30 ");
+  for (float w : read.output) EXPECT_EQ(w, -1.23e-30f);
 }
 
 }  // namespace
