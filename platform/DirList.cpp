@@ -60,16 +60,20 @@ bool DlgDirList(TDialog& dialog, const std::string& path, int listId, int labelI
   ControlState* list = dialog.Item(listId);
   std::error_code ec;
   const std::string target = path.empty() ? CurrentDirectory() : path;
-  if (!fs::is_directory(target, ec)) {
+  const auto listNothing = [&] {
     if (list != nullptr) {
       list->items.clear();
       list->selection = -1;
       dialog.Changed(listId);
     }
     return false;
-  }
+  };
+  if (!fs::is_directory(target, ec)) return listNothing();
   EnterDirectory(target);
   const std::string current = CurrentDirectory();
+  // A directory that may not be entered leaves another one current, whose files must not be
+  // listed under its name.
+  if (!fs::equivalent(current, target, ec)) return listNothing();
 
   std::vector<std::string> items;
   if ((attributes & DDL_EXCLUSIVE) == 0) items = Entries(current, false);
