@@ -133,10 +133,11 @@ TEST(Analyze, RunsTheWholeRoadOnTheRealMarkets) {
   EXPECT_EQ(shown, messages);
 
   // The same document for a standard JSON reader, when one is at hand.
-  if (test::RunCommand("python3 -c 'pass'") == 0)
+  if (test::RunCommand("python3 -c 'pass'") == 0) {
     EXPECT_EQ(test::RunCommand("python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
                                "sys.exit(0 if len(d[\"correlations\"]) == 15 else 3)' " + Quoted(json)),
               0);
+  }
 }
 
 TEST(Analyze, JsonReadsBackIntoExactlyTheMatrixFloats) {

@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 class GraphCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifndef ORVANT_HAVE_QT
+    GTEST_SKIP() << "built without Qt: orvant-cli graph has nothing to paint with";
+#endif
     if (test::MarketsDir().empty()) GTEST_SKIP() << "no market data";
     fs::create_directory(dir_ / "nets");
     fs::create_directory(dir_ / "out");
