@@ -113,7 +113,9 @@ TEST_F(AnalyzeReportTest, TheReportParametersOfTheCommandLineChangeTheGrades) {
   // A band so wide that no market is Strong, and its lower bound is below every value.
   ASSERT_EQ(Analyze("--param strstd=100", AllFiles(), true), 0) << err_;
   for (const auto& [name, third] : Thirds(Json())) {
-    if (standard.at(name) == "Strong") EXPECT_EQ(third, "Moderate") << name;
+    if (standard.at(name) == "Strong") {
+      EXPECT_EQ(third, "Moderate") << name;
+    }
   }
 
   // A sideways band that holds every rsi: every market is Sideways.
