@@ -1,0 +1,97 @@
+// Inputs too large for the sanitizer build: a market file of 2 GB (sparse, all NUL bytes but
+// its last sixty lines) and files of a million lines. The loader reads them with flat memory
+// and keeps only the last sixty lines; the daily entry rewrites a million lines keeping each.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "core/state/ProgramState.h"
+#include "marketdata/DailyEntry.h"
+#include "marketdata/MarketFile.h"
+#include "platform/Window.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+long MaxRssKiB() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+std::string Bars(int count, unsigned first) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(count) * 20);
+  for (int i = 0; i < count; ++i) text += std::to_string(first + static_cast<unsigned>(i)) + " 1 2 0.5 1.5\r\n";
+  return text;
+}
+
+class LargeInput : public ::testing::Test {
+ protected:
+  LargeInput() : cwd_(base_.path()), owner_(state_, platform_, "ORVANT 1.5") {
+    state_.Base_Path = base_.path();
+    state_.PathBoxData.inputLineData = base_.path();
+  }
+  const AnalData* Load(const std::string& name) {
+    state_.Head = state_.NewFileNode();
+    state_.Head->FileName = name;
+    const auto start = std::chrono::steady_clock::now();
+    LoadMarketFiles(state_, owner_);
+    const auto took = std::chrono::steady_clock::now() - start;
+    RecordProperty("load_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    return state_.HeadFile;
+  }
+  void ExpectLastSixty(const AnalData* record, unsigned firstDate) {
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(DataRows(*record), 60);
+    for (int row = 0; row < 60; ++row)
+      EXPECT_EQ(record->Market_Info[row][col::date], static_cast<float>(firstDate + static_cast<unsigned>(row)));
+    EXPECT_TRUE(platform_.messages.empty());
+  }
+
+  test::TempDir base_;
+  test::ScopedCwd cwd_;
+  RecordingPlatform platform_;
+  ProgramState state_;
+  TWindow owner_;
+};
+
+TEST_F(LargeInput, TheLoaderReadsATwoGigabyteSparseFileWithFlatMemory) {
+  const std::string path = base_ / "HUGE.DAT";
+  const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const off_t holes = off_t(2) << 30;
+  ASSERT_EQ(::ftruncate(fd, holes), 0);
+  const std::string tail = "\n" + Bars(60, 930101);
+  ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), holes), static_cast<ssize_t>(tail.size()));
+  ::close(fd);
+
+  const long before = MaxRssKiB();
+  ExpectLastSixty(Load("HUGE.DAT"), 930101);
+  EXPECT_LT(MaxRssKiB() - before, 16 * 1024) << "KiB more at the peak";
+}
+
+TEST_F(LargeInput, TheLoaderKeepsTheLastSixtyOfAMillionLines) {
+  test::WriteFile(base_ / "MILLION.DAT", Bars(1000000, 1));
+  ExpectLastSixty(Load("MILLION.DAT"), 1000000 - 59);
+}
+
+TEST_F(LargeInput, TheDailyEntryRewritesAMillionLinesKeepingEveryOne) {
+  const std::string old = Bars(1000000, 1);
+  test::WriteFile(base_ / "MILLION.DAT", old);
+  state_.MarketName = "MILLION.DAT";
+  state_.NewData = std::make_unique<DataList>(DataList{2000000, 1, 2, 0.5f, 1.5f, nullptr});
+  ASSERT_EQ(AddNewData(state_, owner_), AddOutcome::Appended);
+  const std::string now = test::ReadFile(base_ / "MILLION.DAT");
+  // The head (all but the window's 59 bars) is as it was; the window's bars are rewritten.
+  const std::size_t head = old.size() - 59 * std::string("999942 1 2 0.5 1.5\r\n").size();
+  EXPECT_EQ(now.compare(0, head, old, 0, head), 0);
+  EXPECT_EQ(now.substr(now.size() - 57), "2000000    1.000000    2.000000    0.500000    1.500000\r\n");
+  EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 1000001);
+}
+
+}  // namespace
