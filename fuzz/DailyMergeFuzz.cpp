@@ -62,9 +62,11 @@ struct Expected {
 
 Expected Split(const std::string& text) {
   const std::vector<std::string> reads = Reads(text);
-  // The counting pass also counts the read that meets the end; it holds nothing when the file
-  // ends with a line feed.
-  const std::size_t count = reads.size() + (text.empty() || text.back() == '\n' ? 1 : 0);
+  // The counting pass also counts the read that meets the end. It holds nothing when the last
+  // read ended with a line feed or was a full read: like fgets, a read that stops at its
+  // limit does not look further, so only the next one meets the end.
+  const bool lastEnded = reads.empty() || reads.back().back() == '\n' || reads.back().size() == kDailyReadSize;
+  const std::size_t count = reads.size() + (lastEnded ? 1 : 0);
   const std::size_t headReads = count > kWindowReads ? count - kWindowReads : 0;
   Expected expected;
   std::size_t i = 0;

@@ -168,6 +168,20 @@ TEST_F(BadInput, DailyEntryKeepsAMegabyteLineWhole) {
   EXPECT_EQ(now.size(), head.size() + 59 * 56 + 56);
 }
 
+// A last line of exactly 79 characters without a line feed fills its read, so the read after
+// it is the one that meets the end and counts in the window: the window then starts one read
+// later. (Found by the merge's fuzz harness, whose own count had missed that read.)
+TEST_F(BadInput, DailyEntryCountsTheReadAfterAFullLastRead) {
+  const std::string last(kDailyReadSize, 'x');
+  EXPECT_EQ(Add(Bars() + last), AddOutcome::Appended);
+  const std::string now = test::ReadFile(data_ + "/M.DAT");
+  const std::string head = "930101 1 2 0.5 1.5\r\n930102 1 2 0.5 1.5\r\n";
+  EXPECT_EQ(now.substr(0, head.size()), head);
+  EXPECT_EQ(now.substr(head.size(), 56), "930103    1.000000    2.000000    0.500000    1.500000\r\n");
+  EXPECT_EQ(now.substr(now.size() - 56 - last.size()), "991231    1.000000    2.000000    0.500000    1.500000\r\n" + last);
+  EXPECT_EQ(now.size(), head.size() + 59 * 56 + last.size());
+}
+
 TEST_F(BadInput, DailyEntryMakesTheBarTheOnlyLineOfAnEmptyFile) {
   EXPECT_EQ(Add(""), AddOutcome::OnlyBar);
   EXPECT_EQ(test::ReadFile(data_ + "/M.DAT"), "991231    1.000000    2.000000    0.500000    1.500000\r\n");
