@@ -15,6 +15,14 @@ float DayValue(const float* row);
 // coefficient is undefined (no matched day, or all matched day values of a market equal).
 float CorrelatePair(const AnalData& a, const AnalData& b);
 
+// How the pairs are computed. Plain: each pair on its own, by the nested search of CorrelatePair.
+// Fast: each market's window prepared once, dates matched by a merge or a binary search, the
+// pairs shared out among worker threads (see CorrelationFast.h). Both build the same list.
+enum class CorrelationWay { Fast, Plain };
+
 // Builds the correlation list: one record per pair of markets of the analysis list, in the
-// order (1, 2), (1, 3), ..., (1, k), (2, 3), ..., (k - 1, k).
-void CorrelateMarkets(ProgramState& state);
+// order (1, 2), (1, 3), ..., (1, k), (2, 3), ..., (k - 1, k). The cursors are left as the plain
+// walk leaves them: CurrFile null, Target null (unless the list is empty), CorrLine on the last
+// record.
+void CorrelateMarkets(ProgramState& state, CorrelationWay way = CorrelationWay::Fast);
+void CorrelateMarketsPlain(ProgramState& state);

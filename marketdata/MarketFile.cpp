@@ -101,25 +101,41 @@ void LoadRows(DosTextReader& reader, std::int64_t rowLimit, AnalData& record) {
   }
 }
 
+// Opens the file of the market in hand and leaves the reader at the first read of its window;
+// the number of reads of the whole file in `reads`. The fast way counts in one scan and
+// remembers where the last reads began; the plain way counts, rewinds and reads past the lines
+// before the window. Both leave the reader in the same place.
+void SeekWindowFast(DosTextReader& reader, std::int64_t& reads) {
+  std::uint64_t starts[kMaxDataRows + 1];
+  reads = static_cast<std::int64_t>(reader.CountReads(kMarketReadChars, starts));
+  if (reads < kMinMarketReads) return;
+  reader.Seek(reads > kMaxDataRows ? starts[(reads - (kMaxDataRows + 1)) % (kMaxDataRows + 1)] : 0);
+}
+
+void SeekWindowPlain(DosTextReader& reader, std::int64_t& reads) {
+  reads = CountMarketReads(reader);
+  if (reads < kMinMarketReads) return;
+  reader.Rewind();
+  if (reads > kMaxDataRows)
+    for (std::int64_t skip = reads - (kMaxDataRows + 1); skip > 0; --skip) reader.Read(kMarketReadChars);
+}
+
 // Loads the market in hand; false when it was refused (and removed).
-bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader) {
+bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, MarketLoadWay way) {
   EnterDirectory(state.PathBoxData.inputLineData);
   if (!reader.Open(state.CurrNode->FileName)) {
     DropMarket(state, owner, "File name not found.");
     return false;
   }
-  std::int64_t reads = CountMarketReads(reader);
+  std::int64_t reads = 0;
+  if (way == MarketLoadWay::Fast) SeekWindowFast(reader, reads);
+  else SeekWindowPlain(reader, reads);
   if (reads < kMinMarketReads) {
     reader.Close();
     DropMarket(state, owner, "Insufficient data in file.");
     return false;
   }
-  reader.Rewind();
-  std::int64_t rowLimit = reads;
-  if (reads > kMaxDataRows) {
-    for (std::int64_t skip = reads - (kMaxDataRows + 1); skip > 0; --skip) reader.Read(kMarketReadChars);
-    rowLimit = kMaxDataRows;
-  }
+  const std::int64_t rowLimit = std::min<std::int64_t>(reads, kMaxDataRows);
   state.CurrFile = NewRecord(state);
   LoadRows(reader, rowLimit, *state.CurrFile);
   reader.Close();
@@ -177,13 +193,13 @@ bool StoreMarketRead(std::string_view text, float* row) {
   return StoreMarketLine(text, row);
 }
 
-void LoadMarketFiles(ProgramState& state, TWindow& owner) {
+void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way) {
   DosTextReader reader;
   state.Prev = nullptr;
   state.CurrFile = nullptr;
   state.CurrNode = state.Head;
   while (state.CurrNode != nullptr) {
-    if (!LoadMarket(state, owner, reader)) continue;
+    if (!LoadMarket(state, owner, reader, way)) continue;
     state.Prev = state.CurrNode;
     state.CurrNode = state.CurrNode->next;
   }

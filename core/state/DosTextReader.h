@@ -4,6 +4,7 @@
 // up to and including the next line feed, but at most a given number, and the end-of-file state
 // is set only by a read that runs into the end of the file. Large buffered reads underneath.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,12 @@ class DosTextReader {
   // One whole line, however long, up to and including its line feed; the text ends at a NUL
   // byte as with Read.
   std::string_view ReadWholeLine();
+  // Makes every remaining read of at most `maxChars` characters, up to and including the one
+  // that meets the end of the file, as a loop of Read until Eof would, without keeping their
+  // text: the same count at the speed of a line scan. Returns how many reads were made (0 when
+  // the end was met already). When `starts` is not empty, the offset at which read k of them
+  // began (k from 0) is left in starts[k % starts.size()], ready for Seek.
+  std::uint64_t CountReads(std::size_t maxChars, std::span<std::uint64_t> starts = {});
   // Whether the last read ran into the end of the file (feof).
   bool Eof() const { return eof_; }
   // Whether the last read held a NUL byte (its text was cut there).
@@ -44,6 +51,10 @@ class DosTextReader {
 
  private:
   bool Refill();
+  // CountReads over the characters of the buffer from pos_ up to `limit` (a Ctrl-Z or the end
+  // of what was read); `taken` is the length of the read in progress.
+  void CountInBuffer(std::size_t limit, std::size_t maxChars, std::size_t& taken, std::uint64_t& reads,
+                     std::span<std::uint64_t> starts);
 
   int fd_ = -1;
   std::vector<char> buffer_;

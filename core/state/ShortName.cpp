@@ -47,11 +47,6 @@ ShortName::ShortName(ShortName&& other) noexcept {
   other.Clear();
 }
 
-ShortName& ShortName::operator=(const ShortName& other) {
-  if (this != &other) Assign(other.view());
-  return *this;
-}
-
 ShortName& ShortName::operator=(ShortName&& other) noexcept {
   if (this != &other) {
     Release();

@@ -1,0 +1,49 @@
+// Painting the market graph with every series on the recording surface: items are the days
+// drawn (29 per paint).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "analysis/Indicators.h"
+#include "bench/BenchData.h"
+#include "core/state/Paths.h"
+#include "marketdata/MarketFile.h"
+#include "platform/Window.h"
+#include "platform/recording/RecordingPlatform.h"
+#include "platform/recording/RecordingSurface.h"
+#include "reports/DIA_16.h"
+
+namespace {
+
+constexpr int kGraphDays = 29;
+
+void BM_MarketGraphPaint(benchmark::State& st) {
+  const bench::ScratchDir dir;
+  const std::vector<std::string> names = bench::WriteMarketFiles(dir.path(), 1, 5000);
+  const std::string base = std::filesystem::current_path().string();
+  ProgramState state;
+  RecordingPlatform platform;
+  TWindow owner(state, platform, "ORVANT");
+  bench::SelectMarkets(state, dir.path(), names);
+  LoadMarketFiles(state, owner);
+  ComputeIndicators(state);
+  EnterDirectory(base);
+  for (unsigned& flag : state.checkBoxData) flag = 1;
+  std::size_t drawn = 0;
+  for (auto _ : st) {
+    SurfaceRecord record;
+    RecordingSurface surface(record, 640, 320, TextMetrics{8, 16, 0});
+    const TextMetrics metrics = surface.SelectFixedFont();
+    state.cxChar = static_cast<unsigned>(metrics.tmAveCharWidth);
+    state.cyChar = static_cast<unsigned>(metrics.tmHeight + metrics.tmExternalLeading);
+    DrawMarketGraph(surface, state, *state.HeadFile);
+    drawn += record.lines.size();
+    benchmark::DoNotOptimize(drawn);
+  }
+  if (drawn == 0) st.SkipWithError("nothing was drawn");
+  st.SetItemsProcessed(st.iterations() * kGraphDays);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MarketGraphPaint)->Unit(benchmark::kMicrosecond);
