@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -63,6 +64,16 @@ QWidget* MakeIcon(const ControlTemplate& control, QWidget* parent) {
   return icon;
 }
 
+// A keypad key ("0" to "9", ".") is also pressed by its key on the keyboard.
+void AddKeypadKey(const ControlTemplate& control, QPushButton* button) {
+  const std::string& text = control.text;
+  if (text.size() != 1 || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return;
+  auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(text.c_str())), button);
+  QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+    if (button->isEnabled()) button->click();  // at once: a fast typist presses again before an animated click ends
+  });
+}
+
 QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
   switch (control.kind) {
     case ControlKind::Text: return MakeLabel(control, parent);
@@ -70,6 +81,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
     case ControlKind::DefPushButton: {
       auto* button = new QPushButton(parent);
       button->setDefault(control.kind == ControlKind::DefPushButton);
+      AddKeypadKey(control, button);
       return button;
     }
     case ControlKind::ListBox: return MakeList(parent);

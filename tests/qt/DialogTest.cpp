@@ -3,6 +3,7 @@
 // state whatever the widget would do on its own.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QFrame>
@@ -278,6 +279,50 @@ TEST(QtDialog, PaintingDialogDrawsOnItsAreaOutsideThePaintEvent) {
   EXPECT_EQ(picture.pixelColor(10, 10 * picture.height() / picture.width()), QColor(255, 0, 0));
   EXPECT_EQ(picture.pixelColor(picture.width() - 1, 0), QColor(255, 255, 255));
   EXPECT_EQ(said, "drawn 1") << "a text set while painting is shown after it";
+}
+
+}  // namespace
+
+namespace {
+
+// A keypad of two keys whose handler writes what was pressed into a text.
+const DialogTemplate& KeypadTemplate() {
+  static const DialogTemplate t{"KEYS", "Keys", 10, 10, 100, 60, {
+      {207, ControlKind::PushButton, "7", 4, 4, 24, 14, 0},
+      {211, ControlKind::PushButton, ".", 32, 4, 24, 14, 0},
+      {205, ControlKind::Text, "", 4, 24, 80, 8, 0},
+      {IDOK, ControlKind::DefPushButton, "OK", 4, 40, 24, 14, 0},
+  }};
+  return t;
+}
+
+class TKeysDlg : public TDialog {
+ public:
+  explicit TKeysDlg(TWindow* parent) : TDialog(parent, KeypadTemplate()) {
+    Respond(207, &TKeysDlg::Seven);
+    Respond(211, &TKeysDlg::Point);
+  }
+  void Seven(TMessage&) { Typed.SetText(Typed.GetText() + "7"); }
+  void Point(TMessage&) { Typed.SetText(Typed.GetText() + "."); }
+  TStatic Typed{this, 205};
+};
+
+TEST(QtDialog, KeypadKeysArePressedByTheirKeysOnTheKeyboard) {
+  qtest::Program program;
+  TKeysDlg dialog(program.frame.get());
+  qtest::WhenModal("Keys", [&](QWidget& window) {
+    // Shortcuts act in the active window, which the offscreen platform does not make by itself.
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    qtest::PressKey(window, Qt::Key_7);
+    qtest::PressKey(window, Qt::Key_7);
+    qtest::PressKey(window, Qt::Key_Period);
+    EXPECT_EQ(qtest::Text(window, 205), "77.");
+    qtest::PressKey(window, Qt::Key_Return);
+  });
+  EXPECT_EQ(program.platform.ExecDialog(dialog), IDOK);
+  EXPECT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(dialog.Typed.GetText(), "77.");
 }
 
 }  // namespace
