@@ -1,15 +1,11 @@
 #include "analysis/CorrelationFast.h"
 
-#include <sched.h>
-
 #include <algorithm>
-#include <atomic>
-#include <numeric>
-#include <thread>
 #include <vector>
 
 #include "analysis/CorrelationSums.h"
 #include "core/state/ProgramState.h"
+#include "core/state/WorkAhead.h"
 
 namespace {
 
@@ -92,30 +88,16 @@ std::vector<Batch> PlanBatches(int markets, std::size_t batchPairs) {
   return batches;
 }
 
-class PairWork {
- public:
-  PairWork(const std::vector<MarketWindow>& windows, unsigned threads) : windows_(windows), threads_(threads) {}
-
-  // Fills batch.arr; `threads` workers take the earlier markets one at a time.
-  void Compute(Batch& batch) const {
-    const int k = static_cast<int>(windows_.size());
-    batch.arr.resize(batch.offsets.back() + static_cast<std::size_t>(k - batch.last));
-    std::atomic<int> next{batch.first};
-    auto work = [&] {
-      for (int a = next++; a < batch.last; a = next++) {
-        float* out = batch.arr.data() + batch.offsets[static_cast<std::size_t>(a - batch.first)];
-        for (int b = a + 1; b < k; ++b) *out++ = CorrelateWindows(windows_[a], windows_[b]);
-      }
-    };
-    if (threads_ <= 1) return work();
-    std::vector<std::jthread> workers;
-    for (unsigned t = 0; t < threads_; ++t) workers.emplace_back(work);
-  }
-
- private:
-  const std::vector<MarketWindow>& windows_;
-  unsigned threads_;
-};
+// Fills batch.arr; the workers take the earlier markets one at a time.
+void ComputeBatch(Batch& batch, const std::vector<MarketWindow>& windows, unsigned threads) {
+  const int k = static_cast<int>(windows.size());
+  batch.arr.resize(batch.offsets.back() + static_cast<std::size_t>(k - batch.last));
+  ShareOut(static_cast<std::size_t>(batch.last - batch.first), threads, [&](std::size_t index) {
+    const int a = batch.first + static_cast<int>(index);
+    float* out = batch.arr.data() + batch.offsets[index];
+    for (int b = a + 1; b < k; ++b) *out++ = CorrelateWindows(windows[a], windows[b]);
+  });
+}
 
 void AppendBatch(ProgramState& state, const Batch& batch, const std::vector<ShortName>& names) {
   const int k = static_cast<int>(names.size());
@@ -131,13 +113,6 @@ void AppendBatch(ProgramState& state, const Batch& batch, const std::vector<Shor
 
 }  // namespace
 
-unsigned UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 void CorrelateMarketsFast(ProgramState& state, const CorrelationWorkers& workers) {
   std::vector<MarketWindow> windows;
   std::vector<ShortName> names;
@@ -150,13 +125,11 @@ void CorrelateMarketsFast(ProgramState& state, const CorrelationWorkers& workers
   if (state.HeadFile != nullptr) state.Target = nullptr;
   std::vector<Batch> batches = PlanBatches(static_cast<int>(windows.size()), std::max<std::size_t>(1, workers.batchPairs));
   if (batches.empty()) return;
-  const PairWork work(windows, workers.threads != 0 ? workers.threads : UsableCores());
-  // While the list grows from one batch, the workers compute the next.
-  work.Compute(batches[0]);
-  for (std::size_t n = 0; n < batches.size(); ++n) {
-    std::jthread ahead;
-    if (n + 1 < batches.size()) ahead = std::jthread([&work, &next = batches[n + 1]] { work.Compute(next); });
-    AppendBatch(state, batches[n], names);
-    batches[n] = Batch{};  // its buffer is no longer needed
-  }
+  const unsigned threads = workers.threads != 0 ? workers.threads : UsableCores();
+  ComputeAhead(
+      batches.size(), [&](std::size_t n) { ComputeBatch(batches[n], windows, threads); },
+      [&](std::size_t n) {
+        AppendBatch(state, batches[n], names);
+        batches[n] = Batch{};  // its buffer is no longer needed
+      });
 }

@@ -20,6 +20,3 @@ struct CorrelationWorkers {
 };
 
 void CorrelateMarketsFast(ProgramState& state, const CorrelationWorkers& workers = {});
-
-// The number of cores this process may run on (at least 1).
-unsigned UsableCores();

@@ -17,7 +17,12 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVANT_BUILD_BENCH=ON 
 cmake --build "$build" -j"$cores" --target orvant-perf orvant-cli >/dev/null
 perf_tool=$build/bench/orvant-perf
 cli=$build/app/orvant-cli
-python3 -c 'import pandas' 2>/dev/null || { echo "python3-pandas is needed (apt-get install python3-pandas)" >&2; exit 1; }
+# The first Python that has pandas (the Debian package installs it for /usr/bin/python3).
+python=""
+for candidate in ${PYTHON:-} python3 /usr/bin/python3; do
+  if "$candidate" -c 'import pandas' 2>/dev/null; then python=$candidate; break; fi
+done
+[ -n "$python" ] || { echo "python3-pandas is needed (apt-get install python3-pandas)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvant-compare-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -42,7 +47,7 @@ echo "1. load + indicators, 1,000 x 5,000 lines: ${ours} s; wc -l: ${wc_time} s;
 
 # 2. Correlation against pandas on the same day values.
 ours=$("$perf_tool" correlate 2000 "$runs" "$work/matrix.csv")
-pandas=$(python3 "$here/bench/pandas_corr.py" "$work/matrix.csv" "$runs")
+pandas=$("$python" "$here/bench/pandas_corr.py" "$work/matrix.csv" "$runs")
 ratio=$(awk -v a="$ours" -v b="$pandas" 'BEGIN { printf "%.2f", a / b }')
 echo "2. correlation, 2,000 markets (1,999,000 pairs): ${ours} s; pandas corr(): ${pandas} s; ratio ${ratio} (target <= 0.5): $(verdict "$ratio" 0.5 le)"
 

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/state/CNumbers.h"
 #include "core/state/DosTextReader.h"
 #include "core/state/Paths.h"
 #include "core/state/ProgramState.h"
+#include "core/state/WorkAhead.h"
 #include "platform/Window.h"
 
 namespace {
@@ -142,6 +146,79 @@ bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, Mark
   return true;
 }
 
+// What the reading of one market file found, computed ahead of the loading: whether it opened,
+// its number of reads and, when there are enough, the rows of its window as the row loop stores
+// them into a new record.
+struct WindowRead {
+  bool opened = false;
+  std::int64_t reads = 0;
+  AnalData rows;
+};
+
+void ReadWindow(DosTextReader& reader, const std::string& path, WindowRead& read) {
+  read.opened = reader.Open(path);
+  if (!read.opened) return;
+  SeekWindowFast(reader, read.reads);
+  if (read.reads >= kMinMarketReads) LoadRows(reader, std::min<std::int64_t>(read.reads, kMaxDataRows), read.rows);
+  reader.Close();
+}
+
+// The market in hand from its reading: the same messages, list and record as LoadMarket.
+bool TakeMarket(ProgramState& state, TWindow& owner, const WindowRead& read) {
+  EnterDirectory(state.PathBoxData.inputLineData);
+  if (!read.opened) {
+    DropMarket(state, owner, "File name not found.");
+    return false;
+  }
+  if (read.reads < kMinMarketReads) {
+    DropMarket(state, owner, "Insufficient data in file.");
+    return false;
+  }
+  state.CurrFile = NewRecord(state);
+  std::memcpy(state.CurrFile->Market_Info, read.rows.Market_Info, sizeof read.rows.Market_Info);
+  return true;
+}
+
+// The files are read ahead only when every EnterDirectory of the loading leaves the same
+// directory current, so that a file opened by its path there is the file the loading would
+// open by its bare name: a data path that is empty or absolute.
+bool CanReadAhead(const ProgramState& state) {
+  const std::string& dir = state.PathBoxData.inputLineData;
+  return dir.empty() || dir[0] == '/';
+}
+
+constexpr std::size_t kMarketsPerBatch = 256;
+
+// The loading with the files read by worker threads, a batch ahead of the calling thread,
+// which alone shows the messages and builds the lists, market by market in order.
+void LoadMarketFilesAhead(ProgramState& state, TWindow& owner, unsigned threads) {
+  EnterDirectory(state.PathBoxData.inputLineData);
+  const std::string here = CurrentDirectory();
+  std::vector<std::string> paths;
+  for (const FileList* node = state.Head; node != nullptr; node = node->next)
+    paths.push_back(!node->FileName.empty() && node->FileName[0] == '/' ? node->FileName : here + "/" + node->FileName);
+  const std::size_t batches = (paths.size() + kMarketsPerBatch - 1) / kMarketsPerBatch;
+  std::vector<std::unique_ptr<WindowRead[]>> reads(batches);
+  auto compute = [&](std::size_t n) {
+    const std::size_t first = n * kMarketsPerBatch, count = std::min(kMarketsPerBatch, paths.size() - first);
+    reads[n] = std::make_unique<WindowRead[]>(count);
+    ShareOut(count, threads, [&](std::size_t i) {
+      thread_local DosTextReader reader;
+      ReadWindow(reader, paths[first + i], reads[n][i]);
+    });
+  };
+  auto take = [&](std::size_t n) {
+    const std::size_t count = std::min(kMarketsPerBatch, paths.size() - n * kMarketsPerBatch);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!TakeMarket(state, owner, reads[n][i])) continue;
+      state.Prev = state.CurrNode;
+      state.CurrNode = state.CurrNode->next;
+    }
+    reads[n].reset();
+  };
+  ComputeAhead(batches, compute, take);
+}
+
 }  // namespace
 
 std::int64_t CountMarketReads(DosTextReader& reader) {
@@ -193,11 +270,13 @@ bool StoreMarketRead(std::string_view text, float* row) {
   return StoreMarketLine(text, row);
 }
 
-void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way) {
-  DosTextReader reader;
+void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way, unsigned threads) {
   state.Prev = nullptr;
   state.CurrFile = nullptr;
   state.CurrNode = state.Head;
+  if (threads == 0) threads = UsableCores();
+  if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state)) return LoadMarketFilesAhead(state, owner, threads);
+  DosTextReader reader;
   while (state.CurrNode != nullptr) {
     if (!LoadMarket(state, owner, reader, way)) continue;
     state.Prev = state.CurrNode;

@@ -51,10 +51,6 @@ class DosTextReader {
 
  private:
   bool Refill();
-  // CountReads over the characters of the buffer from pos_ up to `limit` (a Ctrl-Z or the end
-  // of what was read); `taken` is the length of the read in progress.
-  void CountInBuffer(std::size_t limit, std::size_t maxChars, std::size_t& taken, std::uint64_t& reads,
-                     std::span<std::uint64_t> starts);
 
   int fd_ = -1;
   std::vector<char> buffer_;

@@ -133,7 +133,7 @@ struct Loaded {
   std::string cwd;
 };
 
-Loaded Load(const std::string& dir, const std::vector<std::string>& files, MarketLoadWay way) {
+Loaded Load(const std::string& dir, const std::vector<std::string>& files, MarketLoadWay way, unsigned threads = 0) {
   test::ScopedCwd back(test::Cwd());
   ProgramState state;
   RecordingPlatform platform;
@@ -146,7 +146,7 @@ Loaded Load(const std::string& dir, const std::vector<std::string>& files, Marke
     (last == nullptr ? state.Head : last->next) = node;
     last = node;
   }
-  LoadMarketFiles(state, owner, way);
+  LoadMarketFiles(state, owner, way, threads);
   Loaded loaded;
   for (const FileList* node = state.Head; node != nullptr; node = node->next) loaded.marketList.push_back(node->FileName);
   for (const AnalData* record = state.HeadFile; record != nullptr; record = record->next) {
@@ -159,9 +159,7 @@ Loaded Load(const std::string& dir, const std::vector<std::string>& files, Marke
   return loaded;
 }
 
-void ExpectSameLoad(const std::string& dir, const std::vector<std::string>& files, const std::string& what) {
-  const Loaded fast = Load(dir, files, MarketLoadWay::Fast);
-  const Loaded plain = Load(dir, files, MarketLoadWay::Plain);
+void ExpectSameResult(const Loaded& fast, const Loaded& plain, const std::string& what) {
   EXPECT_EQ(fast.marketList, plain.marketList) << what;
   EXPECT_EQ(fast.names, plain.names) << what;
   EXPECT_EQ(fast.messages, plain.messages) << what;
@@ -170,6 +168,12 @@ void ExpectSameLoad(const std::string& dir, const std::vector<std::string>& file
   for (std::size_t r = 0; r < fast.matrices.size(); ++r)
     EXPECT_EQ(std::memcmp(fast.matrices[r].data(), plain.matrices[r].data(), fast.matrices[r].size() * sizeof(float)), 0)
         << what << ", record " << r;
+}
+
+// The fast way on one thread, and with files read ahead by three workers.
+void ExpectSameLoad(const std::string& dir, const std::vector<std::string>& files, const std::string& what) {
+  const Loaded plain = Load(dir, files, MarketLoadWay::Plain);
+  for (const unsigned threads : {1u, 3u}) ExpectSameResult(Load(dir, files, MarketLoadWay::Fast, threads), plain, what + ", threads " + std::to_string(threads));
 }
 
 TEST(MarketFileFast, CountsEveryReadAndItsStartAsReadDoes) {
@@ -200,6 +204,10 @@ TEST(MarketFileFast, LoadsEdgeCaseFilesAsThePlainLoader) {
   EXPECT_GE(all.names.size(), 5u);
   EXPECT_GE(all.messages.size(), 5u);
   ExpectSameLoad(dir.path(), files, "every edge case in one list");
+  // A relative data path, entered again for every market, as the plain loader does.
+  test::ScopedCwd parent(dir.path() + "/..");
+  const std::string relative = dir.path().substr(dir.path().rfind('/') + 1);
+  ExpectSameLoad(relative, files, "a relative data path");
 }
 
 TEST(MarketFileFast, LoadsRandomMarketListsAsThePlainLoader) {
@@ -216,6 +224,14 @@ TEST(MarketFileFast, LoadsRandomMarketListsAsThePlainLoader) {
     }
     ExpectSameLoad(dir.path(), files, "random list " + std::to_string(round));
   }
+  // A list longer than a batch read ahead: loaded, short and missing files in turn.
+  std::vector<std::string> files;
+  for (int m = 0; m < 600; ++m) {
+    const std::string name = "L" + std::to_string(m) + ".DAT";
+    if (m % 5 != 4) test::WriteFile(dir / name, DatedLines(m % 5 == 3 ? 30 : 48 + m % 20, 930101));
+    files.push_back(name);
+  }
+  ExpectSameLoad(dir.path(), files, "a long list");
 }
 
 }  // namespace
