@@ -187,18 +187,7 @@ void AnalysisRoad::ApplyReportParameters() {
 }
 
 // The market list as a confirmed Select Markets builds it: the files in the order given.
-void AnalysisRoad::BuildMarketList() {
-  CleanUpMarketList(state_);
-  FileList* last = nullptr;
-  for (const std::string& file : options_.files) {
-    FileList* node = state_.NewFileNode();
-    node->FileName = file;
-    node->next = nullptr;
-    if (last == nullptr) state_.Head = node;
-    else last->next = node;
-    last = node;
-  }
-}
+void AnalysisRoad::BuildMarketList() { SetMarketList(state_, options_.files); }
 
 void AnalysisRoad::MakeBasicReports() {
   outputs_.clear();

@@ -52,14 +52,10 @@ bool AnalyseSilverAndCrude(ShotContext& shot) {
   ProgramState& state = shot.state;
   TrainingOptions options;
   options.epochs = 80;
-  FileList* last = nullptr;
-  for (const char* market : {"SILVER.DAT", "CRUDE.DAT"}) {
+  const std::vector<std::string> markets = {"SILVER.DAT", "CRUDE.DAT"};
+  for (const std::string& market : markets)
     if (!TrainMarket(shot.demo.data, shot.demo.nets, market, options, shot.frame).ok) return false;
-    FileList* node = state.NewFileNode();
-    node->FileName = market;
-    (last == nullptr ? state.Head : last->next) = node;
-    last = node;
-  }
+  SetMarketList(state, markets);
   shot.frame.SelectionConfirmed();
   for (int step : {CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS})
     AcceptMessageOf([&] { shot.Trigger(step); });

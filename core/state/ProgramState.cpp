@@ -24,4 +24,16 @@ void CleanUpMarketList(ProgramState& state) {
   state.CurrNode = nullptr;
 }
 
+void SetMarketList(ProgramState& state, const std::vector<std::string>& fileNames) {
+  CleanUpMarketList(state);
+  FileList* last = nullptr;
+  for (const std::string& fileName : fileNames) {
+    FileList* node = state.NewFileNode();
+    node->FileName = fileName;
+    node->next = nullptr;
+    (last == nullptr ? state.Head : last->next) = node;
+    last = node;
+  }
+}
+
 void BlankName(std::string& text) { text.assign(text.size(), ' '); }

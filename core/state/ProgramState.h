@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/state/NodePool.h"
 #include "core/state/Records.h"
@@ -96,5 +97,8 @@ void CleanUp2(ProgramState& state);
 void CleanUp3(ProgramState& state);
 // Frees the whole market list.
 void CleanUpMarketList(ProgramState& state);
+// Replaces the market list by the files `fileNames`, in their order, as a confirmed selection of
+// them builds it.
+void SetMarketList(ProgramState& state, const std::vector<std::string>& fileNames);
 // Makes `text` all spaces, keeping its length (the blanking of a name buffer).
 void BlankName(std::string& text);

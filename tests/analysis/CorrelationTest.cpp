@@ -190,13 +190,7 @@ TEST(Correlation, MatchesTheTranscriptionOnTheRealMarkets) {
   RecordingPlatform platform;
   TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = markets;
-  FileList* last = nullptr;
-  for (const char* name : {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"}) {
-    FileList* node = state.NewFileNode();
-    node->FileName = name;
-    (last == nullptr ? state.Head : last->next) = node;
-    last = node;
-  }
+  SetMarketList(state, {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"});
   test::ScopedCwd cwd(test::Cwd());
   LoadMarketFiles(state, owner);
   ComputeIndicators(state);

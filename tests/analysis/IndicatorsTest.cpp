@@ -238,8 +238,7 @@ TEST(Indicators, AreBitIdenticalWhenRunAgain) {
   RecordingPlatform platform;
   TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = dir.path();
-  state.Head = state.NewFileNode();
-  state.Head->FileName = "S.DAT";
+  SetMarketList(state, {"S.DAT"});
   test::ScopedCwd cwd(dir.path());
   LoadMarketFiles(state, owner);
   ASSERT_NE(state.HeadFile, nullptr);
@@ -274,8 +273,7 @@ TEST(Indicators, MomentumIsInThirtySeconds) {
   RecordingPlatform platform;
   TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = dir.path();
-  state.Head = state.NewFileNode();
-  state.Head->FileName = "M.DAT";
+  SetMarketList(state, {"M.DAT"});
   test::ScopedCwd cwd(dir.path());
   LoadMarketFiles(state, owner);
   ComputeIndicators(state);
@@ -291,13 +289,7 @@ TEST(Indicators, MatchTheTranscriptionOnTheRealMarkets) {
   RecordingPlatform platform;
   TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = markets;
-  FileList* last = nullptr;
-  for (const char* name : {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"}) {
-    FileList* node = state.NewFileNode();
-    node->FileName = name;
-    (last == nullptr ? state.Head : last->next) = node;
-    last = node;
-  }
+  SetMarketList(state, {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"});
   test::ScopedCwd cwd(test::Cwd());
   LoadMarketFiles(state, owner);
   int records = 0;

@@ -56,9 +56,7 @@ class ProgramRun {
              const std::string& fileName)
       : window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {
     state_.PathBoxData = {dataDir, outDir, netsDir};
-    FileList* node = state_.NewFileNode();
-    node->FileName = fileName;
-    state_.Head = node;
+    SetMarketList(state_, {fileName});
     window_.SelectionConfirmed();
     window_.PREPROCESSDATA();
   }

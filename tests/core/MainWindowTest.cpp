@@ -29,14 +29,7 @@ class MainWindowTest : public ::testing::Test {
     return ids;
   }
   void Select(const std::vector<std::string>& files) {
-    CleanUpMarketList(state_);
-    FileList* last = nullptr;
-    for (const std::string& name : files) {
-      FileList* node = state_.NewFileNode();
-      node->FileName = name;
-      (last == nullptr ? state_.Head : last->next) = node;
-      last = node;
-    }
+    SetMarketList(state_, files);
     Window().SelectionConfirmed();
   }
   void WriteMarket(const std::string& name, int lines) { test::WriteFile(data_ / name, test::SyntheticMarket(lines)); }

@@ -106,8 +106,7 @@ TEST(CsvImport, EveryLineItWritesLoads) {
   ProgramState state;
   TWindow owner(state, platform, "test");
   state.PathBoxData.inputLineData = dir.path();
-  state.Head = state.NewFileNode();
-  state.Head->FileName = "X.DAT";
+  SetMarketList(state, {"X.DAT"});
   {
     test::ScopedCwd keep(dir.path());
     LoadMarketFiles(state, owner);

@@ -121,8 +121,7 @@ TEST(MarketFileReference, LoadsRandomFilesExactlyAsTheCRuntimeReadThem) {
     RecordingPlatform platform;
     TWindow owner(state, platform, "ORVANT 1.5");
     state.PathBoxData.inputLineData = dir.path();
-    state.Head = state.NewFileNode();
-    state.Head->FileName = "M.DAT";
+    SetMarketList(state, {"M.DAT"});
     test::ScopedCwd cwd(dir.path());
     LoadMarketFiles(state, owner);
     ASSERT_EQ(state.HeadFile != nullptr, accepted) << "round " << round;

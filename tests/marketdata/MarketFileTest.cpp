@@ -26,15 +26,7 @@ class LoaderTest : public ::testing::Test {
   }
 
   void Write(const std::string& name, const std::string& content) { test::WriteFile(data_ / name, content); }
-  void Select(const std::vector<std::string>& files) {
-    FileList* last = nullptr;
-    for (const std::string& file : files) {
-      FileList* node = state_.NewFileNode();
-      node->FileName = file;
-      (last == nullptr ? state_.Head : last->next) = node;
-      last = node;
-    }
-  }
+  void Select(const std::vector<std::string>& files) { SetMarketList(state_, files); }
   // Loads `content` as the one selected market and returns its record.
   const AnalData& LoadOne(const std::string& content) {
     Write("M.DAT", content);

@@ -93,8 +93,8 @@ TEST(SyntheticMarkets, WrittenFilesHoldDailyEntryLinesThatTheProgramLoads) {
   RecordingPlatform platform;
   TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = data.path();
-  FileList* last = nullptr;
   const std::vector<SyntheticMarket> markets = SampleMarkets();
+  std::vector<std::string> files;
   for (const SyntheticMarket& market : markets) {
     const std::string text = test::ReadFile(data / market.fileName);
     EXPECT_EQ(text, MarketFileText(market.bars));
@@ -102,11 +102,9 @@ TEST(SyntheticMarkets, WrittenFilesHoldDailyEntryLinesThatTheProgramLoads) {
     const SyntheticBar& b = market.bars[0];
     EXPECT_EQ(text.substr(0, text.find('\n') + 1),
               FormatC("%lu    %f    %f    %f    %f\r\n", b.date, b.open, b.high, b.low, b.close));
-    FileList* node = state.NewFileNode();
-    node->FileName = market.fileName;
-    (last == nullptr ? state.Head : last->next) = node;
-    last = node;
+    files.push_back(market.fileName);
   }
+  SetMarketList(state, files);
   {
     test::ScopedCwd cwd(data.path());
     LoadMarketFiles(state, owner);

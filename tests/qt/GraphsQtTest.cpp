@@ -107,15 +107,13 @@ class GraphsQtTest : public ::testing::Test {
     state.PathBoxData.inputLineData = test::MarketsDir();
     state.PathBoxData.netsLineData = base_ / "nets";
     state.PathBoxData.outputLineData = base_ / "out";
-    FileList* last = nullptr;
+    std::vector<std::string> files;
     for (const char* market : kMarkets) {
       const std::string name = std::string(market).substr(0, std::string(market).find('.'));
       test::WriteFile(base_ / "nets/" + name + ".NET", FormatNetworkFile(nettest::UniformNetwork(0.5f, 0.0f, 2.0f)));
-      FileList* node = state.NewFileNode();
-      node->FileName = market;
-      (last == nullptr ? state.Head : last->next) = node;
-      last = node;
+      files.push_back(market);
     }
+    SetMarketList(state, files);
     program_->frame->SelectionConfirmed();
     for (int step : {CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS}) {
       qtest::WhenModal("Information", [](QWidget& box) { qtest::AcceptMessage(box); });
