@@ -30,5 +30,5 @@ void BM_LoadAndIndicatorsPlain(benchmark::State& st) { LoadAndIndicators(st, Mar
 
 }  // namespace
 
-BENCHMARK(BM_LoadAndIndicators)->Args({100, 5000})->Args({1000, 5000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndIndicators)->Args({100, 5000})->Args({1000, 5000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAndIndicatorsPlain)->Args({100, 5000})->Unit(benchmark::kMillisecond);
