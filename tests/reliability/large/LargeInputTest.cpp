@@ -72,7 +72,9 @@ TEST_F(LargeInput, TheLoaderReadsATwoGigabyteSparseFileWithFlatMemory) {
 
   const long before = MaxRssKiB();
   ExpectLastSixty(Load("HUGE.DAT"), 930101);
-  EXPECT_LT(MaxRssKiB() - before, 16 * 1024) << "KiB more at the peak";
+  const long growth = MaxRssKiB() - before;
+  RecordProperty("peak_rss_growth_kib", static_cast<int>(growth));
+  EXPECT_LT(growth, 16 * 1024) << "KiB more at the peak";
 }
 
 TEST_F(LargeInput, TheLoaderKeepsTheLastSixtyOfAMillionLines) {
