@@ -181,10 +181,11 @@ bool TakeMarket(ProgramState& state, TWindow& owner, const WindowRead& read) {
 
 // The files are read ahead only when every EnterDirectory of the loading leaves the same
 // directory current, so that a file opened by its path there is the file the loading would
-// open by its bare name: a data path that is empty or absolute.
+// open by its bare name: a data path that is empty or absolute. An empty market list enters no
+// directory at all.
 bool CanReadAhead(const ProgramState& state) {
   const std::string& dir = state.PathBoxData.inputLineData;
-  return dir.empty() || dir[0] == '/';
+  return state.Head != nullptr && (dir.empty() || dir[0] == '/');
 }
 
 constexpr std::size_t kMarketsPerBatch = 256;
