@@ -128,10 +128,11 @@ void ShowLabelText(QLabel* label, const QString& text) {
 
 }  // namespace
 
-QWidget* MakeControlWidget(const ControlTemplate& control, QWidget* parent) {
+QWidget* MakeControlWidget(const ControlTemplate& control, QWidget* parent, bool addressed) {
   QWidget* widget = MakeWidget(control, parent);
-  widget->setProperty(kControlId, control.id);
-  if (control.id != kNoId) widget->setObjectName(QStringLiteral("control_%1").arg(control.id));
+  const int id = addressed ? control.id : kNoId;
+  widget->setProperty(kControlId, id);
+  if (id != kNoId) widget->setObjectName(QStringLiteral("control_%1").arg(id));
   return widget;
 }
 

@@ -6,8 +6,10 @@
 struct ControlTemplate;
 struct ControlState;
 
-// Creates the widget of `control` as a child of `parent`, at no position yet.
-QWidget* MakeControlWidget(const ControlTemplate& control, QWidget* parent);
+// Creates the widget of `control` as a child of `parent`, at no position yet. An id names the
+// first control of a template that has it (a frame may share the id of the list it surrounds);
+// the widget of a later one (`addressed` false) carries no id.
+QWidget* MakeControlWidget(const ControlTemplate& control, QWidget* parent, bool addressed = true);
 
 // Shows `state` (text, items, selection, check mark, enabled) in the control's widget without
 // the widget reporting it back as a user action.

@@ -32,7 +32,7 @@ void QtDialogView::BuildControls() {
   const DialogBaseUnits units = BaseUnitsOf(LayoutFont());
   const auto& controls = dialog_.Template().controls;
   for (std::size_t i = 0; i < controls.size(); ++i) {
-    QWidget* widget = MakeControlWidget(controls[i], this);
+    QWidget* widget = MakeControlWidget(controls[i], this, IndexOf(controls[i].id) == static_cast<int>(i));
     widget->setGeometry(ControlRect(units, controls[i]));
     widgets_.push_back(widget);
     Connect(i, widget);

@@ -19,26 +19,6 @@
 
 namespace {
 
-// "Select Market" gives its shaded frame the list's id, so the list is found by its kind.
-QListWidget* MarketList(QWidget& dialog) { return dialog.findChild<QListWidget*>(); }
-
-QStringList MarketFiles(QWidget& dialog) {
-  QStringList names;
-  if (QListWidget* list = MarketList(dialog))
-    for (int row = 0; row < list->count(); ++row) names << list->item(row)->text();
-  return names;
-}
-
-bool ClickMarket(QWidget& dialog, const QString& name) {
-  QListWidget* list = MarketList(dialog);
-  if (list == nullptr) return false;
-  const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-  if (found.isEmpty()) return false;
-  list->scrollToItem(found.front());
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
-  return true;
-}
-
 bool Checked(QWidget& dialog, int id) {
   auto* button = qobject_cast<QAbstractButton*>(qtest::Control(dialog, id));
   return button != nullptr && button->isChecked();
@@ -99,9 +79,9 @@ TEST_F(DailyEntryOnScreen, AKeypadBarReachesTheFileAndTheEditorSavesItsOwnTextOv
 
   std::string date;
   qtest::WhenModal("Select Market", [&](QWidget& dialog) {
-    EXPECT_EQ(MarketFiles(dialog), (QStringList{"GOLD.DAT", "SILVER.DAT"}));
+    EXPECT_EQ(qtest::ListItems(dialog, 112), (QStringList{"GOLD.DAT", "SILVER.DAT"}));
     EXPECT_FALSE(qtest::Control(dialog, 113)->isEnabled());
-    ASSERT_TRUE(ClickMarket(dialog, "GOLD.DAT"));
+    ASSERT_TRUE(qtest::SelectText(dialog, 112, "GOLD.DAT"));
     qtest::Click(dialog, 110);
     EXPECT_EQ(qtest::Text(dialog, 111), "GOLD.DAT");
     EXPECT_TRUE(qtest::Control(dialog, 113)->isEnabled());
@@ -132,7 +112,7 @@ TEST_F(DailyEntryOnScreen, ARefusalIsShownOverTheSelectionDialog) {
   test::WriteFile(data + "/GOLD.DAT", "991231 1 2 3 4\r\n");  // later than the keypad's date until 2099
   QString message;
   qtest::WhenModal("Select Market", [&](QWidget& dialog) {
-    ASSERT_TRUE(ClickMarket(dialog, "GOLD.DAT"));
+    ASSERT_TRUE(qtest::SelectText(dialog, 112, "GOLD.DAT"));
     qtest::Click(dialog, 110);
     qtest::Click(dialog, 113);
     qtest::Click(dialog, IDCANCEL);
