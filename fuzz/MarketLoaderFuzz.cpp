@@ -1,7 +1,10 @@
 // The market file loader on any file content: the file is either refused with one of the
 // loader's two messages, or it becomes one analysis record whose matrix holds at most 60 data
-// rows of positive, finite values, followed by the end marker.
+// rows of positive, finite values, followed by the end marker. The fast way of loading and the
+// plain one give the same rows, bit for bit, and the same messages.
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/state/ProgramState.h"
@@ -29,16 +32,43 @@ void CheckMatrix(const AnalData& record) {
 
 }  // namespace
 
+namespace {
+
+struct Load {
+  RecordingPlatform platform;
+  ProgramState state;
+  TWindow owner{state, platform, "ORVANT 1.5"};
+
+  Load(const std::string& dir, MarketLoadWay way) {
+    state.PathBoxData.inputLineData = dir;
+    state.Head = state.NewFileNode();
+    state.Head->FileName = "M.DAT";
+    LoadMarketFiles(state, owner, way);
+  }
+};
+
+void CheckSame(const Load& fast, const Load& plain) {
+  FUZZ_CHECK(fast.platform.MessageTexts() == plain.platform.MessageTexts(), "the two ways gave other messages");
+  FUZZ_CHECK((fast.state.HeadFile == nullptr) == (plain.state.HeadFile == nullptr), "one way refused the market");
+  if (fast.state.HeadFile == nullptr) return;
+  const AnalData& a = *fast.state.HeadFile;
+  const AnalData& b = *plain.state.HeadFile;
+  const int rows = DataRows(b);
+  FUZZ_CHECK(DataRows(a) == rows, "the two ways loaded other numbers of rows");
+  FUZZ_CHECK(std::memcmp(a.Market_Info, b.Market_Info, sizeof(float) * kMatrixCols * static_cast<std::size_t>(rows)) == 0,
+             "the two ways loaded other rows");
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string dir = fuzz::ScratchDir();
   fuzz::WriteBytes(dir + "/M.DAT", std::string_view(reinterpret_cast<const char*>(data), size));
-  RecordingPlatform platform;
-  ProgramState state;
-  TWindow owner(state, platform, "ORVANT 1.5");
-  state.PathBoxData.inputLineData = dir;
-  state.Head = state.NewFileNode();
-  state.Head->FileName = "M.DAT";
-  LoadMarketFiles(state, owner);
+  const auto fast = std::make_unique<Load>(dir, MarketLoadWay::Fast);
+  const auto plain = std::make_unique<Load>(dir, MarketLoadWay::Plain);
+  CheckSame(*fast, *plain);
+  const ProgramState& state = fast->state;
+  const RecordingPlatform& platform = fast->platform;
   if (state.HeadFile != nullptr) {
     FUZZ_CHECK(platform.messages.empty(), "a loaded market also gave a message");
     FUZZ_CHECK(state.Head != nullptr && state.HeadFile->next == nullptr, "market and analysis lists disagree");
