@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-PenSet::PenSet(TSurface& surface, std::initializer_list<PenSpec> specs) : surface_(surface) {
-  for (const PenSpec& spec : specs) {
-    handles_.push_back(surface_.CreatePen(spec.width, spec.color));
-    colors_.push_back(spec.color);
+PenSet::PenSet(TSurface& surface, std::initializer_list<PenStyle> styles) : surface_(surface) {
+  for (const PenStyle& style : styles) {
+    handles_.push_back(surface_.CreatePen(style.width, style.color));
+    colors_.push_back(style.color);
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/Surface.h"
 
-struct PenSpec {
+struct PenStyle {
   int width;
   Color color;
 };
@@ -15,7 +15,7 @@ struct PenSpec {
 // when the set goes.
 class PenSet {
  public:
-  PenSet(TSurface& surface, std::initializer_list<PenSpec> specs);
+  PenSet(TSurface& surface, std::initializer_list<PenStyle> styles);
   ~PenSet();
   PenSet(const PenSet&) = delete;
   PenSet& operator=(const PenSet&) = delete;
