@@ -92,6 +92,21 @@ TEST_F(DirectoryFault, AMarketFileGoneBeforePreprocessingIsReportedAndLeavesTheL
   EXPECT_EQ(state_.HeadFile->next, nullptr);
 }
 
+TEST_F(DirectoryFault, NamesWithBlanksAndBytesThatAreNotUtf8AreListedSelectedAndLoaded) {
+  const std::string name = "gold \xE9\xFF mine.DAT";
+  test::WriteFile(data_ + "/" + name, test::SyntheticMarket(60));
+  TMainWindow window(state_, platform_, "ORVANT 1.5");
+  state_.PathBoxData.inputLineData = data_;
+  SelectMarkets(window, {name});
+  EXPECT_EQ(MarketList(), std::vector<std::string>{name});
+  platform_.messages.clear();
+  window.Command(CM_PREPROCESSDATA);
+  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Pre-processing complete."});
+  ASSERT_NE(state_.HeadFile, nullptr);
+  EXPECT_EQ(state_.HeadFile->name, "gold \xE9\xFF mine");
+  EXPECT_EQ(DataRows(*state_.HeadFile), 60);
+}
+
 // A data directory that may not be entered lists no file, and its files are not found; one
 // that may be entered but not listed lists no file, and its files load.
 TEST_F(DirectoryFault, ADataDirectoryThatCannotBeReadListsNothing) {

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "core/state/ProgramState.h"
+#include "marketdata/CsvImport.h"
 #include "marketdata/DailyEntry.h"
 #include "marketdata/MarketFile.h"
 #include "platform/Window.h"
@@ -94,6 +96,30 @@ TEST_F(LargeInput, TheDailyEntryRewritesAMillionLinesKeepingEveryOne) {
   EXPECT_EQ(now.compare(0, head, old, 0, head), 0);
   EXPECT_EQ(now.substr(now.size() - 57), "2000000    1.000000    2.000000    0.500000    1.500000\r\n");
   EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 1000001);
+}
+
+// A million CSV rows, newest first as the download sites give them: sorted, and the last sixty
+// load.
+TEST_F(LargeInput, TheCsvImportSortsAMillionRowsThatTheLoaderTakes) {
+  std::string csv = "Date,Open,High,Low,Close\n";
+  csv.reserve(40u << 20);
+  for (int day = 1000000; day-- > 0;) {
+    // Ten years of 336 days, each day given 300 times.
+    const int year = 2000 + day / (12 * 28 * 300);
+    const int within = day % (12 * 28);
+    char row[48];
+    std::snprintf(row, sizeof row, "%04d-%02d-%02d,1,2,0.5,1.5\n", year, 1 + within / 28, 1 + within % 28);
+    csv += row;
+  }
+  const CsvImportResult result = ConvertCsv(csv);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.bars, 12u * 28u * 10u);  // the dates repeat; the last row of each is kept
+  test::WriteFile(base_ / "CSV.DAT", result.content);
+  const AnalData* record = Load("CSV.DAT");
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(DataRows(*record), 60);
+  EXPECT_EQ(record->Market_Info[59][col::date], static_cast<float>(result.lastDate));
+  for (int row = 1; row < 60; ++row) EXPECT_LT(record->Market_Info[row - 1][col::date], record->Market_Info[row][col::date]);
 }
 
 }  // namespace
