@@ -23,6 +23,8 @@ bool DropPrivileges() {
 
 }  // namespace
 
+bool CanRunAsNobody() { return ::geteuid() == 0; }
+
 std::string AsNobody(const std::function<std::string()>& body) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return "no pipe";

@@ -6,6 +6,10 @@
 
 namespace test {
 
+// Whether AsNobody runs its body as another user than the owner of the test's files (only
+// root can switch users); the tests that need it are skipped otherwise.
+bool CanRunAsNobody();
+
 // Forks; the child drops to user and group 65534 with no supplementary groups (when it is
 // root), runs `body` and exits with 0 when it returned an empty text, or prints the text and
 // exits with 1. Returns what the child printed, "" when it passed.

@@ -110,6 +110,7 @@ TEST_F(DirectoryFault, NamesWithBlanksAndBytesThatAreNotUtf8AreListedSelectedAnd
 // A data directory that may not be entered lists no file, and its files are not found; one
 // that may be entered but not listed lists no file, and its files load.
 TEST_F(DirectoryFault, ADataDirectoryThatCannotBeReadListsNothing) {
+  if (!test::CanRunAsNobody()) GTEST_SKIP() << "only root can run a child as another user";
   test::WriteFile(data_ + "/GOLD.DAT", test::SyntheticMarket(60));
   test::WriteFile(base_ / "DECOY.DAT", test::SyntheticMarket(60));  // in the directory current before
   ::chmod((data_ + "/GOLD.DAT").c_str(), 0644);
@@ -137,6 +138,7 @@ TEST_F(DirectoryFault, ADataDirectoryThatCannotBeReadListsNothing) {
 }
 
 TEST_F(DirectoryFault, AnOutputDirectoryThatCannotBeWrittenKeepsItsReport) {
+  if (!test::CanRunAsNobody()) GTEST_SKIP() << "only root can run a child as another user";
   test::WriteFile(out_ + "/GOLD.OUT", "an old report\r\n");
   ::chmod((out_ + "/GOLD.OUT").c_str(), 0666);
   GoldRecord();
@@ -168,6 +170,7 @@ TEST_F(DirectoryFault, AnOutputPathThatIsNotADirectoryWritesNothing) {
 }
 
 TEST_F(DirectoryFault, ADataDirectoryThatCannotBeWrittenKeepsTheMarketFile) {
+  if (!test::CanRunAsNobody()) GTEST_SKIP() << "only root can run a child as another user";
   const std::string old = test::SyntheticMarket(60);
   test::WriteFile(data_ + "/GOLD.DAT", old);
   ::chmod((data_ + "/GOLD.DAT").c_str(), 0666);  // the file may be written, its directory not
