@@ -25,19 +25,16 @@ const char* const kNotices[4] = {
 
 DialogTemplate MakeTemplate() {
   DialogTemplate t{"DIA_1", "ORVANT 1.5", 18, 18, 195, 168, {}};
-  auto add = [&t](ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
-    t.controls.push_back(ControlTemplate{kNoId, kind, text, x, y, cx, cy, style});
-  };
-  add(ControlKind::Icon, "orvant2", 11, 11, 16, 16);
-  add(ControlKind::Text, "for Windows (R)", 80, 3, 52, 8);
-  add(ControlKind::Text, "ORVANT 1.5 Technical Analysis", 39, 12, 146, 8, kAlignCenter);
-  add(ControlKind::Text, "Version 1.5", 74, 22, 67, 8, kAlignCenter);
+  t.Add(kNoId, ControlKind::Icon, "orvant2", 11, 11, 16, 16);
+  t.Add(kNoId, ControlKind::Text, "for Windows (R)", 80, 3, 52, 8);
+  t.Add(kNoId, ControlKind::Text, "ORVANT 1.5 Technical Analysis", 39, 12, 146, 8, kAlignCenter);
+  t.Add(kNoId, ControlKind::Text, "Version 1.5", 74, 22, 67, 8, kAlignCenter);
   for (int i = 0; i < 11; ++i) {
     const int x = (i == 10) ? 37 : 10;  // the closing wish stands indented
-    add(ControlKind::Text, kDescription[i], x, 34 + i * 81 / 10, 180 - x, 8, kAlignLeft);
+    t.Add(kNoId, ControlKind::Text, kDescription[i], x, 34 + i * 81 / 10, 180 - x, 8, kAlignLeft);
   }
   const int noticeX[4] = {38, 39, 39, 40};
-  for (int i = 0; i < 4; ++i) add(ControlKind::Text, kNotices[i], noticeX[i], 123 + i * 8, 150, 8, kAlignLeft);
+  for (int i = 0; i < 4; ++i) t.Add(kNoId, ControlKind::Text, kNotices[i], noticeX[i], 123 + i * 8, 150, 8, kAlignLeft);
   return t;
 }
 

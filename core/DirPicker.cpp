@@ -66,16 +66,13 @@ void TDirPickerDlg::Cancel(TMessage& msg) {
 
 DialogTemplate MakePickerTemplate(const PickerLayout& l) {
   DialogTemplate t{l.name, l.caption, l.x, l.y, l.cx, l.cy, {}};
-  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
-    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
-  };
-  add(kNoId, ControlKind::ShadedFrame, "", 2, 2, l.cx - 4, l.cy - 4);
-  add(l.ids.select, ControlKind::PushButton, "Select", l.selectX, l.selectY, 24, 14);
-  add(IDOK, ControlKind::DefPushButton, l.confirm, l.selectX, l.confirmY, 24, 14);
-  add(IDCANCEL, ControlKind::PushButton, "Cancel", l.selectX, l.cancelY, 24, 14);
-  add(kNoId, ControlKind::Text, l.firstText, l.firstTextX, l.firstTextY, l.firstTextCx, 8);
-  add(l.ids.label, ControlKind::Text, "", l.labelX, l.labelY, l.labelCx, 10);
-  if (l.directoriesText) add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
-  add(l.ids.list, ControlKind::ListBox, "", l.listX, l.listY, l.listCx, l.listCy);
+  t.Add(kNoId, ControlKind::ShadedFrame, "", 2, 2, l.cx - 4, l.cy - 4);
+  t.Add(l.ids.select, ControlKind::PushButton, "Select", l.selectX, l.selectY, 24, 14);
+  t.Add(IDOK, ControlKind::DefPushButton, l.confirm, l.selectX, l.confirmY, 24, 14);
+  t.Add(IDCANCEL, ControlKind::PushButton, "Cancel", l.selectX, l.cancelY, 24, 14);
+  t.Add(kNoId, ControlKind::Text, l.firstText, l.firstTextX, l.firstTextY, l.firstTextCx, 8);
+  t.Add(l.ids.label, ControlKind::Text, "", l.labelX, l.labelY, l.labelCx, 10);
+  if (l.directoriesText) t.Add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
+  t.Add(l.ids.list, ControlKind::ListBox, "", l.listX, l.listY, l.listCx, l.listCy);
   return t;
 }

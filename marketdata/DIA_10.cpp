@@ -7,40 +7,36 @@ namespace {
 
 DialogTemplate MakeTemplate() {
   DialogTemplate t{"DIA_10", "Add Daily Data", 0, 0, 230, 171, {}};
-  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
-                  unsigned style = 0) {
-    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
-  };
   using K = ControlKind;
-  add(115, K::Text, "", 138, 34, 81, 10, kAlignLeft);
-  add(IDOK, K::DefPushButton, "OK", 54, 150, 24, 14);
-  add(kNoId, K::Text, "Market:", 138, 25, 25, 8);
-  add(126, K::ShadedFrame, "", 2, 145, 127, 24);
+  t.Add(115, K::Text, "", 138, 34, 81, 10, kAlignLeft);
+  t.Add(IDOK, K::DefPushButton, "OK", 54, 150, 24, 14);
+  t.Add(kNoId, K::Text, "Market:", 138, 25, 25, 8);
+  t.Add(126, K::ShadedFrame, "", 2, 145, 127, 24);
   static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
   for (int key = 1; key <= 9; ++key)
-    add(200 + key, K::PushButton, kDigits[key], 137 + 32 * ((key - 1) % 3), 89 + 21 * ((key - 1) / 3), 24, 14);
-  add(211, K::PushButton, ".", 137, 152, 24, 14);
-  add(200, K::PushButton, "0", 169, 152, 24, 14);
-  add(IDCANCEL, K::PushButton, "Cancel", 201, 152, 24, 14);
-  add(116, K::Text, "", 97, 7, 16, 11, kAlignRight);
-  add(117, K::Text, "", 97, 21, 16, 11, kAlignRight);
-  add(118, K::Text, "", 97, 35, 16, 10, kAlignRight);
-  add(119, K::Text, "", 68, 57, 43, 10, kAlignRight);
-  add(120, K::Text, "", 68, 79, 43, 10, kAlignRight);
-  add(121, K::Text, "", 68, 101, 43, 10, kAlignRight);
-  add(122, K::Text, "", 68, 125, 43, 10, kAlignRight);
-  add(kDateRadio, K::RadioButton, "Date:", 15, 22, 32, 10, kGroup);
-  add(kOpenRadio, K::RadioButton, "Open:", 15, 57, 32, 10);
-  add(kHighRadio, K::RadioButton, "High:", 15, 79, 32, 10);
-  add(kLowRadio, K::RadioButton, "Low:", 15, 101, 32, 10);
-  add(kCloseRadio, K::RadioButton, "Close:", 15, 125, 32, 10);
-  add(kDayRadio, K::RadioButton, "Day:", 58, 36, 32, 10, kGroup | kDisabled);
-  add(kMonthRadio, K::RadioButton, "Month:", 58, 22, 32, 10, kDisabled);
-  add(kYearRadio, K::RadioButton, "Year:", 58, 8, 28, 10, kDisabled);
-  add(kNoId, K::ShadedFrame, "", 134, 3, 94, 166);
-  add(kNoId, K::ShadedFrame, "", 54, 4, 64, 45);
-  add(kNoId, K::ShadedFrame, "", 2, 3, 127, 140);
-  add(210, K::PushButton, "Clear", 137, 67, 24, 14);
+    t.Add(200 + key, K::PushButton, kDigits[key], 137 + 32 * ((key - 1) % 3), 89 + 21 * ((key - 1) / 3), 24, 14);
+  t.Add(211, K::PushButton, ".", 137, 152, 24, 14);
+  t.Add(200, K::PushButton, "0", 169, 152, 24, 14);
+  t.Add(IDCANCEL, K::PushButton, "Cancel", 201, 152, 24, 14);
+  t.Add(116, K::Text, "", 97, 7, 16, 11, kAlignRight);
+  t.Add(117, K::Text, "", 97, 21, 16, 11, kAlignRight);
+  t.Add(118, K::Text, "", 97, 35, 16, 10, kAlignRight);
+  t.Add(119, K::Text, "", 68, 57, 43, 10, kAlignRight);
+  t.Add(120, K::Text, "", 68, 79, 43, 10, kAlignRight);
+  t.Add(121, K::Text, "", 68, 101, 43, 10, kAlignRight);
+  t.Add(122, K::Text, "", 68, 125, 43, 10, kAlignRight);
+  t.Add(kDateRadio, K::RadioButton, "Date:", 15, 22, 32, 10, kGroup);
+  t.Add(kOpenRadio, K::RadioButton, "Open:", 15, 57, 32, 10);
+  t.Add(kHighRadio, K::RadioButton, "High:", 15, 79, 32, 10);
+  t.Add(kLowRadio, K::RadioButton, "Low:", 15, 101, 32, 10);
+  t.Add(kCloseRadio, K::RadioButton, "Close:", 15, 125, 32, 10);
+  t.Add(kDayRadio, K::RadioButton, "Day:", 58, 36, 32, 10, kGroup | kDisabled);
+  t.Add(kMonthRadio, K::RadioButton, "Month:", 58, 22, 32, 10, kDisabled);
+  t.Add(kYearRadio, K::RadioButton, "Year:", 58, 8, 28, 10, kDisabled);
+  t.Add(kNoId, K::ShadedFrame, "", 134, 3, 94, 166);
+  t.Add(kNoId, K::ShadedFrame, "", 54, 4, 64, 45);
+  t.Add(kNoId, K::ShadedFrame, "", 2, 3, 127, 140);
+  t.Add(210, K::PushButton, "Clear", 137, 67, 24, 14);
   return t;
 }
 

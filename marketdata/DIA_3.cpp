@@ -11,20 +11,17 @@ constexpr int kAvailable = 105;
 
 DialogTemplate MakeTemplate() {
   DialogTemplate t{"DIA_3", "Select Markets", 17, 90, 188, 100, {}};
-  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
-    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
-  };
   // The available files come first in the tab order: that is where a keyboard user starts.
-  add(kAvailable, ControlKind::ListBox, "", 88, 32, 49, 57);
-  add(kAdd, ControlKind::PushButton, "Add", 156, 9, 24, 14);
+  t.Add(kAvailable, ControlKind::ListBox, "", 88, 32, 49, 57);
+  t.Add(kAdd, ControlKind::PushButton, "Add", 156, 9, 24, 14);
   // Done is the confirming button, so Enter confirms once it is enabled.
-  add(IDOK, ControlKind::DefPushButton, "Done", 156, 43, 24, 14, kDisabled);
-  add(IDCANCEL, ControlKind::PushButton, "Cancel", 156, 76, 24, 14);
-  add(kSelected, ControlKind::ListBox, "", 18, 33, 51, 56);
-  add(kNoId, ControlKind::Text, "Markets Selected", 13, 22, 56, 8);
-  add(kNoId, ControlKind::Text, "Available", 87, 22, 32, 8);
-  add(107, ControlKind::ShadedFrame, "", 147, 0, 41, 100);
-  add(109, ControlKind::ShadedFrame, "", 1, 1, 146, 98);
+  t.Add(IDOK, ControlKind::DefPushButton, "Done", 156, 43, 24, 14, kDisabled);
+  t.Add(IDCANCEL, ControlKind::PushButton, "Cancel", 156, 76, 24, 14);
+  t.Add(kSelected, ControlKind::ListBox, "", 18, 33, 51, 56);
+  t.Add(kNoId, ControlKind::Text, "Markets Selected", 13, 22, 56, 8);
+  t.Add(kNoId, ControlKind::Text, "Available", 87, 22, 32, 8);
+  t.Add(107, ControlKind::ShadedFrame, "", 147, 0, 41, 100);
+  t.Add(109, ControlKind::ShadedFrame, "", 1, 1, 146, 98);
   return t;
 }
 

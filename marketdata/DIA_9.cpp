@@ -15,19 +15,15 @@ constexpr int kAdd = 113;
 
 DialogTemplate MakeTemplate() {
   DialogTemplate t{"DIA_9", "Select Market", 0, 0, 143, 96, {}};
-  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
-                  unsigned style = 0) {
-    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
-  };
-  add(kSelect, ControlKind::PushButton, "Select", 103, 22, 24, 14);
-  add(IDCANCEL, ControlKind::PushButton, "Cancel", 103, 65, 24, 14);
-  add(kList, ControlKind::ListBox, "", 9, 47, 78, 32);
+  t.Add(kSelect, ControlKind::PushButton, "Select", 103, 22, 24, 14);
+  t.Add(IDCANCEL, ControlKind::PushButton, "Cancel", 103, 65, 24, 14);
+  t.Add(kList, ControlKind::ListBox, "", 9, 47, 78, 32);
   // The frame shares the list's id; the list comes first, so the id means the list.
-  add(kList, ControlKind::ShadedFrame, "", 2, 3, 140, 91);
-  add(kNoId, ControlKind::Text, "Market", 8, 12, 23, 8);
-  add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
-  add(kLabel, ControlKind::Text, "", 8, 22, 79, 10, kAlignLeft);
-  add(kAdd, ControlKind::PushButton, "Add...", 103, 43, 24, 14, kDisabled);
+  t.Add(kList, ControlKind::ShadedFrame, "", 2, 3, 140, 91);
+  t.Add(kNoId, ControlKind::Text, "Market", 8, 12, 23, 8);
+  t.Add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
+  t.Add(kLabel, ControlKind::Text, "", 8, 22, 79, 10, kAlignLeft);
+  t.Add(kAdd, ControlKind::PushButton, "Add...", 103, 43, 24, 14, kDisabled);
   return t;
 }
 

@@ -40,6 +40,11 @@ struct DialogTemplate {
   std::string caption;  // "Select Markets"
   int x = 0, y = 0, cx = 0, cy = 0;
   std::vector<ControlTemplate> controls;
+
+  // Appends a control, in the order of the template.
+  void Add(int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
+    controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
+  }
 };
 
 // Control ids of the confirming and the cancelling button.

@@ -14,17 +14,14 @@ constexpr int kView = 113;
 // Laid out like the other market pickers.
 DialogTemplate MakeTemplate() {
   DialogTemplate t{"DIA_12", "Select Market", 18, 94, 183, 96, {}};
-  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
-    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
-  };
-  add(kNoId, ControlKind::ShadedFrame, "", 2, 3, 180, 91);
-  add(kNoId, ControlKind::Text, "Market", 8, 12, 23, 8);
-  add(kChosen, ControlKind::Text, "", 8, 22, 79, 10);
-  add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
-  add(kMarkets, ControlKind::ListBox, "Markets", 9, 47, 78, 32);
-  add(kSelect, ControlKind::PushButton, "Select", 128, 13, 24, 14);
-  add(kView, ControlKind::PushButton, "View", 128, 42, 24, 14, kDisabled);
-  add(IDCANCEL, ControlKind::PushButton, "Cancel", 128, 71, 24, 14);
+  t.Add(kNoId, ControlKind::ShadedFrame, "", 2, 3, 180, 91);
+  t.Add(kNoId, ControlKind::Text, "Market", 8, 12, 23, 8);
+  t.Add(kChosen, ControlKind::Text, "", 8, 22, 79, 10);
+  t.Add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
+  t.Add(kMarkets, ControlKind::ListBox, "Markets", 9, 47, 78, 32);
+  t.Add(kSelect, ControlKind::PushButton, "Select", 128, 13, 24, 14);
+  t.Add(kView, ControlKind::PushButton, "View", 128, 42, 24, 14, kDisabled);
+  t.Add(IDCANCEL, ControlKind::PushButton, "Cancel", 128, 71, 24, 14);
   return t;
 }
 

@@ -7,29 +7,26 @@ namespace {
 
 DialogTemplate MakeTemplate() {
   DialogTemplate t{"DIA_13", "Basic Report", 40, 30, 184, 148, {}};
-  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
-    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
-  };
-  add(kNoId, ControlKind::ShadedFrame, "", 2, 2, 180, 82);
-  add(kNoId, ControlKind::ShadedFrame, "", 2, 88, 180, 36);
+  t.Add(kNoId, ControlKind::ShadedFrame, "", 2, 2, 180, 82);
+  t.Add(kNoId, ControlKind::ShadedFrame, "", 2, 88, 180, 36);
   // A column of labels and, beside it, the centred values.
   const int labelX = 10, labelCx = 78, valueX = 92, valueCx = 82;
   const int rowY[5] = {10, 25, 40, 55, 70};
-  add(kNoId, ControlKind::Text, "Market:", labelX, rowY[0], labelCx, 9);
-  add(110, ControlKind::Text, "", valueX, rowY[0], valueCx, 9, kAlignCenter);
-  add(kNoId, ControlKind::Text, "General Trend:", labelX, rowY[1], labelCx, 9);
-  add(111, ControlKind::Text, "", valueX, rowY[1], valueCx, 9, kAlignCenter);
-  add(113, ControlKind::Text, "", labelX, rowY[2], labelCx, 9);
-  add(112, ControlKind::Text, "", valueX, rowY[2], valueCx, 9, kAlignCenter);
-  add(kNoId, ControlKind::Text, "Short-term Outlook:", labelX, rowY[3], labelCx, 9);
-  add(114, ControlKind::Text, "", valueX, rowY[3], valueCx, 9, kAlignCenter);
-  add(kNoId, ControlKind::Text, "Trailing Stop Loss:", labelX, rowY[4], labelCx, 9);
-  add(115, ControlKind::Text, "", valueX, rowY[4], valueCx, 9, kAlignCenter);
+  t.Add(kNoId, ControlKind::Text, "Market:", labelX, rowY[0], labelCx, 9);
+  t.Add(110, ControlKind::Text, "", valueX, rowY[0], valueCx, 9, kAlignCenter);
+  t.Add(kNoId, ControlKind::Text, "General Trend:", labelX, rowY[1], labelCx, 9);
+  t.Add(111, ControlKind::Text, "", valueX, rowY[1], valueCx, 9, kAlignCenter);
+  t.Add(113, ControlKind::Text, "", labelX, rowY[2], labelCx, 9);
+  t.Add(112, ControlKind::Text, "", valueX, rowY[2], valueCx, 9, kAlignCenter);
+  t.Add(kNoId, ControlKind::Text, "Short-term Outlook:", labelX, rowY[3], labelCx, 9);
+  t.Add(114, ControlKind::Text, "", valueX, rowY[3], valueCx, 9, kAlignCenter);
+  t.Add(kNoId, ControlKind::Text, "Trailing Stop Loss:", labelX, rowY[4], labelCx, 9);
+  t.Add(115, ControlKind::Text, "", valueX, rowY[4], valueCx, 9, kAlignCenter);
   // The note below the values.
-  add(kNoId, ControlKind::Text, "Note: Factors affect the financial markets", 8, 93, 170, 9);
-  add(kNoId, ControlKind::Text, "markets that no software can", 8, 103, 170, 9);
-  add(kNoId, ControlKind::Text, "take into account.", 8, 113, 170, 9);
-  add(IDOK, ControlKind::DefPushButton, "OK", 74, 128, 36, 14);
+  t.Add(kNoId, ControlKind::Text, "Note: Factors affect the financial markets", 8, 93, 170, 9);
+  t.Add(kNoId, ControlKind::Text, "markets that no software can", 8, 103, 170, 9);
+  t.Add(kNoId, ControlKind::Text, "take into account.", 8, 113, 170, 9);
+  t.Add(IDOK, ControlKind::DefPushButton, "OK", 74, 128, 36, 14);
   return t;
 }
 

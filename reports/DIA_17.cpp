@@ -26,46 +26,43 @@ std::array<std::int16_t*, 7> Parameters(ProgramState& s) {
 
 DialogTemplate MakeTemplate() {
   DialogTemplate t{"DIA_17", "Reporting Parameters", 40, 30, 232, 172, {}};
-  auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
-    t.controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
-  };
   // The frames of the two limit pairs, then the frame of the whole upper part: a backend puts
   // each frame behind the controls in template order, so the last one ends up at the back.
-  add(kNoId, ControlKind::ShadedFrame, "", 14, 20, 150, 30);
-  add(kNoId, ControlKind::ShadedFrame, "", 14, 66, 150, 30);
-  add(kNoId, ControlKind::ShadedFrame, "", 2, 2, 228, 144);
+  t.Add(kNoId, ControlKind::ShadedFrame, "", 14, 20, 150, 30);
+  t.Add(kNoId, ControlKind::ShadedFrame, "", 14, 66, 150, 30);
+  t.Add(kNoId, ControlKind::ShadedFrame, "", 2, 2, 228, 144);
   // The category group, in the order of the rows.
-  add(101, ControlKind::RadioButton, "Market State:", 8, 8, 100, 10, kGroup);
-  add(104, ControlKind::RadioButton, "Market Direction:", 8, 54, 100, 10);
-  add(107, ControlKind::RadioButton, "Strength Std. Dev.:", 8, 102, 112, 10);
-  add(115, ControlKind::RadioButton, "Neural Std. Dev.:", 8, 116, 112, 10);
-  add(116, ControlKind::RadioButton, "Stop Loss Std. Dev.:", 8, 130, 112, 10);
+  t.Add(101, ControlKind::RadioButton, "Market State:", 8, 8, 100, 10, kGroup);
+  t.Add(104, ControlKind::RadioButton, "Market Direction:", 8, 54, 100, 10);
+  t.Add(107, ControlKind::RadioButton, "Strength Std. Dev.:", 8, 102, 112, 10);
+  t.Add(115, ControlKind::RadioButton, "Neural Std. Dev.:", 8, 116, 112, 10);
+  t.Add(116, ControlKind::RadioButton, "Stop Loss Std. Dev.:", 8, 130, 112, 10);
   // The two pairs of limits, each a group of its own.
-  add(102, ControlKind::RadioButton, "Neutral Upper Limit (%):", 18, 24, 112, 10, kGroup | kDisabled);
-  add(103, ControlKind::RadioButton, "Neutral Lower Limit (%):", 18, 36, 112, 10, kDisabled);
-  add(105, ControlKind::RadioButton, "Sideways Upper Limit (%):", 18, 70, 112, 10, kGroup | kDisabled);
-  add(106, ControlKind::RadioButton, "Sideways Lower Limit (%):", 18, 82, 112, 10, kDisabled);
+  t.Add(102, ControlKind::RadioButton, "Neutral Upper Limit (%):", 18, 24, 112, 10, kGroup | kDisabled);
+  t.Add(103, ControlKind::RadioButton, "Neutral Lower Limit (%):", 18, 36, 112, 10, kDisabled);
+  t.Add(105, ControlKind::RadioButton, "Sideways Upper Limit (%):", 18, 70, 112, 10, kGroup | kDisabled);
+  t.Add(106, ControlKind::RadioButton, "Sideways Lower Limit (%):", 18, 82, 112, 10, kDisabled);
   // The display fields, beside their buttons.
   const int fieldX = 132, fieldCx = 28;
-  add(108, ControlKind::Text, "", fieldX, 25, fieldCx, 9, kAlignRight);
-  add(109, ControlKind::Text, "", fieldX, 37, fieldCx, 9, kAlignRight);
-  add(110, ControlKind::Text, "", fieldX, 71, fieldCx, 9, kAlignRight);
-  add(111, ControlKind::Text, "", fieldX, 83, fieldCx, 9, kAlignRight);
-  add(112, ControlKind::Text, "", fieldX, 103, fieldCx, 9, kAlignRight);
-  add(113, ControlKind::Text, "", fieldX, 117, fieldCx, 9, kAlignRight);
-  add(114, ControlKind::Text, "", fieldX, 131, fieldCx, 9, kAlignRight);
+  t.Add(108, ControlKind::Text, "", fieldX, 25, fieldCx, 9, kAlignRight);
+  t.Add(109, ControlKind::Text, "", fieldX, 37, fieldCx, 9, kAlignRight);
+  t.Add(110, ControlKind::Text, "", fieldX, 71, fieldCx, 9, kAlignRight);
+  t.Add(111, ControlKind::Text, "", fieldX, 83, fieldCx, 9, kAlignRight);
+  t.Add(112, ControlKind::Text, "", fieldX, 103, fieldCx, 9, kAlignRight);
+  t.Add(113, ControlKind::Text, "", fieldX, 117, fieldCx, 9, kAlignRight);
+  t.Add(114, ControlKind::Text, "", fieldX, 131, fieldCx, 9, kAlignRight);
   // The keypad: 7 8 9 / 4 5 6 / 1 2 3 / 0 Clear.
   static const char* const kDigitText[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
   const int keyX[3] = {174, 192, 210};
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) {
       const int digit = 7 - 3 * row + column;
-      add(kFirstDigit + digit, ControlKind::PushButton, kDigitText[digit], keyX[column], 22 + 18 * row, 16, 14);
+      t.Add(kFirstDigit + digit, ControlKind::PushButton, kDigitText[digit], keyX[column], 22 + 18 * row, 16, 14);
     }
-  add(kFirstDigit, ControlKind::PushButton, kDigitText[0], keyX[0], 76, 16, 14);
-  add(kClear, ControlKind::PushButton, "Clear", keyX[1], 76, 34, 14);
-  add(IDOK, ControlKind::DefPushButton, "Done", 72, 152, 40, 14);
-  add(IDCANCEL, ControlKind::PushButton, "Cancel", 120, 152, 40, 14);
+  t.Add(kFirstDigit, ControlKind::PushButton, kDigitText[0], keyX[0], 76, 16, 14);
+  t.Add(kClear, ControlKind::PushButton, "Clear", keyX[1], 76, 34, 14);
+  t.Add(IDOK, ControlKind::DefPushButton, "Done", 72, 152, 40, 14);
+  t.Add(IDCANCEL, ControlKind::PushButton, "Cancel", 120, 152, 40, 14);
   return t;
 }
 
