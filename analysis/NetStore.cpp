@@ -64,11 +64,14 @@ NetworkStore::NetworkStore() {
 NetworkStore::~NetworkStore() { DeallocateNetwork(*this); }
 
 void ReadNetsData(ProgramState& state, NetworkStore& store, TWindow& owner) {
-  EnterDirectory(state.PathBoxData.netsLineData);
+  const std::string& nets = state.PathBoxData.netsLineData;
+  // A neural-net directory that cannot be entered must not let a network file of the same name
+  // in another directory be taken for the market's.
+  const bool entered = nets.empty() || EnterDirectory(nets);
   DosTextReader reader;
   NetworkValues values;
   // A file that cannot be read whole is handled as a missing one: its values are not used.
-  if (!reader.Open(store.MinMaxFile) || !ReadAllLines(reader, store, values)) {
+  if (!entered || !reader.Open(store.MinMaxFile) || !ReadAllLines(reader, store, values)) {
     ExitProgram(owner, "Could not find neural net files.");
     state.problem = 1;
     return;

@@ -1,7 +1,6 @@
 #include "analysis/ReportFile.h"
 
 #include <climits>
-#include <filesystem>
 
 #include "core/state/CNumbers.h"
 #include "core/state/Paths.h"
@@ -32,16 +31,6 @@ std::string RowLine(const float* row) {
                  f(col::pct_r), price(col::ma4), price(col::ma9), price(col::ma18), f(col::neural));
 }
 
-// Makes the output directory current; false when there is none to enter (the report would
-// otherwise land in whatever directory is current).
-bool EnterOutputDirectory(const std::string& path) {
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::is_directory(path, ec)) return false;
-  const std::filesystem::path target = std::filesystem::absolute(path, ec);
-  EnterDirectory(path);
-  return !ec && std::filesystem::equivalent(CurrentDirectory(), target, ec);
-}
-
 }  // namespace
 
 std::string ReportFileContent(const AnalData& record) {
@@ -60,7 +49,8 @@ std::string ReportFileName(const AnalData& record) {
 bool WriteFile(ProgramState& state, TWindow& owner) {
   const AnalData& record = *state.CurrFile;
   state.Temp_File = ReportFileName(record);
-  const bool written = EnterOutputDirectory(state.PathBoxData.outputLineData) &&
+  // Without an output directory to enter, the report would land in whatever directory is current.
+  const bool written = EnterDirectory(state.PathBoxData.outputLineData) &&
                        ReplaceFile(state.Temp_File, ReportFileContent(record), SyncPolicy::RenameOnly);
   EnterDirectory(state.Base_Path);
   if (!written) owner.ShowRefusal("Could not write report file " + state.Temp_File + ".");

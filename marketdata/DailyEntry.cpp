@@ -117,10 +117,9 @@ AddOutcome AddOperation::Run() {
   if (!HasName(state_.MarketName)) return Refuse(AddOutcome::NoMarket, "No market selected.");
   if (!state_.NewData) return AddOutcome::NoBar;
   const std::string& dataPath = state_.PathBoxData.inputLineData;
-  std::error_code ec;
-  // A data directory that is gone must not let a file of the same name elsewhere be rewritten.
-  const bool dataDirectory = dataPath.empty() || std::filesystem::is_directory(dataPath, ec);
-  EnterDirectory(dataPath);
+  // A data directory that cannot be entered must not let a file of the same name elsewhere be
+  // rewritten.
+  const bool dataDirectory = dataPath.empty() || EnterDirectory(dataPath);
   const AddOutcome outcome =
       dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, "Improper file name.");
   EnterDirectory(state_.Base_Path);

@@ -124,10 +124,17 @@ void SeekWindowPlain(DosTextReader& reader, std::int64_t& reads) {
     for (std::int64_t skip = reads - (kMaxDataRows + 1); skip > 0; --skip) reader.Read(kMarketReadChars);
 }
 
+// Makes the data directory current. False when a data directory is named but cannot be entered:
+// a file of the same name in the directory that stayed current is another market's file. With
+// no data directory named, the files are those of the current directory.
+bool EnterDataDirectory(const ProgramState& state) {
+  const std::string& dir = state.PathBoxData.inputLineData;
+  return dir.empty() || EnterDirectory(dir);
+}
+
 // Loads the market in hand; false when it was refused (and removed).
 bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, MarketLoadWay way) {
-  EnterDirectory(state.PathBoxData.inputLineData);
-  if (!reader.Open(state.CurrNode->FileName)) {
+  if (!EnterDataDirectory(state) || !reader.Open(state.CurrNode->FileName)) {
     DropMarket(state, owner, "File name not found.");
     return false;
   }
@@ -276,7 +283,8 @@ void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way, uns
   state.CurrFile = nullptr;
   state.CurrNode = state.Head;
   if (threads == 0) threads = UsableCores();
-  if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state)) return LoadMarketFilesAhead(state, owner, threads);
+  if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state))
+    return LoadMarketFilesAhead(state, owner, threads);
   DosTextReader reader;
   while (state.CurrNode != nullptr) {
     if (!LoadMarket(state, owner, reader, way)) continue;

@@ -9,9 +9,9 @@
 #include "core/state/Records.h"
 #include "core/state/SafeWrite.h"
 
-void EnterDirectory(const std::string& path) {
-  if (path.empty()) return;
-  (void)::chdir(path.c_str());
+bool EnterDirectory(const std::string& path) {
+  if (path.empty()) return false;
+  return ::chdir(path.c_str()) == 0;
 }
 
 std::string CurrentDirectory() {

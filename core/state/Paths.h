@@ -6,9 +6,11 @@ struct ProgramState;
 struct PathsData;
 
 // Makes `path` the current directory. This platform has no drive letters, so there is no drive
-// to select; an empty path, or one that names no directory, leaves the current directory as it
-// was. Failures are not reported.
-void EnterDirectory(const std::string& path);
+// to select; an empty path, or one that names no directory that can be entered, leaves the
+// current directory as it was. Nothing is reported to the user; the result tells whether `path`
+// is now the current directory (false for an empty path), for the callers that must not open a
+// file of the same name in another directory.
+bool EnterDirectory(const std::string& path);
 
 // The current working directory as an absolute path.
 std::string CurrentDirectory();
