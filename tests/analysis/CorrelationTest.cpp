@@ -186,13 +186,8 @@ TEST(Correlation, ThreeMarketsGiveThreePairsInListOrder) {
 TEST(Correlation, MatchesTheTranscriptionOnTheRealMarkets) {
   const std::string markets = test::MarketsDir();
   if (markets.empty()) GTEST_SKIP() << "no market data";
-  ProgramState state;
-  RecordingPlatform platform;
-  TWindow owner(state, platform, "ORVANT 1.5");
-  state.PathBoxData.inputLineData = markets;
-  SetMarketList(state, {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"});
-  test::ScopedCwd cwd(test::Cwd());
-  LoadMarketFiles(state, owner);
+  test::LoadedMarkets loaded(markets, {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"});
+  ProgramState& state = loaded.state;
   ComputeIndicators(state);
   CorrelateMarkets(state);
   int pairs = 0;

@@ -234,13 +234,8 @@ TEST(Indicators, RowsWithoutAChangeOrARangeKeepTheirOutputsAtZero) {
 TEST(Indicators, AreBitIdenticalWhenRunAgain) {
   test::TempDir dir;
   test::WriteFile(dir / "S.DAT", test::SyntheticMarket(80, 930101, 100.0, 7));
-  ProgramState state;
-  RecordingPlatform platform;
-  TWindow owner(state, platform, "ORVANT 1.5");
-  state.PathBoxData.inputLineData = dir.path();
-  SetMarketList(state, {"S.DAT"});
-  test::ScopedCwd cwd(dir.path());
-  LoadMarketFiles(state, owner);
+  test::LoadedMarkets loaded(dir.path(), {"S.DAT"});
+  const ProgramState& state = loaded.state;
   ASSERT_NE(state.HeadFile, nullptr);
   const AnalData first = Computed(*state.HeadFile);
   AnalData again = first;
@@ -269,13 +264,8 @@ TEST(Indicators, MomentumIsInThirtySeconds) {
   std::string content;
   for (int i = 1; i <= 48; ++i) content += std::to_string(i) + (i == 48 ? " 10 12 9 11.5\n" : " 10 12 9 10\n");
   test::WriteFile(dir / "M.DAT", content);
-  ProgramState state;
-  RecordingPlatform platform;
-  TWindow owner(state, platform, "ORVANT 1.5");
-  state.PathBoxData.inputLineData = dir.path();
-  SetMarketList(state, {"M.DAT"});
-  test::ScopedCwd cwd(dir.path());
-  LoadMarketFiles(state, owner);
+  test::LoadedMarkets loaded(dir.path(), {"M.DAT"});
+  ProgramState& state = loaded.state;
   ComputeIndicators(state);
   ASSERT_NE(state.HeadFile, nullptr);
   EXPECT_EQ(state.HeadFile->Market_Info[47][col::momentum], 48.0f);
@@ -285,13 +275,8 @@ TEST(Indicators, MomentumIsInThirtySeconds) {
 TEST(Indicators, MatchTheTranscriptionOnTheRealMarkets) {
   const std::string markets = test::MarketsDir();
   if (markets.empty()) GTEST_SKIP() << "no market data";
-  ProgramState state;
-  RecordingPlatform platform;
-  TWindow owner(state, platform, "ORVANT 1.5");
-  state.PathBoxData.inputLineData = markets;
-  SetMarketList(state, {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"});
-  test::ScopedCwd cwd(test::Cwd());
-  LoadMarketFiles(state, owner);
+  test::LoadedMarkets loaded(markets, {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"});
+  ProgramState& state = loaded.state;
   int records = 0;
   for (const AnalData* record = state.HeadFile; record != nullptr; record = record->next, ++records) {
     SCOPED_TRACE(record->name);

@@ -102,18 +102,10 @@ TEST(CsvImport, EveryLineItWritesLoads) {
 
   test::TempDir dir;
   test::WriteFile(dir / "X.DAT", result.content);
-  RecordingPlatform platform;
-  ProgramState state;
-  TWindow owner(state, platform, "test");
-  state.PathBoxData.inputLineData = dir.path();
-  SetMarketList(state, {"X.DAT"});
-  {
-    test::ScopedCwd keep(dir.path());
-    LoadMarketFiles(state, owner);
-  }
-  EXPECT_TRUE(platform.messages.empty());
-  ASSERT_NE(state.HeadFile, nullptr);
-  EXPECT_EQ(DataRows(*state.HeadFile), 60);
+  test::LoadedMarkets loaded(dir.path(), {"X.DAT"});
+  EXPECT_TRUE(loaded.platform.messages.empty());
+  ASSERT_NE(loaded.state.HeadFile, nullptr);
+  EXPECT_EQ(DataRows(*loaded.state.HeadFile), 60);
 }
 
 }  // namespace

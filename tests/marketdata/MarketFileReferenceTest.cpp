@@ -117,13 +117,8 @@ TEST(MarketFileReference, LoadsRandomFilesExactlyAsTheCRuntimeReadThem) {
     float expected[kMatrixRows][kMatrixCols] = {};
     const bool accepted = ReferenceLoad(dir / "ref", expected);
 
-    ProgramState state;
-    RecordingPlatform platform;
-    TWindow owner(state, platform, "ORVANT 1.5");
-    state.PathBoxData.inputLineData = dir.path();
-    SetMarketList(state, {"M.DAT"});
-    test::ScopedCwd cwd(dir.path());
-    LoadMarketFiles(state, owner);
+    test::LoadedMarkets run(dir.path(), {"M.DAT"});
+    const ProgramState& state = run.state;
     ASSERT_EQ(state.HeadFile != nullptr, accepted) << "round " << round;
     if (!accepted) continue;
     ++loaded;

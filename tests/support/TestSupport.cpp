@@ -12,6 +12,7 @@
 
 #include "core/state/CNumbers.h"
 #include "core/state/Paths.h"
+#include "marketdata/MarketFile.h"
 
 namespace test {
 
@@ -53,6 +54,14 @@ std::string MarketsDir() {
 }
 
 std::string FixturesDir() { return ORVANT_FIXTURES_DIR; }
+
+LoadedMarkets::LoadedMarkets(const std::string& dir, const std::vector<std::string>& names) {
+  TWindow owner(state, platform, "ORVANT 1.5");
+  state.PathBoxData.inputLineData = dir;
+  SetMarketList(state, names);
+  ScopedCwd keep(Cwd());
+  LoadMarketFiles(state, owner);
+}
 
 std::string SyntheticMarket(int lines, unsigned firstDate, double start, int seed) {
   std::string content;

@@ -43,6 +43,15 @@ std::string Cwd();
 std::string MarketsDir();
 std::string FixturesDir();
 
+// A program state in which the loading half of PreProcess Data ran on the market files `names`
+// of the data directory `dir`, in that order; its messages are recorded. The current directory
+// is as before.
+struct LoadedMarkets {
+  LoadedMarkets(const std::string& dir, const std::vector<std::string>& names);
+  RecordingPlatform platform;
+  ProgramState state;
+};
+
 // A market file of `lines` daily bars in the daily-entry format (CR LF ends), with prices that
 // move so that every indicator is defined; `firstDate` as yymmdd, one day apart.
 std::string SyntheticMarket(int lines, unsigned firstDate = 930101, double start = 100.0, int seed = 1);
