@@ -55,18 +55,6 @@ class LoaderTest : public ::testing::Test {
   TWindow owner_;
 };
 
-std::vector<float> Dates(const AnalData& record) {
-  std::vector<float> dates;
-  for (int row = 0; row < DataRows(record); ++row) dates.push_back(record.Market_Info[row][col::date]);
-  return dates;
-}
-
-std::vector<float> DateRange(int first, int last) {
-  std::vector<float> dates;
-  for (int date = first; date <= last; ++date) dates.push_back(static_cast<float>(date));
-  return dates;
-}
-
 TEST(MarketFileReads, CountTheReadsUpToTheOneThatMeetsTheEnd) {
   const std::string line80(80, '7');
   const struct {
@@ -151,7 +139,7 @@ TEST(MarketFileLines, AreJudgedByTheirFiveFields) {
 
 TEST_F(LoaderTest, TakesTheLast60LinesOfALongFile) {
   const AnalData& record = LoadOne(Bars(100));
-  EXPECT_EQ(Dates(record), DateRange(41, 100));
+  EXPECT_EQ(test::Dates(record), test::DateRange(41, 100));
   EXPECT_EQ(record.Market_Info[59][col::close], 48.0f);
   EXPECT_EQ(record.Market_Info[60][col::date], 0.0f);
   EXPECT_EQ(record.name, "M");
@@ -159,11 +147,11 @@ TEST_F(LoaderTest, TakesTheLast60LinesOfALongFile) {
 
 TEST_F(LoaderTest, NeverLoadsALastLineWithoutLineFeed) {
   // 100 lines, the last without its line feed: 100 reads, rows from the 60 lines before it.
-  EXPECT_EQ(Dates(LoadOne(Bars(99) + "100 1 2 0.5 1.5")), DateRange(40, 99));
+  EXPECT_EQ(test::Dates(LoadOne(Bars(99) + "100 1 2 0.5 1.5")), test::DateRange(40, 99));
 }
 
 TEST_F(LoaderTest, ShortFileWithoutFinalLineFeedLosesOnlyItsLastLine) {
-  EXPECT_EQ(Dates(LoadOne(Bars(49) + "50 1 2 0.5 1.5")), DateRange(1, 49));
+  EXPECT_EQ(test::Dates(LoadOne(Bars(49) + "50 1 2 0.5 1.5")), test::DateRange(1, 49));
 }
 
 TEST_F(LoaderTest, SkipsRefusedLinesAndGivesTheirRowToTheNextAcceptedOne) {
@@ -177,8 +165,8 @@ TEST_F(LoaderTest, SkipsRefusedLinesAndGivesTheirRowToTheNextAcceptedOne) {
   content += "52 1 2 0.5 1.5" + std::string(66, ' ') + "53 3 4 2 3\n";  // a piece after 80 characters is a line
   content += "9998 5 6 0 1\n";               // refused: its prices stay in the marker row
   const AnalData& record = LoadOne(content);
-  std::vector<float> expected = DateRange(1, 53);
-  EXPECT_EQ(Dates(record), expected);
+  std::vector<float> expected = test::DateRange(1, 53);
+  EXPECT_EQ(test::Dates(record), expected);
   EXPECT_EQ(record.Market_Info[50][col::open], 32.0f);  // overwritten by line "51"
   EXPECT_EQ(record.Market_Info[52][col::close], 96.0f);
   EXPECT_EQ(record.Market_Info[53][col::date], 0.0f);
@@ -187,14 +175,14 @@ TEST_F(LoaderTest, SkipsRefusedLinesAndGivesTheirRowToTheNextAcceptedOne) {
 }
 
 TEST_F(LoaderTest, StopsAtCtrlZ) {
-  EXPECT_EQ(Dates(LoadOne(Bars(55, 1, "\r\n") + "\x1a" + Bars(10, 900))), DateRange(1, 55));
+  EXPECT_EQ(test::Dates(LoadOne(Bars(55, 1, "\r\n") + "\x1a" + Bars(10, 900))), test::DateRange(1, 55));
 }
 
 TEST_F(LoaderTest, ALineCutAtANulByteIsJudgedByWhatComesBefore) {
   const std::string cut("51 1 2\0 0.5 1.5\n", 16);
-  std::vector<float> expected = DateRange(1, 50);
+  std::vector<float> expected = test::DateRange(1, 50);
   expected.push_back(52);
-  EXPECT_EQ(Dates(LoadOne(Bars(50) + cut + "52 1 2 0.5 1.5\n")), expected);
+  EXPECT_EQ(test::Dates(LoadOne(Bars(50) + cut + "52 1 2 0.5 1.5\n")), expected);
 }
 
 TEST_F(LoaderTest, RefusedMarketsLeaveTheMarketListAndTheListsStayInStep) {
@@ -232,7 +220,7 @@ TEST_F(LoaderTest, LoadsTheLastLinesOfAMillionLineFile) {
   std::string content;
   content.reserve(20'000'000);
   for (int date = 1; date <= 1'000'000; ++date) content += std::to_string(date) + " 1 2 0.5 1.5\n";
-  EXPECT_EQ(Dates(LoadOne(content)), DateRange(999'941, 1'000'000));
+  EXPECT_EQ(test::Dates(LoadOne(content)), test::DateRange(999'941, 1'000'000));
 }
 
 }  // namespace

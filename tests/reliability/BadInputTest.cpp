@@ -29,18 +29,6 @@ std::string Bars(int count = 60) {
   return text;
 }
 
-std::vector<float> Dates(const AnalData& record) {
-  std::vector<float> dates;
-  for (int row = 0; row < DataRows(record); ++row) dates.push_back(record.Market_Info[row][col::date]);
-  return dates;
-}
-
-std::vector<float> DateRange(int first, int last) {
-  std::vector<float> dates;
-  for (int date = first; date <= last; ++date) dates.push_back(static_cast<float>(date));
-  return dates;
-}
-
 // One program run with a data directory, a network directory and an output directory.
 class BadInput : public ::testing::Test {
  protected:
@@ -103,9 +91,9 @@ TEST_F(BadInput, LoaderTakesABinaryFileAsTooShortOrAsLinesThatAreNotBars) {
 TEST_F(BadInput, LoaderCutsALineAtItsNulByte) {
   const AnalData* record = Load(Fixture("NULLINE.DAT"));
   ASSERT_NE(record, nullptr);
-  std::vector<float> expected = DateRange(930101, 930160);
+  std::vector<float> expected = test::DateRange(930101, 930160);
   expected.erase(expected.begin() + 20);
-  EXPECT_EQ(Dates(*record), expected);
+  EXPECT_EQ(test::Dates(*record), expected);
   EXPECT_EQ(record->Market_Info[39][col::open], 10.5f * 32);
 }
 
@@ -113,7 +101,7 @@ TEST_F(BadInput, LoaderCutsALineAtItsNulByte) {
 TEST_F(BadInput, LoaderReadsAMegabyteLineAsPiecesThatAreNotBars) {
   const AnalData* before = Load(kMegabyteLine + Bars());
   ASSERT_NE(before, nullptr);
-  EXPECT_EQ(Dates(*before), DateRange(930101, 930160));
+  EXPECT_EQ(test::Dates(*before), test::DateRange(930101, 930160));
 
   state_.HeadFile = nullptr;
   const AnalData* after = Load(Bars() + kMegabyteLine);

@@ -63,6 +63,18 @@ LoadedMarkets::LoadedMarkets(const std::string& dir, const std::vector<std::stri
   LoadMarketFiles(state, owner);
 }
 
+std::vector<float> Dates(const AnalData& record) {
+  std::vector<float> dates;
+  for (int row = 0; row < DataRows(record); ++row) dates.push_back(record.Market_Info[row][col::date]);
+  return dates;
+}
+
+std::vector<float> DateRange(int first, int last) {
+  std::vector<float> dates;
+  for (int date = first; date <= last; ++date) dates.push_back(static_cast<float>(date));
+  return dates;
+}
+
 std::string SyntheticMarket(int lines, unsigned firstDate, double start, int seed) {
   std::string content;
   unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1u;

@@ -52,6 +52,10 @@ struct LoadedMarkets {
   ProgramState state;
 };
 
+// The dates of a record's data rows, and the dates first to last: what a loaded window holds.
+std::vector<float> Dates(const AnalData& record);
+std::vector<float> DateRange(int first, int last);
+
 // A market file of `lines` daily bars in the daily-entry format (CR LF ends), with prices that
 // move so that every indicator is defined; `firstDate` as yymmdd, one day apart.
 std::string SyntheticMarket(int lines, unsigned firstDate = 930101, double start = 100.0, int seed = 1);
