@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -95,6 +96,8 @@ namespace {
 // may not write stays as it was, although its directory would let a rename replace it.
 TEST_F(AddBar, AFileTheUserMayNotWriteIsNotReplaced) {
   namespace fs = std::filesystem;
+  if (::geteuid() != 0 || !test::OthersCanReach(ORVANT_CLI) || !test::OthersCanReach(base.path()))
+    GTEST_SKIP() << "needs root, and a program and test directory another user can reach";
   fs::permissions(base.path(), fs::perms::all);
   fs::permissions(data, fs::perms::all);
   const std::string asNobody = "cd '" + base.path() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" ORVANT_CLI

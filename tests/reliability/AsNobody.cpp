@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/TestSupport.h"
+
 namespace test {
 
 namespace {
@@ -23,7 +25,9 @@ bool DropPrivileges() {
 
 }  // namespace
 
-bool CanRunAsNobody() { return ::geteuid() == 0; }
+// Only root can switch users, and the other user must be able to reach the test's files (made
+// under TempRootOthersCanReach()).
+bool CanRunAsNobody() { return ::geteuid() == 0 && OthersCanReach(TempRootOthersCanReach() + "/x"); }
 
 std::string AsNobody(const std::function<std::string()>& body) {
   int pipeFds[2];

@@ -68,7 +68,7 @@ class DirectoryFault : public ::testing::Test {
     state_.HeadFile = state_.CurrFile = record;
   }
 
-  test::TempDir base_;
+  test::TempDir base_{test::TempRootOthersCanReach()};
   const std::string data_ = base_ / "data";
   const std::string out_ = base_ / "out";
   test::ScopedCwd cwd_;

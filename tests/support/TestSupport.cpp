@@ -16,9 +16,18 @@
 
 namespace test {
 
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/orvant-test-XXXXXX";
+std::string TempRoot() {
+  const char* root = std::getenv("TMPDIR");
+  return root != nullptr && *root != '\0' ? root : "/tmp";
+}
+
+std::string TempRootOthersCanReach() {
+  const std::string root = TempRoot();
+  return OthersCanReach(root + "/x") ? root : "/tmp";
+}
+
+TempDir::TempDir(const std::string& root) {
+  std::string pattern = root + "/orvant-test-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     std::perror("mkdtemp");
     std::abort();
@@ -93,6 +102,17 @@ std::string SyntheticMarket(int lines, unsigned firstDate, double start, int see
     ++date;
   }
   return content;
+}
+
+bool OthersCanReach(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path at = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return false;
+  for (at = at.parent_path();; at = at.parent_path()) {
+    const auto perms = std::filesystem::status(at, ec).permissions();
+    if (ec || (perms & std::filesystem::perms::others_exec) == std::filesystem::perms::none) return false;
+    if (at == at.root_path()) return true;
+  }
 }
 
 int RunCommand(const std::string& command, std::string* out, std::string* err) {

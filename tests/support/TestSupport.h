@@ -10,10 +10,17 @@
 
 namespace test {
 
+// The tests' temporary root: $TMPDIR, else /tmp.
+std::string TempRoot();
+// A temporary root that a user other than the owner can reach: the tests' own when it can be,
+// else /tmp (a checkout in a private home directory keeps the other user out of the first).
+std::string TempRootOthersCanReach();
+
 // A fresh directory under $TMPDIR, removed with everything in it at the end of the test.
 class TempDir {
  public:
-  TempDir();
+  // Under `root`; by default the tests' temporary root ($TMPDIR, else /tmp).
+  explicit TempDir(const std::string& root = TempRoot());
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -59,6 +66,10 @@ std::vector<float> DateRange(int first, int last);
 // A market file of `lines` daily bars in the daily-entry format (CR LF ends), with prices that
 // move so that every indicator is defined; `firstDate` as yymmdd, one day apart.
 std::string SyntheticMarket(int lines, unsigned firstDate = 930101, double start = 100.0, int seed = 1);
+
+// Whether a user other than the owner may pass through every directory above `path` (and reach
+// `path` itself): what a test that runs a child as another user needs of its files and programs.
+bool OthersCanReach(const std::string& path);
 
 // Runs a command line through the shell; returns its exit status, fills stdout/stderr.
 int RunCommand(const std::string& command, std::string* out = nullptr, std::string* err = nullptr);
