@@ -12,7 +12,7 @@ TDirPickerDlg::TDirPickerDlg(TWindow* parent, const DialogTemplate& dialogTempla
       saved_(saved),
       enterBaseOnClose_(enterBaseOnClose) {
   saved_ = target_;
-  Respond(ids_.list, &TDirPickerDlg::ListDoubleClicked);
+  DoubleClickActsAs(ids_.list, ids_.select);  // a double click on an entry goes into it
 }
 
 std::string TDirPickerDlg::LabelText() const { return Item(ids_.label)->text; }
@@ -40,13 +40,6 @@ void TDirPickerDlg::SelectEntry(TMessage& msg) {
   if (Item(ids_.list)->selection < 0) return;
   ListSelected();
   target_ = LabelText();
-}
-
-// A double click on an entry goes into it, as Select does.
-void TDirPickerDlg::ListDoubleClicked(TMessage& msg) {
-  if (msg.NotifyCode != LBN_DBLCLK) return;
-  TMessage click{ids_.select, BN_CLICKED};
-  SelectEntry(click);
 }
 
 void TDirPickerDlg::Ok(TMessage& msg) {

@@ -33,7 +33,6 @@ class TDirPickerDlg : public TDialog {
  private:
   void ListSelected();
   void List(const std::string& path);
-  void ListDoubleClicked(TMessage& msg);
   std::string LabelText() const;
 
   PickerIds ids_;

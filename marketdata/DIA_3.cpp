@@ -35,7 +35,7 @@ const DialogTemplate& DIA_3_Template() {
 TDIA_3Dlg::TDIA_3Dlg(TWindow* parent, std::string_view)
     : TDialog(parent, DIA_3_Template()), LBox104(this, kSelected), LBox105(this, kAvailable) {
   Respond(kAdd, &TDIA_3Dlg::RTDIA_3101);
-  Respond(kAvailable, &TDIA_3Dlg::AvailableDoubleClicked);
+  DoubleClickActsAs(kAvailable, kAdd);  // a double click on an available file adds it
 }
 
 void TDIA_3Dlg::SetupWindow() {
@@ -56,13 +56,6 @@ void TDIA_3Dlg::RTDIA_3101(TMessage& msg) {
   LBox105.DeleteString(n);
   LBox104.AddString(state.MarketName);
   EnableControl(IDOK, true);
-}
-
-// A double click on an available file adds it, as Add does.
-void TDIA_3Dlg::AvailableDoubleClicked(TMessage& msg) {
-  if (msg.NotifyCode != LBN_DBLCLK) return;
-  TMessage click{kAdd, BN_CLICKED};
-  RTDIA_3101(click);
 }
 
 void TDIA_3Dlg::Ok(TMessage& msg) {

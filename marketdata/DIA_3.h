@@ -25,5 +25,4 @@ class TDIA_3Dlg : public TDialog {
   TListBox LBox105;  // the available files of the data directory
 
  private:
-  void AvailableDoubleClicked(TMessage& msg);
 };

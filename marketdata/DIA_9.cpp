@@ -40,7 +40,7 @@ TDIA_9Dlg::TDIA_9Dlg(TWindow* parent, std::string_view) : TDialog(parent, DIA_9_
   Static111 = std::make_unique<TStatic>(this, kLabel);
   Respond(kSelect, &TDIA_9Dlg::RTDIA_9110);
   Respond(kAdd, &TDIA_9Dlg::RTDIA_9113);
-  Respond(kList, &TDIA_9Dlg::ListDoubleClicked);
+  DoubleClickActsAs(kList, kSelect);  // a double click on a file selects it
 }
 
 TDIA_9Dlg::~TDIA_9Dlg() = default;
@@ -66,12 +66,6 @@ void TDIA_9Dlg::RTDIA_9110(TMessage& msg) {
   State().MarketName = LBox112->GetSelString();
   Static111->SetText(State().MarketName);
   EnableControl(kAdd, true);
-}
-
-void TDIA_9Dlg::ListDoubleClicked(TMessage& msg) {
-  if (msg.NotifyCode != LBN_DBLCLK) return;
-  TMessage click{kSelect, BN_CLICKED};
-  RTDIA_9110(click);
 }
 
 void TDIA_9Dlg::RTDIA_9113(TMessage&) {

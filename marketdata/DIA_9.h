@@ -25,6 +25,4 @@ class TDIA_9Dlg : public TDialog {
   void ListMarketFiles();
   // Back to the state of no selection: label cleared, list filled again, "Add..." disabled.
   void FirstState();
-  // A double click on a file takes it, as Select does.
-  void ListDoubleClicked(TMessage& msg);
 };

@@ -53,6 +53,10 @@ std::unique_ptr<TSurface> TDialog::GetSurface(int id) {
 
 void TDialog::Notify(int id, int code) {
   if (IsClosed()) return;
+  if (const auto button = doubleClicks_.find(id); code == LBN_DBLCLK && button != doubleClicks_.end()) {
+    UserClicked(button->second);
+    return;
+  }
   TMessage msg{id, code};
   const auto handler = table_.find(id);
   if (handler != table_.end()) {

@@ -88,6 +88,9 @@ class TDialog : public TWindow {
   std::unique_ptr<TSurface> GetSurface(int id);
 
  protected:
+  // A double click on an entry of list `listId` acts as a click on button `buttonId`.
+  void DoubleClickActsAs(int listId, int buttonId) { doubleClicks_[listId] = buttonId; }
+
   template <class D>
   void Respond(int id, void (D::*handler)(TMessage&)) {
     D* self = static_cast<D*>(this);
@@ -100,6 +103,7 @@ class TDialog : public TWindow {
   const DialogTemplate& template_;
   std::vector<ControlState> controls_;
   std::map<int, std::function<void(TMessage&)>> table_;
+  std::map<int, int> doubleClicks_;
   DialogView* view_ = nullptr;
   int result_ = 0;
 };

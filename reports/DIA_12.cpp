@@ -36,7 +36,7 @@ TDIA_12Dlg::TDIA_12Dlg(TWindow* parent, std::string_view)
     : TDialog(parent, DIA_12_Template()), LBox112(this, kMarkets), Static111(this, kChosen) {
   Respond(kView, &TDIA_12Dlg::RTDIA_12113);
   Respond(kSelect, &TDIA_12Dlg::RTDIA_12110);
-  Respond(kMarkets, &TDIA_12Dlg::ListDoubleClicked);
+  DoubleClickActsAs(kMarkets, kSelect);  // a double click on a market takes it
 }
 
 TDIA_12Dlg::~TDIA_12Dlg() = default;
@@ -61,13 +61,6 @@ void TDIA_12Dlg::RTDIA_12110(TMessage& msg) {
   State().MarketName = LBox112.GetSelString();
   Static111.SetText(State().MarketName);
   EnableControl(kView, true);
-}
-
-// A double click on a market takes it, as Select does.
-void TDIA_12Dlg::ListDoubleClicked(TMessage& msg) {
-  if (msg.NotifyCode != LBN_DBLCLK) return;
-  TMessage click{kSelect, BN_CLICKED};
-  RTDIA_12110(click);
 }
 
 void TDIA_12Dlg::RTDIA_12113(TMessage& msg) {

@@ -23,5 +23,4 @@ class TDIA_12Dlg : public TDialog {
 
  private:
   void FillList();
-  void ListDoubleClicked(TMessage& msg);
 };
