@@ -244,6 +244,8 @@ double ReadMarketField(std::string_view field) {
   const std::string_view rest = field.substr(at);
   const std::size_t length = DecimalLength(rest);
   if (length == 0) return 0.0;
+  double value = 0.0;
+  if (ParsePlainDecimal(rest.substr(0, length), value)) return value;  // the usual field, at a fraction of the cost
   char number[kMarketReadChars + 1];
   const std::size_t kept = std::min(length, sizeof number - 1);
   std::memcpy(number, rest.data(), kept);

@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -56,6 +57,34 @@ double ParseDouble(const char* text, const char** end) {
   const double value = strtod_l(text, &stop, CLocale());
   if (end != nullptr) *end = stop;
   return value;
+}
+
+bool ParsePlainDecimal(std::string_view text, double& value) {
+  // Powers of ten up to 10^22 are exact doubles.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kExactLimit = std::uint64_t(1) << 53;
+  std::size_t at = 0;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+  std::uint64_t mantissa = 0;
+  int digits = 0, fraction = -1;  // fraction: digits after the point, -1 before a point
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.' && fraction < 0) {
+      fraction = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    if (mantissa > kExactLimit) return false;
+    ++digits;
+    if (fraction >= 0) ++fraction;
+  }
+  if (digits == 0 || fraction > 22) return false;
+  const double magnitude = fraction > 0 ? static_cast<double>(mantissa) / kPow10[fraction] : static_cast<double>(mantissa);
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 unsigned long ParseULong(const char* text, const char** end) {

@@ -3,6 +3,7 @@
 // process runs under (a GUI toolkit sets the user's locale, which would write 1,5 for 1.5).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // printf-style formatting in the C locale.
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -10,6 +11,13 @@ std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)
 // strtod in the C locale: leading white space, sign, digits, point, exponent; 0 when the text
 // does not begin like a number. `end`, when given, receives where the reading stopped.
 double ParseDouble(const char* text, const char** end = nullptr);
+
+// The value of a plain decimal number ("-12.5", "930615", ".25": an optional sign, digits, an
+// optional point and digits, nothing else), exactly as strtod gives it, computed without the C
+// library where that is exact: at most 2^53 as a whole number of digits and at most 22 digits
+// after the point, one correctly rounded division. False, with `value` untouched, for any other
+// text: the caller then asks strtod.
+bool ParsePlainDecimal(std::string_view text, double& value);
 
 // strtoul in base 10 in the C locale.
 unsigned long ParseULong(const char* text, const char** end = nullptr);
