@@ -5,7 +5,7 @@
 
 #include "analysis/CorrelationFast.h"
 #include "analysis/CorrelationSums.h"
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "analysis/CorrelationSums.h"
-#include "core/state/ProgramState.h"
-#include "core/state/WorkAhead.h"
+#include "base/ProgramState.h"
+#include "base/WorkAhead.h"
 
 namespace {
 

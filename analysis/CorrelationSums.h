@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "analysis/Correlation.h"
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 
 // The first row of a market's window: its last 34 data rows, or all of them when it has fewer.
 inline int WindowStart(int rows) { return std::max(0, rows - kCorrelationDays); }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 
 // Every working value and every cell is a single; each formula is evaluated in double and
 // rounded to a single where it is stored, running sums after every addition. Every row's sums

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 
 namespace {
 

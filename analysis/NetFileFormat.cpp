@@ -1,6 +1,6 @@
 #include "analysis/NetFileFormat.h"
 
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 
 namespace {
 

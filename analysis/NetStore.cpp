@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "analysis/NetFileFormat.h"
-#include "core/state/DosTextReader.h"
-#include "core/state/Paths.h"
-#include "core/state/ProgramState.h"
+#include "base/DosTextReader.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
 #include "platform/Window.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "analysis/Indicators.h"
 #include "analysis/NetEvaluation.h"
 #include "analysis/NetStore.h"
-#include "core/state/DosTextReader.h"
-#include "core/state/Paths.h"
-#include "core/state/ProgramState.h"
-#include "core/state/SafeWrite.h"
-#include "core/state/SeededRandom.h"
+#include "base/DosTextReader.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
+#include "base/SafeWrite.h"
+#include "base/SeededRandom.h"
 #include "marketdata/MarketFile.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "analysis/NetEvaluation.h"
 #include "analysis/NetStore.h"
 #include "analysis/ReportFile.h"
-#include "core/state/Paths.h"
-#include "core/state/ProgramState.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 

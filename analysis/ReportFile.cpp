@@ -2,10 +2,10 @@
 
 #include <climits>
 
-#include "core/state/CNumbers.h"
-#include "core/state/Paths.h"
-#include "core/state/ProgramState.h"
-#include "core/state/SafeWrite.h"
+#include "base/CNumbers.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
+#include "base/SafeWrite.h"
 #include "platform/Window.h"
 
 const char kReportHeading[] =

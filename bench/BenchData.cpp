@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "analysis/NetFileFormat.h"
-#include "core/state/SeededRandom.h"
+#include "base/SeededRandom.h"
 
 namespace bench {
 

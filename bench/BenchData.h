@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 
 namespace bench {
 

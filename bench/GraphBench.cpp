@@ -6,12 +6,12 @@
 
 #include "analysis/Indicators.h"
 #include "bench/BenchData.h"
-#include "core/state/Paths.h"
+#include "base/Paths.h"
 #include "marketdata/MarketFile.h"
 #include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"
 #include "platform/recording/RecordingSurface.h"
-#include "reports/DIA_16.h"
+#include "reports/MarketGraphDialog.h"
 
 namespace {
 

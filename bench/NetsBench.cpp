@@ -6,7 +6,7 @@
 #include "analysis/Indicators.h"
 #include "analysis/NeuralNets.h"
 #include "bench/BenchData.h"
-#include "core/state/Paths.h"
+#include "base/Paths.h"
 #include "marketdata/MarketFile.h"
 #include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"

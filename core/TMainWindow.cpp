@@ -5,23 +5,23 @@
 #include "analysis/Correlation.h"
 #include "analysis/Indicators.h"
 #include "analysis/NeuralNets.h"
-#include "core/DIA_1.h"
-#include "core/DIA_4.h"
-#include "core/DIA_5.h"
-#include "core/DIA_6.h"
-#include "core/DIA_7.h"
+#include "core/AboutDialog.h"
+#include "core/NetsDirDialog.h"
+#include "core/BaseDirDialog.h"
+#include "core/DataDirDialog.h"
+#include "core/OutputDirDialog.h"
 #include "core/MainMenu.h"
-#include "core/state/Paths.h"
-#include "core/state/ProgramState.h"
-#include "marketdata/DIA_3.h"
-#include "marketdata/DIA_9.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
+#include "marketdata/SelectMarketsDialog.h"
+#include "marketdata/DailyMarketPickerDialog.h"
 #include "marketdata/MarketFile.h"
-#include "marketdata/TOVEditor.h"
+#include "marketdata/DataFileEditor.h"
 #include "platform/Platform.h"
-#include "reports/DIA_12.h"
-#include "reports/DIA_14.h"
-#include "reports/DIA_17.h"
-#include "reports/DIA_8.h"
+#include "reports/BasicReportPickerDialog.h"
+#include "reports/CorrelationPickerDialog.h"
+#include "reports/ReportParametersDialog.h"
+#include "reports/GraphMarketPickerDialog.h"
 
 TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string title, StartUp startUp)
     : TFrameWindow(state, platform, std::move(title)) {
@@ -80,27 +80,27 @@ void TMainWindow::Gray(int id) { GetMenu()->EnableMenuItem(id, MF_GRAYED); }
 // --- System ---
 
 void TMainWindow::ABOUT() {
-  TDIA_1Dlg dialog(this, "DIA_1");
+  AboutDialog dialog(this, "DIA_1");
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::REPORTPARAMETERS() {
-  TDIA_17Dlg dialog(this, "DIA_17");
+  ReportParametersDialog dialog(this, "DIA_17");
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::DATA() {
-  TDIA_6Dlg dialog(this, "DIA_6");
+  DataDirDialog dialog(this, "DIA_6");
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::OUTPUT() {
-  TDIA_7Dlg dialog(this, "DIA_7");
+  OutputDirDialog dialog(this, "DIA_7");
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::NEURALNETS() {
-  TDIA_4Dlg dialog(this, "DIA_4");
+  NetsDirDialog dialog(this, "DIA_4");
   GetPlatform().ExecDialog(dialog);
 }
 
@@ -112,14 +112,14 @@ void TMainWindow::SAVEPATHS() {
 }
 
 void TMainWindow::CHANGECURRENTDIRECTORY() {
-  TDIA_5Dlg dialog(this, "DIA_5");
+  BaseDirDialog dialog(this, "DIA_5");
   if (GetPlatform().ExecDialog(dialog) == IDOK) EnterDirectory(State().Base_Path);
 }
 
 // --- Data ---
 
 void TMainWindow::ADDDAILYDATA() {
-  TDIA_9Dlg dialog(this, "DIA_9");
+  DailyMarketPickerDialog dialog(this, "DIA_9");
   GetPlatform().ExecDialog(dialog);
 }
 
@@ -136,7 +136,7 @@ bool TMainWindow::CanClose() { return CloseEditor(State()); }
 // --- Analysis ---
 
 void TMainWindow::SELECTMARKETS() {
-  TDIA_3Dlg dialog(this, "DIA_3");
+  SelectMarketsDialog dialog(this, "DIA_3");
   if (GetPlatform().ExecDialog(dialog) == IDOK) SelectionConfirmed();
 }
 
@@ -186,17 +186,17 @@ void TMainWindow::RUNNEURALNETS() {
 // --- Reports ---
 
 void TMainWindow::BASICREPORT() {
-  TDIA_12Dlg dialog(this, "DIA_12");
+  BasicReportPickerDialog dialog(this, "DIA_12");
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::CORRELATION() {
-  TDIA_14Dlg dialog(this, "DIA_14");
+  CorrelationPickerDialog dialog(this, "DIA_14");
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::GRAPHS() {
-  TDIA_8Dlg dialog(this, "DIA_8");
+  GraphMarketPickerDialog dialog(this, "DIA_8");
   GetPlatform().ExecDialog(dialog);
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/state/CNumbers.h"
-#include "core/state/ProgramState.h"
+#include "base/CNumbers.h"
+#include "base/ProgramState.h"
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/CsvImport.h"
 #include "marketdata/MarketFile.h"

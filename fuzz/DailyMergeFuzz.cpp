@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/DailyEntry.h"
 #include "platform/Window.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/MarketFile.h"
 #include "platform/Window.h"

@@ -7,7 +7,7 @@
 
 #include "analysis/NetFileFormat.h"
 #include "analysis/NetStore.h"
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"

@@ -3,8 +3,8 @@
 // Save Paths writes of the three reads back as the same three.
 #include <string>
 
-#include "core/state/Paths.h"
-#include "core/state/Records.h"
+#include "base/Paths.h"
+#include "base/Records.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

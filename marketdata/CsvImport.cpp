@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 
 namespace {
 

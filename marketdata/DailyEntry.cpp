@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/state/CNumbers.h"
-#include "core/state/DosTextReader.h"
-#include "core/state/Paths.h"
-#include "core/state/ProgramState.h"
-#include "core/state/SafeWrite.h"
+#include "base/CNumbers.h"
+#include "base/DosTextReader.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
+#include "base/SafeWrite.h"
 #include "marketdata/DailyNumbers.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"

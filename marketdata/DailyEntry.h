@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/state/Records.h"
+#include "base/Records.h"
 
 struct ProgramState;
 class TWindow;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 #include "marketdata/DailyNumbers.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/state/ProgramState.h"
-#include "core/state/Records.h"
+#include "base/ProgramState.h"
+#include "base/Records.h"
 
 // The fields of the keypad, numbered as `marker1` numbers its targets.
 enum KeypadField : int {

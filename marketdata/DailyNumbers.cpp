@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 
 namespace {
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/state/CNumbers.h"
-#include "core/state/DosTextReader.h"
-#include "core/state/Paths.h"
-#include "core/state/ProgramState.h"
-#include "core/state/WorkAhead.h"
+#include "base/CNumbers.h"
+#include "base/DosTextReader.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
+#include "base/WorkAhead.h"
 #include "platform/Window.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/state/CNumbers.h"
-#include "core/state/SafeWrite.h"
-#include "core/state/SeededRandom.h"
+#include "base/CNumbers.h"
+#include "base/SafeWrite.h"
+#include "base/SeededRandom.h"
 
 namespace {
 

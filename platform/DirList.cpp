@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/state/Paths.h"
+#include "base/Paths.h"
 #include "platform/Dialog.h"
 
 namespace fs = std::filesystem;

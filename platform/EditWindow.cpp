@@ -1,7 +1,7 @@
 #include "platform/EditWindow.h"
 
-#include "core/state/Paths.h"
-#include "core/state/SafeWrite.h"
+#include "base/Paths.h"
+#include "base/SafeWrite.h"
 #include "platform/Platform.h"
 
 namespace {

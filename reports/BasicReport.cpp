@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/state/CNumbers.h"
-#include "core/state/ProgramState.h"
+#include "base/CNumbers.h"
+#include "base/ProgramState.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "reports/GraphLookup.h"
 
-#include "core/state/Records.h"
+#include "base/Records.h"
 
 namespace {
 

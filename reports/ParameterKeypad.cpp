@@ -1,6 +1,6 @@
 #include "reports/ParameterKeypad.h"
 
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 
 namespace {
 constexpr std::size_t kFieldReadLength = 9;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/cli/Commands.h"
-#include "core/state/CNumbers.h"
-#include "core/state/Paths.h"
-#include "core/state/ProgramState.h"
+#include "base/CNumbers.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
 #include "marketdata/DailyEntry.h"
 #include "platform/console/ConsolePlatform.h"
 

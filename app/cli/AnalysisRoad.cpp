@@ -5,8 +5,8 @@
 
 #include "app/cli/RoadReports.h"
 #include "core/MainMenu.h"
-#include "core/state/CNumbers.h"
-#include "core/state/Paths.h"
+#include "base/CNumbers.h"
+#include "base/Paths.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "app/cli/Commands.h"
 #include "core/TMainWindow.h"
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "platform/console/ConsolePlatform.h"
 
 struct RoadOptions {

@@ -3,7 +3,7 @@
 #include "app/cli/AnalysisRoad.h"
 #include "app/cli/Commands.h"
 #include "app/cli/RoadOutput.h"
-#include "core/state/SafeWrite.h"
+#include "base/SafeWrite.h"
 
 namespace {
 

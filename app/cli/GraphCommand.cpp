@@ -67,12 +67,12 @@ int GraphCommand(const Args& args) {
 #include <cstdlib>
 #include <memory>
 
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 #include "platform/qt/ImageExport.h"
 #include "platform/qt/QPainterSurface.h"
-#include "reports/DIA_15.h"
-#include "reports/DIA_16.h"
-#include "reports/DIA_2.h"
+#include "reports/CorrelationChartDialog.h"
+#include "reports/MarketGraphDialog.h"
+#include "reports/GraphSeriesDialog.h"
 #include "reports/GraphLookup.h"
 
 namespace {
@@ -245,7 +245,7 @@ int PaintMarketGraph(AnalysisRoad& road, const GraphOptions& o) {
   std::string error;
   ParseSeries(o.series, state.checkBoxData, error);  // checked when parsed
   state.MarketName = o.market;
-  TDIA_16Dlg graph(&road.Window(), "DIA_16");
+  MarketGraphDialog graph(&road.Window(), "DIA_16");
   const bool written = Write(o, [&](QPainter& painter) {
     PictureDialogView view(painter, {{100, QRect(0, 0, o.width, o.height)}});
     graph.SetView(&view);
@@ -288,7 +288,7 @@ int PaintCorrelation(AnalysisRoad& road, const GraphOptions& o) {
     return kExitRefused;
   }
   state.CorrLine = line;
-  TDIA_15Dlg chart(&road.Window(), "DIA_15");
+  CorrelationChartDialog chart(&road.Window(), "DIA_15");
   const DialogTemplate& layout = chart.Template();
   const double sx = double(o.width) / layout.cx, sy = double(o.height) / layout.cy;
   std::map<int, QRect> areas;

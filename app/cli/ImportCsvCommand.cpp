@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "app/cli/Commands.h"
-#include "core/state/SafeWrite.h"
+#include "base/SafeWrite.h"
 #include "marketdata/CsvImport.h"
 
 namespace {

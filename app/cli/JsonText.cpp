@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/cli/JsonText.h"
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "analysis/NetTraining.h"
 #include "app/cli/Commands.h"
 #include "app/cli/TrainingReport.h"
-#include "core/state/Paths.h"
-#include "core/state/ProgramState.h"
-#include "core/state/SafeWrite.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
+#include "base/SafeWrite.h"
 #include "marketdata/SyntheticMarkets.h"
 #include "platform/console/ConsolePlatform.h"
 

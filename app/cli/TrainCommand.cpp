@@ -6,8 +6,8 @@
 #include "analysis/NetTraining.h"
 #include "app/cli/Commands.h"
 #include "app/cli/TrainingReport.h"
-#include "core/state/CNumbers.h"
-#include "core/state/ProgramState.h"
+#include "base/CNumbers.h"
+#include "base/ProgramState.h"
 #include "platform/console/ConsolePlatform.h"
 
 namespace {

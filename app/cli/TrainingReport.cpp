@@ -1,6 +1,6 @@
 #include "app/cli/TrainingReport.h"
 
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 
 std::string TrainingSummary(const std::string& fileName, const MarketTraining& training) {
   const TestFigures& f = training.figures;

@@ -26,7 +26,7 @@ void Menus(ShotContext& shot) {
 }
 
 void About(ShotContext& shot) {
-  shot.ShootModal("DIA_1-about", [&] { shot.Trigger(CM_ABOUT); });
+  shot.ShootModal("about", [&] { shot.Trigger(CM_ABOUT); });
 }
 
 // A picker with the entry `entry` of its list chosen, as before a click on Select.
@@ -41,10 +41,10 @@ void Picker(ShotContext& shot, int command, int listId, const char* name, const 
 }
 
 void Pickers(ShotContext& shot) {
-  Picker(shot, CM_DATA, 108, "DIA_6-data-path", "[FUTURES]");
-  Picker(shot, CM_OUTPUT, 112, "DIA_7-output-path", "[WEEKLY]");
-  Picker(shot, CM_NEURALNETS, 110, "DIA_4-neural-nets-path", "[TRAINED]");
-  Picker(shot, CM_CHANGECURRENTDIRECTORY, 106, "DIA_5-change-current-directory", "[DATA]");
+  Picker(shot, CM_DATA, 108, "data-path", "[FUTURES]");
+  Picker(shot, CM_OUTPUT, 112, "output-path", "[WEEKLY]");
+  Picker(shot, CM_NEURALNETS, 110, "neural-nets-path", "[TRAINED]");
+  Picker(shot, CM_CHANGECURRENTDIRECTORY, 106, "change-current-directory", "[DATA]");
 }
 
 void Refusal(ShotContext& shot) {

@@ -10,7 +10,7 @@
 #include "app/screenshots/Shots.h"
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "platform/qt/QtControls.h"
 
 void ClickControl(QWidget& dialog, int id) {

@@ -4,9 +4,9 @@
 // (state, Qt platform, main window shown) whose paths name a demonstration directory tree.
 //
 //   void ShootDataPicker(ShotContext& shot) {
-//     shot.ShootModal("DIA_6-data-path", [&] { shot.Trigger(CM_DATA); });
+//     shot.ShootModal("data-path", [&] { shot.Trigger(CM_DATA); });
 //   }
-//   REGISTER_SHOT("DIA_6-data-path", ShootDataPicker);
+//   REGISTER_SHOT("data-path", ShootDataPicker);
 #include <QString>
 #include <functional>
 #include <string>

@@ -10,8 +10,8 @@
 #include "app/screenshots/DemoTree.h"
 #include "app/screenshots/Shots.h"
 #include "core/TMainWindow.h"
-#include "core/state/Paths.h"
-#include "core/state/ProgramState.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtPlatform.h"
 

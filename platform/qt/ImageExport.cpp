@@ -8,7 +8,7 @@
 #include <QSvgGenerator>
 #include <string_view>
 
-#include "core/state/SafeWrite.h"
+#include "base/SafeWrite.h"
 #include "platform/qt/QPainterSurface.h"
 
 namespace {

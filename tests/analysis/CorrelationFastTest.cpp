@@ -11,7 +11,7 @@
 
 #include "analysis/Correlation.h"
 #include "analysis/CorrelationFast.h"
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 
 namespace {
 

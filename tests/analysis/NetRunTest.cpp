@@ -6,9 +6,9 @@
 #include "analysis/NetFileFormat.h"
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "core/state/CNumbers.h"
-#include "core/state/Paths.h"
-#include "core/state/SafeWrite.h"
+#include "base/CNumbers.h"
+#include "base/Paths.h"
+#include "base/SafeWrite.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include "analysis/NetFileFormat.h"
 #include "analysis/NetStore.h"
-#include "core/state/Paths.h"
+#include "base/Paths.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/NetFileFormat.h"
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"
 

@@ -10,8 +10,8 @@
 #include "analysis/NetStore.h"
 #include "analysis/NetTraining.h"
 #include "core/TMainWindow.h"
-#include "core/state/CNumbers.h"
-#include "core/state/Paths.h"
+#include "base/CNumbers.h"
+#include "base/Paths.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "analysis/ReportFile.h"
-#include "core/state/Paths.h"
-#include "core/state/SafeWrite.h"
+#include "base/Paths.h"
+#include "base/SafeWrite.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 

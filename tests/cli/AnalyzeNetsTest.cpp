@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "analysis/NetFileFormat.h"
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "analysis/NetFileFormat.h"
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/cli/JsonValue.h"
 #include "tests/support/TestSupport.h"

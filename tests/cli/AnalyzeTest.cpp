@@ -9,7 +9,7 @@
 #include "app/cli/AnalysisRoad.h"
 #include "app/cli/JsonText.h"
 #include "app/cli/RoadOutput.h"
-#include "core/state/CNumbers.h"
+#include "base/CNumbers.h"
 #include "tests/cli/JsonValue.h"
 #include "tests/support/TestSupport.h"
 

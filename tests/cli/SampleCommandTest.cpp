@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/Paths.h"
+#include "base/Paths.h"
 #include "marketdata/SyntheticMarkets.h"
 #include "tests/support/TestSupport.h"
 

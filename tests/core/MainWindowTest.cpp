@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "core/MainMenu.h"
-#include "core/ORVANTX2.h"
+#include "core/OrvantApp.h"
 #include "core/TMainWindow.h"
-#include "core/state/Paths.h"
+#include "base/Paths.h"
 #include "platform/Application.h"
 #include "tests/support/TestSupport.h"
 

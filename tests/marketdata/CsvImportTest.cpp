@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "marketdata/CsvImport.h"
 #include "marketdata/MarketFile.h"
 #include "tests/support/TestSupport.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state/CNumbers.h"
-#include "core/state/Paths.h"
-#include "core/state/SafeWrite.h"
+#include "base/CNumbers.h"
+#include "base/Paths.h"
+#include "base/SafeWrite.h"
 #include "marketdata/DailyEntry.h"
 #include "tests/support/TestSupport.h"
 

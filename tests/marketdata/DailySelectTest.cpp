@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/TMainWindow.h"
-#include "core/state/Paths.h"
-#include "marketdata/DIA_9.h"
+#include "base/Paths.h"
+#include "marketdata/DailyMarketPickerDialog.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -140,7 +140,7 @@ TEST_F(DailySelectMarket, AFileRemovedAfterSelectIsAnImproperName) {
 }
 
 TEST_F(DailySelectMarket, TheTemplateIsTheSelectMarketLayout) {
-  const DialogTemplate& t = DIA_9_Template();
+  const DialogTemplate& t = DailyMarketPickerTemplate();
   EXPECT_EQ(t.caption, "Select Market");
   EXPECT_EQ(t.cx, 143);
   EXPECT_EQ(t.cy, 96);

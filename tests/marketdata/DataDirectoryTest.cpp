@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "marketdata/MarketFile.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "core/state/Paths.h"
-#include "core/state/SafeWrite.h"
-#include "marketdata/TOVEditor.h"
+#include "base/Paths.h"
+#include "base/SafeWrite.h"
+#include "marketdata/DataFileEditor.h"
 #include "platform/recording/RecordingEditor.h"
 #include "tests/support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "marketdata/DIA_10.h"
+#include "marketdata/DailyBarDialog.h"
 #include "marketdata/DailyKeypad.h"
 #include "tests/support/TestSupport.h"
 
@@ -198,7 +198,7 @@ struct KeypadDialog {
   KeypadDialog() { state.MarketName = "GOLD.DAT"; }
   int Run(RecordingPlatform::Script script) {
     platform.ExpectDialog("DIA_10", std::move(script));
-    TDIA_10Dlg dialog(&owner, "DIA_10");
+    DailyBarDialog dialog(&owner, "DIA_10");
     return platform.ExecDialog(dialog);
   }
   ProgramState state;
@@ -274,7 +274,7 @@ TEST(KeypadDialog, NoMarketNameIsSaidAndTheKeypadWorksAllTheSame) {
 }
 
 TEST(KeypadDialog, TheTemplateHasItsSixteenControlsAndGroups) {
-  const DialogTemplate& t = DIA_10_Template();
+  const DialogTemplate& t = DailyBarTemplate();
   EXPECT_EQ(t.caption, "Add Daily Data");
   EXPECT_EQ(t.cx, 230);
   EXPECT_EQ(t.cy, 171);

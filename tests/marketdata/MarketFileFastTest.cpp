@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/DosTextReader.h"
+#include "base/DosTextReader.h"
 #include "marketdata/MarketFile.h"
 #include "platform/Window.h"
 #include "tests/support/TestSupport.h"

@@ -4,8 +4,8 @@
 
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "core/state/Paths.h"
-#include "marketdata/DIA_3.h"
+#include "base/Paths.h"
+#include "marketdata/SelectMarketsDialog.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

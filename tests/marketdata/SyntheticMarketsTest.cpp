@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/state/CNumbers.h"
-#include "core/state/ProgramState.h"
+#include "base/CNumbers.h"
+#include "base/ProgramState.h"
 #include "marketdata/MarketFile.h"
 #include "marketdata/SyntheticMarkets.h"
 #include "platform/Window.h"

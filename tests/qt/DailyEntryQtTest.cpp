@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/MainMenu.h"
-#include "marketdata/TOVEditor.h"
+#include "marketdata/DataFileEditor.h"
 #include "platform/EditWindow.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"

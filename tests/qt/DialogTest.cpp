@@ -15,8 +15,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/DIA_1.h"
-#include "core/DIA_6.h"
+#include "core/AboutDialog.h"
+#include "core/DataDirDialog.h"
 #include "core/MainMenu.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtControls.h"
@@ -73,7 +73,7 @@ class PickerOnScreen : public ::testing::Test {
 };
 
 TEST_F(PickerOnScreen, ControlsStandAtTheirTemplatePositions) {
-  const DialogTemplate& t = DIA_6_Template();
+  const DialogTemplate& t = DataDirTemplate();
   bool checked = false;
   qtest::WhenModal("Data", [&](QWidget& dialog) {
     const QFont font = LayoutFont();
@@ -180,7 +180,7 @@ class TChoiceDlg : public TDialog {
   }
   void SetupWindow() override { One.Check(); }
   void OpenNested(TMessage&) {
-    TDIA_1Dlg about(this, "DIA_1");
+    AboutDialog about(this, "DIA_1");
     nestedResult = GetPlatform().ExecDialog(about);
     Status.SetText("back");
   }

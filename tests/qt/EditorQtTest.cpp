@@ -16,8 +16,8 @@
 #include <filesystem>
 
 #include "core/MainMenu.h"
-#include "core/state/Paths.h"
-#include "marketdata/TOVEditor.h"
+#include "base/Paths.h"
+#include "marketdata/DataFileEditor.h"
 #include "platform/qt/QtEditorWidget.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -12,7 +12,7 @@
 #include "platform/qt/ImageExport.h"
 #include "platform/qt/QPainterSurface.h"
 #include "platform/qt/QtDrawingArea.h"
-#include "reports/DIA_15.h"
+#include "reports/CorrelationChartDialog.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "core/TMainWindow.h"
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtPlatform.h"
 

@@ -9,7 +9,7 @@
 
 #include "analysis/NetStore.h"
 #include "analysis/ReportFile.h"
-#include "core/state/Paths.h"
+#include "base/Paths.h"
 #include "marketdata/CsvImport.h"
 #include "marketdata/DailyEntry.h"
 #include "marketdata/MarketFile.h"

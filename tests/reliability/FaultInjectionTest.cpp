@@ -15,7 +15,7 @@
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
 #include "marketdata/DailyEntry.h"
-#include "marketdata/TOVEditor.h"
+#include "marketdata/DataFileEditor.h"
 #include "platform/EditWindow.h"
 #include "platform/recording/RecordingEditor.h"
 #include "tests/reliability/FaultOps.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/SafeWrite.h"
+#include "base/SafeWrite.h"
 
 namespace test {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "core/state/SafeWrite.h"
+#include "base/SafeWrite.h"
 #include "marketdata/DailyEntry.h"
 #include "platform/Window.h"
 #include "tests/reliability/FaultOps.h"

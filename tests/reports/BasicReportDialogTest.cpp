@@ -2,8 +2,8 @@
 
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "reports/DIA_12.h"
-#include "reports/DIA_13.h"
+#include "reports/BasicReportPickerDialog.h"
+#include "reports/BasicReportDialog.h"
 #include "tests/reports/ReportFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -191,7 +191,7 @@ TEST_F(BasicReportDialogTest, TheReportRefusesInItsOrderAndStillOpensEmpty) {
     platform.ExpectDialog("DIA_13", [&](TDialog& report) {
       EXPECT_EQ(Fields(report), std::vector<std::string>(6, ""));
     });
-    TDIA_13Dlg report(&parent, "DIA_13");
+    BasicReportDialog report(&parent, "DIA_13");
     EXPECT_EQ(platform.ExecDialog(report), IDCANCEL);
     EXPECT_EQ(platform.MessageTexts(), c.messages) << c.marketName << " rows " << c.rows;
     for (const RecordedMessage& message : platform.messages) EXPECT_EQ(message.owner, &report);

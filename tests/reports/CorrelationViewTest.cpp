@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "reports/DIA_14.h"
-#include "reports/DIA_15.h"
+#include "reports/CorrelationPickerDialog.h"
+#include "reports/CorrelationChartDialog.h"
 #include "tests/reports/GraphFixture.h"
 
 namespace {
@@ -33,7 +33,7 @@ class CorrelationViewTest : public graphs_test::GraphFixture {
     platform_.ExpectDialog("DIA_14", std::move(script));
     for (auto& [dialog, nested] : then_) platform_.ExpectDialog(dialog, std::move(nested));
     then_.clear();
-    TDIA_14Dlg dialog(&owner_, "DIA_14");
+    CorrelationPickerDialog dialog(&owner_, "DIA_14");
     result_ = platform_.ExecDialog(dialog);
   }
   static void Pick(TDialog& d, const char* name) {

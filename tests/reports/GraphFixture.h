@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"
 #include "platform/recording/RecordingSurface.h"

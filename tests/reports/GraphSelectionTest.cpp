@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "reports/DIA_2.h"
-#include "reports/DIA_8.h"
+#include "reports/GraphSeriesDialog.h"
+#include "reports/GraphMarketPickerDialog.h"
 #include "tests/reports/GraphFixture.h"
 
 namespace {
@@ -19,7 +19,7 @@ class GraphSelectionTest : public graphs_test::GraphFixture {
     platform_.ExpectDialog("DIA_8", std::move(script));
     for (auto& [dialog, nested] : then_) platform_.ExpectDialog(dialog, std::move(nested));
     then_.clear();
-    TDIA_8Dlg dialog(&owner_, "DIA_8");
+    GraphMarketPickerDialog dialog(&owner_, "DIA_8");
     result_ = platform_.ExecDialog(dialog);
   }
   static void Choose(TDialog& d, const char* file) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reports/DIA_16.h"
+#include "reports/MarketGraphDialog.h"
 #include "tests/reports/GraphFixture.h"
 
 namespace {
@@ -45,7 +45,7 @@ class MarketGraphTest : public GraphFixture {
   // Opens the graph; `script` may act on it (repaint it) before it closes.
   const SurfaceRecord& Open(RecordingPlatform::Script script = {}) {
     platform_.ExpectDialog("DIA_16", std::move(script));
-    TDIA_16Dlg dialog(&owner_, "DIA_16");
+    MarketGraphDialog dialog(&owner_, "DIA_16");
     platform_.ExecDialog(dialog);
     const SurfaceRecord* record = surfaces_.Last(100);
     EXPECT_NE(record, nullptr);
@@ -242,7 +242,7 @@ TEST_F(MarketGraphTest, ExitEndsWithOneOnAClickOnly) {
     EXPECT_FALSE(dialog.IsClosed());
     dialog.UserClicked(IDOK);
   });
-  TDIA_16Dlg dialog(&owner_, "DIA_16");
+  MarketGraphDialog dialog(&owner_, "DIA_16");
   EXPECT_EQ(platform_.ExecDialog(dialog), IDOK);
 }
 

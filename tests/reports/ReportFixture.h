@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 
 namespace test {
 

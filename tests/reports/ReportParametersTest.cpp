@@ -5,7 +5,7 @@
 
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "reports/DIA_17.h"
+#include "reports/ReportParametersDialog.h"
 #include "reports/ParameterKeypad.h"
 #include "tests/support/TestSupport.h"
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/state/CNumbers.h"
-#include "core/state/Paths.h"
+#include "base/CNumbers.h"
+#include "base/Paths.h"
 #include "marketdata/MarketFile.h"
 
 namespace test {

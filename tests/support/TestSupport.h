@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "platform/recording/RecordingPlatform.h"
 
 namespace test {

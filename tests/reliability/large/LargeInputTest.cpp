@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/state/ProgramState.h"
+#include "base/ProgramState.h"
 #include "marketdata/CsvImport.h"
 #include "marketdata/DailyEntry.h"
 #include "marketdata/MarketFile.h"

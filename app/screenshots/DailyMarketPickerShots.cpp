@@ -1,0 +1,29 @@
+// "Select Market" of Data > Add Daily Data..., with a market file chosen by Select.
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QWidget>
+
+#include "app/screenshots/Shots.h"
+#include "core/MainMenu.h"
+#include "platform/qt/QtControls.h"
+
+namespace {
+
+void ClickControl(QWidget& dialog, int id) {
+  for (auto* button : dialog.findChildren<QAbstractButton*>())
+    if (ControlIdOf(button) == id) button->click();
+}
+
+void SelectMarket(ShotContext& shot) {
+  shot.ShootModal("select-market", [&] { shot.Trigger(CM_ADDDAILYDATA); }, [](QWidget& dialog) {
+    auto* list = dialog.findChild<QListWidget*>();
+    if (list == nullptr || list->count() == 0) return;
+    const auto found = list->findItems("CRUDE.DAT", Qt::MatchExactly);
+    list->setCurrentItem(found.isEmpty() ? list->item(0) : found.front());
+    ClickControl(dialog, 110);  // Select
+  });
+}
+
+}  // namespace
+
+REGISTER_SHOT("DIA_9", SelectMarket);

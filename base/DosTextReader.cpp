@@ -1,0 +1,119 @@
+#include "base/DosTextReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr char kCtrlZ = 26;
+}  // namespace
+
+DosTextReader::DosTextReader() : buffer_(kBufferSize) {}
+
+DosTextReader::~DosTextReader() { Close(); }
+
+bool DosTextReader::Open(const std::string& path) {
+  Close();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  Seek(0);
+  return true;
+}
+
+void DosTextReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  pos_ = len_ = 0;
+  bufferStart_ = 0;
+  ended_ = eof_ = ctrlZ_ = lastHadNul_ = false;
+  line_.clear();
+}
+
+bool DosTextReader::Refill() {
+  if (fd_ < 0) return false;
+  bufferStart_ += len_;
+  pos_ = len_ = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    if (got > 0) {
+      len_ = static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return false;  // end of file, or a read error, which ends the text the same way
+  }
+}
+
+std::string_view DosTextReader::Read(std::size_t maxChars) {
+  line_.clear();
+  lastHadNul_ = false;
+  while (line_.size() < maxChars) {
+    if (ended_) {
+      eof_ = true;
+      break;
+    }
+    if (pos_ == len_ && !Refill()) {
+      ended_ = eof_ = true;
+      break;
+    }
+    // Copy the run of ordinary characters at once.
+    const char* start = buffer_.data() + pos_;
+    std::size_t room = std::min(len_ - pos_, maxChars - line_.size());
+    std::size_t run = 0;
+    while (run < room) {
+      const char c = start[run];
+      if (c == '\n' || c == '\r' || c == kCtrlZ) break;
+      ++run;
+    }
+    line_.append(start, run);
+    pos_ += run;
+    if (run == room) continue;
+    const char c = buffer_[pos_++];
+    if (c == '\r') continue;
+    if (c == kCtrlZ) {
+      ended_ = eof_ = ctrlZ_ = true;
+      break;
+    }
+    line_.push_back('\n');
+    break;
+  }
+  const std::size_t nul = line_.find('\0');
+  if (nul == std::string::npos) return line_;
+  lastHadNul_ = true;
+  return std::string_view(line_).substr(0, nul);
+}
+
+std::string_view DosTextReader::ReadWholeLine() {
+  constexpr std::size_t kPiece = 1 << 16;
+  whole_.clear();
+  bool hadNul = false;
+  for (;;) {
+    Read(kPiece);
+    whole_.append(line_);
+    hadNul = hadNul || lastHadNul_;
+    if (eof_ || line_.empty() || line_.back() == '\n') break;
+  }
+  lastHadNul_ = hadNul;
+  const std::size_t nul = whole_.find('\0');
+  return std::string_view(whole_).substr(0, nul == std::string::npos ? whole_.size() : nul);
+}
+
+std::uint64_t DosTextReader::Tell() const { return bufferStart_ + pos_; }
+
+void DosTextReader::Seek(std::uint64_t offset) {
+  pos_ = len_ = 0;
+  bufferStart_ = offset;
+  ended_ = eof_ = ctrlZ_ = false;
+  if (fd_ >= 0) ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/BaseDirDialog.h"
+#include "core/DataDirDialog.h"
+#include "core/MainMenu.h"
+#include "core/TMainWindow.h"
+#include "base/Paths.h"
+#include "platform/DirList.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::string Canonical(const std::string& path) { return std::filesystem::canonical(path).string(); }
+
+class DirPickerTest : public ::testing::Test {
+ protected:
+  DirPickerTest() : cwd_(base_.path()) {
+    std::filesystem::create_directories(data_ / "gold/sub");
+    std::filesystem::create_directories(data_ / "Silver");
+    std::filesystem::create_directories(data_ / ".hidden");
+    test::WriteFile(data_ / "a.dat", "");
+    test::WriteFile(base_ / "ORVNT15.PTH", Canonical(data_.path()) + "\r\n/out\r\n/nets\r\n");
+    window_ = std::make_unique<TMainWindow>(state_, platform_, "ORVANT 1.5");
+  }
+
+  // Runs the Data picker with `script`.
+  void RunData(RecordingPlatform::Script script) {
+    platform_.ExpectDialog("DIA_6", std::move(script));
+    window_->Command(CM_DATA);
+    ASSERT_TRUE(platform_.unexpectedDialogs.empty());
+  }
+
+  test::TempDir base_;
+  test::TempDir data_;
+  test::ScopedCwd cwd_;
+  RecordingPlatform platform_;
+  ProgramState state_;
+  std::unique_ptr<TMainWindow> window_;
+};
+
+TEST_F(DirPickerTest, ListsSubdirectoriesAndPlacesSortedWithoutHiddenEntriesOrFiles) {
+  RunData([&](TDialog& dialog) {
+    EXPECT_EQ(dialog.Item(107)->text, Canonical(data_.path()));
+    EXPECT_EQ(dialog.Item(108)->items,
+              (std::vector<std::string>{"[..]", "[gold]", "[Silver]", "[-/-]", "[-~-]"}));
+  });
+}
+
+TEST_F(DirPickerTest, SelectGoesIntoASubdirectoryAndUpAgainAndUseTakesTheLabel) {
+  RunData([&](TDialog& dialog) {
+    ASSERT_TRUE(dialog.UserSelectedText(108, "[gold]"));
+    dialog.UserClicked(106);
+    EXPECT_EQ(dialog.Item(107)->text, Canonical(data_ / "gold"));
+    EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_ / "gold"));
+    ASSERT_TRUE(dialog.UserSelectedText(108, "[sub]"));
+    dialog.UserClicked(106);
+    ASSERT_TRUE(dialog.UserSelectedText(108, "[..]"));
+    dialog.UserClicked(106);
+    EXPECT_EQ(dialog.Item(107)->text, Canonical(data_ / "gold"));
+    // Use with an entry selected goes into it first.
+    ASSERT_TRUE(dialog.UserSelectedText(108, "[sub]"));
+    dialog.UserClicked(IDOK);
+  });
+  EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_ / "gold/sub"));
+  EXPECT_EQ(test::Cwd(), state_.Base_Path);
+}
+
+TEST_F(DirPickerTest, CancelRestoresTheOpeningValueAndEntersTheBaseDirectory) {
+  const std::string before = state_.PathBoxData.inputLineData;
+  RunData([&](TDialog& dialog) {
+    ASSERT_TRUE(dialog.UserSelectedText(108, "[gold]"));
+    dialog.UserClicked(106);
+    dialog.UserClicked(IDCANCEL);
+  });
+  EXPECT_EQ(state_.PathBoxData.inputLineData, before);
+  EXPECT_EQ(test::Cwd(), state_.Base_Path);
+  // Closing with the system menu is Cancel too.
+  RunData([&](TDialog& dialog) {
+    ASSERT_TRUE(dialog.UserSelectedText(108, "[gold]"));
+    dialog.UserClicked(106);
+    dialog.UserClosed();
+  });
+  EXPECT_EQ(state_.PathBoxData.inputLineData, before);
+}
+
+TEST_F(DirPickerTest, SelectWithNothingSelectedDoesNothingAndUseKeepsTheDirectory) {
+  RunData([&](TDialog& dialog) {
+    dialog.UserClicked(106);
+    EXPECT_EQ(dialog.Item(107)->text, Canonical(data_.path()));
+    dialog.UserClicked(IDOK);
+  });
+  EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_.path()));
+}
+
+TEST_F(DirPickerTest, ATargetThatNamesNoDirectoryListsTheBaseDirectoryAndUseTakesIt) {
+  state_.PathBoxData.inputLineData = data_ / "gone";
+  RunData([&](TDialog& dialog) {
+    EXPECT_EQ(dialog.Item(107)->text, state_.Base_Path);
+    dialog.UserClicked(IDOK);
+  });
+  EXPECT_EQ(state_.PathBoxData.inputLineData, state_.Base_Path);
+}
+
+TEST_F(DirPickerTest, ChangeCurrentDirectoryTakesTheBaseOnOkAndKeepsItOnCancel) {
+  const std::string base = state_.Base_Path;
+  platform_.ExpectDialog("DIA_5", [&](TDialog& dialog) {
+    ASSERT_TRUE(dialog.UserSelectedText(106, "[..]"));
+    dialog.UserClicked(108);
+    dialog.UserClicked(IDCANCEL);
+  });
+  window_->Command(CM_CHANGECURRENTDIRECTORY);
+  EXPECT_EQ(state_.Base_Path, base);
+
+  platform_.ExpectDialog("DIA_5", [&](TDialog& dialog) {
+    ASSERT_TRUE(dialog.UserSelectedText(106, "[..]"));
+    dialog.UserClicked(IDOK);
+  });
+  window_->Command(CM_CHANGECURRENTDIRECTORY);
+  EXPECT_EQ(state_.Base_Path, std::filesystem::path(base).parent_path().string());
+  EXPECT_EQ(test::Cwd(), state_.Base_Path);
+}
+
+TEST(DirList, FileListingsHoldOrdinaryVisibleFilesSortedWithoutRegardToCase) {
+  test::TempDir dir;
+  for (const char* name : {"b.dat", "A.DAT", "a.dat", ".hidden", "C.txt"}) test::WriteFile(dir / name, "");
+  std::filesystem::create_directory(dir / "Zdir");
+  EXPECT_EQ(ListFiles(dir.path()), (std::vector<std::string>{"A.DAT", "a.dat", "b.dat", "C.txt"}));
+  EXPECT_TRUE(ListFiles(dir / "missing").empty());
+}
+
+}  // namespace
