@@ -50,6 +50,8 @@ void CorrelateMarketsPlain(ProgramState& state) {
 }
 
 void CorrelateMarkets(ProgramState& state, CorrelationWay way) {
-  if (way == CorrelationWay::Plain) CorrelateMarketsPlain(state);
-  else CorrelateMarketsFast(state);
+  if (way == CorrelationWay::Plain)
+    CorrelateMarketsPlain(state);
+  else
+    CorrelateMarketsFast(state);
 }

@@ -123,7 +123,8 @@ void CorrelateMarketsFast(ProgramState& state, const CorrelationWorkers& workers
   state.CorrLine = nullptr;
   state.CurrFile = nullptr;
   if (state.HeadFile != nullptr) state.Target = nullptr;
-  std::vector<Batch> batches = PlanBatches(static_cast<int>(windows.size()), std::max<std::size_t>(1, workers.batchPairs));
+  std::vector<Batch> batches =
+      PlanBatches(static_cast<int>(windows.size()), std::max<std::size_t>(1, workers.batchPairs));
   if (batches.empty()) return;
   const unsigned threads = workers.threads != 0 ? workers.threads : UsableCores();
   ComputeAhead(

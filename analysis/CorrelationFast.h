@@ -15,7 +15,7 @@
 struct ProgramState;
 
 struct CorrelationWorkers {
-  unsigned threads = 0;                          // 0: one per core this process may run on
+  unsigned threads = 0;                           // 0: one per core this process may run on
   std::size_t batchPairs = std::size_t{1} << 18;  // pairs computed ahead of the list per batch
 };
 

@@ -49,8 +49,10 @@ inline float PercentCorrelation(const PairSums& s) {
 inline CorelData* AppendRecord(ProgramState& state) {
   CorelData* record = state.NewCorelRecord();
   record->next = nullptr;
-  if (state.CorrLine == nullptr) state.HeadLine = record;
-  else state.CorrLine->next = record;
+  if (state.CorrLine == nullptr)
+    state.HeadLine = record;
+  else
+    state.CorrLine->next = record;
   state.CorrLine = record;
   return record;
 }

@@ -37,8 +37,10 @@ void StoreDirectionalIndex(Matrix& m, int d) {
   float pdm = realmax(static_cast<float>(high - static_cast<double>(oldhi)), 0.0f);
   float ndm = realmax(static_cast<float>(static_cast<double>(oldlo) - low), 0.0f);
   if (pdm > 0 && ndm > 0) {
-    if (pdm < ndm) pdm = 0;
-    else ndm = 0;  // equal movements keep the plus movement
+    if (pdm < ndm)
+      pdm = 0;
+    else
+      ndm = 0;  // equal movements keep the plus movement
   }
   if (tr == 0.0f) {
     // A day without any range (its high, low and the previous close all equal) has no
@@ -62,8 +64,10 @@ RowSums LongPass(Matrix& m, int n) {
     s.losq = Add(s.losq, low * low);
     const float oldcl = m[d - 1][col::close];
     const float close = m[d][col::close];
-    if (close > oldcl) s.up = Add(s.up, static_cast<double>(close) - static_cast<double>(oldcl));
-    else s.down = Add(s.down, static_cast<double>(oldcl) - static_cast<double>(close));
+    if (close > oldcl)
+      s.up = Add(s.up, static_cast<double>(close) - static_cast<double>(oldcl));
+    else
+      s.down = Add(s.down, static_cast<double>(oldcl) - static_cast<double>(close));
     StoreDirectionalIndex(m, d);
     s.pditot = Add(s.pditot, m[d][col::pdi]);
     s.nditot = Add(s.nditot, m[d][col::ndi]);
@@ -84,9 +88,8 @@ bool StoreAverages(Matrix& m, int n, RowSums& s) {
   const float di_diff = static_cast<float>(static_cast<double>(row[col::ave_pdi]) - row[col::ave_ndi]);
   const float di_sum = static_cast<float>(static_cast<double>(row[col::ave_pdi]) + row[col::ave_ndi]);
   // No directional movement in 18 days: the index is 0 rather than a division by zero.
-  row[col::adx] = di_sum == 0.0f
-                      ? 0.0f
-                      : static_cast<float>(static_cast<double>(di_diff) / static_cast<double>(di_sum) * 100.0);
+  row[col::adx] =
+      di_sum == 0.0f ? 0.0f : static_cast<float>(static_cast<double>(di_diff) / static_cast<double>(di_sum) * 100.0);
   row[col::high_std] = SampleStd(s.hisq, s.hitot);
   row[col::low_std] = SampleStd(s.losq, s.lotot);
   row[col::high_ave] = static_cast<float>(static_cast<double>(s.hitot) / kLongDays);

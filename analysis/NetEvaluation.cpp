@@ -77,7 +77,7 @@ void RunScale(ProgramState& state) {
                        static_cast<double>(record.Market_Info[r - 2][col::neural]);
     const float avespike = static_cast<float>(sum / 3.0);
     const double mid = (static_cast<double>(row[col::high]) + static_cast<double>(row[col::low])) / 2.0;
-    row[col::neural_price] = static_cast<float>(static_cast<double>(avespike) * 0.333 +
-                                                static_cast<double>(row[col::neural]) * 0.667 + mid);
+    row[col::neural_price] =
+        static_cast<float>(static_cast<double>(avespike) * 0.333 + static_cast<double>(row[col::neural]) * 0.667 + mid);
   }
 }

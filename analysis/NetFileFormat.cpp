@@ -32,20 +32,24 @@ std::string ValueLine(const float* values, int count) {
   return Joined(values, count, 1);
 }
 
-const char* PassedOverLine(int line) {
-  return line == 5 ? "HIDDEN LAYER WEIGHTS" : "OUTPUT LAYER WEIGHTS";
-}
+const char* PassedOverLine(int line) { return line == 5 ? "HIDDEN LAYER WEIGHTS" : "OUTPUT LAYER WEIGHTS"; }
 
 }  // namespace
 
 NetFileLine LineOf(NetworkValues& values, int line) {
   switch (line) {
-    case 1: return {values.inputMin, kNetInputs};
-    case 2: return {values.inputMax, kNetInputs};
-    case 3: return {&values.outputMin, 1};
-    case 4: return {&values.outputMax, 1};
-    case 17: return {values.output, kNetHidden + 1};
-    default: break;
+    case 1:
+      return {values.inputMin, kNetInputs};
+    case 2:
+      return {values.inputMax, kNetInputs};
+    case 3:
+      return {&values.outputMin, 1};
+    case 4:
+      return {&values.outputMax, 1};
+    case 17:
+      return {values.output, kNetHidden + 1};
+    default:
+      break;
   }
   if (line >= 6 && line < 6 + kNetHidden) return {values.hidden[line - 6], kNetInputs + 1};
   return {};

@@ -50,8 +50,8 @@ SampleSplit SplitSamples(std::size_t count);
 
 // What training did.
 struct TrainingRun {
-  int epochs = 0;      // epochs run
-  int bestEpoch = 0;   // the epoch whose network was kept
+  int epochs = 0;             // epochs run
+  int bestEpoch = 0;          // the epoch whose network was kept
   double validationRmse = 0;  // of the kept network in training, thirty-seconds
 };
 
@@ -69,9 +69,9 @@ std::vector<float> NetworkForecasts(NetworkStore& store, const std::vector<Train
 struct TestFigures {
   std::size_t samples = 0;
   SampleSplit split;
-  double rmseNetwork = 0;  // root mean square error of the network's forecast of the move
-  double rmseNaive = 0;    // the same of "no change" (a forecast move of 0)
-  double rmseClose = 0;    // the same of "the next mid is today's close", a stronger plain rule
+  double rmseNetwork = 0;          // root mean square error of the network's forecast of the move
+  double rmseNaive = 0;            // the same of "no change" (a forecast move of 0)
+  double rmseClose = 0;            // the same of "the next mid is today's close", a stronger plain rule
   std::size_t directionDays = 0;   // test days whose mid price moved
   std::size_t directionRight = 0;  // of them, those whose forecast had the move's sign
 };

@@ -42,9 +42,7 @@ std::string ReportFileContent(const AnalData& record) {
   return content;
 }
 
-std::string ReportFileName(const AnalData& record) {
-  return record.name.substr(0, record.name.find('.')) + ".OUT";
-}
+std::string ReportFileName(const AnalData& record) { return record.name.substr(0, record.name.find('.')) + ".OUT"; }
 
 bool WriteFile(ProgramState& state, TWindow& owner) {
   const AnalData& record = *state.CurrFile;

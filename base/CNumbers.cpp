@@ -82,7 +82,8 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
     if (fraction >= 0) ++fraction;
   }
   if (digits == 0 || fraction > 22) return false;
-  const double magnitude = fraction > 0 ? static_cast<double>(mantissa) / kPow10[fraction] : static_cast<double>(mantissa);
+  const double magnitude =
+      fraction > 0 ? static_cast<double>(mantissa) / kPow10[fraction] : static_cast<double>(mantissa);
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -58,7 +58,8 @@ std::uint64_t LineFeedMask(const char* data) {
   std::uint64_t mask = 0;
   for (int part = 0; part < 4; ++part) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * part);
+    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))))
+            << (16 * part);
   }
   return mask;
 }
@@ -92,7 +93,8 @@ void CountInBuffer(const char* data, std::size_t at, std::size_t limit, std::uin
     if (taken == 0) at = CountShortLines(data, at, limit, base, maxChars, counter);
     if (at == limit) break;
     const void* found = std::memchr(data + at, '\n', limit - at);
-    const std::size_t lineFeed = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : limit;
+    const std::size_t lineFeed =
+        found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : limit;
     if (taken == 0 && found != nullptr && lineFeed - at < maxChars) {
       at = lineFeed + 1;
       counter.Ended(base + at);
@@ -118,7 +120,8 @@ std::uint64_t DosTextReader::CountReads(std::size_t maxChars, std::span<std::uin
       break;
     }
     const void* ctrlZ = std::memchr(buffer_.data() + pos_, kCtrlZ, len_ - pos_);
-    const std::size_t limit = ctrlZ != nullptr ? static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - buffer_.data()) : len_;
+    const std::size_t limit =
+        ctrlZ != nullptr ? static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - buffer_.data()) : len_;
     CountInBuffer(buffer_.data(), pos_, limit, bufferStart_, maxChars, taken, counter);
     pos_ = limit;
     if (ctrlZ != nullptr) {

@@ -22,7 +22,7 @@ class NodePool {
   Node* New() {
     if (chunks_.empty() || used_ == ChunkNodes(chunks_.size() - 1)) {
       const std::size_t bytes = ChunkNodes(chunks_.size()) * sizeof(Node);
-      chunks_.emplace_back(static_cast<Node*>(::operator new(bytes, std::align_val_t{alignof(Node)})));
+      chunks_.emplace_back(static_cast<Node*>(::operator new (bytes, std::align_val_t{alignof(Node)})));
       used_ = 0;
     }
     Node* node = ::new (chunks_.back().get() + used_) Node();
@@ -51,7 +51,7 @@ class NodePool {
   }
 
   struct Release {
-    void operator()(Node* chunk) const { ::operator delete(chunk, std::align_val_t{alignof(Node)}); }
+    void operator()(Node* chunk) const { ::operator delete (chunk, std::align_val_t{alignof(Node)}); }
   };
   std::vector<std::unique_ptr<Node, Release>> chunks_;
   std::size_t used_ = 0;  // nodes built in the last chunk

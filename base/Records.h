@@ -48,7 +48,7 @@ enum Column : int {
 };
 }  // namespace col
 
-constexpr int kMatrixRows = 61;     // 60 data rows at most and the end marker
+constexpr int kMatrixRows = 61;  // 60 data rows at most and the end marker
 constexpr int kMatrixCols = 23;
 constexpr int kMaxDataRows = 60;
 constexpr int kFirstIndicatorRow = 18;

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -72,16 +72,13 @@ bool FileOps::Write(int fd, const char* data, std::size_t size) {
 
 bool FileOps::Sync(int fd) { return ::fsync(fd) == 0; }
 bool FileOps::Close(int fd) { return ::close(fd) == 0; }
-bool FileOps::Rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool FileOps::Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 void FileOps::Remove(const std::string& path) { ::unlink(path.c_str()); }
 
 void SetFileOps(FileOps* ops) { g_ops = ops; }
 FileOps& CurrentFileOps() { return g_ops != nullptr ? *g_ops : RealOps(); }
 
-bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy,
-                 std::string* error) {
+bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy, std::string* error) {
   FileOps& ops = CurrentFileOps();
   const std::string target = ResolveTarget(path);
   const std::string dir = DirectoryOf(target);

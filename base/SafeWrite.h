@@ -30,5 +30,4 @@ FileOps& CurrentFileOps();
 
 // Replaces (or creates) `path` with `content`. On failure returns false, leaves the old file
 // whole and puts the reason (from strerror) into `error`.
-bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy,
-                 std::string* error = nullptr);
+bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy, std::string* error = nullptr);

@@ -9,21 +9,31 @@
 class ShortName {
  public:
   ShortName() { Clear(); }
-  ShortName(std::string_view text) { Clear(); Assign(text); }  // NOLINT: converts like a string
+  ShortName(std::string_view text) {
+    Clear();
+    Assign(text);
+  }  // NOLINT: converts like a string
   // An inline text is copied as its 16 bytes: a correlation list copies millions of names.
   ShortName(const ShortName& other) {
-    if (other.OnHeap()) Clear(), Assign(other.view());
-    else CopyInline(other);
+    if (other.OnHeap())
+      Clear(), Assign(other.view());
+    else
+      CopyInline(other);
   }
   ShortName(ShortName&& other) noexcept;
   ShortName& operator=(const ShortName& other) {
     if (this == &other) return *this;
-    if (OnHeap() || other.OnHeap()) Assign(other.view());
-    else CopyInline(other);
+    if (OnHeap() || other.OnHeap())
+      Assign(other.view());
+    else
+      CopyInline(other);
     return *this;
   }
   ShortName& operator=(ShortName&& other) noexcept;
-  ShortName& operator=(std::string_view text) { Assign(text); return *this; }
+  ShortName& operator=(std::string_view text) {
+    Assign(text);
+    return *this;
+  }
   ~ShortName() { Release(); }
 
   void Assign(std::string_view text);
@@ -39,7 +49,10 @@ class ShortName {
   static constexpr std::size_t kInline = 15;
   static constexpr std::uint8_t kHeap = 0xFF;
   // A heap text keeps its pointer in bytes 0 to 7 and its size in bytes 8 to 11.
-  void Clear() { bytes_[0] = '\0'; tag_ = 0; }
+  void Clear() {
+    bytes_[0] = '\0';
+    tag_ = 0;
+  }
   void CopyInline(const ShortName& other) { std::memcpy(bytes_, other.bytes_, sizeof bytes_), tag_ = other.tag_; }
   void Release();
   bool OnHeap() const { return tag_ == kHeap; }

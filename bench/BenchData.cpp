@@ -140,8 +140,10 @@ void FillCorrelationRecords(ProgramState& state, int markets) {
       if (kind < 5) row[col::pdi] = static_cast<float>(random.Uniform());
       if (kind != 0 && kind != 9) row[col::ndi] = static_cast<float>(random.Uniform());
     }
-    if (last == nullptr) state.HeadFile = record;
-    else last->next = record;
+    if (last == nullptr)
+      state.HeadFile = record;
+    else
+      last->next = record;
     last = record;
   }
 }
@@ -152,8 +154,10 @@ void SelectMarkets(ProgramState& state, const std::string& dir, const std::vecto
   for (const std::string& name : fileNames) {
     FileList* node = state.NewFileNode();
     node->FileName = name;
-    if (last == nullptr) state.Head = node;
-    else last->next = node;
+    if (last == nullptr)
+      state.Head = node;
+    else
+      last->next = node;
     last = node;
   }
 }

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "analysis/Indicators.h"
-#include "bench/BenchData.h"
 #include "base/Paths.h"
+#include "bench/BenchData.h"
 #include "marketdata/MarketFile.h"
 #include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"

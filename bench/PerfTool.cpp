@@ -112,9 +112,11 @@ int Rss(int k) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 4 && args[0] == "markets") return Markets(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()));
+  if (args.size() == 4 && args[0] == "markets")
+    return Markets(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()));
   if (args.size() == 2 && args[0] == "load") return Load(args[1]);
-  if (args.size() == 4 && args[0] == "correlate") return Correlate(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args[3]);
+  if (args.size() == 4 && args[0] == "correlate")
+    return Correlate(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args[3]);
   if (args.size() == 2 && args[0] == "rss") return Rss(std::atoi(args[1].c_str()));
   std::fprintf(stderr, "usage: orvant-perf markets DIR K L | load DATADIR | correlate K RUNS CSV | rss K\n");
   return 2;

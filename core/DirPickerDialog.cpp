@@ -5,12 +5,8 @@
 #include "platform/DirList.h"
 
 DirPickerDialog::DirPickerDialog(TWindow* parent, const DialogTemplate& dialogTemplate, PickerIds ids,
-                             std::string& target, std::string& saved, bool enterBaseOnClose)
-    : TDialog(parent, dialogTemplate),
-      ids_(ids),
-      target_(target),
-      saved_(saved),
-      enterBaseOnClose_(enterBaseOnClose) {
+                                 std::string& target, std::string& saved, bool enterBaseOnClose)
+    : TDialog(parent, dialogTemplate), ids_(ids), target_(target), saved_(saved), enterBaseOnClose_(enterBaseOnClose) {
   saved_ = target_;
   DoubleClickActsAs(ids_.list, ids_.select);  // a double click on an entry goes into it
 }

@@ -17,8 +17,8 @@ class DirPickerDialog : public TDialog {
  public:
   // `target` is the path edited, `saved` where its opening value is kept; `enterBaseOnClose`
   // makes the base directory current again when the dialog closes.
-  DirPickerDialog(TWindow* parent, const DialogTemplate& dialogTemplate, PickerIds ids,
-                std::string& target, std::string& saved, bool enterBaseOnClose);
+  DirPickerDialog(TWindow* parent, const DialogTemplate& dialogTemplate, PickerIds ids, std::string& target,
+                  std::string& saved, bool enterBaseOnClose);
 
   void SetupWindow() override;
   void Ok(TMessage& msg) override;
@@ -47,12 +47,12 @@ struct PickerLayout {
   const char* caption;
   int x, y, cx, cy;
   PickerIds ids;
-  const char* confirm;      // "Use" or "OK"
-  const char* firstText;    // "Path to Data"
+  const char* confirm;    // "Use" or "OK"
+  const char* firstText;  // "Path to Data"
   int selectX, selectY, confirmY, cancelY;
   int firstTextX, firstTextY, firstTextCx;
   int labelX, labelY, labelCx;
-  bool directoriesText;     // the "Directories" text above the list
+  bool directoriesText;  // the "Directories" text above the list
   int listX, listY, listCx, listCy;
 };
 DialogTemplate MakePickerTemplate(const PickerLayout& layout);

@@ -3,7 +3,9 @@
 namespace {
 MenuItem Item(int id, const char* text, bool grayed = false) { return MenuItem{id, text, false, grayed, {}}; }
 MenuItem Separator() { return MenuItem{0, "", true, false, {}}; }
-MenuItem Popup(const char* text, std::vector<MenuItem> items) { return MenuItem{0, text, false, false, std::move(items)}; }
+MenuItem Popup(const char* text, std::vector<MenuItem> items) {
+  return MenuItem{0, text, false, false, std::move(items)};
+}
 }  // namespace
 
 const MenuTemplate& ORVANT2Menu() {
@@ -16,11 +18,11 @@ const MenuTemplate& ORVANT2Menu() {
                             Item(CM_SAVEPATHS, "Save Paths..."), Separator(),
                             Item(CM_CHANGECURRENTDIRECTORY, "Change Current Directory...")}),
           Popup("&Data", {Item(CM_ADDDAILYDATA, "Add Daily Data..."), Item(CM_EDITDATAFILE, "Edit Data File...")}),
-          Popup("&Analysis", {Item(CM_SELECTMARKETS, "Select Markets..."),
-                              Item(CM_PREPROCESSDATA, "PreProcess Data", true), Item(CM_CORRELATE, "Correlate", true),
-                              Item(CM_RUNNEURALNETS, "Run Neural Nets", true)}),
-          Popup("&Reports", {Item(CM_BASICREPORT, "Basic Report...", true), Item(CM_CORRELATION, "Correlation...", true),
-                             Item(CM_GRAPHS, "Graphs...", true)}),
+          Popup("&Analysis",
+                {Item(CM_SELECTMARKETS, "Select Markets..."), Item(CM_PREPROCESSDATA, "PreProcess Data", true),
+                 Item(CM_CORRELATE, "Correlate", true), Item(CM_RUNNEURALNETS, "Run Neural Nets", true)}),
+          Popup("&Reports", {Item(CM_BASICREPORT, "Basic Report...", true),
+                             Item(CM_CORRELATION, "Correlation...", true), Item(CM_GRAPHS, "Graphs...", true)}),
       }};
   return menu;
 }

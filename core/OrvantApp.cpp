@@ -5,9 +5,7 @@
 #include "core/TMainWindow.h"
 #include "platform/Platform.h"
 
-void OrvantApp::InitMainWindow() {
-  SetMainWindow(std::make_unique<TMainWindow>(State(), GetPlatform(), Name()));
-}
+void OrvantApp::InitMainWindow() { SetMainWindow(std::make_unique<TMainWindow>(State(), GetPlatform(), Name())); }
 
 int WinMain(ProgramState& state, Platform& platform) {
   const bool loaded = platform.LoadCustomControls();

@@ -12,8 +12,7 @@ class TMainWindow : public TFrameWindow {
     ReadPathsFile,  // the desktop program: the paths file of the current directory is read
     Headless,       // orvant-cli: the caller sets the paths; no file is read, nothing shown
   };
-  TMainWindow(ProgramState& state, Platform& platform, std::string title,
-              StartUp startUp = StartUp::ReadPathsFile);
+  TMainWindow(ProgramState& state, Platform& platform, std::string title, StartUp startUp = StartUp::ReadPathsFile);
   ~TMainWindow() override = default;
 
   std::string GetClassName() const override { return "MainWindow"; }

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<unsigned long> dates = LineDates(result.content);
   FUZZ_CHECK(dates.size() == result.bars && !dates.empty(), "the bar count disagrees with the lines");
   for (std::size_t i = 1; i < dates.size(); ++i)
-    FUZZ_CHECK(dates[i - 1] < dates[i], "dates out of order: " + std::to_string(dates[i - 1]) + " " + std::to_string(dates[i]));
+    FUZZ_CHECK(dates[i - 1] < dates[i],
+               "dates out of order: " + std::to_string(dates[i - 1]) + " " + std::to_string(dates[i]));
   FUZZ_CHECK(dates.front() == result.firstDate && dates.back() == result.lastDate, "first or last date misreported");
 
   const std::string dir = fuzz::ScratchDir();

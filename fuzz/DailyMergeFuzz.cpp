@@ -77,7 +77,9 @@ Expected Split(const std::string& text) {
   return expected;
 }
 
-std::size_t CountLines(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t CountLines(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 }  // namespace
 
@@ -108,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string head = CrLf(expected.head);
   const std::string rest = CrLf(expected.rest);
   FUZZ_CHECK(now.compare(0, head.size(), head) == 0, "the head changed:\n" + now);
-  FUZZ_CHECK(now.size() >= head.size() + rest.size() &&
-                 now.compare(now.size() - rest.size(), rest.size(), rest) == 0,
+  FUZZ_CHECK(now.size() >= head.size() + rest.size() && now.compare(now.size() - rest.size(), rest.size(), rest) == 0,
              "the lines after the bars changed:\n" + now);
   const std::string bars = now.substr(head.size(), now.size() - head.size() - rest.size());
   const std::size_t added = outcome == AddOutcome::Replaced ? 0 : 1;

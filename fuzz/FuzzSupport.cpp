@@ -11,14 +11,18 @@ namespace fuzz {
 const std::string& ScratchDir() {
   // Never destroyed, so that the removal at exit still finds it.
   static const std::string& dir = *new std::string([] {
-    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    const char* base =
+        ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
     std::string pattern = std::string(base) + "/orvant-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
       std::perror("mkdtemp");
       std::abort();
     }
     // Removed at a normal end; a crash leaves it for a look at the files of the input.
-    std::atexit([] { std::error_code ec; std::filesystem::remove_all(ScratchDir(), ec); });
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(ScratchDir(), ec);
+    });
     return pattern;
   }());
   return dir;

@@ -25,7 +25,7 @@ std::string DosText(std::string_view bytes);
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(cond, detail)                                   \
-  do {                                                             \
+#define FUZZ_CHECK(cond, detail)                                    \
+  do {                                                              \
     if (!(cond)) ::fuzz::Fail(__FILE__, __LINE__, #cond, (detail)); \
   } while (0)

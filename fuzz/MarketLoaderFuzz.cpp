@@ -23,7 +23,8 @@ void CheckMatrix(const AnalData& record) {
   for (int r = 0; r < rows; ++r) {
     const float* row = record.Market_Info[r];
     for (int column : {col::date, col::open, col::high, col::low, col::close})
-      FUZZ_CHECK(std::isfinite(row[column]) && row[column] > 0.0f, "row " + std::to_string(r) + " holds a value <= 0 or not finite");
+      FUZZ_CHECK(std::isfinite(row[column]) && row[column] > 0.0f,
+                 "row " + std::to_string(r) + " holds a value <= 0 or not finite");
     for (int column = 0; column < kMatrixCols; ++column)
       FUZZ_CHECK(!std::isnan(row[column]), "row " + std::to_string(r) + " holds NaN");
   }
@@ -55,8 +56,9 @@ void CheckSame(const Load& fast, const Load& plain) {
   const AnalData& b = *plain.state.HeadFile;
   const int rows = DataRows(b);
   FUZZ_CHECK(DataRows(a) == rows, "the two ways loaded other numbers of rows");
-  FUZZ_CHECK(std::memcmp(a.Market_Info, b.Market_Info, sizeof(float) * kMatrixCols * static_cast<std::size_t>(rows)) == 0,
-             "the two ways loaded other rows");
+  FUZZ_CHECK(
+      std::memcmp(a.Market_Info, b.Market_Info, sizeof(float) * kMatrixCols * static_cast<std::size_t>(rows)) == 0,
+      "the two ways loaded other rows");
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ NetworkValues ValuesOf(const NetworkStore& store) {
   std::memcpy(values.inputMax, store.Max[0].get(), sizeof values.inputMax);
   values.outputMin = store.Min[1][0];
   values.outputMax = store.Max[1][0];
-  for (int k = 0; k < kNetHidden; ++k) std::memcpy(values.hidden[k], store.Weights[0][k].get(), sizeof values.hidden[k]);
+  for (int k = 0; k < kNetHidden; ++k)
+    std::memcpy(values.hidden[k], store.Weights[0][k].get(), sizeof values.hidden[k]);
   std::memcpy(values.output, store.Weights[1][0].get(), sizeof values.output);
   return values;
 }

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Clean(*path), "a path with a line end, a NUL or surrounding blanks: [" + *path + "]");
   const std::string dos = fuzz::DosText(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const std::string* path : {&paths.inputLineData, &paths.outputLineData, &paths.netsLineData})
-    if (path->rfind("old ", 0) != 0) FUZZ_CHECK(dos.find(*path) != std::string::npos, "a path that is not in the file: " + *path);
+    if (path->rfind("old ", 0) != 0)
+      FUZZ_CHECK(dos.find(*path) != std::string::npos, "a path that is not in the file: " + *path);
 
   FUZZ_CHECK(WritePathsFile(file, paths, nullptr), "the paths file could not be written");
   PathsData again;

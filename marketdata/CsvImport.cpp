@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -46,7 +46,8 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
 std::string Lower(std::string_view text) {
   std::string lower;
   for (char c : text)
-    if (c != '<' && c != '>' && c != '_' && c != ' ') lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (c != '<' && c != '>' && c != '_' && c != ' ')
+      lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return lower;
 }
 
@@ -131,7 +132,8 @@ class DropLog {
   std::vector<std::string> Notes() const {
     std::vector<std::pair<int, std::string>> notes;
     for (const auto& [kind, entry] : kinds_) {
-      std::string note = "dropped " + std::to_string(entry.count) + (entry.count == 1 ? " row" : " rows") + " with " + kind + ": line";
+      std::string note =
+          "dropped " + std::to_string(entry.count) + (entry.count == 1 ? " row" : " rows") + " with " + kind + ": line";
       note += entry.lines.size() > 1 ? "s " : " ";
       for (std::size_t i = 0; i < entry.lines.size(); ++i) note += (i > 0 ? ", " : "") + std::to_string(entry.lines[i]);
       if (entry.count > entry.lines.size()) note += ", ...";
@@ -188,7 +190,8 @@ std::vector<Bar> ReadRows(std::string_view csv, std::size_t& lineNumber, char se
     for (int i = 0; i < 4 && priced; ++i) priced = ParsePrice(fields[at[kOpen + i]], separator, *prices[i]);
     if (!priced) {
       drops.Add("a missing price", lineNumber);
-    } else if (AsWritten(bar.open) <= 0 || AsWritten(bar.high) <= 0 || AsWritten(bar.low) <= 0 || AsWritten(bar.close) <= 0) {
+    } else if (AsWritten(bar.open) <= 0 || AsWritten(bar.high) <= 0 || AsWritten(bar.low) <= 0 ||
+               AsWritten(bar.close) <= 0) {
       drops.Add("a price not above 0", lineNumber);
     } else if (bar.high < bar.low) {
       drops.Add("a high below the low", lineNumber);
@@ -242,12 +245,12 @@ CsvImportResult ConvertCsv(std::string_view csv) {
   if (!bars.empty()) {
     // A two-digit year cannot keep days of two centuries in order: the most recent one is kept.
     const int century = bars.back().year / 100;
-    const auto first = std::find_if(bars.begin(), bars.end(), [century](const Bar& b) { return b.year / 100 == century; });
+    const auto first =
+        std::find_if(bars.begin(), bars.end(), [century](const Bar& b) { return b.year / 100 == century; });
     const auto leftOut = static_cast<std::size_t>(first - bars.begin());
     if (leftOut > 0) {
-      result.notes.push_back("left out " + std::to_string(leftOut) + (leftOut == 1 ? " row" : " rows") +
-                             " before " + std::to_string(century * 100) +
-                             ": a two-digit year keeps the days of one century only");
+      result.notes.push_back("left out " + std::to_string(leftOut) + (leftOut == 1 ? " row" : " rows") + " before " +
+                             std::to_string(century * 100) + ": a two-digit year keeps the days of one century only");
       bars.erase(bars.begin(), first);
     }
   }
@@ -260,7 +263,8 @@ CsvImportResult ConvertCsv(std::string_view csv) {
   result.bars = bars.size();
   result.firstYear = bars.front().year;
   result.lastYear = bars.back().year;
-  result.firstDate = static_cast<unsigned>((bars.front().year % 100) * 10000 + bars.front().month * 100 + bars.front().day);
+  result.firstDate =
+      static_cast<unsigned>((bars.front().year % 100) * 10000 + bars.front().month * 100 + bars.front().day);
   result.lastDate = static_cast<unsigned>((bars.back().year % 100) * 10000 + bars.back().month * 100 + bars.back().day);
   return result;
 }

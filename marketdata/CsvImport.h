@@ -13,12 +13,12 @@
 
 struct CsvImportResult {
   bool ok = false;
-  std::string error;               // why nothing could be converted, when !ok
-  std::string content;             // the market file: one CR LF line per bar, oldest first
+  std::string error;    // why nothing could be converted, when !ok
+  std::string content;  // the market file: one CR LF line per bar, oldest first
   std::size_t bars = 0;
   int firstYear = 0, lastYear = 0;
   unsigned firstDate = 0, lastDate = 0;  // as written: yymmdd
-  std::vector<std::string> notes;  // what was dropped, with line numbers
+  std::vector<std::string> notes;        // what was dropped, with line numbers
 };
 
 CsvImportResult ConvertCsv(std::string_view csv);

@@ -103,14 +103,22 @@ void DailyBarDialog::SetupWindow() {
 
 TRadioButton& DailyBarDialog::Radio(int id) {
   switch (id) {
-    case kYearRadio: return *RadBut123;
-    case kMonthRadio: return *RadBut124;
-    case kDayRadio: return *RadBut125;
-    case kDateRadio: return *RadBut134;
-    case kOpenRadio: return *RadBut135;
-    case kHighRadio: return *RadBut136;
-    case kLowRadio: return *RadBut137;
-    default: return *RadBut138;
+    case kYearRadio:
+      return *RadBut123;
+    case kMonthRadio:
+      return *RadBut124;
+    case kDayRadio:
+      return *RadBut125;
+    case kDateRadio:
+      return *RadBut134;
+    case kOpenRadio:
+      return *RadBut135;
+    case kHighRadio:
+      return *RadBut136;
+    case kLowRadio:
+      return *RadBut137;
+    default:
+      return *RadBut138;
   }
 }
 

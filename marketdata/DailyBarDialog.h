@@ -48,10 +48,8 @@ class DailyBarDialog : public TDialog {
   const DailyKeypad& Keypad() const { return keypad_; }
 
   // The control objects, in the order they are created.
-  std::unique_ptr<TStatic> Static115, Static116, Static117, Static118, Static119, Static120,
-      Static121, Static122;
-  std::unique_ptr<TRadioButton> RadBut125, RadBut123, RadBut124, RadBut134, RadBut135, RadBut136,
-      RadBut137, RadBut138;
+  std::unique_ptr<TStatic> Static115, Static116, Static117, Static118, Static119, Static120, Static121, Static122;
+  std::unique_ptr<TRadioButton> RadBut125, RadBut123, RadBut124, RadBut134, RadBut135, RadBut136, RadBut137, RadBut138;
 
  private:
   void DigitKey(TMessage& msg, int digit);

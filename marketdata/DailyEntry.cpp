@@ -26,9 +26,9 @@ enum class ReadResult { Ok, HasNul, DataAfterCtrlZ, Incomplete };
 
 // The market file as the rewrite sees it.
 struct MarketFileText {
-  std::string head;            // the reads before the window, as read
-  std::deque<DataList> bars;   // the window's bars; a deque keeps their addresses
-  std::string rest;            // the line that stopped the parsing and all after it, as read
+  std::string head;           // the reads before the window, as read
+  std::deque<DataList> bars;  // the window's bars; a deque keeps their addresses
+  std::string rest;           // the line that stopped the parsing and all after it, as read
 };
 
 bool HasName(const std::string& name) { return name.find_first_not_of(' ') != std::string::npos; }
@@ -120,8 +120,7 @@ AddOutcome AddOperation::Run() {
   // A data directory that cannot be entered must not let a file of the same name elsewhere be
   // rewritten.
   const bool dataDirectory = dataPath.empty() || EnterDirectory(dataPath);
-  const AddOutcome outcome =
-      dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, "Improper file name.");
+  const AddOutcome outcome = dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, "Improper file name.");
   EnterDirectory(state_.Base_Path);
   return outcome;
 }
@@ -135,14 +134,16 @@ AddOutcome AddOperation::MergeIntoFile() {
   const ReadResult read = ec ? ReadResult::Incomplete : ReadMarketFile(reader, size, file_);
   reader.Close();
   switch (read) {
-    case ReadResult::Ok: break;
+    case ReadResult::Ok:
+      break;
     case ReadResult::HasNul:
       return Refuse(AddOutcome::Unreadable, "Market file " + name + " contains a NUL byte; it was not changed.");
     case ReadResult::DataAfterCtrlZ:
-      return Refuse(AddOutcome::Unreadable, "Market file " + name +
-                                                " holds data after an end-of-file mark (Ctrl-Z); it was not changed.");
+      return Refuse(AddOutcome::Unreadable,
+                    "Market file " + name + " holds data after an end-of-file mark (Ctrl-Z); it was not changed.");
     case ReadResult::Incomplete:
-      return Refuse(AddOutcome::Unreadable, "Market file " + name + " could not be read completely; it was not changed.");
+      return Refuse(AddOutcome::Unreadable,
+                    "Market file " + name + " could not be read completely; it was not changed.");
   }
   state_.DataHead = file_.bars.empty() ? nullptr : &file_.bars.front();
   const AddOutcome merged = MergeNewData(state_);
@@ -150,9 +151,12 @@ AddOutcome AddOperation::MergeIntoFile() {
   std::string error;
   // The rename of the replacement could also replace a file the user may not write: such a file
   // stays as it was, as it did when it was opened for writing.
-  if (::access(name.c_str(), W_OK) != 0) error = std::strerror(errno);
-  else if (ReplaceFile(name, NewContent(file_, state_.DataHead), SyncPolicy::Synced, &error)) return merged;
-  return Refuse(AddOutcome::WriteFailed, "Could not write market file " + name + ": " + error + ". The file was not changed.");
+  if (::access(name.c_str(), W_OK) != 0)
+    error = std::strerror(errno);
+  else if (ReplaceFile(name, NewContent(file_, state_.DataHead), SyncPolicy::Synced, &error))
+    return merged;
+  return Refuse(AddOutcome::WriteFailed,
+                "Could not write market file " + name + ": " + error + ". The file was not changed.");
 }
 
 }  // namespace
@@ -179,9 +183,8 @@ bool ParseWindowLine(std::string_view text, DataList& bar) {
 }
 
 std::string BarLine(const DataList& bar) {
-  return FormatC("%lu    %f    %f    %f    %f\r\n", static_cast<unsigned long>(bar.date),
-                 static_cast<double>(bar.open), static_cast<double>(bar.high),
-                 static_cast<double>(bar.low), static_cast<double>(bar.close));
+  return FormatC("%lu    %f    %f    %f    %f\r\n", static_cast<unsigned long>(bar.date), static_cast<double>(bar.open),
+                 static_cast<double>(bar.high), static_cast<double>(bar.low), static_cast<double>(bar.close));
 }
 
 AddOutcome MergeNewData(ProgramState& state) {

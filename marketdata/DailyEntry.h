@@ -33,8 +33,8 @@ enum class AddOutcome {
 
 // Whether the market file took the bar.
 inline bool Added(AddOutcome outcome) {
-  return outcome == AddOutcome::Replaced || outcome == AddOutcome::Inserted ||
-         outcome == AddOutcome::Appended || outcome == AddOutcome::OnlyBar;
+  return outcome == AddOutcome::Replaced || outcome == AddOutcome::Inserted || outcome == AddOutcome::Appended ||
+         outcome == AddOutcome::OnlyBar;
 }
 
 // The whole add operation after the keypad's OK: the wait cursor, the reading, the merge, the

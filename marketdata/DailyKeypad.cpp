@@ -8,13 +8,11 @@
 
 namespace {
 
-constexpr std::size_t kKeptBeforeKey = 9;   // a key keeps at most this much of a field
-constexpr std::size_t kDatePartChars = 2;   // what "OK" reads of a date part
-constexpr std::size_t kPriceChars = 19;     // what "OK" reads of a price
+constexpr std::size_t kKeptBeforeKey = 9;  // a key keeps at most this much of a field
+constexpr std::size_t kDatePartChars = 2;  // what "OK" reads of a date part
+constexpr std::size_t kPriceChars = 19;    // what "OK" reads of a price
 
-bool InDateGroup(int radioId) {
-  return radioId == kYearRadio || radioId == kMonthRadio || radioId == kDayRadio;
-}
+bool InDateGroup(int radioId) { return radioId == kYearRadio || radioId == kMonthRadio || radioId == kDayRadio; }
 
 std::string Head(const std::string& text, std::size_t count) { return text.substr(0, count); }
 
@@ -27,9 +25,7 @@ DailyKeypad::Radio& DailyKeypad::R(int radioId) {
   return radios_.at(static_cast<std::size_t>(at - kRadios.begin()));
 }
 
-const DailyKeypad::Radio& DailyKeypad::R(int radioId) const {
-  return const_cast<DailyKeypad*>(this)->R(radioId);
-}
+const DailyKeypad::Radio& DailyKeypad::R(int radioId) const { return const_cast<DailyKeypad*>(this)->R(radioId); }
 
 bool DailyKeypad::Marked(int radioId) const { return R(radioId).marked; }
 bool DailyKeypad::Enabled(int radioId) const { return R(radioId).enabled; }
@@ -106,14 +102,30 @@ void DailyKeypad::Click(int radioId) {
   if (!R(radioId).enabled) return;
   MarkInGroup(radioId);
   switch (radioId) {
-    case kDateRadio: ChooseDate(); break;
-    case kOpenRadio: ChoosePrice(kOpenField); break;
-    case kHighRadio: ChoosePrice(kHighField); break;
-    case kLowRadio: ChoosePrice(kLowField); break;
-    case kCloseRadio: ChoosePrice(kCloseField); break;
-    case kYearRadio: marker1_ = kYearField; break;
-    case kMonthRadio: marker1_ = kMonthField; break;
-    case kDayRadio: marker1_ = kDayField; break;
+    case kDateRadio:
+      ChooseDate();
+      break;
+    case kOpenRadio:
+      ChoosePrice(kOpenField);
+      break;
+    case kHighRadio:
+      ChoosePrice(kHighField);
+      break;
+    case kLowRadio:
+      ChoosePrice(kLowField);
+      break;
+    case kCloseRadio:
+      ChoosePrice(kCloseField);
+      break;
+    case kYearRadio:
+      marker1_ = kYearField;
+      break;
+    case kMonthRadio:
+      marker1_ = kMonthField;
+      break;
+    case kDayRadio:
+      marker1_ = kDayField;
+      break;
   }
 }
 

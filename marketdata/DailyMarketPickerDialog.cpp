@@ -34,7 +34,8 @@ const DialogTemplate& DailyMarketPickerTemplate() {
   return dialog;
 }
 
-DailyMarketPickerDialog::DailyMarketPickerDialog(TWindow* parent, std::string_view) : TDialog(parent, DailyMarketPickerTemplate()) {
+DailyMarketPickerDialog::DailyMarketPickerDialog(TWindow* parent, std::string_view)
+    : TDialog(parent, DailyMarketPickerTemplate()) {
   LBox112 = std::make_unique<TListBox>(this, kList);
   BlankName(State().MarketName);
   Static111 = std::make_unique<TStatic>(this, kLabel);

@@ -72,8 +72,10 @@ bool StoresWhole(double value) {
 void DropMarket(ProgramState& state, TWindow& owner, const char* message) {
   owner.ShowRefusal(message);
   FileList* successor = state.CurrNode->next;
-  if (state.CurrNode == state.Head) state.Head = successor;
-  else state.Prev->next = successor;
+  if (state.CurrNode == state.Head)
+    state.Head = successor;
+  else
+    state.Prev->next = successor;
   // The node stays in the market list's pool, which frees it with the list.
   state.CurrNode->next = nullptr;
   state.CurrNode = successor;
@@ -83,8 +85,10 @@ void DropMarket(ProgramState& state, TWindow& owner, const char* message) {
 AnalData* NewRecord(ProgramState& state) {
   AnalData* record = state.NewAnalRecord();
   record->next = nullptr;
-  if (state.CurrNode == state.Head) state.HeadFile = record;
-  else state.CurrFile->next = record;
+  if (state.CurrNode == state.Head)
+    state.HeadFile = record;
+  else
+    state.CurrFile->next = record;
   const std::string& fileName = state.CurrNode->FileName;
   record->name = fileName.substr(0, fileName.find('.'));
   return record;
@@ -139,8 +143,10 @@ bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, Mark
     return false;
   }
   std::int64_t reads = 0;
-  if (way == MarketLoadWay::Fast) SeekWindowFast(reader, reads);
-  else SeekWindowPlain(reader, reads);
+  if (way == MarketLoadWay::Fast)
+    SeekWindowFast(reader, reads);
+  else
+    SeekWindowPlain(reader, reads);
   if (reads < kMinMarketReads) {
     reader.Close();
     DropMarket(state, owner, "Insufficient data in file.");

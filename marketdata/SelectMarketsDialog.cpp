@@ -66,8 +66,10 @@ void SelectMarketsDialog::Ok(TMessage& msg) {
     FileList* node = state.NewFileNode();
     node->FileName = LBox104.GetString(c);
     node->next = nullptr;
-    if (c == 0) state.Head = node;
-    else state.FoundFile->next = node;
+    if (c == 0)
+      state.Head = node;
+    else
+      state.FoundFile->next = node;
     state.FoundFile = node;
   }
   CloseWindow(IDOK);

@@ -16,7 +16,8 @@ class WeekdayCalendar {
   bool Done() const { return year_ > 2025; }
   unsigned long Date() const { return static_cast<unsigned long>((year_ % 100) * 10000 + month_ * 100 + day_); }
   void NextDay() {
-    do Step(); while (weekday_ >= 5);
+    do Step();
+    while (weekday_ >= 5);
   }
 
  private:
@@ -44,31 +45,31 @@ enum class Link { None, With, Against };
 struct Style {
   const char* fileName;
   const char* about;
-  double start;      // first close
-  double tick;       // prices are whole ticks
-  double vol;        // typical daily move, as a fraction of the price
-  double drift;      // daily drift of a trend, in units of the day's volatility
-  double reversion;  // daily pull of a range back to where it began
-  double bias;       // drift of every day, in units of the day's volatility
+  double start;        // first close
+  double tick;         // prices are whole ticks
+  double vol;          // typical daily move, as a fraction of the price
+  double drift;        // daily drift of a trend, in units of the day's volatility
+  double reversion;    // daily pull of a range back to where it began
+  double bias;         // drift of every day, in units of the day's volatility
   double alpha, beta;  // how strongly volatility follows the last move, and how long it lasts
   std::uint64_t seed;
-  Link link;         // follows the first market's shocks and regimes, or mirrors them
-  double weight;     // the share of the first market's shock in this market's shock
+  Link link;      // follows the first market's shocks and regimes, or mirrors them
+  double weight;  // the share of the first market's shock in this market's shock
 };
 
 const Style kStyles[] = {
-    {"ALPHA.DAT", "a metal-like market starting near 1900; BETA moves with it, GAMMA against it",
-     1900.0, 0.1, 0.011, 0.12, 0.02, 0.0, 0.08, 0.90, 101, Link::None, 0.0},
-    {"BETA.DAT", "moves with ALPHA (about 0.85 correlated), starting near 24, more volatile",
-     24.0, 0.005, 0.018, 0.12, 0.02, 0.0, 0.08, 0.90, 202, Link::With, 0.85},
-    {"GAMMA.DAT", "moves against ALPHA (about -0.7 correlated), starting near 103, calm",
-     103.0, 0.01, 0.006, 0.12, 0.02, 0.0, 0.06, 0.92, 303, Link::Against, 0.70},
-    {"DELTA.DAT", "long trends and wide ranges, starting near 78",
-     78.0, 0.01, 0.020, 0.25, 0.04, 0.0, 0.10, 0.85, 404, Link::None, 0.0},
-    {"OMEGA.DAT", "an index-like market starting near 4400; a slight upward drift under its trends and ranges",
-     4400.0, 0.25, 0.010, 0.10, 0.02, 0.06, 0.10, 0.88, 505, Link::None, 0.0},
-    {"SIGMA.DAT", "a small price starting near 3.2 whose volatility comes in strong bursts",
-     3.2, 0.0005, 0.025, 0.10, 0.03, 0.0, 0.14, 0.84, 606, Link::None, 0.0},
+    {"ALPHA.DAT", "a metal-like market starting near 1900; BETA moves with it, GAMMA against it", 1900.0, 0.1, 0.011,
+     0.12, 0.02, 0.0, 0.08, 0.90, 101, Link::None, 0.0},
+    {"BETA.DAT", "moves with ALPHA (about 0.85 correlated), starting near 24, more volatile", 24.0, 0.005, 0.018, 0.12,
+     0.02, 0.0, 0.08, 0.90, 202, Link::With, 0.85},
+    {"GAMMA.DAT", "moves against ALPHA (about -0.7 correlated), starting near 103, calm", 103.0, 0.01, 0.006, 0.12,
+     0.02, 0.0, 0.06, 0.92, 303, Link::Against, 0.70},
+    {"DELTA.DAT", "long trends and wide ranges, starting near 78", 78.0, 0.01, 0.020, 0.25, 0.04, 0.0, 0.10, 0.85, 404,
+     Link::None, 0.0},
+    {"OMEGA.DAT", "an index-like market starting near 4400; a slight upward drift under its trends and ranges", 4400.0,
+     0.25, 0.010, 0.10, 0.02, 0.06, 0.10, 0.88, 505, Link::None, 0.0},
+    {"SIGMA.DAT", "a small price starting near 3.2 whose volatility comes in strong bursts", 3.2, 0.0005, 0.025, 0.10,
+     0.03, 0.0, 0.14, 0.84, 606, Link::None, 0.0},
 };
 constexpr int kMarkets = sizeof(kStyles) / sizeof(kStyles[0]);
 
@@ -100,9 +101,12 @@ Regime Mirrored(Regime regime) {
 double Mean(const Walk& walk, double sigma) {
   const double bias = walk.style.bias * sigma;
   switch (walk.regime) {
-    case Regime::Up: return bias + walk.style.drift * sigma;
-    case Regime::Down: return bias - walk.style.drift * sigma;
-    case Regime::Range: break;
+    case Regime::Up:
+      return bias + walk.style.drift * sigma;
+    case Regime::Down:
+      return bias - walk.style.drift * sigma;
+    case Regime::Range:
+      break;
   }
   return bias - walk.style.reversion * (walk.close / walk.anchor - 1.0);
 }
@@ -144,8 +148,8 @@ Shocks Linked(const Style& style, const Shocks& leader, const Shocks& own) {
 
 SyntheticBar Day(Walk& walk, const Shocks& shocks, unsigned long date) {
   const Style& s = walk.style;
-  walk.variance = (1.0 - s.alpha - s.beta) * s.vol * s.vol + s.alpha * walk.lastMove * walk.lastMove +
-                  s.beta * walk.variance;
+  walk.variance =
+      (1.0 - s.alpha - s.beta) * s.vol * s.vol + s.alpha * walk.lastMove * walk.lastMove + s.beta * walk.variance;
   const double sigma = std::sqrt(walk.variance);
   const double move = std::clamp(Mean(walk, sigma) + sigma * shocks.move, -0.4, 0.4);
   const double previous = walk.close;

@@ -47,9 +47,7 @@ void TDialog::Changed(int id) {
   if (view_ != nullptr) view_->ControlChanged(id);
 }
 
-std::unique_ptr<TSurface> TDialog::GetSurface(int id) {
-  return view_ != nullptr ? view_->GetSurface(id) : nullptr;
-}
+std::unique_ptr<TSurface> TDialog::GetSurface(int id) { return view_ != nullptr ? view_->GetSurface(id) : nullptr; }
 
 void TDialog::Notify(int id, int code) {
   if (IsClosed()) return;
@@ -164,8 +162,10 @@ bool TListBox::DeleteString(int index) {
   if (index < 0 || index >= static_cast<int>(items.size())) return false;
   items.erase(items.begin() + index);
   int& selection = S().selection;
-  if (selection == index) selection = -1;
-  else if (selection > index) --selection;
+  if (selection == index)
+    selection = -1;
+  else if (selection > index)
+    --selection;
   Changed();
   return true;
 }

@@ -162,6 +162,6 @@ class TListBox : public TControl {
   std::string GetString(int index) const;  // empty when there is no such entry
   int GetSelIndex() const;                 // -1 when nothing is selected
   void SetSelIndex(int index);
-  std::string GetSelString() const;        // empty when nothing is selected
+  std::string GetSelString() const;  // empty when nothing is selected
   void SetItems(std::vector<std::string> items);
 };

@@ -43,20 +43,19 @@ std::string HomeDirectory() {
 
 bool ListingOrder(const std::string& a, const std::string& b) {
   const auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
-  const bool less = std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [&](char x, char y) { return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y)); });
-  const bool greater = std::lexicographical_compare(
-      b.begin(), b.end(), a.begin(), a.end(),
-      [&](char x, char y) { return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y)); });
+  const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+    return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+  });
+  const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [&](char x, char y) {
+    return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+  });
   if (less || greater) return less;
   return a < b;
 }
 
 std::vector<std::string> ListFiles(const std::string& directory) { return Entries(directory, false); }
 
-bool DlgDirList(TDialog& dialog, const std::string& path, int listId, int labelId,
-                unsigned attributes) {
+bool DlgDirList(TDialog& dialog, const std::string& path, int listId, int labelId, unsigned attributes) {
   ControlState* list = dialog.Item(listId);
   std::error_code ec;
   const std::string target = path.empty() ? CurrentDirectory() : path;
@@ -99,9 +98,7 @@ bool DlgDirList(TDialog& dialog, const std::string& path, int listId, int labelI
 
 bool DlgDirSelect(TDialog& dialog, std::string& buffer, int listId) {
   const ControlState* list = dialog.Item(listId);
-  if (list == nullptr || list->selection < 0 ||
-      list->selection >= static_cast<int>(list->items.size()))
-    return false;
+  if (list == nullptr || list->selection < 0 || list->selection >= static_cast<int>(list->items.size())) return false;
   const std::string& entry = list->items[static_cast<std::size_t>(list->selection)];
   if (entry == kRootEntry) {
     buffer = "/";

@@ -15,10 +15,10 @@
 class TDialog;
 
 enum DirListAttributes : unsigned {
-  DDL_FILES = 0,              // the ordinary files of the directory
+  DDL_FILES = 0,  // the ordinary files of the directory
   DDL_DIRECTORY = 0x0010,
   DDL_DRIVES = 0x4000,
-  DDL_EXCLUSIVE = 0x8000,     // only directories and drives, no files
+  DDL_EXCLUSIVE = 0x8000,  // only directories and drives, no files
 };
 
 constexpr unsigned kDirectoriesAndDrives = DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY;
@@ -27,8 +27,7 @@ constexpr unsigned kDirectoriesAndDrives = DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRE
 // `listId` with its entries; `labelId` (kNoId for none) then shows the full path of the new
 // current directory. When `path` names no directory, the list is emptied, the label and the
 // current directory stay as they were, and false is returned.
-bool DlgDirList(TDialog& dialog, const std::string& path, int listId, int labelId,
-                unsigned attributes);
+bool DlgDirList(TDialog& dialog, const std::string& path, int listId, int labelId, unsigned attributes);
 
 // Copies the selected entry of list `listId` into `buffer` as a path ready to be listed;
 // false when nothing is selected.

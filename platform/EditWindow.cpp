@@ -47,10 +47,18 @@ void TFileWindow::WindowDestroyed() { delete this; }
 
 void TFileWindow::Command(int id) {
   switch (id) {
-    case CM_FILENEW: CmFileNew(); break;
-    case CM_FILEOPEN: CmFileOpen(); break;
-    case CM_FILESAVE: CmFileSave(); break;
-    case CM_FILESAVEAS: CmFileSaveAs(); break;
+    case CM_FILENEW:
+      CmFileNew();
+      break;
+    case CM_FILEOPEN:
+      CmFileOpen();
+      break;
+    case CM_FILESAVE:
+      CmFileSave();
+      break;
+    case CM_FILESAVEAS:
+      CmFileSaveAs();
+      break;
     case CM_EDITCUT:
     case CM_EDITCOPY:
     case CM_EDITPASTE:
@@ -62,16 +70,20 @@ void TFileWindow::Command(int id) {
     case CM_EDITFINDNEXT:
       if (view_) view_->EditCommand(id);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 bool TFileWindow::CanClose() {
   if (!view_ || !view_->IsModified()) return true;
   switch (view_->AskSaveChanges(fileName_.empty() ? "(Untitled)" : BaseName(fileName_))) {
-    case FileEditorView::Answer::Save: return CmFileSave();
-    case FileEditorView::Answer::Discard: return true;
-    case FileEditorView::Answer::Cancel: return false;
+    case FileEditorView::Answer::Save:
+      return CmFileSave();
+    case FileEditorView::Answer::Discard:
+      return true;
+    case FileEditorView::Answer::Cancel:
+      return false;
   }
   return false;
 }

@@ -7,10 +7,10 @@
 #include <vector>
 
 struct MenuItem {
-  int id = 0;            // command id; 0 for a popup or a separator
-  std::string text;      // with "&" before the mnemonic
+  int id = 0;        // command id; 0 for a popup or a separator
+  std::string text;  // with "&" before the mnemonic
   bool separator = false;
-  bool grayed = false;   // initial state
+  bool grayed = false;          // initial state
   std::vector<MenuItem> popup;  // the items of a popup
 };
 

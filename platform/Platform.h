@@ -26,8 +26,7 @@ class Platform {
   virtual void FreeCustomControls() {}
 
   // A modal message box with an OK button; returns 1.
-  virtual int MessageBox(TWindow* owner, std::string_view text, std::string_view caption,
-                         MessageForm form) = 0;
+  virtual int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, MessageForm form) = 0;
 
   // Runs a dialog modally: SetupWindow, then the user's actions until it closes. Returns the
   // end code (1 for OK, 2 for Cancel or the close command).

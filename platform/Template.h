@@ -5,21 +5,21 @@
 #include <vector>
 
 enum class ControlKind {
-  Text,           // static text
+  Text,  // static text
   PushButton,
   DefPushButton,  // the default push button (Enter)
   ListBox,
-  RadioButton,    // automatic radio button
-  CheckBox,       // automatic check box
-  ShadedFrame,    // sunken light-grey panel behind controls
-  DrawingArea,    // a control the dialog paints on
-  Icon,           // the program's icon
+  RadioButton,  // automatic radio button
+  CheckBox,     // automatic check box
+  ShadedFrame,  // sunken light-grey panel behind controls
+  DrawingArea,  // a control the dialog paints on
+  Icon,         // the program's icon
 };
 
 // Style flags of a control.
 enum ControlStyle : unsigned {
-  kDisabled = 1u << 0,     // disabled when the dialog opens
-  kGroup = 1u << 1,        // starts a group of radio buttons
+  kDisabled = 1u << 0,  // disabled when the dialog opens
+  kGroup = 1u << 1,     // starts a group of radio buttons
   kAlignLeft = 0,
   kAlignCenter = 1u << 2,
   kAlignRight = 1u << 3,

@@ -39,8 +39,12 @@ const DialogTemplate& BasicReportTemplate() {
 
 BasicReportDialog::BasicReportDialog(TWindow* parent, std::string_view)
     : TDialog(parent, BasicReportTemplate()),
-      Static110(this, 110), Static111(this, 111), Static112(this, 112),
-      Static113(this, 113), Static114(this, 114), Static115(this, 115) {}
+      Static110(this, 110),
+      Static111(this, 111),
+      Static112(this, 112),
+      Static113(this, 113),
+      Static114(this, 114),
+      Static115(this, 115) {}
 
 BasicReportDialog::~BasicReportDialog() = default;
 

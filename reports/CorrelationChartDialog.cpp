@@ -25,19 +25,23 @@ std::unique_ptr<TSurface> AreaSurface(TDialog& dialog, int id) {
 }  // namespace
 
 const DialogTemplate& CorrelationChartTemplate() {
-  static const DialogTemplate dialog{
-      "DIA_15", "Correlation", 0, 0, 277, 176,
-      {
-          {kUpperArea, ControlKind::DrawingArea, "", 55, 6, 212, 63, kAlignCenter},
-          {kLowerArea, ControlKind::DrawingArea, "", 55, 77, 212, 63, kAlignCenter},
-          {102, ControlKind::Text, "", 3, 33, 45, 10, kAlignLeft},
-          {103, ControlKind::Text, "", 3, 105, 45, 10, kAlignLeft},
-          {kNoId, ControlKind::Text, "Percent Correlation:", 45, 155, 67, 8},
-          {104, ControlKind::Text, "", 111, 155, 50, 9, kAlignCenter},
-          {IDOK, ControlKind::PushButton, "OK", 245, 152, 24, 14},
-          {kNoId, ControlKind::ShadedFrame, "", 52, 2, 223, 142},
-          {kNoId, ControlKind::ShadedFrame, "", 237, 146, 38, 29},
-      }};
+  static const DialogTemplate dialog{"DIA_15",
+                                     "Correlation",
+                                     0,
+                                     0,
+                                     277,
+                                     176,
+                                     {
+                                         {kUpperArea, ControlKind::DrawingArea, "", 55, 6, 212, 63, kAlignCenter},
+                                         {kLowerArea, ControlKind::DrawingArea, "", 55, 77, 212, 63, kAlignCenter},
+                                         {102, ControlKind::Text, "", 3, 33, 45, 10, kAlignLeft},
+                                         {103, ControlKind::Text, "", 3, 105, 45, 10, kAlignLeft},
+                                         {kNoId, ControlKind::Text, "Percent Correlation:", 45, 155, 67, 8},
+                                         {104, ControlKind::Text, "", 111, 155, 50, 9, kAlignCenter},
+                                         {IDOK, ControlKind::PushButton, "OK", 245, 152, 24, 14},
+                                         {kNoId, ControlKind::ShadedFrame, "", 52, 2, 223, 142},
+                                         {kNoId, ControlKind::ShadedFrame, "", 237, 146, 38, 29},
+                                     }};
   return dialog;
 }
 

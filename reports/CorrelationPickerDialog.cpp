@@ -11,20 +11,24 @@ constexpr int kUse = 102;
 }  // namespace
 
 const DialogTemplate& CorrelationPickerTemplate() {
-  static const DialogTemplate dialog{
-      "DIA_14", "Correlation", 0, 0, 185, 92,
-      {
-          {kView, ControlKind::PushButton, "View", 14, 68, 24, 14, kDisabled},
-          {kUse, ControlKind::PushButton, "Use", 57, 68, 24, 14},
-          {IDCANCEL, ControlKind::PushButton, "Cancel", 100, 68, 24, 14},
-          {110, ControlKind::Text, "", 112, 13, 67, 9, kAlignLeft},
-          {111, ControlKind::Text, "", 112, 40, 67, 9, kAlignLeft},
-          {kNoId, ControlKind::Text, "Market 1:", 112, 4, 32, 8},
-          {kNoId, ControlKind::Text, "Market 2:", 112, 31, 33, 8},
-          {103, ControlKind::ShadedFrame, "", 2, 61, 182, 29},
-          {104, ControlKind::ListBox, "", 14, 9, 72, 41},
-          {105, ControlKind::ShadedFrame, "", 2, 2, 98, 57},
-      }};
+  static const DialogTemplate dialog{"DIA_14",
+                                     "Correlation",
+                                     0,
+                                     0,
+                                     185,
+                                     92,
+                                     {
+                                         {kView, ControlKind::PushButton, "View", 14, 68, 24, 14, kDisabled},
+                                         {kUse, ControlKind::PushButton, "Use", 57, 68, 24, 14},
+                                         {IDCANCEL, ControlKind::PushButton, "Cancel", 100, 68, 24, 14},
+                                         {110, ControlKind::Text, "", 112, 13, 67, 9, kAlignLeft},
+                                         {111, ControlKind::Text, "", 112, 40, 67, 9, kAlignLeft},
+                                         {kNoId, ControlKind::Text, "Market 1:", 112, 4, 32, 8},
+                                         {kNoId, ControlKind::Text, "Market 2:", 112, 31, 33, 8},
+                                         {103, ControlKind::ShadedFrame, "", 2, 61, 182, 29},
+                                         {104, ControlKind::ListBox, "", 14, 9, 72, 41},
+                                         {105, ControlKind::ShadedFrame, "", 2, 2, 98, 57},
+                                     }};
   return dialog;
 }
 
@@ -42,8 +46,7 @@ void CorrelationPickerDialog::FillList(bool tellWhenEmpty) {
     if (tellWhenEmpty) ShowRefusal("No markets selected.");
     return;
   }
-  for (FileList* file = state.Head; file != nullptr; file = file->next)
-    LBox104.AddString(MarketOfFile(file->FileName));
+  for (FileList* file = state.Head; file != nullptr; file = file->next) LBox104.AddString(MarketOfFile(file->FileName));
 }
 
 void CorrelationPickerDialog::FirstState() {

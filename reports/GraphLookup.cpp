@@ -31,6 +31,4 @@ CorelData* FindCorrelation(CorelData* head, std::string_view a, std::string_view
   return nullptr;
 }
 
-std::string_view MarketOfFile(std::string_view fileName) {
-  return fileName.substr(0, fileName.find('.'));
-}
+std::string_view MarketOfFile(std::string_view fileName) { return fileName.substr(0, fileName.find('.')); }

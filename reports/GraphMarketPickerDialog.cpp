@@ -11,7 +11,12 @@ constexpr int kAttributes = 111;
 
 const DialogTemplate& GraphMarketPickerTemplate() {
   static const DialogTemplate dialog{
-      "DIA_8", "Select Market to Plot", 0, 0, 183, 96,
+      "DIA_8",
+      "Select Market to Plot",
+      0,
+      0,
+      183,
+      96,
       {
           {kSelect, ControlKind::PushButton, "Select", 128, 13, 24, 14},
           {kAttributes, ControlKind::PushButton, "Attributes...", 119, 42, 44, 14, kDisabled},

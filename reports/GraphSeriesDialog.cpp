@@ -15,30 +15,35 @@ ControlTemplate SeriesBox(int index, const char* caption, int width) {
 }  // namespace
 
 const DialogTemplate& GraphSeriesTemplate() {
-  static const DialogTemplate dialog{
-      "DIA_2", "GRAPHS", 0, 0, 145, 178,
-      {
-          {kView, ControlKind::PushButton, "View", 77, 157, 24, 14},
-          {IDOK, ControlKind::PushButton, "Exit", 111, 157, 24, 14},
-          {116, ControlKind::ShadedFrame, "", 2, 151, 142, 26},
-          SeriesBox(0, "Positive Directional Index", 96),
-          SeriesBox(1, "Negative Directional Index", 97),
-          SeriesBox(2, "Average Directional Movement Index", 131),
-          SeriesBox(3, "Slow Stochastics", 93),
-          SeriesBox(4, "Momentum", 74),
-          SeriesBox(5, "Relative Strength Index", 96),
-          SeriesBox(6, "Percent R", 46),
-          SeriesBox(7, "4 Day Moving Average", 106),
-          SeriesBox(8, "9 Day Moving Average", 105),
-          SeriesBox(9, "18 Day Moving Average", 113),
-          SeriesBox(10, "Neural Index", 75),
-          {115, ControlKind::ShadedFrame, "", 2, 2, 142, 147},
-          {117, ControlKind::Text, "", 10, 159, 58, 11, kAlignLeft},
-      }};
+  static const DialogTemplate dialog{"DIA_2",
+                                     "GRAPHS",
+                                     0,
+                                     0,
+                                     145,
+                                     178,
+                                     {
+                                         {kView, ControlKind::PushButton, "View", 77, 157, 24, 14},
+                                         {IDOK, ControlKind::PushButton, "Exit", 111, 157, 24, 14},
+                                         {116, ControlKind::ShadedFrame, "", 2, 151, 142, 26},
+                                         SeriesBox(0, "Positive Directional Index", 96),
+                                         SeriesBox(1, "Negative Directional Index", 97),
+                                         SeriesBox(2, "Average Directional Movement Index", 131),
+                                         SeriesBox(3, "Slow Stochastics", 93),
+                                         SeriesBox(4, "Momentum", 74),
+                                         SeriesBox(5, "Relative Strength Index", 96),
+                                         SeriesBox(6, "Percent R", 46),
+                                         SeriesBox(7, "4 Day Moving Average", 106),
+                                         SeriesBox(8, "9 Day Moving Average", 105),
+                                         SeriesBox(9, "18 Day Moving Average", 113),
+                                         SeriesBox(10, "Neural Index", 75),
+                                         {115, ControlKind::ShadedFrame, "", 2, 2, 142, 147},
+                                         {117, ControlKind::Text, "", 10, 159, 58, 11, kAlignLeft},
+                                     }};
   return dialog;
 }
 
-GraphSeriesDialog::GraphSeriesDialog(TWindow* parent, std::string_view) : TDialog(parent, GraphSeriesTemplate()), Static117(this, 117) {
+GraphSeriesDialog::GraphSeriesDialog(TWindow* parent, std::string_view)
+    : TDialog(parent, GraphSeriesTemplate()), Static117(this, 117) {
   Respond(kView, &GraphSeriesDialog::RTDIA_2103);
   Respond(104, &GraphSeriesDialog::RTDIA_2104);
   Respond(105, &GraphSeriesDialog::RTDIA_2105);

@@ -53,11 +53,11 @@ struct Series {
 
 // In the order of checkBoxData.
 constexpr Series kSeries[11] = {
-    {col::ave_pdi, 1, Kind::Upper, 3, "PDI", 11},     {col::ave_ndi, 2, Kind::Upper, 1, "NDI", 10},
-    {col::adx, 3, Kind::Lower, 4, "ADX", 9},          {col::k_pct, 4, Kind::Upper, 5, "K", 8},
+    {col::ave_pdi, 1, Kind::Upper, 3, "PDI", 11},      {col::ave_ndi, 2, Kind::Upper, 1, "NDI", 10},
+    {col::adx, 3, Kind::Lower, 4, "ADX", 9},           {col::k_pct, 4, Kind::Upper, 5, "K", 8},
     {col::momentum, 5, Kind::Lower, 6, "MOMENTUM", 7}, {col::rsi, 6, Kind::Upper, 7, "RSI", 6},
-    {col::pct_r, 7, Kind::Upper, 8, "% R", 5},        {col::ma4, 0, Kind::Price, 9, "4 MA", 4},
-    {col::ma9, 0, Kind::Price, 10, "9 MA", 3},        {col::ma18, 0, Kind::Price, 11, "18 MA", 2},
+    {col::pct_r, 7, Kind::Upper, 8, "% R", 5},         {col::ma4, 0, Kind::Price, 9, "4 MA", 4},
+    {col::ma9, 0, Kind::Price, 10, "9 MA", 3},         {col::ma18, 0, Kind::Price, 11, "18 MA", 2},
     {col::neural, 8, Kind::Neural, 12, "NEURAL", 1},
 };
 
@@ -242,18 +242,23 @@ class GraphPainter {
 }  // namespace
 
 const DialogTemplate& MarketGraphTemplate() {
-  static const DialogTemplate dialog{
-      "DIA_16", "Market Graph", 0, 0, 300, 185,
-      {
-          {IDOK, ControlKind::PushButton, "Exit", 269, 164, 24, 14},
-          {kPlotArea, ControlKind::DrawingArea, "", 3, 4, 294, 151, kAlignCenter},
-          {kNoId, ControlKind::Text, "Market:", 43, 167, 27, 8},
-          {101, ControlKind::Text, "", 71, 167, 79, 8, kAlignCenter},
-      }};
+  static const DialogTemplate dialog{"DIA_16",
+                                     "Market Graph",
+                                     0,
+                                     0,
+                                     300,
+                                     185,
+                                     {
+                                         {IDOK, ControlKind::PushButton, "Exit", 269, 164, 24, 14},
+                                         {kPlotArea, ControlKind::DrawingArea, "", 3, 4, 294, 151, kAlignCenter},
+                                         {kNoId, ControlKind::Text, "Market:", 43, 167, 27, 8},
+                                         {101, ControlKind::Text, "", 71, 167, 79, 8, kAlignCenter},
+                                     }};
   return dialog;
 }
 
-MarketGraphDialog::MarketGraphDialog(TWindow* parent, std::string_view) : TDialog(parent, MarketGraphTemplate()), Static101(this, 101) {}
+MarketGraphDialog::MarketGraphDialog(TWindow* parent, std::string_view)
+    : TDialog(parent, MarketGraphTemplate()), Static101(this, 101) {}
 
 void MarketGraphDialog::SetupWindow() { Static101.SetText(State().MarketName); }
 

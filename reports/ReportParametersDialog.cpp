@@ -70,8 +70,10 @@ DialogTemplate MakeTemplate() {
 void ClosePair(TRadioButton& first, TRadioButton& second) {
   first.EnableWindow(false);
   second.EnableWindow(false);
-  if (first.GetCheck()) first.Uncheck();
-  else if (second.GetCheck()) second.Uncheck();
+  if (first.GetCheck())
+    first.Uncheck();
+  else if (second.GetCheck())
+    second.Uncheck();
 }
 
 }  // namespace
@@ -83,11 +85,22 @@ const DialogTemplate& ReportParametersTemplate() {
 
 ReportParametersDialog::ReportParametersDialog(TWindow* parent, std::string_view)
     : TDialog(parent, ReportParametersTemplate()),
-      Static108(this, 108), Static109(this, 109), Static110(this, 110), Static111(this, 111),
-      Static112(this, 112), Static113(this, 113), Static114(this, 114),
-      RadBut101(this, 101), RadBut102(this, 102), RadBut103(this, 103), RadBut104(this, 104),
-      RadBut105(this, 105), RadBut106(this, 106), RadBut107(this, 107),
-      RadBut115(this, 115), RadBut116(this, 116) {
+      Static108(this, 108),
+      Static109(this, 109),
+      Static110(this, 110),
+      Static111(this, 111),
+      Static112(this, 112),
+      Static113(this, 113),
+      Static114(this, 114),
+      RadBut101(this, 101),
+      RadBut102(this, 102),
+      RadBut103(this, 103),
+      RadBut104(this, 104),
+      RadBut105(this, 105),
+      RadBut106(this, 106),
+      RadBut107(this, 107),
+      RadBut115(this, 115),
+      RadBut116(this, 116) {
   Respond(102, &ReportParametersDialog::RTDIA_17102);
   Respond(103, &ReportParametersDialog::RTDIA_17103);
   Respond(105, &ReportParametersDialog::RTDIA_17105);
@@ -134,7 +147,7 @@ TStatic* ReportParametersDialog::EditedField() {
 // --- Categories ---
 
 void ReportParametersDialog::LimitCategory(TMessage& msg, TRadioButton& first, TRadioButton& second,
-                               TRadioButton& otherFirst, TRadioButton& otherSecond, int code) {
+                                           TRadioButton& otherFirst, TRadioButton& otherSecond, int code) {
   if (msg.NotifyCode != BN_CLICKED) return;
   ClosePair(otherFirst, otherSecond);
   first.EnableWindow(true);

@@ -55,10 +55,14 @@ bool ParsePrice(const std::string& text, float& price) {
 
 const char* Outcome(AddOutcome outcome) {
   switch (outcome) {
-    case AddOutcome::Replaced: return "replaced the bar of the same date";
-    case AddOutcome::Inserted: return "inserted";
-    case AddOutcome::Appended: return "appended";
-    default: return "added as the only bar";
+    case AddOutcome::Replaced:
+      return "replaced the bar of the same date";
+    case AddOutcome::Inserted:
+      return "inserted";
+    case AddOutcome::Appended:
+      return "appended";
+    default:
+      return "added as the only bar";
   }
 }
 
@@ -94,8 +98,7 @@ int AddBarCommand(const Args& args) {
   if (!ParseDate(positional[1], bar->date)) return Usage("DATE '" + positional[1] + "' is not a date number");
   float* prices[] = {&bar->open, &bar->high, &bar->low, &bar->close};
   for (int i = 0; i < 4; ++i)
-    if (!ParsePrice(positional[2 + i], *prices[i]))
-      return Usage("price '" + positional[2 + i] + "' is not a number");
+    if (!ParsePrice(positional[2 + i], *prices[i])) return Usage("price '" + positional[2 + i] + "' is not a number");
 
   ProgramState state;
   ConsolePlatform platform;

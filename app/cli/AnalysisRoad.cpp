@@ -4,9 +4,9 @@
 #include <set>
 
 #include "app/cli/RoadReports.h"
-#include "core/MainMenu.h"
 #include "base/CNumbers.h"
 #include "base/Paths.h"
+#include "core/MainMenu.h"
 
 namespace {
 
@@ -53,10 +53,14 @@ class RoadParser {
     bool optionsEnded = false;
     for (at_ = 0; at_ < args_.size() && result_.outcome == RoadParse::Outcome::Run; ++at_) {
       const std::string& arg = args_[at_];
-      if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") AddFile(arg);
-      else if (arg == "--") optionsEnded = true;
-      else if (arg == "--help" || arg == "-h") result_.outcome = RoadParse::Outcome::Help;
-      else Option(arg);
+      if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-")
+        AddFile(arg);
+      else if (arg == "--")
+        optionsEnded = true;
+      else if (arg == "--help" || arg == "-h")
+        result_.outcome = RoadParse::Outcome::Help;
+      else
+        Option(arg);
     }
     if (result_.outcome == RoadParse::Outcome::Run) Check();
     return std::move(result_);
@@ -84,26 +88,36 @@ class RoadParser {
   }
 
   static bool Names(const std::string& arg, const std::string& name) {
-    return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=');
+    return arg == name ||
+           (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=');
   }
 
   void Option(const std::string& arg) {
     RoadOptions& o = result_.options;
     std::string value;
-    if (Names(arg, "--data")) { if (Value("--data", arg, value)) o.dataDir = value; }
-    else if (Names(arg, "--nets")) { if (Value("--nets", arg, value)) o.netsDir = value; }
-    else if (Names(arg, "--out")) { if (Value("--out", arg, value)) o.outDir = value; }
-    else if (Names(arg, "--json")) { if (Value("--json", arg, value)) o.jsonPath = value; }
-    else if (Names(arg, "--param")) { if (Value("--param", arg, value)) Param(value); }
-    else Extra(arg);
+    if (Names(arg, "--data")) {
+      if (Value("--data", arg, value)) o.dataDir = value;
+    } else if (Names(arg, "--nets")) {
+      if (Value("--nets", arg, value)) o.netsDir = value;
+    } else if (Names(arg, "--out")) {
+      if (Value("--out", arg, value)) o.outDir = value;
+    } else if (Names(arg, "--json")) {
+      if (Value("--json", arg, value)) o.jsonPath = value;
+    } else if (Names(arg, "--param")) {
+      if (Value("--param", arg, value)) Param(value);
+    } else
+      Extra(arg);
   }
 
   void Extra(const std::string& arg) {
     std::string error;
     const int taken = extra_ ? extra_(args_, at_, error) : 0;
-    if (taken < 0) Fail(error);
-    else if (taken == 0) Fail("unknown option " + arg);
-    else at_ += static_cast<std::size_t>(taken) - 1;
+    if (taken < 0)
+      Fail(error);
+    else if (taken == 0)
+      Fail("unknown option " + arg);
+    else
+      at_ += static_cast<std::size_t>(taken) - 1;
   }
 
   void Param(const std::string& assignment) {
@@ -135,9 +149,12 @@ class RoadParser {
   }
 
   void Directory(const char* option, std::string& path) {
-    if (path.empty()) Fail(std::string("missing option ") + option + " DIR");
-    else if (!IsDirectory(path)) Fail(std::string(option) + " " + path + ": no such directory");
-    else path = Absolute(path);
+    if (path.empty())
+      Fail(std::string("missing option ") + option + " DIR");
+    else if (!IsDirectory(path))
+      Fail(std::string(option) + " " + path + ": no such directory");
+    else
+      path = Absolute(path);
   }
 
   void Check() {
@@ -158,9 +175,7 @@ class RoadParser {
 
 }  // namespace
 
-RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra) {
-  return RoadParser(args, extra).Parse();
-}
+RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra) { return RoadParser(args, extra).Parse(); }
 
 std::int16_t* ReportParameter(ProgramState& state, const std::string& name) {
   if (name == "sideup") return &state.sideup;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
-#include "core/TMainWindow.h"
 #include "base/ProgramState.h"
+#include "core/TMainWindow.h"
 #include "platform/console/ConsolePlatform.h"
 
 struct RoadOptions {

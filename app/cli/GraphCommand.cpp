@@ -58,28 +58,28 @@ int GraphCommand(const Args& args) {
 #else
 
 #include <QColor>
-#include <algorithm>
-#include <functional>
-#include <map>
 #include <QFont>
 #include <QGuiApplication>
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "base/CNumbers.h"
 #include "platform/qt/ImageExport.h"
 #include "platform/qt/QPainterSurface.h"
 #include "reports/CorrelationChartDialog.h"
-#include "reports/MarketGraphDialog.h"
-#include "reports/GraphSeriesDialog.h"
 #include "reports/GraphLookup.h"
+#include "reports/GraphSeriesDialog.h"
+#include "reports/MarketGraphDialog.h"
 
 namespace {
 
 void Usage(const std::string& error) { std::fprintf(stderr, "orvant-cli graph: %s\n\n%s", error.c_str(), kUsage); }
 
-constexpr const char* kSeriesNames[kSeriesCount] = {"pdi", "ndi", "adx", "k", "momentum", "rsi",
+constexpr const char* kSeriesNames[kSeriesCount] = {"pdi",  "ndi", "adx", "k",    "momentum", "rsi",
                                                     "pctr", "ma4", "ma9", "ma18", "neural"};
 
 struct GraphOptions {
@@ -124,7 +124,8 @@ bool ParseSeries(const std::string& list, unsigned (&flags)[kSeriesCount], std::
       }
     }
     if (!known) {
-      error = "unknown series '" + name + "' in --series (known: pdi, ndi, adx, k, momentum, rsi, "
+      error = "unknown series '" + name +
+              "' in --series (known: pdi, ndi, adx, k, momentum, rsi, "
               "pctr, ma4, ma9, ma18, neural, all)";
       return false;
     }
@@ -143,8 +144,8 @@ class GraphOptionParser {
     const std::string name = arg.substr(0, arg.find('='));
     std::string value;
     int taken = 1;
-    if (name != "--market" && name != "--series" && name != "--correlation" && name != "--size" &&
-        name != "--png" && name != "--svg" && name != "--pdf")
+    if (name != "--market" && name != "--series" && name != "--correlation" && name != "--size" && name != "--png" &&
+        name != "--svg" && name != "--pdf")
       return 0;
     if (name.size() < arg.size()) {
       value = arg.substr(name.size() + 1);
@@ -318,8 +319,8 @@ int GraphCommand(const Args& args) {
     std::fputs(kUsage, stdout);
     return kExitOk;
   }
-  std::string error = parse.outcome == RoadParse::Outcome::UsageError ? parse.error
-                                                                       : CheckGraphOptions(options, parse.options);
+  std::string error =
+      parse.outcome == RoadParse::Outcome::UsageError ? parse.error : CheckGraphOptions(options, parse.options);
   unsigned flags[kSeriesCount];
   if (error.empty() && options.seriesGiven) ParseSeries(options.series, flags, error);
   if (!error.empty()) {

@@ -65,7 +65,8 @@ int ImportCsvCommand(const Args& args) {
   const CsvImportResult result = ConvertCsv(csv);
   for (const std::string& note : result.notes) std::fprintf(stderr, "%s: %s\n", in.c_str(), note.c_str());
   if (!result.ok) {
-    std::fprintf(stderr, "Could not import %s: %s; %s was not written.\n", in.c_str(), result.error.c_str(), out.c_str());
+    std::fprintf(stderr, "Could not import %s: %s; %s was not written.\n", in.c_str(), result.error.c_str(),
+                 out.c_str());
     return kExitRefused;
   }
   std::string error;

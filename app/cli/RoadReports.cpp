@@ -29,8 +29,8 @@ const FileList* MarketFile(const ProgramState& state, const AnalData& record) {
 
 std::string ReportJson(const BasicReport& report) {
   const std::pair<const char*, const std::string*> fields[] = {
-      {"market", &report.market},   {"trend", &report.trend},     {"third_label", &report.thirdLabel},
-      {"third", &report.third},     {"outlook", &report.outlook}, {"stop_loss", &report.stopLoss},
+      {"market", &report.market}, {"trend", &report.trend},     {"third_label", &report.thirdLabel},
+      {"third", &report.third},   {"outlook", &report.outlook}, {"stop_loss", &report.stopLoss},
   };
   std::string json = "{";
   for (const auto& [name, text] : fields) {

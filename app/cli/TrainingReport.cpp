@@ -4,9 +4,9 @@
 
 std::string TrainingSummary(const std::string& fileName, const MarketTraining& training) {
   const TestFigures& f = training.figures;
-  std::string text = FormatC("%s: %zu samples (%zu train, %zu validation, %zu test); %d epochs, kept epoch %d\n",
-                             fileName.c_str(), f.samples, f.split.train, f.split.validation, f.split.test,
-                             training.run.epochs, training.run.bestEpoch);
+  std::string text =
+      FormatC("%s: %zu samples (%zu train, %zu validation, %zu test); %d epochs, kept epoch %d\n", fileName.c_str(),
+              f.samples, f.split.train, f.split.validation, f.split.test, training.run.epochs, training.run.bestEpoch);
   const double ratio = f.rmseNaive > 0 ? f.rmseNetwork / f.rmseNaive : 0.0;
   const char* verdict = ratio < 1.0 ? "network better than no change" : "network not better than no change";
   text += FormatC("  test RMSE of the next day's mid-price move: network %.6g, no change %.6g (ratio %.3f, %s)\n",

@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <clocale>
 
-#include "core/OrvantApp.h"
 #include "base/ProgramState.h"
+#include "core/OrvantApp.h"
 #include "platform/qt/QtPlatform.h"
 
 int main(int argc, char** argv) {

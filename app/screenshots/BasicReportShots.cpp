@@ -10,11 +10,13 @@ namespace {
 
 void BasicReport(ShotContext& shot) {
   if (!AnalyseSilverAndCrude(shot)) return;
-  shot.ShootModal("select-market", [&] { shot.Trigger(CM_BASICREPORT); }, [&](QWidget& picker) {
-    ChooseListEntry(picker, 112, "SILVER.DAT");
-    ClickControl(picker, 110);  // Select
-    shot.ShootModal("basic-report", [&] { ClickControl(picker, 113); });
-  });
+  shot.ShootModal(
+      "select-market", [&] { shot.Trigger(CM_BASICREPORT); },
+      [&](QWidget& picker) {
+        ChooseListEntry(picker, 112, "SILVER.DAT");
+        ClickControl(picker, 110);  // Select
+        shot.ShootModal("basic-report", [&] { ClickControl(picker, 113); });
+      });
 }
 
 }  // namespace

@@ -31,13 +31,15 @@ void About(ShotContext& shot) {
 
 // A picker with the entry `entry` of its list chosen, as before a click on Select.
 void Picker(ShotContext& shot, int command, int listId, const char* name, const QString& entry) {
-  shot.ShootModal(name, [&] { shot.Trigger(command); }, [&](QWidget& dialog) {
-    for (auto* list : dialog.findChildren<QListWidget*>()) {
-      if (ControlIdOf(list) != listId) continue;
-      const auto found = list->findItems(entry, Qt::MatchExactly);
-      if (!found.isEmpty()) list->setCurrentItem(found.front());
-    }
-  });
+  shot.ShootModal(
+      name, [&] { shot.Trigger(command); },
+      [&](QWidget& dialog) {
+        for (auto* list : dialog.findChildren<QListWidget*>()) {
+          if (ControlIdOf(list) != listId) continue;
+          const auto found = list->findItems(entry, Qt::MatchExactly);
+          if (!found.isEmpty()) list->setCurrentItem(found.front());
+        }
+      });
 }
 
 void Pickers(ShotContext& shot) {

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "app/screenshots/Shots.h"
-#include "core/TMainWindow.h"
 #include "base/ProgramState.h"
+#include "core/TMainWindow.h"
 #include "marketdata/DailyBarDialog.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtPlatform.h"

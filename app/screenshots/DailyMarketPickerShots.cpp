@@ -15,13 +15,15 @@ void ClickControl(QWidget& dialog, int id) {
 }
 
 void SelectMarket(ShotContext& shot) {
-  shot.ShootModal("select-market", [&] { shot.Trigger(CM_ADDDAILYDATA); }, [](QWidget& dialog) {
-    auto* list = dialog.findChild<QListWidget*>();
-    if (list == nullptr || list->count() == 0) return;
-    const auto found = list->findItems("CRUDE.DAT", Qt::MatchExactly);
-    list->setCurrentItem(found.isEmpty() ? list->item(0) : found.front());
-    ClickControl(dialog, 110);  // Select
-  });
+  shot.ShootModal(
+      "select-market", [&] { shot.Trigger(CM_ADDDAILYDATA); },
+      [](QWidget& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        if (list == nullptr || list->count() == 0) return;
+        const auto found = list->findItems("CRUDE.DAT", Qt::MatchExactly);
+        list->setCurrentItem(found.isEmpty() ? list->item(0) : found.front());
+        ClickControl(dialog, 110);  // Select
+      });
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <QTextCursor>
 
 #include "app/screenshots/Shots.h"
+#include "base/ProgramState.h"
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "base/ProgramState.h"
 #include "marketdata/DataFileEditor.h"
 #include "platform/qt/QtEditorWidget.h"
 

@@ -10,9 +10,11 @@ namespace {
 
 void ReportParameters(ShotContext& shot) {
   shot.ShootModal("reporting-parameters", [&] { shot.Trigger(CM_REPORTPARAMETERS); });
-  shot.ShootModal("market-state-typed", [&] { shot.Trigger(CM_REPORTPARAMETERS); }, [](QWidget& dialog) {
-    for (int id : {101, 210, 207, 205}) ClickControl(dialog, id);  // Market State, Clear, 7, 5
-  });
+  shot.ShootModal(
+      "market-state-typed", [&] { shot.Trigger(CM_REPORTPARAMETERS); },
+      [](QWidget& dialog) {
+        for (int id : {101, 210, 207, 205}) ClickControl(dialog, id);  // Market State, Clear, 7, 5
+      });
 }
 
 }  // namespace

@@ -34,11 +34,13 @@ void Add(QWidget& dialog, const QString& name) {
 }
 
 void SelectMarkets(ShotContext& shot) {
-  shot.ShootModal("select-markets", [&] { shot.Trigger(CM_SELECTMARKETS); }, [](QWidget& dialog) {
-    Add(dialog, "SILVER.DAT");
-    Add(dialog, "CRUDE.DAT");
-    if (QListWidget* list = Available(dialog); list != nullptr && list->count() > 0) list->setCurrentRow(0);
-  });
+  shot.ShootModal(
+      "select-markets", [&] { shot.Trigger(CM_SELECTMARKETS); },
+      [](QWidget& dialog) {
+        Add(dialog, "SILVER.DAT");
+        Add(dialog, "CRUDE.DAT");
+        if (QListWidget* list = Available(dialog); list != nullptr && list->count() > 0) list->setCurrentRow(0);
+      });
 }
 
 }  // namespace

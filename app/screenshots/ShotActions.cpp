@@ -8,9 +8,9 @@
 
 #include "analysis/NetTraining.h"
 #include "app/screenshots/Shots.h"
+#include "base/ProgramState.h"
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "base/ProgramState.h"
 #include "platform/qt/QtControls.h"
 
 void ClickControl(QWidget& dialog, int id) {
@@ -57,7 +57,6 @@ bool AnalyseSilverAndCrude(ShotContext& shot) {
     if (!TrainMarket(shot.demo.data, shot.demo.nets, market, options, shot.frame).ok) return false;
   SetMarketList(state, markets);
   shot.frame.SelectionConfirmed();
-  for (int step : {CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS})
-    AcceptMessageOf([&] { shot.Trigger(step); });
+  for (int step : {CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS}) AcceptMessageOf([&] { shot.Trigger(step); });
   return state.HeadLine != nullptr && shot.frame.GetMenu()->IsEnabled(CM_BASICREPORT);
 }

@@ -56,9 +56,7 @@ void CloseModal(QWidget* modal) {
 
 }  // namespace
 
-ShotRegistration::ShotRegistration(const char* name, ShotFunction function) {
-  Registry().push_back({name, function});
-}
+ShotRegistration::ShotRegistration(const char* name, ShotFunction function) { Registry().push_back({name, function}); }
 
 std::vector<RegisteredShot> RegisteredShots() {
   std::vector<RegisteredShot> shots = Registry();
@@ -82,8 +80,10 @@ ShotContext::ShotContext(QtPlatform& platform_, ProgramState& state_, TMainWindo
     : platform(platform_), state(state_), frame(frame_), window(window_), demo(demo_), outDir_(std::move(outDir)) {}
 
 void ShotContext::Trigger(int id) {
-  if (QAction* action = window.MenuAction(id)) action->trigger();
-  else Fail(QStringLiteral("the menu has no command %1").arg(id));
+  if (QAction* action = window.MenuAction(id))
+    action->trigger();
+  else
+    Fail(QStringLiteral("the menu has no command %1").arg(id));
 }
 
 bool ShotContext::SaveImage(const QImage& image, const QString& name) {

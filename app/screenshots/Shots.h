@@ -20,16 +20,16 @@ class TMainWindow;
 struct ProgramState;
 
 struct DemoTree {
-  std::string base;     // the base directory, current while shots run
-  std::string data;     // market files (copies of the real market data) and a few subdirectories
+  std::string base;  // the base directory, current while shots run
+  std::string data;  // market files (copies of the real market data) and a few subdirectories
   std::string output;
   std::string nets;
 };
 
 class ShotContext {
  public:
-  ShotContext(QtPlatform& platform, ProgramState& state, TMainWindow& frame, QtMainWindow& window,
-              const DemoTree& demo, QString outDir);
+  ShotContext(QtPlatform& platform, ProgramState& state, TMainWindow& frame, QtMainWindow& window, const DemoTree& demo,
+              QString outDir);
 
   QtPlatform& platform;
   ProgramState& state;

@@ -9,9 +9,9 @@
 
 #include "app/screenshots/DemoTree.h"
 #include "app/screenshots/Shots.h"
-#include "core/TMainWindow.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
+#include "core/TMainWindow.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtPlatform.h"
 

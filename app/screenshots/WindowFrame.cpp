@@ -18,8 +18,12 @@ void DrawButton(QPainter& painter, const QRect& box, int glyph) {
   painter.setPen(QPen(QColor(230, 236, 244), 1.6));
   const QRect g = box.adjusted(5, 5, -5, -5);
   switch (glyph) {
-    case 0: painter.drawLine(g.bottomLeft(), QPoint(g.right(), g.bottom())); break;          // minimise
-    case 1: painter.drawRect(g); break;                                                       // maximise
+    case 0:
+      painter.drawLine(g.bottomLeft(), QPoint(g.right(), g.bottom()));
+      break;  // minimise
+    case 1:
+      painter.drawRect(g);
+      break;  // maximise
     default:
       painter.drawLine(g.topLeft(), g.bottomRight());
       painter.drawLine(g.topRight(), g.bottomLeft());

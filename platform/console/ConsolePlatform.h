@@ -8,8 +8,7 @@
 class ConsolePlatform : public Platform {
  public:
   bool LoadCustomControls() override { return true; }
-  int MessageBox(TWindow* owner, std::string_view text, std::string_view caption,
-                 MessageForm form) override;
+  int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, MessageForm form) override;
   // No dialog can be shown: each ends at once as if cancelled.
   int ExecDialog(TDialog& dialog) override;
   void BeginWaitCursor() override {}

@@ -60,8 +60,7 @@ TextMetrics QPainterSurface::SelectFixedFont() {
 
 int QPainterSurface::CreatePen(int width, Color color) {
   // A flat cap leaves the end point of a line undrawn.
-  QPen pen(QColor(color.r, color.g, color.b), width < 1 ? 1 : width, Qt::SolidLine, Qt::FlatCap,
-           Qt::MiterJoin);
+  QPen pen(QColor(color.r, color.g, color.b), width < 1 ? 1 : width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   const int handle = nextPen_++;
   pens_[handle] = pen;
   return handle;

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 #include "platform/Dialog.h"
@@ -76,7 +76,8 @@ void AddKeypadKey(const ControlTemplate& control, QPushButton* button) {
 
 QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
   switch (control.kind) {
-    case ControlKind::Text: return MakeLabel(control, parent);
+    case ControlKind::Text:
+      return MakeLabel(control, parent);
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
       auto* button = new QPushButton(parent);
@@ -84,16 +85,21 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
       AddKeypadKey(control, button);
       return button;
     }
-    case ControlKind::ListBox: return MakeList(parent);
+    case ControlKind::ListBox:
+      return MakeList(parent);
     case ControlKind::RadioButton: {
       auto* radio = new QRadioButton(parent);
       radio->setAutoExclusive(false);  // the dialog object keeps its group's marks
       return radio;
     }
-    case ControlKind::CheckBox: return new QCheckBox(parent);
-    case ControlKind::ShadedFrame: return MakeShadedFrame(parent);
-    case ControlKind::DrawingArea: return new QtDrawingArea(parent);
-    case ControlKind::Icon: return MakeIcon(control, parent);
+    case ControlKind::CheckBox:
+      return new QCheckBox(parent);
+    case ControlKind::ShadedFrame:
+      return MakeShadedFrame(parent);
+    case ControlKind::DrawingArea:
+      return new QtDrawingArea(parent);
+    case ControlKind::Icon:
+      return MakeIcon(control, parent);
   }
   return new QWidget(parent);
 }

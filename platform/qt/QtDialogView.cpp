@@ -51,7 +51,8 @@ void QtDialogView::PlaceNearOwner(QWidget* owner) {
   if (auto* main = qobject_cast<QMainWindow*>(owner); main != nullptr && main->centralWidget() != nullptr)
     client = main->centralWidget();
   const DialogBaseUnits units = BaseUnitsOf(LayoutFont());
-  QPoint position = client->mapToGlobal(QPoint(DialogX(units, dialog_.Template().x), DialogY(units, dialog_.Template().y)));
+  QPoint position =
+      client->mapToGlobal(QPoint(DialogX(units, dialog_.Template().x), DialogY(units, dialog_.Template().y)));
   if (const QScreen* screen = owner->screen(); screen != nullptr) {
     const QRect area = screen->availableGeometry();
     position.setX(std::max(area.left(), std::min(position.x(), area.right() - width())));
@@ -95,8 +96,10 @@ void QtDialogView::Dispatch(std::size_t index, Action action) {
   action();
   dispatching_ = outer;
   // The widget may have changed itself (a click toggles a check box): show the dialog's state.
-  if (kind == ControlKind::ListBox) deferred_.insert(id);
-  else ShowControl(index);
+  if (kind == ControlKind::ListBox)
+    deferred_.insert(id);
+  else
+    ShowControl(index);
   if (!deferred_.empty())
     QTimer::singleShot(0, this, [this] {
       const std::set<int> ids = std::move(deferred_);
@@ -159,8 +162,10 @@ void QtDialogView::showEvent(QShowEvent* event) {
 
 void QtDialogView::AfterShown() {
   if (dialog_.IsClosed()) return;
-  if (dialog_.Paints()) Paint();
-  else dialog_.AfterPaint();
+  if (dialog_.Paints())
+    Paint();
+  else
+    dialog_.AfterPaint();
   FinishIfClosed();
 }
 

@@ -12,6 +12,8 @@ QImage& QtDrawingArea::BeginPicture() {
 
 void QtDrawingArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (picture_.isNull()) painter.fillRect(rect(), Qt::white);
-  else painter.drawImage(0, 0, picture_);
+  if (picture_.isNull())
+    painter.fillRect(rect(), Qt::white);
+  else
+    painter.drawImage(0, 0, picture_);
 }

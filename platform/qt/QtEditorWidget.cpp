@@ -14,18 +14,30 @@ namespace {
 // The platform's standard keys of the editor's commands.
 QKeySequence StandardKeys(int id) {
   switch (id) {
-    case CM_FILENEW: return QKeySequence::New;
-    case CM_FILEOPEN: return QKeySequence::Open;
-    case CM_FILESAVE: return QKeySequence::Save;
-    case CM_FILESAVEAS: return QKeySequence::SaveAs;
-    case CM_EDITUNDO: return QKeySequence::Undo;
-    case CM_EDITCUT: return QKeySequence::Cut;
-    case CM_EDITCOPY: return QKeySequence::Copy;
-    case CM_EDITPASTE: return QKeySequence::Paste;
-    case CM_EDITFIND: return QKeySequence::Find;
-    case CM_EDITREPLACE: return QKeySequence::Replace;
-    case CM_EDITFINDNEXT: return QKeySequence::FindNext;
-    default: return {};
+    case CM_FILENEW:
+      return QKeySequence::New;
+    case CM_FILEOPEN:
+      return QKeySequence::Open;
+    case CM_FILESAVE:
+      return QKeySequence::Save;
+    case CM_FILESAVEAS:
+      return QKeySequence::SaveAs;
+    case CM_EDITUNDO:
+      return QKeySequence::Undo;
+    case CM_EDITCUT:
+      return QKeySequence::Cut;
+    case CM_EDITCOPY:
+      return QKeySequence::Copy;
+    case CM_EDITPASTE:
+      return QKeySequence::Paste;
+    case CM_EDITFIND:
+      return QKeySequence::Find;
+    case CM_EDITREPLACE:
+      return QKeySequence::Replace;
+    case CM_EDITFINDNEXT:
+      return QKeySequence::FindNext;
+    default:
+      return {};
   }
 }
 
@@ -79,6 +91,8 @@ QAction* QtEditorWidget::MenuAction(int id) const {
 }
 
 void QtEditorWidget::closeEvent(QCloseEvent* event) {
-  if (window_ == nullptr || window_->CloseWindow()) event->accept();
-  else event->ignore();
+  if (window_ == nullptr || window_->CloseWindow())
+    event->accept();
+  else
+    event->ignore();
 }

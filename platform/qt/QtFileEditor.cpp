@@ -12,7 +12,9 @@
 
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 class QtFileEditor : public FileEditorView {
  public:
@@ -63,9 +65,12 @@ class QtFileEditor : public FileEditorView {
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
-      case QMessageBox::Save: return Answer::Save;
-      case QMessageBox::Discard: return Answer::Discard;
-      default: return Answer::Cancel;
+      case QMessageBox::Save:
+        return Answer::Save;
+      case QMessageBox::Discard:
+        return Answer::Discard;
+      default:
+        return Answer::Cancel;
     }
   }
   void ShowMessage(const std::string& text) override {
@@ -98,16 +103,35 @@ class QtFileEditor : public FileEditorView {
 void QtFileEditor::EditCommand(int id) {
   QPlainTextEdit& editor = widget_->Editor();
   switch (id) {
-    case CM_EDITUNDO: editor.undo(); break;
-    case CM_EDITCUT: editor.cut(); break;
-    case CM_EDITCOPY: editor.copy(); break;
-    case CM_EDITPASTE: editor.paste(); break;
-    case CM_EDITDELETE: editor.textCursor().removeSelectedText(); break;
-    case CM_EDITCLEAR: ClearAll(); break;
-    case CM_EDITFIND: Find(QtFindDialog::Form::Find); break;
-    case CM_EDITREPLACE: Find(QtFindDialog::Form::Replace); break;
-    case CM_EDITFINDNEXT: FindNext(); break;
-    default: break;
+    case CM_EDITUNDO:
+      editor.undo();
+      break;
+    case CM_EDITCUT:
+      editor.cut();
+      break;
+    case CM_EDITCOPY:
+      editor.copy();
+      break;
+    case CM_EDITPASTE:
+      editor.paste();
+      break;
+    case CM_EDITDELETE:
+      editor.textCursor().removeSelectedText();
+      break;
+    case CM_EDITCLEAR:
+      ClearAll();
+      break;
+    case CM_EDITFIND:
+      Find(QtFindDialog::Form::Find);
+      break;
+    case CM_EDITREPLACE:
+      Find(QtFindDialog::Form::Replace);
+      break;
+    case CM_EDITFINDNEXT:
+      FindNext();
+      break;
+    default:
+      break;
   }
 }
 

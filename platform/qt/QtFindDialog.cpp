@@ -109,8 +109,10 @@ void QtFindDialog::ReplaceOne() {
     cursor.insertText(replaceWith_->text());
     editor_.setTextCursor(cursor);  // the next search starts after the replacement
   }
-  if (FindForward(editor_, search_)) status_->clear();
-  else status_->setText(tr("\"%1\" was not found after the cursor.").arg(search_.text));
+  if (FindForward(editor_, search_))
+    status_->clear();
+  else
+    status_->setText(tr("\"%1\" was not found after the cursor.").arg(search_.text));
 }
 
 void QtFindDialog::ReplaceAll() {

@@ -74,6 +74,8 @@ QAction* QtMainWindow::MenuAction(int id) const {
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event) {
-  if (frame_.CanClose()) event->accept();
-  else event->ignore();
+  if (frame_.CanClose())
+    event->accept();
+  else
+    event->ignore();
 }

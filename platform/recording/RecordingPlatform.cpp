@@ -11,9 +11,7 @@ class RecordingView : public DialogView {
   RecordingView(TDialog& dialog, const RecordingPlatform::SurfaceFactory& factory)
       : dialog_(dialog), factory_(factory) {}
   void ControlChanged(int) override {}
-  std::unique_ptr<TSurface> GetSurface(int id) override {
-    return factory_ ? factory_(dialog_, id) : nullptr;
-  }
+  std::unique_ptr<TSurface> GetSurface(int id) override { return factory_ ? factory_(dialog_, id) : nullptr; }
 
  private:
   TDialog& dialog_;
@@ -26,8 +24,7 @@ void RecordingPlatform::ExpectDialog(std::string templateName, Script script) {
   scripts_.push_back({std::move(templateName), std::move(script)});
 }
 
-int RecordingPlatform::MessageBox(TWindow* owner, std::string_view text, std::string_view caption,
-                                  MessageForm form) {
+int RecordingPlatform::MessageBox(TWindow* owner, std::string_view text, std::string_view caption, MessageForm form) {
   messages.push_back({std::string(text), std::string(caption), form, owner});
   return 1;
 }

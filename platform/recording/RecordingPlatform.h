@@ -28,8 +28,7 @@ class RecordingPlatform : public Platform {
   void ExpectDialog(std::string templateName, Script script = {});
 
   bool LoadCustomControls() override { return customControlsLoad; }
-  int MessageBox(TWindow* owner, std::string_view text, std::string_view caption,
-                 MessageForm form) override;
+  int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, MessageForm form) override;
   int ExecDialog(TDialog& dialog) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override { --waitDepth; }
@@ -43,10 +42,10 @@ class RecordingPlatform : public Platform {
   bool customControlsLoad = true;
   SystemDate today{1993, 6, 15};
   std::vector<RecordedMessage> messages;
-  std::vector<std::string> dialogsRun;        // template names, in the order they ran
+  std::vector<std::string> dialogsRun;         // template names, in the order they ran
   std::vector<std::string> unexpectedDialogs;  // runs that found no script or another one
-  int waitDepth = 0;     // wait cursors shown and not yet restored
-  int waitShown = 0;     // how many times the wait cursor was shown
+  int waitDepth = 0;                           // wait cursors shown and not yet restored
+  int waitShown = 0;                           // how many times the wait cursor was shown
   int maxWaitDepth = 0;
   SurfaceFactory surfaceFactory;  // surfaces for painting dialogs; none when unset
   // Editor windows: a test may install its own factory.

@@ -2,10 +2,10 @@
 // The drawing surface of the tests: records every pen, line and text with its coordinates, so
 // that a test can check a picture coordinate by coordinate without any windowing system.
 #include <deque>
-#include <tuple>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/Surface.h"
@@ -50,9 +50,7 @@ struct SurfaceRecord {
   // The texts equal to `text`, in drawing order.
   std::vector<RecordedText> TextsOf(const std::string& text) const;
   // The same picture: the same lines and texts in the same order.
-  bool SamePicture(const SurfaceRecord& other) const {
-    return lines == other.lines && texts == other.texts;
-  }
+  bool SamePicture(const SurfaceRecord& other) const { return lines == other.lines && texts == other.texts; }
 };
 
 class RecordingSurface : public TSurface {

@@ -51,8 +51,10 @@ Result Correlate(const std::vector<Market>& markets, bool fast, CorrelationWorke
   Fill(state, markets);
   AnalData sentinel;
   state.Target = &sentinel;  // the walk leaves the cursors where the plain walk leaves them
-  if (fast) CorrelateMarketsFast(state, workers);
-  else CorrelateMarketsPlain(state);
+  if (fast)
+    CorrelateMarketsFast(state, workers);
+  else
+    CorrelateMarketsPlain(state);
   Result result;
   for (const CorelData* r = state.HeadLine; r != nullptr; r = r->next) {
     std::uint32_t bits = 0;
@@ -73,8 +75,8 @@ void ExpectSame(const std::vector<Market>& markets, const std::string& what) {
   const Result plain = Correlate(markets, false);
   const std::size_t k = markets.size();
   ASSERT_EQ(plain.arrBits.size(), k < 2 ? 0 : k * (k - 1) / 2) << what;
-  for (const CorrelationWorkers workers : {CorrelationWorkers{}, CorrelationWorkers{1, 1}, CorrelationWorkers{3, 5},
-                                           CorrelationWorkers{4, 1000}}) {
+  for (const CorrelationWorkers workers :
+       {CorrelationWorkers{}, CorrelationWorkers{1, 1}, CorrelationWorkers{3, 5}, CorrelationWorkers{4, 1000}}) {
     const std::string how = what + " (threads " + std::to_string(workers.threads) + ", batches of " +
                             std::to_string(workers.batchPairs) + ")";
     const Result fast = Correlate(markets, true, workers);
@@ -116,9 +118,9 @@ TEST(CorrelationFast, EdgeCasesGiveThePlainList) {
   const std::vector<Market> markets = {
       {"FULL", full},
       {"SAME", full},
-      {"SHORT", Days(45, 15, random)},     // fewer than 34 rows
-      {"NONE", {}},                        // no data rows
-      {"FAR", Days(500, 60, random)},      // no overlap with the others
+      {"SHORT", Days(45, 15, random)},  // fewer than 34 rows
+      {"NONE", {}},                     // no data rows
+      {"FAR", Days(500, 60, random)},   // no overlap with the others
       {"REPB", repeatedInB},
       {"REPA", repeatedInA},
       {"UNORDERED", unordered},

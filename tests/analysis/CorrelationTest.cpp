@@ -60,8 +60,10 @@ AnalData Record(const std::string& name, const std::vector<Day>& days) {
   for (std::size_t i = 0; i < days.size(); ++i) {
     float* row = record.Market_Info[i];
     row[col::date] = days[i].date;
-    if (days[i].value > 0) row[col::pdi] = days[i].value / 100;
-    else row[col::ndi] = -days[i].value / 100;
+    if (days[i].value > 0)
+      row[col::pdi] = days[i].value / 100;
+    else
+      row[col::ndi] = -days[i].value / 100;
   }
   return record;
 }
@@ -133,7 +135,7 @@ TEST(Correlation, UndefinedCoefficientsGiveZero) {
   std::vector<Day> still = Series(1, 34);
   for (Day& day : still) day.value = 0;
   EXPECT_EQ(Checked(Record("A", Series(1, 34)), Record("B", still)), 0.0f);  // all day values equal
-  EXPECT_EQ(Checked(Record("A", {}), Record("B", Series(1, 34))), 0.0f);      // no data rows
+  EXPECT_EQ(Checked(Record("A", {}), Record("B", Series(1, 34))), 0.0f);     // no data rows
 }
 
 TEST(Correlation, AShortMarketsWindowStartsAtRowZero) {
@@ -151,7 +153,8 @@ TEST(Correlation, MatchesTheTranscriptionOnRandomPairsWithRepeatedAndMissingDate
     std::vector<Day> days;
     const int rows = static_cast<int>(random() % 61);
     for (int i = 0; i < rows; ++i)
-      days.push_back({static_cast<float>(1 + random() % 50), static_cast<float>(static_cast<int>(random() % 201) - 100) / 7});
+      days.push_back(
+          {static_cast<float>(1 + random() % 50), static_cast<float>(static_cast<int>(random() % 201) - 100) / 7});
     return days;
   };
   for (int round = 0; round < 500; ++round) {

@@ -17,9 +17,28 @@ namespace {
 // The indicator formulas transcribed one by one, apart from the program's code: every working
 // value a float, each formula evaluated in double and rounded where it is stored.
 void ReferenceIndicators(float (&mi)[kMatrixRows][kMatrixCols]) {
-  enum { DATE = 0, HIGH = 2, HIGH_AVE = 3, HIGH_STD = 4, LOW = 5, LOW_AVE = 6, LOW_STD = 7, CLOSE = 8, PDI = 9,
-         NDI = 10, AVE_PDI = 11, AVE_NDI = 12, ADX = 13, K_PCT = 14, MOMENTUM = 15, RSI = 16, PCT_R = 17, MA4 = 18,
-         MA9 = 19, MA18 = 20 };
+  enum {
+    DATE = 0,
+    HIGH = 2,
+    HIGH_AVE = 3,
+    HIGH_STD = 4,
+    LOW = 5,
+    LOW_AVE = 6,
+    LOW_STD = 7,
+    CLOSE = 8,
+    PDI = 9,
+    NDI = 10,
+    AVE_PDI = 11,
+    AVE_NDI = 12,
+    ADX = 13,
+    K_PCT = 14,
+    MOMENTUM = 15,
+    RSI = 16,
+    PCT_R = 17,
+    MA4 = 18,
+    MA9 = 19,
+    MA18 = 20
+  };
   auto realmax = [](float a, float b) { return a > b ? a : b; };
   for (int n = 18; n < 61 && mi[n][DATE] != 0; n++) {
     float hitot = 0, lotot = 0, hisq = 0, losq = 0, pditot = 0, nditot = 0, up = 0, down = 0;
@@ -31,16 +50,20 @@ void ReferenceIndicators(float (&mi)[kMatrixRows][kMatrixCols]) {
       losq = (float)(losq + l * l);
       float tr1 = (float)std::fabs(h - l);
       float oldhi = mi[d - 1][HIGH], oldlo = mi[d - 1][LOW], oldcl = mi[d - 1][CLOSE];
-      if (mi[d][CLOSE] > oldcl) up = (float)((c - oldcl) + up);
-      else down = (float)((oldcl - c) + down);
+      if (mi[d][CLOSE] > oldcl)
+        up = (float)((c - oldcl) + up);
+      else
+        down = (float)((oldcl - c) + down);
       float tr2 = (float)std::fabs(h - oldcl);
       float tr3 = (float)std::fabs(l - oldcl);
       float tr = realmax(realmax(tr1, tr2), tr3);
       float pdm = realmax((float)(h - oldhi), 0);
       float ndm = realmax((float)(oldlo - l), 0);
       if (pdm > 0 && ndm > 0) {
-        if (pdm < ndm) pdm = 0;
-        else ndm = 0;
+        if (pdm < ndm)
+          pdm = 0;
+        else
+          ndm = 0;
       }
       mi[d][PDI] = tr == 0 ? 0.0f : (float)((double)pdm / tr);
       mi[d][NDI] = tr == 0 ? 0.0f : (float)((double)ndm / tr);
@@ -72,8 +95,10 @@ void ReferenceIndicators(float (&mi)[kMatrixRows][kMatrixCols]) {
     float hihi = 0, lolo = 0, old_k = 0;
     for (int d = n - 9; d <= n; d++) {
       if (mi[d][HIGH] > hihi) hihi = mi[d][HIGH];
-      if (d == n - 9) lolo = mi[d][LOW];
-      else if (mi[d][LOW] < lolo) lolo = mi[d][LOW];
+      if (d == n - 9)
+        lolo = mi[d][LOW];
+      else if (mi[d][LOW] < lolo)
+        lolo = mi[d][LOW];
     }
     if (n > 18) old_k = mi[n - 1][K_PCT];
     mi[n][MOMENTUM] = (float)((double)mi[n][CLOSE] - mi[n - 9][CLOSE]);
@@ -154,9 +179,8 @@ TEST(Indicators, FallingMarketHasANegativeIndex) {
 }
 
 TEST(Indicators, AlternatingMovesGiveEqualAveragesAndAZeroIndex) {
-  const AnalData record = Computed(Market(40, [](int d, float& h, float& l, float& c) {
-    h = d % 2 ? 11.0f : 10.0f, l = h - 2, c = h - 1;
-  }));
+  const AnalData record = Computed(
+      Market(40, [](int d, float& h, float& l, float& c) { h = d % 2 ? 11.0f : 10.0f, l = h - 2, c = h - 1; }));
   for (int n = 18; n < 40; ++n) {
     EXPECT_EQ(record.Market_Info[n][col::ave_pdi], record.Market_Info[n][col::ave_ndi]);
     EXPECT_EQ(record.Market_Info[n][col::adx], 0.0f);
@@ -171,8 +195,7 @@ TEST(Indicators, NineteenRowsGiveOneIndicatorRow) {
   // Eighteen rows give none, not even pdi.
   const AnalData short18 = Computed(Rising(18));
   for (int row = 0; row < kMatrixRows; ++row)
-    for (int column : {col::pdi, col::ndi, col::adx, col::high_std})
-      EXPECT_EQ(short18.Market_Info[row][column], 0.0f);
+    for (int column : {col::pdi, col::ndi, col::adx, col::high_std}) EXPECT_EQ(short18.Market_Info[row][column], 0.0f);
 }
 
 TEST(Indicators, DirectionalMovementOfSpecialDays) {
@@ -205,9 +228,8 @@ TEST(Indicators, CloseAtTheTenDayHighOrLow) {
 
 TEST(Indicators, RowsWithoutAChangeOrARangeKeepTheirOutputsAtZero) {
   // Closes flat on rows 0 to 19, rising from row 20: rows 18 and 19 stop after the index.
-  AnalData flat = Computed(Market(23, [](int d, float& h, float& l, float& c) {
-    c = d < 20 ? 10.0f : 10.0f + d, h = c + 1, l = c - 1;
-  }));
+  AnalData flat = Computed(
+      Market(23, [](int d, float& h, float& l, float& c) { c = d < 20 ? 10.0f : 10.0f + d, h = c + 1, l = c - 1; }));
   for (int n : {18, 19}) {
     EXPECT_EQ(flat.Market_Info[n][col::high_ave], 11.0f);
     for (int column : {col::rsi, col::ma4, col::ma9, col::ma18, col::momentum, col::k_pct, col::pct_r})

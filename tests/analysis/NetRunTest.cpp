@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "analysis/NetFileFormat.h"
-#include "core/MainMenu.h"
-#include "core/TMainWindow.h"
 #include "base/CNumbers.h"
 #include "base/Paths.h"
 #include "base/SafeWrite.h"
+#include "core/MainMenu.h"
+#include "core/TMainWindow.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 

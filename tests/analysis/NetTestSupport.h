@@ -16,13 +16,19 @@ namespace nettest {
 // that vary from row to row and column to column (all exact in a float).
 inline float MatrixCell(int r, int c) {
   switch (c) {
-    case col::date: return 930101.0f + static_cast<float>(r);
-    case col::high: return 3200.0f + static_cast<float>(((r * 13) % 29) * 4);
-    case col::low: return MatrixCell(r, col::high) - 64.0f - static_cast<float>(((r * 5) % 7) * 2);
-    case col::close: return MatrixCell(r, col::low) + 32.0f;
+    case col::date:
+      return 930101.0f + static_cast<float>(r);
+    case col::high:
+      return 3200.0f + static_cast<float>(((r * 13) % 29) * 4);
+    case col::low:
+      return MatrixCell(r, col::high) - 64.0f - static_cast<float>(((r * 5) % 7) * 2);
+    case col::close:
+      return MatrixCell(r, col::low) + 32.0f;
     case col::neural:
-    case col::neural_price: return 0.0f;
-    default: return static_cast<float>(((r * 37 + c * 11) % 101) / 8.0 - 4.0);
+    case col::neural_price:
+      return 0.0f;
+    default:
+      return static_cast<float>(((r * 37 + c * 11) % 101) / 8.0 - 4.0);
   }
 }
 

@@ -9,9 +9,9 @@
 
 #include "analysis/NetStore.h"
 #include "analysis/NetTraining.h"
-#include "core/TMainWindow.h"
 #include "base/CNumbers.h"
 #include "base/Paths.h"
+#include "core/TMainWindow.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -36,7 +36,7 @@ TEST_F(ReportFileTest, WritesTheHeadingsAndTheWorkedExampleLineByteForByte) {
   float* row = market.Market_Info[18];
   const float values[] = {930115, 0.3125f, 0.1875f, 25, 62.5f, -48, 55, 40, 12000, 11968, 11936, 0.42f};
   const int columns[] = {col::date, col::ave_pdi, col::ave_ndi, col::adx, col::k_pct, col::momentum,
-                         col::rsi, col::pct_r, col::ma4, col::ma9, col::ma18, col::neural};
+                         col::rsi,  col::pct_r,   col::ma4,     col::ma9, col::ma18,  col::neural};
   for (int i = 0; i < 12; ++i) row[columns[i]] = values[i];
   EXPECT_EQ(ReportFileContent(market),
             "ALL CALCULATED VALUES ARE CONSIDERED UNITLESS AND FOR COMPARISON ONLY.\r\n"

@@ -36,8 +36,19 @@ TEST(PlainDecimal, GivesExactlyWhatStrtodGives) {
 }
 
 TEST(PlainDecimal, LeavesEverythingElseToStrtod) {
-  const char* const others[] = {"", "-", ".", "1e5", "1.5E-3", "0x1A", "inf", "nan", "1,5", "12 ",
-                                "1.2.3", "9007199254740993", "1.00000000000000000000001"};
+  const char* const others[] = {"",
+                                "-",
+                                ".",
+                                "1e5",
+                                "1.5E-3",
+                                "0x1A",
+                                "inf",
+                                "nan",
+                                "1,5",
+                                "12 ",
+                                "1.2.3",
+                                "9007199254740993",
+                                "1.00000000000000000000001"};
   for (const char* text : others) {
     double value = 42.0;
     EXPECT_FALSE(ParsePlainDecimal(text, value)) << text;
@@ -46,8 +57,13 @@ TEST(PlainDecimal, LeavesEverythingElseToStrtod) {
   const struct {
     const char* text;
     double value;
-  } plain[] = {{"930615", 930615.0}, {"12.500000", 12.5}, {".25", 0.25}, {"5.", 5.0}, {"+0.1", 0.1},
-               {"9007199254740992", 9007199254740992.0}, {"1234.560059", 1234.560059}};
+  } plain[] = {{"930615", 930615.0},
+               {"12.500000", 12.5},
+               {".25", 0.25},
+               {"5.", 5.0},
+               {"+0.1", 0.1},
+               {"9007199254740992", 9007199254740992.0},
+               {"1234.560059", 1234.560059}};
   for (const auto& c : plain) {
     double value = 0;
     ASSERT_TRUE(ParsePlainDecimal(c.text, value)) << c.text;

@@ -63,7 +63,10 @@ TEST(PathsFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_FALSE(error.empty());
 
   struct FailingRename : FileOps {
-    bool Rename(const std::string&, const std::string&) override { errno = EXDEV; return false; }
+    bool Rename(const std::string&, const std::string&) override {
+      errno = EXDEV;
+      return false;
+    }
   } failing;
   SetFileOps(&failing);
   EXPECT_FALSE(WritePathsFile(dir / "P.PTH", PathsData{"a", "b", "c"}, &error));

@@ -62,14 +62,14 @@ TEST_F(AddBar, ARefusedBarExitsWithOneAndTheMessageOnStandardError) {
 
 TEST_F(AddBar, UsageErrorsExitWithTwoAndChangeNothing) {
   for (const char* args : {
-           "--data data GOLD.DAT 93o615 1 2 3 4",   // a date that is not digits
+           "--data data GOLD.DAT 93o615 1 2 3 4",  // a date that is not digits
            "--data data GOLD.DAT -930615 1 2 3 4",
            "--data data GOLD.DAT 99999999999 1 2 3 4",  // beyond 32 bits
            "--data data GOLD.DAT 930615 12,5 13 12 12.75",
            "--data data GOLD.DAT 930615 1 2 3 x",
            "--data data GOLD.DAT 930615 1 2 3 ''",
            "--data data GOLD.DAT 930615 1 2 3 nan",
-           "--data data GOLD.DAT 930615 1 2 3 1e39",   // too large for the file's precision
+           "--data data GOLD.DAT 930615 1 2 3 1e39",  // too large for the file's precision
            "--data data GOLD.DAT 930615 1 2 3",
            "GOLD.DAT 930615 1 2 3 4",
            "--data",
@@ -100,7 +100,8 @@ TEST_F(AddBar, AFileTheUserMayNotWriteIsNotReplaced) {
     GTEST_SKIP() << "needs root, and a program and test directory another user can reach";
   fs::permissions(base.path(), fs::perms::all);
   fs::permissions(data, fs::perms::all);
-  const std::string asNobody = "cd '" + base.path() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" ORVANT_CLI
+  const std::string asNobody = "cd '" + base.path() +
+                               "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" ORVANT_CLI
                                "' add-bar --data data GOLD.DAT 930615 1 2 3 4";
   fs::permissions(data + "/GOLD.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(test::RunCommand(asNobody, &out, &err), 1);

@@ -47,7 +47,8 @@ class AnalyzeNetsTest : public ::testing::Test {
   void WriteNetworks(int count) {
     for (int k = 0; k < count; ++k) {
       const float low = static_cast<float>(k);
-      test::WriteFile(dir_ / "nets/" + kMarkets[k] + ".NET", FormatNetworkFile(nettest::UniformNetwork(0.0f, low, low + 2.0f)));
+      test::WriteFile(dir_ / "nets/" + kMarkets[k] + ".NET",
+                      FormatNetworkFile(nettest::UniformNetwork(0.0f, low, low + 2.0f)));
     }
   }
   int Analyze(std::string* err) {

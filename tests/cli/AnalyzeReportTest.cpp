@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -78,7 +78,8 @@ TEST_F(AnalyzeReportTest, WritesEachMarketsReportAsTheDialogShowsItFromItsLastDa
     const std::string name = market["name"].text;
     const jsontest::Value& report = market["basic_report"];
     ASSERT_EQ(report.kind, jsontest::Value::Kind::Object) << name;
-    EXPECT_EQ(report.order, (std::vector<std::string>{"market", "trend", "third_label", "third", "outlook", "stop_loss"}));
+    EXPECT_EQ(report.order,
+              (std::vector<std::string>{"market", "trend", "third_label", "third", "outlook", "stop_loss"}));
     for (const std::string& key : report.order) EXPECT_EQ(report[key].kind, jsontest::Value::Kind::String) << key;
     EXPECT_EQ(report["market"].text, name);
     // The last day of the matrix: row 59 of the 80-day file's last 60 days.
@@ -89,7 +90,8 @@ TEST_F(AnalyzeReportTest, WritesEachMarketsReportAsTheDialogShowsItFromItsLastDa
     EXPECT_EQ(report["third_label"].text, report["trend"].text == "Sideways" ? "Market State:" : "Overall Strength:");
     const double stop = std::trunc(2.0 * ParseDouble(day[col::high_std].text.c_str()) / 32.0 * 100.0) / 100.0;
     EXPECT_EQ(report["stop_loss"].text, FormatC("%.10g", stop)) << name;
-    EXPECT_TRUE(report["outlook"].text == "Up" || report["outlook"].text == "Down" || report["outlook"].text == "Sideways");
+    EXPECT_TRUE(report["outlook"].text == "Up" || report["outlook"].text == "Down" ||
+                report["outlook"].text == "Sideways");
     sideways += report["trend"].text == "Sideways";
   }
   // The made-up markets give both kinds of third row.

@@ -17,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kRealMarkets = {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"};
+const std::vector<std::string> kRealMarkets = {"CRUDE.DAT", "DJIA.DAT",   "IBM.DAT",
+                                               "KO.DAT",    "SILVER.DAT", "USDJPY.DAT"};
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -111,12 +112,14 @@ TEST(Analyze, RunsTheWholeRoadOnTheRealMarkets) {
   for (const std::string& file : kRealMarkets) files += " " + file;
   const std::string json = ws.base / "run.json";
   std::string out, err;
-  ASSERT_EQ(test::RunCommand(std::string(ORVANT_CLI) + " analyze" + ws.Options(markets) + " --json " + Quoted(json) + files,
-                             &out, &err),
-            0)
+  ASSERT_EQ(
+      test::RunCommand(std::string(ORVANT_CLI) + " analyze" + ws.Options(markets) + " --json " + Quoted(json) + files,
+                       &out, &err),
+      0)
       << err;
   EXPECT_EQ(out, "");
-  const std::vector<std::string> messages = {"Pre-processing complete.", "Correlation complete.", "Neural Nets Finished."};
+  const std::vector<std::string> messages = {"Pre-processing complete.", "Correlation complete.",
+                                             "Neural Nets Finished."};
   EXPECT_EQ(Lines(err), messages);
 
   const jsontest::Value doc = ParseJson(test::ReadFile(json));
@@ -135,7 +138,8 @@ TEST(Analyze, RunsTheWholeRoadOnTheRealMarkets) {
   // The same document for a standard JSON reader, when one is at hand.
   if (test::RunCommand("python3 -c 'pass'") == 0) {
     EXPECT_EQ(test::RunCommand("python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
-                               "sys.exit(0 if len(d[\"correlations\"]) == 15 else 3)' " + Quoted(json)),
+                               "sys.exit(0 if len(d[\"correlations\"]) == 15 else 3)' " +
+                               Quoted(json)),
               0);
   }
 }
@@ -200,11 +204,11 @@ TEST(Analyze, UsageErrorsComputeAndWriteNothing) {
   const std::string nets = " --nets " + Quoted(ws.nets.path()), outDir = " --out " + Quoted(ws.out.path());
   const std::string cases[] = {
       "",
-      good,                                                        // no FILE
-      nets + outDir + " GOLD.DAT",                                 // no --data
+      good,                         // no FILE
+      nets + outDir + " GOLD.DAT",  // no --data
       " --data " + Quoted(ws.data / "nowhere") + nets + outDir + " GOLD.DAT",
       " --data " + Quoted(ws.data / "GOLD.DAT") + nets + outDir + " GOLD.DAT",  // not a directory
-      good + " --nets",                                            // an option without its value
+      good + " --nets",                                                         // an option without its value
       good + " --frobnicate GOLD.DAT",
       good + " GOLD.DAT GOLD.DAT",
       good + " sub/GOLD.DAT",
@@ -236,9 +240,9 @@ TEST(Analyze, HelpExplainsTheCommand) {
 
 TEST(Analyze, ParametersAreSetByNameAndTheLastOneCounts) {
   Workspace ws;
-  const RoadParse parse = ParseRoadArgs({"--data", ws.data.path(), "--nets=" + ws.nets.path(), "--out", ws.out.path(),
-                                         "--param", "sideup=-5", "--param=stopstd=32767", "--param", "sideup=+12",
-                                         "--", "-ODD.DAT"});
+  const RoadParse parse =
+      ParseRoadArgs({"--data", ws.data.path(), "--nets=" + ws.nets.path(), "--out", ws.out.path(), "--param",
+                     "sideup=-5", "--param=stopstd=32767", "--param", "sideup=+12", "--", "-ODD.DAT"});
   ASSERT_EQ(parse.outcome, RoadParse::Outcome::Run) << parse.error;
   EXPECT_EQ(parse.options.files, std::vector<std::string>{"-ODD.DAT"});
   AnalysisRoad road(parse.options, false);
@@ -272,7 +276,7 @@ TEST(Analyze, RelativePathsAreTakenFromTheWorkingDirectory) {
 
 TEST(Analyze, JsonTextsAreEscapedAndNonFiniteNumbersAreNull) {
   EXPECT_EQ(JsonString("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
-  EXPECT_EQ(JsonString("caf\xc3\xa9"), "\"caf\xc3\xa9\"");  // valid UTF-8 stays
+  EXPECT_EQ(JsonString("caf\xc3\xa9"), "\"caf\xc3\xa9\"");    // valid UTF-8 stays
   EXPECT_EQ(JsonString("\xe9t\xc3"), "\"\\u00e9t\\u00c3\"");  // stray bytes as code points
   EXPECT_EQ(JsonFloat(37.5f), "37.5");
   EXPECT_EQ(JsonFloat(0.1f), "0.100000001");

@@ -56,7 +56,8 @@ TEST_F(GraphCommandTest, WritesPngPicturesOfTheAskedSizeWithoutADisplay) {
 TEST_F(GraphCommandTest, SvgHoldsTheColoursOfThePensDrawn) {
   ASSERT_EQ(Graph("--market SILVER --series pdi,neural --svg '" + (dir_ / "g.svg") + "'"), 0);
   const std::string svg = test::ReadFile(dir_ / "g.svg");
-  for (const char* colour : {"#000000", "#7d0000", "#00ff00", "#3e007d"}) EXPECT_NE(svg.find(colour), std::string::npos) << colour;
+  for (const char* colour : {"#000000", "#7d0000", "#00ff00", "#3e007d"})
+    EXPECT_NE(svg.find(colour), std::string::npos) << colour;
   EXPECT_EQ(svg.find("#0000ff"), std::string::npos);  // NDI was not asked for
   ASSERT_EQ(Graph("--correlation CRUDE,SILVER --svg '" + (dir_ / "c.svg") + "'"), 0);
   const std::string chart = test::ReadFile(dir_ / "c.svg");
@@ -75,10 +76,11 @@ TEST_F(GraphCommandTest, AMarketOrPairNotAnalysedIsRefusedWithoutAPicture) {
 
 TEST_F(GraphCommandTest, UsageErrorsComputeNothing) {
   const std::string png = " --png '" + (dir_ / "u.png") + "'";
-  for (const std::string& options : std::vector<std::string>{
-           "--market SILVER --correlation SILVER,CRUDE" + png, "--market SILVER", "--market SILVER --series rsi,foo" + png,
-        "--market SILVER --size 640" + png, "--market SILVER --size 5x5" + png, "--correlation SILVER" + png,
-        "--correlation A,B --series pdi" + png, "--market SILVER --svg a.svg" + png}) {
+  for (const std::string& options :
+       std::vector<std::string>{"--market SILVER --correlation SILVER,CRUDE" + png, "--market SILVER",
+                                "--market SILVER --series rsi,foo" + png, "--market SILVER --size 640" + png,
+                                "--market SILVER --size 5x5" + png, "--correlation SILVER" + png,
+                                "--correlation A,B --series pdi" + png, "--market SILVER --svg a.svg" + png}) {
     EXPECT_EQ(Graph(options), 2) << options;
   }
   EXPECT_FALSE(fs::exists(dir_ / "u.png"));

@@ -61,8 +61,10 @@ class Reader {
   bool ParseNumber(Value& value) {
     const std::size_t start = at_;
     if (s_[at_] == '-') ++at_;
-    if (at_ < s_.size() && s_[at_] == '0') ++at_;
-    else if (!Digits()) return false;
+    if (at_ < s_.size() && s_[at_] == '0')
+      ++at_;
+    else if (!Digits())
+      return false;
     if (at_ < s_.size() && s_[at_] == '.' && (++at_, !Digits())) return false;
     if (at_ < s_.size() && (s_[at_] == 'e' || s_[at_] == 'E')) {
       ++at_;
@@ -85,23 +87,41 @@ class Reader {
       if (at_ >= s_.size()) return false;
       const char e = s_[at_++];
       switch (e) {
-        case '"': case '\\': case '/': out += e; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
+        case '"':
+        case '\\':
+        case '/':
+          out += e;
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
         case 'u': {
           if (at_ + 4 > s_.size()) return false;
           const unsigned code = static_cast<unsigned>(std::stoul(s_.substr(at_, 4), nullptr, 16));
           at_ += 4;
-          if (code < 0x80) out += static_cast<char>(code);
-          else if (code < 0x800) out += static_cast<char>(0xC0 | (code >> 6)), out += static_cast<char>(0x80 | (code & 0x3F));
-          else out += static_cast<char>(0xE0 | (code >> 12)), out += static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
-               out += static_cast<char>(0x80 | (code & 0x3F));
+          if (code < 0x80)
+            out += static_cast<char>(code);
+          else if (code < 0x800)
+            out += static_cast<char>(0xC0 | (code >> 6)), out += static_cast<char>(0x80 | (code & 0x3F));
+          else
+            out += static_cast<char>(0xE0 | (code >> 12)), out += static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+                out += static_cast<char>(0x80 | (code & 0x3F));
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
     }
     return Eat('"');

@@ -49,10 +49,10 @@ TEST(SampleCommand, WritesAReadyWorkspaceWithAbsolutePaths) {
 
   // The nets are those `train` makes with its defaults: the same bytes.
   std::string trainOut;
-  ASSERT_EQ(test::RunCommand("'" ORVANT_CLI "' train --data '" + ws + "/data' --nets '" + base.path() +
-                                 "/again' ALPHA.DAT",
-                             &trainOut, &err),
-            0)
+  ASSERT_EQ(
+      test::RunCommand("'" ORVANT_CLI "' train --data '" + ws + "/data' --nets '" + base.path() + "/again' ALPHA.DAT",
+                       &trainOut, &err),
+      0)
       << err;
   EXPECT_EQ(test::ReadFile(base / "again/ALPHA.NET"), test::ReadFile(ws + "/nets/ALPHA.NET"));
 }

@@ -26,8 +26,9 @@ TEST_F(TrainCommand, TrainsEachMarketPrintsItsTestFiguresAndGoesOnPastARefusal) 
   test::WriteFile(base / "data/TINY.DAT", test::SyntheticMarket(120));
   test::WriteFile(base / "data/SILVER.DAT", test::SyntheticMarket(260, 930101, 5.0, 4));
   EXPECT_EQ(Run("--data data --nets nets --epochs 20 GOLD.DAT TINY.DAT SILVER.DAT"), 1) << err;
-  EXPECT_EQ(err, "orvant-cli train: TINY.DAT: TINY.DAT gives 60 samples; at least 100 are needed "
-                 "(a sample is a day with 60 accepted lines up to it and a later day)\n");
+  EXPECT_EQ(err,
+            "orvant-cli train: TINY.DAT: TINY.DAT gives 60 samples; at least 100 are needed "
+            "(a sample is a day with 60 accepted lines up to it and a later day)\n");
   // Both good markets, in order, each with its figures.
   const std::size_t gold = out.find("GOLD.DAT: 240 samples (168 train, 36 validation, 36 test); ");
   const std::size_t silver = out.find("SILVER.DAT: 200 samples (140 train, 30 validation, 30 test); ");

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
+#include "base/Paths.h"
 #include "core/BaseDirDialog.h"
 #include "core/DataDirDialog.h"
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "base/Paths.h"
 #include "platform/DirList.h"
 #include "tests/support/TestSupport.h"
 
@@ -43,8 +43,7 @@ class DirPickerTest : public ::testing::Test {
 TEST_F(DirPickerTest, ListsSubdirectoriesAndPlacesSortedWithoutHiddenEntriesOrFiles) {
   RunData([&](TDialog& dialog) {
     EXPECT_EQ(dialog.Item(107)->text, Canonical(data_.path()));
-    EXPECT_EQ(dialog.Item(108)->items,
-              (std::vector<std::string>{"[..]", "[gold]", "[Silver]", "[-/-]", "[-~-]"}));
+    EXPECT_EQ(dialog.Item(108)->items, (std::vector<std::string>{"[..]", "[gold]", "[Silver]", "[-/-]", "[-~-]"}));
   });
 }
 

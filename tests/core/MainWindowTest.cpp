@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "base/Paths.h"
 #include "core/MainMenu.h"
 #include "core/OrvantApp.h"
 #include "core/TMainWindow.h"
-#include "base/Paths.h"
 #include "platform/Application.h"
 #include "tests/support/TestSupport.h"
 
@@ -100,7 +100,8 @@ TEST_F(MainWindowTest, RefusedAnalysisCommandsShowTheirMessagesAndChangeNothing)
   platform_.messages.clear();
   Window().PREPROCESSDATA();
   Window().CORRELATE();
-  EXPECT_EQ(platform_.MessageTexts(), (std::vector<std::string>{"No markets selected.", "You must pre-process first."}));
+  EXPECT_EQ(platform_.MessageTexts(),
+            (std::vector<std::string>{"No markets selected.", "You must pre-process first."}));
   for (const RecordedMessage& message : platform_.messages) EXPECT_EQ(message.form, MessageForm::Refusal);
   EXPECT_EQ(platform_.waitShown, 0);
   EXPECT_TRUE(EnabledAnalysisItems().empty());

@@ -29,10 +29,14 @@ TEST(CsvImport, ReadsTheCommonLayouts) {
       {"ISO dates", "Date,Open,High,Low,Close\n2023-09-11,1.5,2,1,1.75\n"},
       {"compact dates", "date,open,high,low,close\n20230911,1.5,2,1,1.75\n"},
       {"US dates", "Date,Open,High,Low,Close\n9/11/2023,1.5,2,1,1.75\n"},
-      {"another order, extra columns, CR LF", "Volume,CLOSE,Low,Adj Close,High,Open,Date\r\n9,1.75,1,1.7,2,1.5,2023-09-11\r\n"},
+      {"another order, extra columns, CR LF",
+       "Volume,CLOSE,Low,Adj Close,High,Open,Date\r\n9,1.75,1,1.7,2,1.5,2023-09-11\r\n"},
       {"semicolons with decimal commas", "Date;Open;High;Low;Close\n2023-09-11;1,5;2;1;1,75\n"},
-      {"tabs and a byte order mark", "\xEF\xBB\xBF" "Date\tOpen\tHigh\tLow\tClose\n2023-09-11\t1.5\t2\t1\t1.75\n"},
-      {"bracketed style", "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>\nX,D,20230911,000000,1.5,2,1,1.75,10\n"},
+      {"tabs and a byte order mark",
+       "\xEF\xBB\xBF"
+       "Date\tOpen\tHigh\tLow\tClose\n2023-09-11\t1.5\t2\t1\t1.75\n"},
+      {"bracketed style",
+       "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>\nX,D,20230911,000000,1.5,2,1,1.75,10\n"},
       {"quoted fields", "\"Date\",\"Open\",\"High\",\"Low\",\"Close\"\n\"2023-09-11\",\"1.5\",\"2\",\"1\",\"1.75\"\n"},
   };
   for (const LayoutCase& c : cases) {
@@ -46,15 +50,15 @@ TEST(CsvImport, ReadsTheCommonLayouts) {
 TEST(CsvImport, DropsBadRowsWithTheirLineNumbersAndKeepsTheLastOfADate) {
   const std::string csv =
       "Date,Open,High,Low,Close\n"
-      "2021-01-05,1,2,1,1.5\n"    // line 2, replaced by line 8
+      "2021-01-05,1,2,1,1.5\n"  // line 2, replaced by line 8
       "2021-01-04,1,2,1,1.5\n"
-      "2021-01-06,,2,1,1.5\n"     // missing price
-      "2021-01-07,1,2,1,0\n"      // not above 0
+      "2021-01-06,,2,1,1.5\n"         // missing price
+      "2021-01-07,1,2,1,0\n"          // not above 0
       "2021-01-08,1,2,1,0.0000004\n"  // prints as 0.000000
-      "2021-01-09,1,1,2,1.5\n"    // high below low
+      "2021-01-09,1,1,2,1.5\n"        // high below low
       "2021-01-05,3,4,3,3.5\n"
-      "2021-13-01,1,2,1,1.5\n"    // not a date
-      "2021-01-10,1,2\n";         // too few fields
+      "2021-13-01,1,2,1,1.5\n"  // not a date
+      "2021-01-10,1,2\n";       // too few fields
   const CsvImportResult result = ConvertCsv(csv);
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(Lines(result.content),
@@ -95,7 +99,8 @@ TEST(CsvImport, EveryLineItWritesLoads) {
   std::string csv = "Date,Open,High,Low,Close\n";
   for (int day = 1; day <= 28; ++day)
     for (int month = 1; month <= 3; ++month)
-      csv += "2024-0" + std::to_string(month) + "-" + (day < 10 ? "0" : "") + std::to_string(day) + ",1234567.891,1234568.5,0.000001,9.99\n";
+      csv += "2024-0" + std::to_string(month) + "-" + (day < 10 ? "0" : "") + std::to_string(day) +
+             ",1234567.891,1234568.5,0.000001,9.99\n";
   const CsvImportResult result = ConvertCsv(csv);
   ASSERT_TRUE(result.ok);
   ASSERT_EQ(result.bars, 84u);

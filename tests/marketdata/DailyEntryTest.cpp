@@ -34,9 +34,7 @@ class DailyEntry : public ::testing::Test {
 
   std::string File(const std::string& name) const { return data + "/" + name; }
   void Write(const std::string& name, const std::string& content) { test::WriteFile(File(name), content); }
-  void CopyFixture(const std::string& name) {
-    Write(name, test::ReadFile(test::FixturesDir() + "/daily/" + name));
-  }
+  void CopyFixture(const std::string& name) { Write(name, test::ReadFile(test::FixturesDir() + "/daily/" + name)); }
 
   AddOutcome Add(const std::string& name, const DataList& bar) {
     state.MarketName = name;
@@ -89,13 +87,13 @@ TEST_F(DailyEntry, MergesTheBarIntoTheWindowAndNormalisesItsLines) {
            "930620    1.500000    2.250000    1.000000    2.000000\r\n"},
       {Bar(930608, 1.5f, 2.25f, 1, 2), AddOutcome::Replaced,
        "930607    12.500000    13.000000    12.000000    12.750000\r\n"
-       "930608    1.500000    2.250000    1.000000    2.000000\r\n" + std::string(kWindowFrom930610)},
+       "930608    1.500000    2.250000    1.000000    2.000000\r\n" +
+           std::string(kWindowFrom930610)},
       // A date written with a fraction (930610.0) was read as 930610: the bar replaces it.
       {Bar(930610, 7, 8, 6, 7.5f), AddOutcome::Replaced,
        std::string(kWindowAfter930607) + "930610    7.000000    8.000000    6.000000    7.500000\r\n" +
            "930614    10.000000    11.000000    9.000000    10.500000\r\n"},
-      {Bar(930607, 12.5f, 13, 12, 12.75f), AddOutcome::Replaced,
-       std::string(kWindowAfter930607) + kWindowFrom930610},
+      {Bar(930607, 12.5f, 13, 12, 12.75f), AddOutcome::Replaced, std::string(kWindowAfter930607) + kWindowFrom930610},
   };
   for (const Case& c : cases) {
     CopyFixture("WINDOW.DAT");
@@ -127,7 +125,8 @@ TEST_F(DailyEntry, AnEmptyFileReceivesTheBarAsItsOnlyLine) {
 // again in the program's form) can be told apart.
 std::string HundredLines(bool finalLineFeed) {
   std::string content;
-  for (int i = 1; i <= 100; ++i) content += FormatC("%d %d.5 %d %d %d.25%s", 930000 + i, i, i + 1, i - 1, i, i < 100 || finalLineFeed ? "\r\n" : "");
+  for (int i = 1; i <= 100; ++i)
+    content += FormatC("%d %d.5 %d %d %d.25%s", 930000 + i, i, i + 1, i - 1, i, i < 100 || finalLineFeed ? "\r\n" : "");
   return content;
 }
 std::vector<std::string> Lines(const std::string& content) {
@@ -154,8 +153,9 @@ TEST_F(DailyEntry, TheHeadOfAHundredLineFileIsKeptAsItWas) {
     const std::vector<std::string> after = Lines(test::ReadFile(File("H.DAT")));
     ASSERT_EQ(after.size(), 101u);
     for (std::size_t i = 0; i < c.headLines; ++i) EXPECT_EQ(after[i], before[i]) << "head line " << i + 1;
-    EXPECT_EQ(after[c.headLines], FormatC("%zu    %zu.500000    %zu.000000    %zu.000000    %zu.250000", 930000 + c.headLines + 1,
-                                          c.headLines + 1, c.headLines + 2, c.headLines, c.headLines + 1))
+    EXPECT_EQ(after[c.headLines],
+              FormatC("%zu    %zu.500000    %zu.000000    %zu.000000    %zu.250000", 930000 + c.headLines + 1,
+                      c.headLines + 1, c.headLines + 2, c.headLines, c.headLines + 1))
         << "first window line";
     EXPECT_EQ(after[99], "930100    100.500000    101.000000    99.000000    100.250000");
     EXPECT_EQ(after[100], "930101    1.000000    2.000000    3.000000    4.000000");
@@ -205,8 +205,8 @@ TEST_F(DailyEntry, ShortLinesAndFewFieldsStopTheParsing) {
   };
   const std::vector<Case> cases = {
       {"930615 12.5 13 12 12.75\n", true},
-      {"1 2 3 4 5\n", true},        // ten characters with the line feed
-      {"1 2 3 4 5", false},         // nine
+      {"1 2 3 4 5\n", true},  // ten characters with the line feed
+      {"1 2 3 4 5", false},   // nine
       {"930615 12.5 13 12\n", false},
       {"930615\t12.5\t13\t12\t12.75\n", false},  // a tab does not separate
       {"930615,12.5,13,12,12.75\n", false},
@@ -231,10 +231,13 @@ TEST_F(DailyEntry, AFileThatARewriteWouldNotReproduceIsRefused) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"930601 1 2 3 4\r\n\x1a" "930602 1 2 3 4\r\n",
+      {"930601 1 2 3 4\r\n\x1a"
+       "930602 1 2 3 4\r\n",
        "Market file ODD.DAT holds data after an end-of-file mark (Ctrl-Z); it was not changed."},
-      {"930601 1 2 3 4\r\n\x1a\x1a", "Market file ODD.DAT holds data after an end-of-file mark (Ctrl-Z); it was not changed."},
-      {std::string("930601 1 2 3 4\r\n930602 1 2\0 3 4\r\n", 33), "Market file ODD.DAT contains a NUL byte; it was not changed."},
+      {"930601 1 2 3 4\r\n\x1a\x1a",
+       "Market file ODD.DAT holds data after an end-of-file mark (Ctrl-Z); it was not changed."},
+      {std::string("930601 1 2 3 4\r\n930602 1 2\0 3 4\r\n", 33),
+       "Market file ODD.DAT contains a NUL byte; it was not changed."},
       {std::string("930601 1 2 3 4\r\n\0", 17), "Market file ODD.DAT contains a NUL byte; it was not changed."},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/TMainWindow.h"
 #include "base/Paths.h"
+#include "core/TMainWindow.h"
 #include "marketdata/DailyMarketPickerDialog.h"
 #include "tests/support/TestSupport.h"
 

@@ -17,7 +17,8 @@ struct LoadCase {
 };
 
 TEST(DataDirectory, AMissingDataDirectoryLoadsNoFileOfTheSameNameFromElsewhere) {
-  const LoadCase cases[] = {{"plain", MarketLoadWay::Plain, 1}, {"fast, one thread", MarketLoadWay::Fast, 1},
+  const LoadCase cases[] = {{"plain", MarketLoadWay::Plain, 1},
+                            {"fast, one thread", MarketLoadWay::Fast, 1},
                             {"fast, read ahead", MarketLoadWay::Fast, 3}};
   for (const LoadCase& c : cases) {
     test::TempDir base;

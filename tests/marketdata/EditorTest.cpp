@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "core/MainMenu.h"
-#include "core/TMainWindow.h"
 #include "base/Paths.h"
 #include "base/SafeWrite.h"
+#include "core/MainMenu.h"
+#include "core/TMainWindow.h"
 #include "marketdata/DataFileEditor.h"
 #include "platform/recording/RecordingEditor.h"
 #include "tests/support/TestSupport.h"
@@ -200,8 +200,8 @@ TEST_F(EditorTest, OpenChangeSaveKeepsTheFilesOwnLineEnds) {
 TEST_F(EditorTest, AFileSavedUnchangedKeepsEveryByte) {
   std::string latin1;
   for (int b = 1; b < 256; ++b) latin1 += static_cast<char>(b);
-  const std::string contents[] = {
-      "a\r\nb\nc\rd", "930104 1 2 3 4\r\n\x1a", latin1, "Z\xfcrich 930104\r\nM\xfcnchen\r\n", "caf\xc3\xa9\r\n"};
+  const std::string contents[] = {"a\r\nb\nc\rd", "930104 1 2 3 4\r\n\x1a", latin1,
+                                  "Z\xfcrich 930104\r\nM\xfcnchen\r\n", "caf\xc3\xa9\r\n"};
   for (const std::string& content : contents) {
     const std::string path = dir_ / "ANY.DAT";
     test::WriteFile(path, content);
@@ -331,11 +331,27 @@ TEST_F(EditorTest, TheEditingItemsReachTheEditorAndTheMenuIsTheEditorsOwn) {
       shown.push_back(item.separator ? "-" : std::to_string(item.id) + " " + item.text);
   }
   EXPECT_EQ(EditorMenu().name, "EditorMenu");
-  EXPECT_EQ(shown, (std::vector<std::string>{
-                       "&File", "24329 &New file", "24330 &Open file...", "-", "24333 &Save file",
-                       "24334 Save &as...", "-", "24340 &Exit", "&Edit", "24325 &Undo", "-", "24320 Cu&t",
-                       "24321 &Copy", "24322 &Paste", "-", "24323 &Delete", "24324 C&lear", "-", "24326 &Find",
-                       "24327 &Replace", "24328 Find &next"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"&File",
+                                             "24329 &New file",
+                                             "24330 &Open file...",
+                                             "-",
+                                             "24333 &Save file",
+                                             "24334 Save &as...",
+                                             "-",
+                                             "24340 &Exit",
+                                             "&Edit",
+                                             "24325 &Undo",
+                                             "-",
+                                             "24320 Cu&t",
+                                             "24321 &Copy",
+                                             "24322 &Paste",
+                                             "-",
+                                             "24323 &Delete",
+                                             "24324 C&lear",
+                                             "-",
+                                             "24326 &Find",
+                                             "24327 &Replace",
+                                             "24328 Find &next"}));
 }
 
 TEST(EditorWithoutBackendTest, APlatformWithoutEditorWindowsSaysSoAndOpensNone) {

@@ -75,17 +75,17 @@ TEST(Keypad, DatePartKeysAndWhatOkReadsOfThem) {
   };
   const std::vector<Case> cases = {
       {"[134]4", kYearField, "934", 930600},
-      {"[134]45", kYearField, "9345", 930600},           // OK reads only "93"
-      {"[134]C94", kYearField, "94", 940600},            // Clear first gives a fresh year
-      {"[124]C12[125]123", kDayField, "123", 931212},    // month 12, day "12" of "123"
-      {"05", kDayField, "5", 930605},                    // leading zeros never show
+      {"[134]45", kYearField, "9345", 930600},         // OK reads only "93"
+      {"[134]C94", kYearField, "94", 940600},          // Clear first gives a fresh year
+      {"[124]C12[125]123", kDayField, "123", 931212},  // month 12, day "12" of "123"
+      {"05", kDayField, "5", 930605},                  // leading zeros never show
       {"[134]C3276", kYearField, "3276", 320600},
-      {"[134]C32768", kYearField, "-32768", 600},        // 16-bit wrap; "-3" reads as year 0
+      {"[134]C32768", kYearField, "-32768", 600},  // 16-bit wrap; "-3" reads as year 0
       {"[134]C32767[125]9", kYearField, "32767", 320609},
       {"3277", kDayField, "3277", 930632},
-      {"32770", kDayField, "-32766", 930600},            // 32770 wraps to -32766
-      {".", kDayField, "", 930600},                      // "." does nothing on a date part
-      {"12C", kDayField, "", 930600},                    // Clear empties the date part
+      {"32770", kDayField, "-32766", 930600},  // 32770 wraps to -32766
+      {".", kDayField, "", 930600},            // "." does nothing on a date part
+      {"12C", kDayField, "", 930600},          // Clear empties the date part
   };
   for (const Case& c : cases) {
     OpenKeypad k;
@@ -113,7 +113,7 @@ TEST(Keypad, PriceKeysKeepTenCharactersAtMost) {
       {"[136]1234567890", "1234567890", 1234567890.0f},
       {"[136]12345678905", "1234567895", 1234567895.0f},  // the tenth character replaced
       {"[136]123456789055", "1234567895", 1234567895.0f},
-      {"[136]1.2.3", "1.2.3", 1.2f},                       // several points may be entered
+      {"[136]1.2.3", "1.2.3", 1.2f},  // several points may be entered
       {"[136].", ".", 0.0f},
       {"[136]45.7C", "", 0.0f},
       {"[136]007", "007", 7.0f},
@@ -246,8 +246,10 @@ TEST(KeypadDialog, CancelAndTheCloseCommandCreateNoBar) {
     KeypadDialog t;
     const int result = t.Run([closeCommand](TDialog& d) {
       d.UserClicked(201);
-      if (closeCommand) d.UserClosed();
-      else d.UserClicked(IDCANCEL);
+      if (closeCommand)
+        d.UserClosed();
+      else
+        d.UserClicked(IDCANCEL);
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(t.state.NewData, nullptr);

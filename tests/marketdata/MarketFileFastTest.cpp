@@ -55,7 +55,8 @@ std::vector<Case> EdgeCases() {
       {"Ctrl-Z at the start", "\x1a" + DatedLines(70, 930101)},
       {"Ctrl-Z after 80 characters", x80 + "\x1a"},
       {"NUL bytes", DatedLines(30, 930101) + std::string("9301\0 1 2 3 4\r\n", 15) + DatedLines(40, 930201)},
-      {"a line longer than the buffer", DatedLines(20, 930101) + std::string(200000, '7') + "\r\n" + DatedLines(70, 930301)},
+      {"a line longer than the buffer",
+       DatedLines(20, 930101) + std::string(200000, '7') + "\r\n" + DatedLines(70, 930301)},
       {"47 lines", DatedLines(47, 930101)},
       {"48 lines", DatedLines(48, 930101)},
       {"48 lines, no last line feed", DatedLines(47, 930101) + "930200 1 2 1 2"},
@@ -74,10 +75,17 @@ std::string RandomFile(std::mt19937& random) {
   const int lines = 20 + pick(150);
   for (int l = 0; l < lines; ++l) {
     const int kind = pick(10);
-    if (kind < 6) text += std::to_string(930000 + l) + (pick(2) ? "    " : ",") + "2.5 3 1.25 2.75";
-    else if (kind == 6) text += std::string(70 + pick(100), pick(2) ? ' ' : '5');
-    else if (kind == 7) text += std::string(pick(6), '\r') + std::string(pick(90), 'q');
-    else if (kind == 8) text += std::string("93\0" "0101 1 2 3 4", 14);
+    if (kind < 6)
+      text += std::to_string(930000 + l) + (pick(2) ? "    " : ",") + "2.5 3 1.25 2.75";
+    else if (kind == 6)
+      text += std::string(70 + pick(100), pick(2) ? ' ' : '5');
+    else if (kind == 7)
+      text += std::string(pick(6), '\r') + std::string(pick(90), 'q');
+    else if (kind == 8)
+      text += std::string(
+          "93\0"
+          "0101 1 2 3 4",
+          14);
     text += ends[pick(l % 7 == 0 ? 5 : 2)];
   }
   if (pick(6) == 0) text.insert(text.size() * static_cast<std::size_t>(pick(10)) / 10, "\x1a");
@@ -148,7 +156,8 @@ Loaded Load(const std::string& dir, const std::vector<std::string>& files, Marke
   }
   LoadMarketFiles(state, owner, way, threads);
   Loaded loaded;
-  for (const FileList* node = state.Head; node != nullptr; node = node->next) loaded.marketList.push_back(node->FileName);
+  for (const FileList* node = state.Head; node != nullptr; node = node->next)
+    loaded.marketList.push_back(node->FileName);
   for (const AnalData* record = state.HeadFile; record != nullptr; record = record->next) {
     loaded.names.push_back(record->name);
     const float* cells = &record->Market_Info[0][0];
@@ -166,14 +175,17 @@ void ExpectSameResult(const Loaded& fast, const Loaded& plain, const std::string
   EXPECT_EQ(fast.cwd, plain.cwd) << what;
   ASSERT_EQ(fast.matrices.size(), plain.matrices.size()) << what;
   for (std::size_t r = 0; r < fast.matrices.size(); ++r)
-    EXPECT_EQ(std::memcmp(fast.matrices[r].data(), plain.matrices[r].data(), fast.matrices[r].size() * sizeof(float)), 0)
+    EXPECT_EQ(std::memcmp(fast.matrices[r].data(), plain.matrices[r].data(), fast.matrices[r].size() * sizeof(float)),
+              0)
         << what << ", record " << r;
 }
 
 // The fast way on one thread, and with files read ahead by three workers.
 void ExpectSameLoad(const std::string& dir, const std::vector<std::string>& files, const std::string& what) {
   const Loaded plain = Load(dir, files, MarketLoadWay::Plain);
-  for (const unsigned threads : {1u, 3u}) ExpectSameResult(Load(dir, files, MarketLoadWay::Fast, threads), plain, what + ", threads " + std::to_string(threads));
+  for (const unsigned threads : {1u, 3u})
+    ExpectSameResult(Load(dir, files, MarketLoadWay::Fast, threads), plain,
+                     what + ", threads " + std::to_string(threads));
 }
 
 TEST(MarketFileFast, CountsEveryReadAndItsStartAsReadDoes) {

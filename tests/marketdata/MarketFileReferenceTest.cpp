@@ -67,8 +67,8 @@ bool ReferenceLoad(const std::string& path, float (&mi)[kMatrixRows][kMatrixCols
 // separators of every kind and tabs, sometimes without a last line feed or with a Ctrl-Z.
 std::string RandomMarketFile(std::mt19937& random) {
   auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  static const char* const fields[] = {"930101", "12.5", "7", "0", "-3", "1e2", ".5", "5.", "abc", "3e-1", "2E+1",
-                                       "0.000", "+4", "9x", "1.5.5", "-", "-0.5", "00012"};
+  static const char* const fields[] = {"930101", "12.5", "7",     "0",  "-3", "1e2",   ".5", "5.",   "abc",
+                                       "3e-1",   "2E+1", "0.000", "+4", "9x", "1.5.5", "-",  "-0.5", "00012"};
   static const char* const separators[] = {" ", "    ", ",", "\\", ", ", "\t", " \t"};
   std::string content;
   const int lines = 30 + pick(120);
@@ -85,8 +85,11 @@ std::string RandomMarketFile(std::mt19937& random) {
       if (pick(6) == 0) line += separators[pick(5)];
       for (int f = 0; f < count; ++f) {
         if (f > 0) line += separators[valid ? pick(5) : pick(7)];
-        if (valid) line += f == 0 ? std::to_string(930000 + l) : std::to_string(1 + pick(200)) + "." + std::to_string(pick(1000));
-        else line += fields[pick(18)];
+        if (valid)
+          line +=
+              f == 0 ? std::to_string(930000 + l) : std::to_string(1 + pick(200)) + "." + std::to_string(pick(1000));
+        else
+          line += fields[pick(18)];
       }
       if (pick(10) == 0) line += std::string(60 + pick(30), ' ') + (pick(2) ? "930555 1 2 3 4" : "");
     }

@@ -43,7 +43,8 @@ class LoaderTest : public ::testing::Test {
   }
   std::vector<std::string> AnalysisList() const {
     std::vector<std::string> names;
-    for (const AnalData* record = state_.HeadFile; record != nullptr; record = record->next) names.push_back(record->name);
+    for (const AnalData* record = state_.HeadFile; record != nullptr; record = record->next)
+      names.push_back(record->name);
     return names;
   }
 
@@ -65,12 +66,12 @@ TEST(MarketFileReads, CountTheReadsUpToTheOneThatMeetsTheEnd) {
       {Bars(47), 48},
       {Bars(47) + "48 1 2 0.5 1.5", 48},  // the last line has no line feed
       {"", 1},
-      {"\n\n", 3},                          // blank lines count
-      {line80 + "\n", 3},                   // 80 characters, then the lone line feed
-      {line80.substr(1) + "\n", 2},         // 79 characters and the line feed fit one read
+      {"\n\n", 3},                   // blank lines count
+      {line80 + "\n", 3},            // 80 characters, then the lone line feed
+      {line80.substr(1) + "\n", 2},  // 79 characters and the line feed fit one read
       {line80 + line80 + "x\n", 4},
-      {Bars(3, 1, "\r\n"), 4},              // carriage returns are dropped
-      {Bars(3) + "\x1a" + Bars(100), 4},    // Ctrl-Z ends the file
+      {Bars(3, 1, "\r\n"), 4},            // carriage returns are dropped
+      {Bars(3) + "\x1a" + Bars(100), 4},  // Ctrl-Z ends the file
   };
   test::TempDir dir;
   for (const auto& c : cases) {
@@ -86,10 +87,10 @@ TEST(MarketFileFields, ReadAsDecimalNumbers) {
     const char* text;
     double value;
   } cases[] = {
-      {"12.5", 12.5}, {"  -3", -3},   {"+7", 7},      {"\t4", 4},       {"1e3", 1000},     {"2.5E-1", 0.25},
-      {".75", 0.75},  {"5.", 5},      {"1e", 1},      {"3e+", 3},       {"5abc", 5},       {"abc", 0},
-      {"", 0},        {"-", 0},       {".", 0},       {"inf", 0},       {"nan", 0},        {"0x10", 0},
-      {"1,5", 1},     {"930101", 930101},
+      {"12.5", 12.5},   {"  -3", -3},  {"+7", 7},   {"\t4", 4}, {"1e3", 1000},
+      {"2.5E-1", 0.25}, {".75", 0.75}, {"5.", 5},   {"1e", 1},  {"3e+", 3},
+      {"5abc", 5},      {"abc", 0},    {"", 0},     {"-", 0},   {".", 0},
+      {"inf", 0},       {"nan", 0},    {"0x10", 0}, {"1,5", 1}, {"930101", 930101},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadMarketField(c.text), c.value) << c.text;
 }
@@ -157,13 +158,13 @@ TEST_F(LoaderTest, ShortFileWithoutFinalLineFeedLosesOnlyItsLastLine) {
 TEST_F(LoaderTest, SkipsRefusedLinesAndGivesTheirRowToTheNextAcceptedOne) {
   // Inside the 60-read window: refused lines are not replaced by older lines.
   std::string content = Bars(50, 1, "\r\n");
-  content += "\r\n";                         // blank: counted, skipped
-  content += "1 2\n";                        // three characters and the line feed
-  content += "9999 8 -9 1 1\n";              // refused after its open was stored
+  content += "\r\n";             // blank: counted, skipped
+  content += "1 2\n";            // three characters and the line feed
+  content += "9999 8 -9 1 1\n";  // refused after its open was stored
   content += "51 1 2 0.5 1.5\n";
-  content += std::string(80, ' ') + "\n";    // 80 blanks: two reads, both skipped
+  content += std::string(80, ' ') + "\n";                               // 80 blanks: two reads, both skipped
   content += "52 1 2 0.5 1.5" + std::string(66, ' ') + "53 3 4 2 3\n";  // a piece after 80 characters is a line
-  content += "9998 5 6 0 1\n";               // refused: its prices stay in the marker row
+  content += "9998 5 6 0 1\n";                                          // refused: its prices stay in the marker row
   const AnalData& record = LoadOne(content);
   std::vector<float> expected = test::DateRange(1, 53);
   EXPECT_EQ(test::Dates(record), expected);
@@ -193,9 +194,8 @@ TEST_F(LoaderTest, RefusedMarketsLeaveTheMarketListAndTheListsStayInStep) {
   Write("A.B.DAT", Bars(49));
   Select({"GONE.DAT", "A.DAT", "SHORT.DAT", "MY GOLD.DAT", "MISSING.DAT", "NOLF.DAT", "A.B.DAT"});
   LoadMarketFiles(state_, owner_);
-  EXPECT_EQ(platform_.MessageTexts(),
-            (std::vector<std::string>{"File name not found.", "Insufficient data in file.", "File name not found.",
-                                      "Insufficient data in file."}));
+  EXPECT_EQ(platform_.MessageTexts(), (std::vector<std::string>{"File name not found.", "Insufficient data in file.",
+                                                                "File name not found.", "Insufficient data in file."}));
   for (const RecordedMessage& message : platform_.messages) {
     EXPECT_EQ(message.form, MessageForm::Refusal);
     EXPECT_EQ(message.owner, &owner_);

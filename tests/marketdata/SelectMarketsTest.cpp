@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "base/Paths.h"
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "base/Paths.h"
 #include "marketdata/SelectMarketsDialog.h"
 #include "tests/support/TestSupport.h"
 

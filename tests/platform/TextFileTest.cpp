@@ -11,13 +11,13 @@ TEST(TextFileTest, TellsUtf8FromOtherBytes) {
   } cases[] = {
       {"plain ascii", true},
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x88", true},
-      {"caf\xe9", false},                // Latin-1
-      {"\xc0\x80", false},               // overlong NUL
-      {"\xe0\x80\xaf", false},           // overlong slash
-      {"\xed\xa0\x80", false},           // a surrogate
-      {"\xf4\x90\x80\x80", false},       // above U+10FFFF
-      {"\xe2\x82", false},               // cut short
-      {"\x80", false},                   // a lone continuation byte
+      {"caf\xe9", false},           // Latin-1
+      {"\xc0\x80", false},          // overlong NUL
+      {"\xe0\x80\xaf", false},      // overlong slash
+      {"\xed\xa0\x80", false},      // a surrogate
+      {"\xf4\x90\x80\x80", false},  // above U+10FFFF
+      {"\xe2\x82", false},          // cut short
+      {"\x80", false},              // a lone continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.utf8) << c.bytes;
 }

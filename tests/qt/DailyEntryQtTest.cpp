@@ -98,8 +98,8 @@ TEST_F(DailyEntryOnScreen, AKeypadBarReachesTheFileAndTheEditorSavesItsOwnTextOv
   ASSERT_TRUE(qtest::ModalsHandled());
   EXPECT_EQ(Gold(),
             "200101    1.000000    2.000000    3.000000    4.000000\r\n"
-            "200102    1.500000    2.500000    1.000000    2.000000\r\n" + date +
-                "    12.500000    13.000000    12.000000    12.750000\r\n");
+            "200102    1.500000    2.500000    1.000000    2.000000\r\n" +
+                date + "    12.500000    13.000000    12.000000    12.750000\r\n");
   EXPECT_EQ(test::Cwd(), base.path());
 
   // The editor still holds the text it read; saving writes that text, without the bar.

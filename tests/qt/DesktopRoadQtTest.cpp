@@ -121,7 +121,8 @@ TEST_F(DesktopRoadQtTest, FromTheDataDirectoryToTheReportFiles) {
     EXPECT_TRUE(fs::is_regular_file(base_ / "out/" + report)) << report;
     EXPECT_GT(fs::file_size(base_ / "out/" + report), 0u) << report;
   }
-  for (int id = CM_ABOUT; id <= CM_SELECTMARKETS; ++id) EXPECT_TRUE(program_->window->MenuAction(id)->isEnabled()) << id;
+  for (int id = CM_ABOUT; id <= CM_SELECTMARKETS; ++id)
+    EXPECT_TRUE(program_->window->MenuAction(id)->isEnabled()) << id;
   // The analysis commands return to the base directory.
   EXPECT_EQ(fs::path(test::Cwd()), fs::canonical(base_.path()));
 }

@@ -18,10 +18,10 @@
 #include "core/AboutDialog.h"
 #include "core/DataDirDialog.h"
 #include "core/MainMenu.h"
+#include "platform/Surface.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtDrawingArea.h"
-#include "platform/Surface.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -49,12 +49,17 @@ const char* KindName(const QWidget* widget) {
 const char* KindName(ControlKind kind) {
   switch (kind) {
     case ControlKind::PushButton:
-    case ControlKind::DefPushButton: return "button";
-    case ControlKind::ListBox: return "list";
+    case ControlKind::DefPushButton:
+      return "button";
+    case ControlKind::ListBox:
+      return "list";
     case ControlKind::Text:
-    case ControlKind::Icon: return "text";
-    case ControlKind::ShadedFrame: return "frame";
-    default: return "other";
+    case ControlKind::Icon:
+      return "text";
+    case ControlKind::ShadedFrame:
+      return "frame";
+    default:
+      return "other";
   }
 }
 
@@ -93,8 +98,7 @@ TEST_F(PickerOnScreen, ControlsStandAtTheirTemplatePositions) {
     }
     EXPECT_TRUE(static_cast<QPushButton*>(qtest::Control(dialog, IDOK))->isDefault());
     EXPECT_EQ(qtest::Text(dialog, IDOK), "Use");
-    EXPECT_EQ(static_cast<QListWidget*>(qtest::Control(dialog, 108))->verticalScrollBarPolicy(),
-              Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(static_cast<QListWidget*>(qtest::Control(dialog, 108))->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     checked = true;
     qtest::ClickButton(dialog, "Cancel");
   });
@@ -161,14 +165,20 @@ TEST(QtDialog, AboutBoxShowsTheIconAndClosesWithEscape) {
 
 // A dialog of radio buttons, a check box and a button that opens a second dialog.
 const DialogTemplate& ChoiceTemplate() {
-  static const DialogTemplate t{"CHOICE", "Choice", 10, 10, 120, 80, {
-      {201, ControlKind::RadioButton, "&One", 8, 8, 50, 10, kGroup},
-      {202, ControlKind::RadioButton, "&Two", 8, 20, 50, 10, 0},
-      {203, ControlKind::CheckBox, "&Mark", 8, 32, 50, 10, kGroup},
-      {204, ControlKind::PushButton, "&Nested", 70, 8, 40, 14, kGroup},
-      {205, ControlKind::Text, "", 8, 50, 100, 8, 0},
-      {IDOK, ControlKind::DefPushButton, "OK", 70, 56, 40, 14, kGroup},
-  }};
+  static const DialogTemplate t{"CHOICE",
+                                "Choice",
+                                10,
+                                10,
+                                120,
+                                80,
+                                {
+                                    {201, ControlKind::RadioButton, "&One", 8, 8, 50, 10, kGroup},
+                                    {202, ControlKind::RadioButton, "&Two", 8, 20, 50, 10, 0},
+                                    {203, ControlKind::CheckBox, "&Mark", 8, 32, 50, 10, kGroup},
+                                    {204, ControlKind::PushButton, "&Nested", 70, 8, 40, 14, kGroup},
+                                    {205, ControlKind::Text, "", 8, 50, 100, 8, 0},
+                                    {IDOK, ControlKind::DefPushButton, "OK", 70, 56, 40, 14, kGroup},
+                                }};
   return t;
 }
 
@@ -229,10 +239,16 @@ namespace {
 
 // A dialog that draws a red diagonal on its drawing control and tells in a text what it drew.
 const DialogTemplate& PaintingTemplate() {
-  static const DialogTemplate t{"PAINTING", "Painting", 10, 10, 120, 80, {
-      {301, ControlKind::DrawingArea, "", 4, 4, 80, 60, 0},
-      {302, ControlKind::Text, "", 4, 68, 80, 8, 0},
-  }};
+  static const DialogTemplate t{"PAINTING",
+                                "Painting",
+                                10,
+                                10,
+                                120,
+                                80,
+                                {
+                                    {301, ControlKind::DrawingArea, "", 4, 4, 80, 60, 0},
+                                    {302, ControlKind::Text, "", 4, 68, 80, 8, 0},
+                                }};
   return t;
 }
 
@@ -287,12 +303,18 @@ namespace {
 
 // A keypad of two keys whose handler writes what was pressed into a text.
 const DialogTemplate& KeypadTemplate() {
-  static const DialogTemplate t{"KEYS", "Keys", 10, 10, 100, 60, {
-      {207, ControlKind::PushButton, "7", 4, 4, 24, 14, 0},
-      {211, ControlKind::PushButton, ".", 32, 4, 24, 14, 0},
-      {205, ControlKind::Text, "", 4, 24, 80, 8, 0},
-      {IDOK, ControlKind::DefPushButton, "OK", 4, 40, 24, 14, 0},
-  }};
+  static const DialogTemplate t{"KEYS",
+                                "Keys",
+                                10,
+                                10,
+                                100,
+                                60,
+                                {
+                                    {207, ControlKind::PushButton, "7", 4, 4, 24, 14, 0},
+                                    {211, ControlKind::PushButton, ".", 32, 4, 24, 14, 0},
+                                    {205, ControlKind::Text, "", 4, 24, 80, 8, 0},
+                                    {IDOK, ControlKind::DefPushButton, "OK", 4, 40, 24, 14, 0},
+                                }};
   return t;
 }
 

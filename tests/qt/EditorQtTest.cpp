@@ -15,8 +15,8 @@
 #include <QTextBlock>
 #include <filesystem>
 
-#include "core/MainMenu.h"
 #include "base/Paths.h"
+#include "core/MainMenu.h"
 #include "marketdata/DataFileEditor.h"
 #include "platform/qt/QtEditorWidget.h"
 #include "tests/qt/QtTestSupport.h"
@@ -193,7 +193,9 @@ TEST_F(EditorQtTest, ALatin1FileRoundTripsByteForByte) {
   EXPECT_EQ(test::ReadFile(path), every);
 
   // Changed, it is still written in Latin-1, with its own line ends.
-  const std::string line = "Z\xfcrich\xa0" "930104\r\nGen\xe8ve \xff\r\n";
+  const std::string line =
+      "Z\xfcrich\xa0"
+      "930104\r\nGen\xe8ve \xff\r\n";
   test::WriteFile(path, line);
   WhenFileDialog("Open file", path);
   Choose(CM_FILEOPEN);
@@ -266,10 +268,10 @@ TEST_F(EditorQtTest, TheMenuHasTheStandardKeys) {
   const struct {
     int id;
     QKeySequence::StandardKey key;
-  } cases[] = {{CM_FILENEW, QKeySequence::New},   {CM_FILEOPEN, QKeySequence::Open},
-               {CM_FILESAVE, QKeySequence::Save}, {CM_EDITUNDO, QKeySequence::Undo},
-               {CM_EDITCUT, QKeySequence::Cut},   {CM_EDITCOPY, QKeySequence::Copy},
-               {CM_EDITPASTE, QKeySequence::Paste}, {CM_EDITFIND, QKeySequence::Find},
+  } cases[] = {{CM_FILENEW, QKeySequence::New},          {CM_FILEOPEN, QKeySequence::Open},
+               {CM_FILESAVE, QKeySequence::Save},        {CM_EDITUNDO, QKeySequence::Undo},
+               {CM_EDITCUT, QKeySequence::Cut},          {CM_EDITCOPY, QKeySequence::Copy},
+               {CM_EDITPASTE, QKeySequence::Paste},      {CM_EDITFIND, QKeySequence::Find},
                {CM_EDITFINDNEXT, QKeySequence::FindNext}};
   for (const auto& c : cases) EXPECT_EQ(window.MenuAction(c.id)->shortcut(), QKeySequence(c.key)) << c.id;
   EXPECT_EQ(window.MenuAction(CM_EXIT)->text(), "&Exit");

@@ -38,7 +38,8 @@ QImage PictureWith(QWidget& dialog, int id, QRgb rgb) {
   if (area == nullptr) return {};
   QElapsedTimer timer;
   timer.start();
-  while (PixelsOf(area->Picture(), rgb) == 0 && timer.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (PixelsOf(area->Picture(), rgb) == 0 && timer.elapsed() < 2000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
   return area->Picture();
 }
 
@@ -86,13 +87,17 @@ TEST(QPainterSurfaceTest, PaintsWholePixelsInTheFixedFont) {
 TEST(ImageExportTest, AFailedWriteLeavesNoFileAndSaysWhy) {
   test::TempDir dir;
   std::string error;
-  EXPECT_FALSE(WritePicture(dir / "missing/picture.png", PictureFormat::Png, 20, 20, [](QPainter&) {}, &error));
+  EXPECT_FALSE(WritePicture(
+      dir / "missing/picture.png", PictureFormat::Png, 20, 20, [](QPainter&) {}, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(fs::exists(dir / "missing"));
   test::WriteFile(dir / "old.svg", "old");
-  EXPECT_FALSE(WritePicture(dir / "old.svg", PictureFormat::Svg, 0, 20, [](QPainter&) {}, &error));
+  EXPECT_FALSE(WritePicture(
+      dir / "old.svg", PictureFormat::Svg, 0, 20, [](QPainter&) {}, &error));
   EXPECT_EQ(test::ReadFile(dir / "old.svg"), "old");
-  EXPECT_TRUE(WritePicture(dir / "old.svg", PictureFormat::Svg, 20, 20, [](QPainter&) {}, &error)) << error;
+  EXPECT_TRUE(WritePicture(
+      dir / "old.svg", PictureFormat::Svg, 20, 20, [](QPainter&) {}, &error))
+      << error;
   EXPECT_NE(test::ReadFile(dir / "old.svg").find("<svg"), std::string::npos);
 }
 
@@ -141,7 +146,7 @@ TEST_F(GraphsQtTest, GraphsWithSeriesTickedPaintsTheMarketGraph) {
     ASSERT_TRUE(qtest::SelectText(dialog, 112, "SILVER.DAT"));
     qtest::Click(dialog, 110);  // Select
     chosen = qtest::Text(dialog, 114);
-    qtest::Click(dialog, 111);  // Attributes...
+    qtest::Click(dialog, 111);                // Attributes...
     EXPECT_EQ(qtest::Text(dialog, 114), "");  // "Exit" of GRAPHS clears the choice
     qtest::ClickButton(dialog, "Cancel");
   });
@@ -166,7 +171,7 @@ TEST_F(GraphsQtTest, GraphsWithSeriesTickedPaintsTheMarketGraph) {
   EXPECT_GT(PixelsOf(picture, qRgb(0, 255, 0)), 28);           // PDI and its label
   EXPECT_GT(PixelsOf(picture, qRgb(255, 0, 255)), 28);         // 9 MA and its label
   EXPECT_EQ(PixelsOf(picture, qRgb(0, 0, 255)), 0);            // NDI was not ticked
-  EXPECT_EQ(program_->state.MarketName, "      ");  // cut to "SILVER" by the paint, blanked by Cancel
+  EXPECT_EQ(program_->state.MarketName, "      ");             // cut to "SILVER" by the paint, blanked by Cancel
 }
 
 TEST_F(GraphsQtTest, CorrelationWithAPairShowsBothChartsAndThePercent) {

@@ -6,12 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -40,7 +40,8 @@ QElapsedTimer sinceLastAction;
 
 void CloseStray(QWidget* modal) {
   ADD_FAILURE() << "modal window \"" << modal->windowTitle().toStdString() << "\" was not expected or left open"
-                << (Pending().empty() ? std::string() : "; expected \"" + Pending().front().caption.toStdString() + "\"");
+                << (Pending().empty() ? std::string()
+                                      : "; expected \"" + Pending().front().caption.toStdString() + "\"");
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     box->done(QMessageBox::Ok);
   } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
@@ -211,8 +212,10 @@ QString AcceptMessage(QWidget& box) {
     return {};
   }
   const QString text = message->text();
-  if (QAbstractButton* ok = message->button(QMessageBox::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
-  else ADD_FAILURE() << "message box without an OK button";
+  if (QAbstractButton* ok = message->button(QMessageBox::Ok))
+    QTest::mouseClick(ok, Qt::LeftButton);
+  else
+    ADD_FAILURE() << "message box without an OK button";
   return text;
 }
 

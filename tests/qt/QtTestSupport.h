@@ -22,8 +22,8 @@
 #include <memory>
 #include <string>
 
-#include "core/TMainWindow.h"
 #include "base/ProgramState.h"
+#include "core/TMainWindow.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtPlatform.h"
 

@@ -27,8 +27,8 @@ QStringList Fields(QWidget& report) {
 
 QStringList Expected(const BasicReport& report) {
   QStringList texts;
-  for (const std::string* field : {&report.market, &report.trend, &report.thirdLabel, &report.third,
-                                   &report.outlook, &report.stopLoss})
+  for (const std::string* field :
+       {&report.market, &report.trend, &report.thirdLabel, &report.third, &report.outlook, &report.stopLoss})
     texts << QString::fromStdString(*field);
   return texts;
 }

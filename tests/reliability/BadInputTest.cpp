@@ -166,7 +166,8 @@ TEST_F(BadInput, DailyEntryCountsTheReadAfterAFullLastRead) {
   const std::string head = "930101 1 2 0.5 1.5\r\n930102 1 2 0.5 1.5\r\n";
   EXPECT_EQ(now.substr(0, head.size()), head);
   EXPECT_EQ(now.substr(head.size(), 56), "930103    1.000000    2.000000    0.500000    1.500000\r\n");
-  EXPECT_EQ(now.substr(now.size() - 56 - last.size()), "991231    1.000000    2.000000    0.500000    1.500000\r\n" + last);
+  EXPECT_EQ(now.substr(now.size() - 56 - last.size()),
+            "991231    1.000000    2.000000    0.500000    1.500000\r\n" + last);
   EXPECT_EQ(now.size(), head.size() + 59 * 56 + last.size());
 }
 

@@ -130,7 +130,8 @@ TEST_F(DirectoryFault, ADataDirectoryThatCannotBeReadListsNothing) {
       LoadMarketFiles(state_, window);
       const bool loads = mode == 0711;
       failures += Check("messages", Joined(platform_.MessageTexts()), loads ? "" : "[File name not found.]");
-      failures += Check("loaded", state_.HeadFile != nullptr ? state_.HeadFile->name : "nothing", loads ? "GOLD" : "nothing");
+      failures +=
+          Check("loaded", state_.HeadFile != nullptr ? state_.HeadFile->name : "nothing", loads ? "GOLD" : "nothing");
       return failures;
     });
     EXPECT_EQ(failures, "") << "mode " << std::oct << mode;

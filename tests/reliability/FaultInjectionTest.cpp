@@ -121,13 +121,14 @@ TEST_F(FaultInjection, DailyEntryKeepsTheOldMarketFileAtEveryWrite) {
   state_.Base_Path = base_.path();
   state_.PathBoxData.inputLineData = data;
   TWindow owner(state_, platform_, "ORVANT 1.5");
-  const Steps steps = FailEveryStep({data + "/M.DAT", "market file M.DAT", [&] {
-                                       platform_.messages.clear();
-                                       state_.MarketName = "M.DAT";
-                                       state_.NewData = std::make_unique<DataList>(DataList{991231, 1, 2, 0.5f, 1.5f, nullptr});
-                                       AddNewData(state_, owner);
-                                       return Joined(platform_.MessageTexts());
-                                     }});
+  const Steps steps =
+      FailEveryStep({data + "/M.DAT", "market file M.DAT", [&] {
+                       platform_.messages.clear();
+                       state_.MarketName = "M.DAT";
+                       state_.NewData = std::make_unique<DataList>(DataList{991231, 1, 2, 0.5f, 1.5f, nullptr});
+                       AddNewData(state_, owner);
+                       return Joined(platform_.MessageTexts());
+                     }});
   EXPECT_EQ(steps, (Steps{"create", "write", "write", "sync", "close", "rename"}));
 }
 

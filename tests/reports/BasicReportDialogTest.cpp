@@ -2,8 +2,8 @@
 
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "reports/BasicReportPickerDialog.h"
 #include "reports/BasicReportDialog.h"
+#include "reports/BasicReportPickerDialog.h"
 #include "tests/reports/ReportFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -188,9 +188,8 @@ TEST_F(BasicReportDialogTest, TheReportRefusesInItsOrderAndStillOpensEmpty) {
     if (c.analysed) test::AddRecord(state, "GOLD", c.rows);
     state.NetMarker = c.netMarker;
     state.MarketName = c.marketName;
-    platform.ExpectDialog("DIA_13", [&](TDialog& report) {
-      EXPECT_EQ(Fields(report), std::vector<std::string>(6, ""));
-    });
+    platform.ExpectDialog("DIA_13",
+                          [&](TDialog& report) { EXPECT_EQ(Fields(report), std::vector<std::string>(6, "")); });
     BasicReportDialog report(&parent, "DIA_13");
     EXPECT_EQ(platform.ExecDialog(report), IDCANCEL);
     EXPECT_EQ(platform.MessageTexts(), c.messages) << c.marketName << " rows " << c.rows;

@@ -30,8 +30,8 @@ TEST_F(BasicReportTest, GradesTheTrendAndTheMarketStateAtTheStartParameters) {
       {50, 80, 10, "Sideways", "Market State:", "Overbought"},
       {50, 20, 90, "Sideways", "Market State:", "Oversold"},
       {50, 80, 50, "Sideways", "Market State:", "Neutral"},
-      {50, 70, 10, "Sideways", "Market State:", "Neutral"},   // k_pct on the upper limit is not above it
-      {50, 20, 70, "Sideways", "Market State:", "Neutral"},   // pct_r on the upper limit is not above it
+      {50, 70, 10, "Sideways", "Market State:", "Neutral"},  // k_pct on the upper limit is not above it
+      {50, 20, 70, "Sideways", "Market State:", "Neutral"},  // pct_r on the upper limit is not above it
       {35.5f, 80, 10, "Sideways", "Market State:", "Overbought"},
       {65, 80, 10, "Up", "Overall Strength:", nullptr},
       {35, 20, 90, "Down", "Overall Strength:", nullptr},
@@ -49,8 +49,10 @@ TEST_F(BasicReportTest, GradesTheTrendAndTheMarketStateAtTheStartParameters) {
     EXPECT_EQ(report.market, "GOLD");
     EXPECT_EQ(report.trend, c.trend);
     EXPECT_EQ(report.thirdLabel, c.thirdLabel);
-    if (c.third != nullptr) EXPECT_EQ(report.third, c.third);
-    else EXPECT_TRUE(report.third == "Strong" || report.third == "Moderate" || report.third == "Weak") << report.third;
+    if (c.third != nullptr)
+      EXPECT_EQ(report.third, c.third);
+    else
+      EXPECT_TRUE(report.third == "Strong" || report.third == "Moderate" || report.third == "Weak") << report.third;
   }
 }
 
@@ -58,9 +60,9 @@ TEST_F(BasicReportTest, AnUpTrendShowsTheStrengthGradeOfAdxAloneAndNotTheMarketS
   Day(col::rsi, 70);
   Day(col::k_pct, 80);  // would be Overbought
   Day(col::pct_r, 10);
-  Day(col::adx, 40);    // the only non-zero adx: far above the mean of the 19 rows
+  Day(col::adx, 40);  // the only non-zero adx: far above the mean of the 19 rows
   EXPECT_EQ(Report().third, "Strong");
-  Day(col::adx, 0);     // the mean and the deviation are 0: 0 is on the lower bound
+  Day(col::adx, 0);  // the mean and the deviation are 0: 0 is on the lower bound
   EXPECT_EQ(Report().third, "Weak");
 }
 
@@ -81,10 +83,16 @@ TEST(BasicReportBounds, AValueOnTheUpperStrengthBoundIsModerateAndOnTheLowerWeak
   // Rows 0 to 17 stay 0. {4, 13, 4}: mean 1, deviation 3. {77 x4, 83}: mean 17, deviation 33.
   // {19, 1}: mean 1, with a zero-width band 1 lies on both bounds.
   const Case cases[] = {
-      {{4, 13, 4}, 1, "Moderate"},       {{4, 13, -4}, 1, "Moderate"}, {{4, 13, 5}, 1, "Strong"},
-      {{77, 77, 77, 77, 83}, 2, "Moderate"}, {{77, 77, 77, 77, 84}, 2, "Strong"},
-      {{19, 1}, 0, "Weak"},               {{18, 2}, 0, "Strong"},       {{20, 0}, 0, "Weak"},
-      {{4, 13, 2}, 1, "Moderate"},        {{4, 13, 0}, 1, "Moderate"},  // the lower bound is below 0
+      {{4, 13, 4}, 1, "Moderate"},
+      {{4, 13, -4}, 1, "Moderate"},
+      {{4, 13, 5}, 1, "Strong"},
+      {{77, 77, 77, 77, 83}, 2, "Moderate"},
+      {{77, 77, 77, 77, 84}, 2, "Strong"},
+      {{19, 1}, 0, "Weak"},
+      {{18, 2}, 0, "Strong"},
+      {{20, 0}, 0, "Weak"},
+      {{4, 13, 2}, 1, "Moderate"},
+      {{4, 13, 0}, 1, "Moderate"},  // the lower bound is below 0
   };
   for (const Case& c : cases) {
     ProgramState state;
@@ -108,7 +116,7 @@ TEST(BasicReportBounds, TheOutlookIsSidewaysOnItsBoundsAndUpOrDownBeyondThem) {
   const Case cases[] = {
       {{4, 13, 4}, 1, "Sideways"},  // on mean + deviation (1 + 3)
       {{4, 13, 5}, 1, "Up"},
-      {{19, 1}, 0, "Sideways"},     // on both bounds of a zero-width band
+      {{19, 1}, 0, "Sideways"},  // on both bounds of a zero-width band
       {{18, 2}, 0, "Up"},
       {{20, 0}, 0, "Down"},
       {{100, 100, 100, 100, 0}, 1, "Sideways"},  // the zero warm-up rows widen the band below 0
@@ -141,8 +149,8 @@ TEST_F(BasicReportTest, TheStopLossIsCutToTwoDecimalsInPriceUnits) {
     const char* text;
   };
   const Case cases[] = {
-      {2, 200, "12.5"}, {1, 123.45f, "3.85"}, {1, 128, "4"},   {0, 500, "0"},
-      {3, 1, "0.09"},   {-1, 200, "-6.25"},  {2, 3.1999f, "0.19"},
+      {2, 200, "12.5"}, {1, 123.45f, "3.85"}, {1, 128, "4"},        {0, 500, "0"},
+      {3, 1, "0.09"},   {-1, 200, "-6.25"},   {2, 3.1999f, "0.19"},
   };
   for (const Case& c : cases) {
     state_.stopstd = c.stopstd;
@@ -176,8 +184,8 @@ TEST_F(BasicReportTest, RefusesInItsOrderAndFillsNothing) {
   };
   auto expectRefused = [](const BasicReport& report, std::vector<std::string> refusals) {
     EXPECT_EQ(report.refusals, refusals);
-    for (const std::string* field : {&report.market, &report.trend, &report.thirdLabel, &report.third,
-                                     &report.outlook, &report.stopLoss})
+    for (const std::string* field :
+         {&report.market, &report.trend, &report.thirdLabel, &report.third, &report.outlook, &report.stopLoss})
       EXPECT_EQ(*field, "");
   };
   // A blanked name finds no market.
@@ -190,8 +198,7 @@ TEST_F(BasicReportTest, RefusesInItsOrderAndFillsNothing) {
 
   ProgramState empty;
   empty.NetMarker = 1;
-  expectRefused(MakeBasicReport(empty, "GOLD.DAT"),
-                {"You must pre-process first.", "You must select a market first."});
+  expectRefused(MakeBasicReport(empty, "GOLD.DAT"), {"You must pre-process first.", "You must select a market first."});
 }
 
 TEST(BasicReportShortData, RefusesAReportDayAmongTheWarmUpRows) {

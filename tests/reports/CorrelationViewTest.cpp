@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "reports/CorrelationPickerDialog.h"
 #include "reports/CorrelationChartDialog.h"
+#include "reports/CorrelationPickerDialog.h"
 #include "tests/reports/GraphFixture.h"
 
 namespace {
@@ -44,7 +44,9 @@ class CorrelationViewTest : public graphs_test::GraphFixture {
 
   AnalData* p_ = nullptr;
   AnalData* q_ = nullptr;
-  void Then(std::string dialog, RecordingPlatform::Script script) { then_.emplace_back(std::move(dialog), std::move(script)); }
+  void Then(std::string dialog, RecordingPlatform::Script script) {
+    then_.emplace_back(std::move(dialog), std::move(script));
+  }
 
   std::vector<std::pair<std::string, RecordingPlatform::Script>> then_;
   int result_ = 0;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "reports/GraphSeriesDialog.h"
 #include "reports/GraphMarketPickerDialog.h"
+#include "reports/GraphSeriesDialog.h"
 #include "tests/reports/GraphFixture.h"
 
 namespace {
@@ -26,7 +26,9 @@ class GraphSelectionTest : public graphs_test::GraphFixture {
     ASSERT_TRUE(d.UserSelectedText(112, file));
     d.UserClicked(110);
   }
-  void Then(std::string dialog, RecordingPlatform::Script script) { then_.emplace_back(std::move(dialog), std::move(script)); }
+  void Then(std::string dialog, RecordingPlatform::Script script) {
+    then_.emplace_back(std::move(dialog), std::move(script));
+  }
 
   std::vector<std::pair<std::string, RecordingPlatform::Script>> then_;
   int result_ = 0;

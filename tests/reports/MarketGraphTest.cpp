@@ -134,10 +134,10 @@ TEST_F(MarketGraphTest, DrawsTheTickedSeriesAgainstTheirBandsWithTheirLabels) {
     const char* label;
     int y;
     Color color;
-  } labels[] = {{"PDI", 144, kPdiColor},          {"NDI", 160, {0, 0, 255}},      {"ADX", 176, kAdxColor},
-                {"K", 192, {0, 125, 0}},          {"MOMENTUM", 208, {0, 125, 125}}, {"RSI", 224, {125, 0, 125}},
-                {"% R", 240, {125, 125, 0}},      {"4 MA", 256, {125, 62, 0}},    {"9 MA", 272, {255, 0, 255}},
-                {"18 MA", 288, {0, 255, 255}},    {"NEURAL", 304, kNeuralColor}};
+  } labels[] = {{"PDI", 144, kPdiColor},       {"NDI", 160, {0, 0, 255}},        {"ADX", 176, kAdxColor},
+                {"K", 192, {0, 125, 0}},       {"MOMENTUM", 208, {0, 125, 125}}, {"RSI", 224, {125, 0, 125}},
+                {"% R", 240, {125, 125, 0}},   {"4 MA", 256, {125, 62, 0}},      {"9 MA", 272, {255, 0, 255}},
+                {"18 MA", 288, {0, 255, 255}}, {"NEURAL", 304, kNeuralColor}};
   for (const auto& expected : labels) {
     const auto texts = r.TextsOf(expected.label);
     ASSERT_EQ(texts.size(), 28u) << expected.label;

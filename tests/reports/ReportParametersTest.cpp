@@ -5,16 +5,24 @@
 
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
-#include "reports/ReportParametersDialog.h"
 #include "reports/ParameterKeypad.h"
+#include "reports/ReportParametersDialog.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 // Control ids of "Reporting Parameters".
 enum : int {
-  kMarketState = 101, kNeutUp = 102, kNeutDn = 103, kDirection = 104, kSideUp = 105, kSideDn = 106,
-  kStrength = 107, kNeural = 115, kStopLoss = 116, kClear = 210,
+  kMarketState = 101,
+  kNeutUp = 102,
+  kNeutDn = 103,
+  kDirection = 104,
+  kSideUp = 105,
+  kSideDn = 106,
+  kStrength = 107,
+  kNeural = 115,
+  kStopLoss = 116,
+  kClear = 210,
 };
 constexpr int Key(int digit) { return 200 + digit; }
 
@@ -81,8 +89,8 @@ TEST_F(ReportParametersTest, KeypadSequencesStoreTheirFieldOnDone) {
       // A lower limit above its upper limit is accepted.
       {{kMarketState, kNeutDn, kClear, Key(9), Key(0), IDOK}, {70, 90, 65, 35, 1, 1, 2}},
       // Every field edited in one opening.
-      {{kMarketState, Key(1), kNeutDn, Key(2), kDirection, Key(3), kSideDn, Key(4), kStrength, Key(5),
-        kNeural, Key(6), kStopLoss, Key(7), IDOK},
+      {{kMarketState, Key(1), kNeutDn, Key(2), kDirection, Key(3), kSideDn, Key(4), kStrength, Key(5), kNeural, Key(6),
+        kStopLoss, Key(7), IDOK},
        {701, 302, 653, 354, 15, 16, 27}},
   };
   for (const Case& c : cases) {
@@ -93,7 +101,8 @@ TEST_F(ReportParametersTest, KeypadSequencesStoreTheirFieldOnDone) {
       for (int id : c.clicks) d.UserClicked(id);
     });
     window.Command(CM_REPORTPARAMETERS);
-    const Params after = {fresh.neutup, fresh.neutdn, fresh.sideup, fresh.sidedwn, fresh.strstd, fresh.ststd, fresh.stopstd};
+    const Params after = {fresh.neutup, fresh.neutdn, fresh.sideup, fresh.sidedwn,
+                          fresh.strstd, fresh.ststd,  fresh.stopstd};
     EXPECT_EQ(after, c.after) << "case " << (&c - cases);
     EXPECT_TRUE(platform.messages.empty());
   }
@@ -123,9 +132,8 @@ TEST(ParameterKeypad, AppendsInSixteenBitsAndReadsLikeTheCLibrary) {
     const char* shown;
   };
   const Case cases[] = {
-      {"70", 1, "701"},     {"", 4, "4"},          {"0", 0, "0"},         {"3276", 8, "-32768"},
-      {"3276", 7, "32767"}, {"-32768", 1, "1"},    {"-3", 2, "-28"},      {"6553", 6, "0"},
-      {"9999", 9, "-31073"},
+      {"70", 1, "701"},   {"", 4, "4"},     {"0", 0, "0"},    {"3276", 8, "-32768"}, {"3276", 7, "32767"},
+      {"-32768", 1, "1"}, {"-3", 2, "-28"}, {"6553", 6, "0"}, {"9999", 9, "-31073"},
   };
   for (const Case& c : cases) EXPECT_EQ(KeypadAppend(c.field, c.digit), c.shown) << c.field << " " << c.digit;
   EXPECT_EQ(KeypadValue(""), 0);

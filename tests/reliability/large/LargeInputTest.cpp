@@ -119,7 +119,8 @@ TEST_F(LargeInput, TheCsvImportSortsAMillionRowsThatTheLoaderTakes) {
   ASSERT_NE(record, nullptr);
   ASSERT_EQ(DataRows(*record), 60);
   EXPECT_EQ(record->Market_Info[59][col::date], static_cast<float>(result.lastDate));
-  for (int row = 1; row < 60; ++row) EXPECT_LT(record->Market_Info[row - 1][col::date], record->Market_Info[row][col::date]);
+  for (int row = 1; row < 60; ++row)
+    EXPECT_LT(record->Market_Info[row - 1][col::date], record->Market_Info[row][col::date]);
 }
 
 }  // namespace
