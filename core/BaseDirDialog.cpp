@@ -34,5 +34,5 @@ const DialogTemplate& BaseDirTemplate() {
 BaseDirDialog::BaseDirDialog(TWindow* parent, std::string_view)
     : DirPickerDialog(parent, BaseDirTemplate(), {106, 105, 108}, parent->State().Base_Path, parent->State().Temp_Path,
                       false) {
-  Respond(108, &BaseDirDialog::RTDIA_5108);
+  Respond(108, Notify::Clicked, &BaseDirDialog::RTDIA_5108);
 }

@@ -10,5 +10,5 @@ class BaseDirDialog : public DirPickerDialog {
  public:
   BaseDirDialog(TWindow* parent, std::string_view templateName);
   // The Select button.
-  void RTDIA_5108(TMessage& msg) { SelectEntry(msg); }
+  void RTDIA_5108() { SelectEntry(); }
 };

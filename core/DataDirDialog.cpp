@@ -12,5 +12,5 @@ const DialogTemplate& DataDirTemplate() {
 DataDirDialog::DataDirDialog(TWindow* parent, std::string_view)
     : DirPickerDialog(parent, DataDirTemplate(), {108, 107, 106}, parent->State().PathBoxData.inputLineData,
                       parent->State().PrevPaths.inputLineData, true) {
-  Respond(106, &DataDirDialog::RTDIA_6106);
+  Respond(106, Notify::Clicked, &DataDirDialog::RTDIA_6106);
 }

@@ -10,5 +10,5 @@ class DataDirDialog : public DirPickerDialog {
  public:
   DataDirDialog(TWindow* parent, std::string_view templateName);
   // The Select button.
-  void RTDIA_6106(TMessage& msg) { SelectEntry(msg); }
+  void RTDIA_6106() { SelectEntry(); }
 };

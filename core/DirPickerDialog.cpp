@@ -31,23 +31,20 @@ void DirPickerDialog::ListSelected() {
   List(PathLine);
 }
 
-void DirPickerDialog::SelectEntry(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void DirPickerDialog::SelectEntry() {
   if (Item(ids_.list)->selection < 0) return;
   ListSelected();
   target_ = LabelText();
 }
 
-void DirPickerDialog::Ok(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void DirPickerDialog::Ok() {
   if (Item(ids_.list)->selection >= 0) ListSelected();
   target_ = LabelText();
   if (enterBaseOnClose_) EnterDirectory(State().Base_Path);
   CloseWindow(IDOK);
 }
 
-void DirPickerDialog::Cancel(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void DirPickerDialog::Cancel() {
   target_ = saved_;
   if (enterBaseOnClose_) EnterDirectory(State().Base_Path);
   CloseWindow(IDCANCEL);

@@ -21,14 +21,14 @@ class DirPickerDialog : public TDialog {
                   std::string& saved, bool enterBaseOnClose);
 
   void SetupWindow() override;
-  void Ok(TMessage& msg) override;
-  void Cancel(TMessage& msg) override;
+  void Ok() override;
+  void Cancel() override;
 
   std::string PathLine;  // the chosen entry, handed to the listing
 
  protected:
   // The Select button's work, for the handler of each picker.
-  void SelectEntry(TMessage& msg);
+  void SelectEntry();
 
  private:
   void ListSelected();

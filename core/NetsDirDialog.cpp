@@ -33,5 +33,5 @@ const DialogTemplate& NetsDirTemplate() {
 NetsDirDialog::NetsDirDialog(TWindow* parent, std::string_view)
     : DirPickerDialog(parent, NetsDirTemplate(), {110, 109, 105}, parent->State().PathBoxData.netsLineData,
                       parent->State().PrevPaths.netsLineData, true) {
-  Respond(105, &NetsDirDialog::RTDIA_4105);
+  Respond(105, Notify::Clicked, &NetsDirDialog::RTDIA_4105);
 }

@@ -10,5 +10,5 @@ class NetsDirDialog : public DirPickerDialog {
  public:
   NetsDirDialog(TWindow* parent, std::string_view templateName);
   // The Select button.
-  void RTDIA_4105(TMessage& msg) { SelectEntry(msg); }
+  void RTDIA_4105() { SelectEntry(); }
 };

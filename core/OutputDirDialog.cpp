@@ -12,5 +12,5 @@ const DialogTemplate& OutputDirTemplate() {
 OutputDirDialog::OutputDirDialog(TWindow* parent, std::string_view)
     : DirPickerDialog(parent, OutputDirTemplate(), {112, 111, 114}, parent->State().PathBoxData.outputLineData,
                       parent->State().PrevPaths.outputLineData, true) {
-  Respond(114, &OutputDirDialog::RTDIA_7114);
+  Respond(114, Notify::Clicked, &OutputDirDialog::RTDIA_7114);
 }

@@ -10,5 +10,5 @@ class OutputDirDialog : public DirPickerDialog {
  public:
   OutputDirDialog(TWindow* parent, std::string_view templateName);
   // The Select button.
-  void RTDIA_7114(TMessage& msg) { SelectEntry(msg); }
+  void RTDIA_7114() { SelectEntry(); }
 };

@@ -65,26 +65,26 @@ DailyBarDialog::DailyBarDialog(TWindow* parent, std::string_view)
   RadBut136 = std::make_unique<TRadioButton>(this, 136);
   RadBut137 = std::make_unique<TRadioButton>(this, 137);
   RadBut138 = std::make_unique<TRadioButton>(this, 138);
-  Respond(200, &DailyBarDialog::RTDIA_10200);
-  Respond(201, &DailyBarDialog::RTDIA_10201);
-  Respond(202, &DailyBarDialog::RTDIA_10202);
-  Respond(203, &DailyBarDialog::RTDIA_10203);
-  Respond(204, &DailyBarDialog::RTDIA_10204);
-  Respond(205, &DailyBarDialog::RTDIA_10205);
-  Respond(206, &DailyBarDialog::RTDIA_10206);
-  Respond(207, &DailyBarDialog::RTDIA_10207);
-  Respond(208, &DailyBarDialog::RTDIA_10208);
-  Respond(209, &DailyBarDialog::RTDIA_10209);
-  Respond(211, &DailyBarDialog::RTDIA_10211);
-  Respond(210, &DailyBarDialog::RTDIA_10210);
-  Respond(134, &DailyBarDialog::RTDIA_10134);
-  Respond(135, &DailyBarDialog::RTDIA_10135);
-  Respond(136, &DailyBarDialog::RTDIA_10136);
-  Respond(137, &DailyBarDialog::RTDIA_10137);
-  Respond(138, &DailyBarDialog::RTDIA_10138);
-  Respond(125, &DailyBarDialog::RTDIA_10125);
-  Respond(124, &DailyBarDialog::RTDIA_10124);
-  Respond(123, &DailyBarDialog::RTDIA_10123);
+  Respond(200, Notify::Clicked, &DailyBarDialog::RTDIA_10200);
+  Respond(201, Notify::Clicked, &DailyBarDialog::RTDIA_10201);
+  Respond(202, Notify::Clicked, &DailyBarDialog::RTDIA_10202);
+  Respond(203, Notify::Clicked, &DailyBarDialog::RTDIA_10203);
+  Respond(204, Notify::Clicked, &DailyBarDialog::RTDIA_10204);
+  Respond(205, Notify::Clicked, &DailyBarDialog::RTDIA_10205);
+  Respond(206, Notify::Clicked, &DailyBarDialog::RTDIA_10206);
+  Respond(207, Notify::Clicked, &DailyBarDialog::RTDIA_10207);
+  Respond(208, Notify::Clicked, &DailyBarDialog::RTDIA_10208);
+  Respond(209, Notify::Clicked, &DailyBarDialog::RTDIA_10209);
+  Respond(211, Notify::Clicked, &DailyBarDialog::RTDIA_10211);
+  Respond(210, Notify::Clicked, &DailyBarDialog::RTDIA_10210);
+  Respond(134, Notify::Clicked, &DailyBarDialog::RTDIA_10134);
+  Respond(135, Notify::Clicked, &DailyBarDialog::RTDIA_10135);
+  Respond(136, Notify::Clicked, &DailyBarDialog::RTDIA_10136);
+  Respond(137, Notify::Clicked, &DailyBarDialog::RTDIA_10137);
+  Respond(138, Notify::Clicked, &DailyBarDialog::RTDIA_10138);
+  Respond(125, Notify::Clicked, &DailyBarDialog::RTDIA_10125);
+  Respond(124, Notify::Clicked, &DailyBarDialog::RTDIA_10124);
+  Respond(123, Notify::Clicked, &DailyBarDialog::RTDIA_10123);
 }
 
 DailyBarDialog::~DailyBarDialog() = default;
@@ -133,37 +133,29 @@ void DailyBarDialog::Show() {
   }
 }
 
-void DailyBarDialog::DigitKey(TMessage& msg, int digit) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void DailyBarDialog::DigitKey(int digit) {
   keypad_.Digit(digit);
   Show();
 }
 
-void DailyBarDialog::RTDIA_10211(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void DailyBarDialog::RTDIA_10211() {
   keypad_.Point();
   Show();
 }
 
-void DailyBarDialog::RTDIA_10210(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void DailyBarDialog::RTDIA_10210() {
   keypad_.Clear();
   Show();
 }
 
-void DailyBarDialog::RadioKey(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
-  keypad_.Click(msg.id);
+void DailyBarDialog::RadioKey(int id) {
+  keypad_.Click(id);
   Show();
 }
 
-void DailyBarDialog::Ok(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void DailyBarDialog::Ok() {
   State().NewData = std::make_unique<DataList>(keypad_.Bar());
   CloseWindow(IDOK);
 }
 
-void DailyBarDialog::Cancel(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
-  CloseWindow(IDCANCEL);
-}
+void DailyBarDialog::Cancel() { CloseWindow(IDCANCEL); }

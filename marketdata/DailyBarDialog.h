@@ -16,31 +16,31 @@ class DailyBarDialog : public TDialog {
 
   void SetupWindow() override;
   // Builds NewData from the fields and ends with 1.
-  void Ok(TMessage& msg) override;
-  void Cancel(TMessage& msg) override;
+  void Ok() override;
+  void Cancel() override;
 
   // The digit keys 0 to 9.
-  void RTDIA_10200(TMessage& msg) { DigitKey(msg, 0); }
-  void RTDIA_10201(TMessage& msg) { DigitKey(msg, 1); }
-  void RTDIA_10202(TMessage& msg) { DigitKey(msg, 2); }
-  void RTDIA_10203(TMessage& msg) { DigitKey(msg, 3); }
-  void RTDIA_10204(TMessage& msg) { DigitKey(msg, 4); }
-  void RTDIA_10205(TMessage& msg) { DigitKey(msg, 5); }
-  void RTDIA_10206(TMessage& msg) { DigitKey(msg, 6); }
-  void RTDIA_10207(TMessage& msg) { DigitKey(msg, 7); }
-  void RTDIA_10208(TMessage& msg) { DigitKey(msg, 8); }
-  void RTDIA_10209(TMessage& msg) { DigitKey(msg, 9); }
-  void RTDIA_10211(TMessage& msg);  // "."
-  void RTDIA_10210(TMessage& msg);  // "Clear"
+  void RTDIA_10200() { DigitKey(0); }
+  void RTDIA_10201() { DigitKey(1); }
+  void RTDIA_10202() { DigitKey(2); }
+  void RTDIA_10203() { DigitKey(3); }
+  void RTDIA_10204() { DigitKey(4); }
+  void RTDIA_10205() { DigitKey(5); }
+  void RTDIA_10206() { DigitKey(6); }
+  void RTDIA_10207() { DigitKey(7); }
+  void RTDIA_10208() { DigitKey(8); }
+  void RTDIA_10209() { DigitKey(9); }
+  void RTDIA_10211();  // "."
+  void RTDIA_10210();  // "Clear"
   // The radio buttons.
-  void RTDIA_10134(TMessage& msg) { RadioKey(msg); }
-  void RTDIA_10135(TMessage& msg) { RadioKey(msg); }
-  void RTDIA_10136(TMessage& msg) { RadioKey(msg); }
-  void RTDIA_10137(TMessage& msg) { RadioKey(msg); }
-  void RTDIA_10138(TMessage& msg) { RadioKey(msg); }
-  void RTDIA_10125(TMessage& msg) { RadioKey(msg); }
-  void RTDIA_10124(TMessage& msg) { RadioKey(msg); }
-  void RTDIA_10123(TMessage& msg) { RadioKey(msg); }
+  void RTDIA_10134() { RadioKey(134); }
+  void RTDIA_10135() { RadioKey(135); }
+  void RTDIA_10136() { RadioKey(136); }
+  void RTDIA_10137() { RadioKey(137); }
+  void RTDIA_10138() { RadioKey(138); }
+  void RTDIA_10125() { RadioKey(125); }
+  void RTDIA_10124() { RadioKey(124); }
+  void RTDIA_10123() { RadioKey(123); }
 
   static std::string ShiftLeft(std::string text, std::string_view suffix) {
     return DailyKeypad::ShiftLeft(std::move(text), suffix);
@@ -52,8 +52,8 @@ class DailyBarDialog : public TDialog {
   std::unique_ptr<TRadioButton> RadBut125, RadBut123, RadBut124, RadBut134, RadBut135, RadBut136, RadBut137, RadBut138;
 
  private:
-  void DigitKey(TMessage& msg, int digit);
-  void RadioKey(TMessage& msg);
+  void DigitKey(int digit);
+  void RadioKey(int id);
   // Shows the keypad's state in the controls.
   void Show();
   TRadioButton& Radio(int id);

@@ -39,8 +39,8 @@ DailyMarketPickerDialog::DailyMarketPickerDialog(TWindow* parent, std::string_vi
   LBox112 = std::make_unique<TListBox>(this, kList);
   BlankName(State().MarketName);
   Static111 = std::make_unique<TStatic>(this, kLabel);
-  Respond(kSelect, &DailyMarketPickerDialog::RTDIA_9110);
-  Respond(kAdd, &DailyMarketPickerDialog::RTDIA_9113);
+  Respond(kSelect, Notify::Clicked, &DailyMarketPickerDialog::RTDIA_9110);
+  Respond(kAdd, Notify::Any, &DailyMarketPickerDialog::RTDIA_9113);
   DoubleClickActsAs(kList, kSelect);  // a double click on a file selects it
 }
 
@@ -61,23 +61,21 @@ void DailyMarketPickerDialog::FirstState() {
   EnableControl(kAdd, false);
 }
 
-void DailyMarketPickerDialog::RTDIA_9110(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void DailyMarketPickerDialog::RTDIA_9110() {
   if (LBox112->GetSelIndex() < 0) return;
   State().MarketName = LBox112->GetSelString();
   Static111->SetText(State().MarketName);
   EnableControl(kAdd, true);
 }
 
-void DailyMarketPickerDialog::RTDIA_9113(TMessage&) {
+void DailyMarketPickerDialog::RTDIA_9113() {
   DailyBarDialog keypad(this, "DIA_10");
   if (GetPlatform().ExecDialog(keypad) != IDOK) return;
   FirstState();
   AddNewData(State(), *this);
 }
 
-void DailyMarketPickerDialog::Cancel(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void DailyMarketPickerDialog::Cancel() {
   BlankName(State().MarketName);
   CloseWindow(IDCANCEL);
 }

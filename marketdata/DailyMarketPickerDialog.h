@@ -14,9 +14,9 @@ class DailyMarketPickerDialog : public TDialog {
   ~DailyMarketPickerDialog() override;
 
   void SetupWindow() override;
-  void RTDIA_9110(TMessage& msg);  // "Select"
-  void RTDIA_9113(TMessage& msg);  // "Add..."
-  void Cancel(TMessage& msg) override;
+  void RTDIA_9110();  // "Select"
+  void RTDIA_9113();  // "Add..."
+  void Cancel() override;
 
   std::unique_ptr<TListBox> LBox112;
   std::unique_ptr<TStatic> Static111;

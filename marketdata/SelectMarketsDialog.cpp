@@ -34,7 +34,7 @@ const DialogTemplate& SelectMarketsTemplate() {
 
 SelectMarketsDialog::SelectMarketsDialog(TWindow* parent, std::string_view)
     : TDialog(parent, SelectMarketsTemplate()), LBox104(this, kSelected), LBox105(this, kAvailable) {
-  Respond(kAdd, &SelectMarketsDialog::RTDIA_3101);
+  Respond(kAdd, Notify::Clicked, &SelectMarketsDialog::RTDIA_3101);
   DoubleClickActsAs(kAvailable, kAdd);  // a double click on an available file adds it
 }
 
@@ -46,8 +46,7 @@ void SelectMarketsDialog::SetupWindow() {
   if (state.Head != nullptr) CleanUp();
 }
 
-void SelectMarketsDialog::RTDIA_3101(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void SelectMarketsDialog::RTDIA_3101() {
   // With nothing selected the list gives no text, and MarketName keeps what it held.
   const int n = LBox105.GetSelIndex();
   if (n < 0) return;
@@ -58,8 +57,7 @@ void SelectMarketsDialog::RTDIA_3101(TMessage& msg) {
   EnableControl(IDOK, true);
 }
 
-void SelectMarketsDialog::Ok(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void SelectMarketsDialog::Ok() {
   ProgramState& state = State();
   const int n = LBox104.GetCount();
   for (int c = 0; c < n; ++c) {
@@ -75,8 +73,7 @@ void SelectMarketsDialog::Ok(TMessage& msg) {
   CloseWindow(IDOK);
 }
 
-void SelectMarketsDialog::Cancel(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void SelectMarketsDialog::Cancel() {
   if (State().Head != nullptr) CleanUp();
   CloseWindow(IDCANCEL);
 }

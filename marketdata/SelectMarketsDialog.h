@@ -14,10 +14,10 @@ class SelectMarketsDialog : public TDialog {
 
   void SetupWindow() override;
   // Add: moves the selected available file to the end of the selected markets.
-  void RTDIA_3101(TMessage& msg);
+  void RTDIA_3101();
   // Done: builds the market list from the selected markets.
-  void Ok(TMessage& msg) override;
-  void Cancel(TMessage& msg) override;
+  void Ok() override;
+  void Cancel() override;
   // Frees the whole market list.
   void CleanUp();
 

@@ -22,47 +22,50 @@ TDialog::TDialog(TWindow* parent, const DialogTemplate& dialogTemplate)
 
 TDialog::~TDialog() = default;
 
-void TDialog::Ok(TMessage&) { CloseWindow(IDOK); }
-void TDialog::Cancel(TMessage&) { CloseWindow(IDCANCEL); }
+void TDialog::Ok() { CloseWindow(IDOK); }
+void TDialog::Cancel() { CloseWindow(IDCANCEL); }
 
 void TDialog::CloseWindow(int result) { result_ = result; }
 
-ControlState* TDialog::Item(int id) {
+ControlState* TDialog::Item(ControlId id) {
   if (id == kNoId) return nullptr;
   for (ControlState& control : controls_)
     if (control.id == id) return &control;  // the first control of an id is the one meant
   return nullptr;
 }
 
-const ControlState* TDialog::Item(int id) const { return const_cast<TDialog*>(this)->Item(id); }
+const ControlState* TDialog::Item(ControlId id) const { return const_cast<TDialog*>(this)->Item(id); }
 
-void TDialog::EnableControl(int id, bool enabled) {
+void TDialog::EnableControl(ControlId id, bool enabled) {
   ControlState* control = Item(id);
   if (control == nullptr || control->enabled == enabled) return;
   control->enabled = enabled;
   Changed(id);
 }
 
-void TDialog::Changed(int id) {
+void TDialog::Changed(ControlId id) {
   if (view_ != nullptr) view_->ControlChanged(id);
 }
 
-std::unique_ptr<TSurface> TDialog::GetSurface(int id) { return view_ != nullptr ? view_->GetSurface(id) : nullptr; }
+std::unique_ptr<TSurface> TDialog::GetSurface(ControlId id) {
+  return view_ != nullptr ? view_->GetSurface(id) : nullptr;
+}
 
-void TDialog::Notify(int id, int code) {
+void TDialog::Dispatch(ControlId id, int code) {
   if (IsClosed()) return;
   if (const auto button = doubleClicks_.find(id); code == LBN_DBLCLK && button != doubleClicks_.end()) {
     UserClicked(button->second);
     return;
   }
-  TMessage msg{id, code};
-  const auto handler = table_.find(id);
+  const TMessage msg{id, code};
+  auto handler = table_.find({id, static_cast<Notify>(code)});
+  if (handler == table_.end()) handler = table_.find({id, Notify::Any});
   if (handler != table_.end()) {
     handler->second(msg);
   } else if (id == IDOK && code == BN_CLICKED) {
-    Ok(msg);
+    Ok();
   } else if (id == IDCANCEL && code == BN_CLICKED) {
-    Cancel(msg);
+    Cancel();
   }
 }
 
@@ -84,7 +87,7 @@ void TDialog::CheckRadio(std::size_t index) {
   }
 }
 
-void TDialog::UserClicked(int id) {
+void TDialog::UserClicked(ControlId id) {
   ControlState* control = Item(id);
   if (control != nullptr && !control->enabled) return;
   if (control != nullptr && control->kind == ControlKind::RadioButton) {
@@ -93,10 +96,10 @@ void TDialog::UserClicked(int id) {
     control->checked = !control->checked;
     Changed(id);
   }
-  Notify(id, BN_CLICKED);
+  Dispatch(id, BN_CLICKED);
 }
 
-void TDialog::UserSelected(int id, int index) {
+void TDialog::UserSelected(ControlId id, int index) {
   ControlState* control = Item(id);
   if (control == nullptr || control->kind != ControlKind::ListBox) return;
   if (index < -1 || index >= static_cast<int>(control->items.size())) return;
@@ -104,10 +107,10 @@ void TDialog::UserSelected(int id, int index) {
     control->selection = index;
     Changed(id);
   }
-  Notify(id, LBN_SELCHANGE);
+  Dispatch(id, LBN_SELCHANGE);
 }
 
-bool TDialog::UserSelectedText(int id, std::string_view text) {
+bool TDialog::UserSelectedText(ControlId id, std::string_view text) {
   const ControlState* control = Item(id);
   if (control == nullptr) return false;
   for (std::size_t i = 0; i < control->items.size(); ++i) {
@@ -119,7 +122,7 @@ bool TDialog::UserSelectedText(int id, std::string_view text) {
   return false;
 }
 
-void TDialog::UserClosed() { Notify(IDCANCEL, BN_CLICKED); }
+void TDialog::UserClosed() { Dispatch(IDCANCEL, BN_CLICKED); }
 
 // --- Control objects. ---
 

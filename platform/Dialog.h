@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Template.h"
@@ -47,9 +48,10 @@ class TDialog : public TWindow {
 
   // Called by the dialog runner once the controls exist, before the dialog is shown.
   virtual void SetupWindow() {}
-  // The confirming and cancelling buttons (ids 1 and 2); the defaults close with 1 and 2.
-  virtual void Ok(TMessage& msg);
-  virtual void Cancel(TMessage& msg);
+  // The confirming and cancelling buttons (ids 1 and 2), on a click; the defaults close with 1
+  // and 2.
+  virtual void Ok();
+  virtual void Cancel();
   // Painting dialogs draw their drawing controls here (the backend calls it when they need it).
   virtual void PaintWindows() {}
   virtual bool Paints() const { return false; }
@@ -64,37 +66,49 @@ class TDialog : public TWindow {
   // --- What the user does, reported by a backend or a test script. ---
   // A click on a button, radio button or check box: automatic radio buttons and check boxes
   // change their mark first, then the click is dispatched. Disabled controls ignore it.
-  void UserClicked(int id);
+  void UserClicked(ControlId id);
   // The user selected entry `index` of list box `id` (a single click).
-  void UserSelected(int id, int index);
+  void UserSelected(ControlId id, int index);
   // Selects the entry whose text is `text`; false when there is none.
-  bool UserSelectedText(int id, std::string_view text);
+  bool UserSelectedText(ControlId id, std::string_view text);
   // The user closed the dialog with Escape or its system menu: the Cancel command.
   void UserClosed();
-  // Dispatches a notification through the response table.
-  void Notify(int id, int code);
+  // Dispatches the notification `code` of control `id` through the response table.
+  void Dispatch(ControlId id, int code);
 
   // --- Control state. ---
-  ControlState* Item(int id);
-  const ControlState* Item(int id) const;
+  ControlState* Item(ControlId id);
+  const ControlState* Item(ControlId id) const;
   const std::vector<ControlState>& Controls() const { return controls_; }
-  void EnableControl(int id, bool enabled);
+  void EnableControl(ControlId id, bool enabled);
   // Tells the backend that control `id` changed.
-  void Changed(int id);
+  void Changed(ControlId id);
 
   void SetView(DialogView* view) { view_ = view; }
   DialogView* View() const { return view_; }
   // A surface on drawing control `id`, or null when no backend paints.
-  std::unique_ptr<TSurface> GetSurface(int id);
+  std::unique_ptr<TSurface> GetSurface(ControlId id);
 
  protected:
-  // A double click on an entry of list `listId` acts as a click on button `buttonId`.
-  void DoubleClickActsAs(int listId, int buttonId) { doubleClicks_[listId] = buttonId; }
+  // A double click on an entry of list `list` acts as a click on button `button`.
+  void DoubleClickActsAs(ControlId list, ControlId button) { doubleClicks_[list] = button; }
 
+  // The response table: `handler` answers the notification `code` of `control` (Notify::Any:
+  // every notification of it). An entry for a code wins over the control's Any entry.
   template <class D>
-  void Respond(int id, void (D::*handler)(TMessage&)) {
+  void Respond(ControlId control, Notify code, void (D::*handler)()) {
     D* self = static_cast<D*>(this);
-    table_[id] = [self, handler](TMessage& msg) { (self->*handler)(msg); };
+    table_[{control, code}] = [self, handler](const TMessage&) { (self->*handler)(); };
+  }
+  // The same, for a handler that is not a member (a row of keys registered in a loop).
+  void Respond(ControlId control, Notify code, std::function<void()> handler) {
+    table_[{control, code}] = [handler = std::move(handler)](const TMessage&) { handler(); };
+  }
+  // The same, for a handler that reads which notification came.
+  template <class D>
+  void Respond(ControlId control, Notify code, void (D::*handler)(const TMessage&)) {
+    D* self = static_cast<D*>(this);
+    table_[{control, code}] = [self, handler](const TMessage& msg) { (self->*handler)(msg); };
   }
 
  private:
@@ -102,7 +116,7 @@ class TDialog : public TWindow {
 
   const DialogTemplate& template_;
   std::vector<ControlState> controls_;
-  std::map<int, std::function<void(TMessage&)>> table_;
+  std::map<std::pair<int, Notify>, std::function<void(const TMessage&)>> table_;
   std::map<int, int> doubleClicks_;
   DialogView* view_ = nullptr;
   int result_ = 0;
@@ -111,7 +125,7 @@ class TDialog : public TWindow {
 // Control objects: thin handles on a dialog's control state, named after the control's kind.
 class TControl {
  public:
-  TControl(TDialog* dialog, int id) : dialog_(dialog), id_(id) {}
+  TControl(TDialog* dialog, ControlId id) : dialog_(dialog), id_(id) {}
   int Id() const { return id_; }
   void EnableWindow(bool enabled) { dialog_->EnableControl(id_, enabled); }
   bool IsWindowEnabled() const;

@@ -2,6 +2,7 @@
 // Dialog templates as data: a dialog's caption, size and controls in dialog units, as the
 // program's layouts give them. A backend turns a template into real widgets.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 enum class ControlKind {
@@ -27,6 +28,17 @@ enum ControlStyle : unsigned {
 
 constexpr int kNoId = -1;  // a control the program never addresses
 
+// A control's id: a plain number, or a value of a dialog's enum of its controls
+// (`SelectMarketsControl::Add`), so that code and tests name controls by their role.
+struct ControlId {
+  int value;
+  constexpr ControlId(int id) : value(id) {}
+  template <class E>
+  requires std::is_enum_v<E>
+  constexpr ControlId(E id) : value(static_cast<int>(id)) {}
+  constexpr operator int() const { return value; }
+};
+
 struct ControlTemplate {
   int id = kNoId;
   ControlKind kind = ControlKind::Text;
@@ -42,7 +54,7 @@ struct DialogTemplate {
   std::vector<ControlTemplate> controls;
 
   // Appends a control, in the order of the template.
-  void Add(int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
+  void Add(ControlId id, ControlKind kind, const char* text, int x, int y, int cx, int cy, unsigned style = 0) {
     controls.push_back(ControlTemplate{id, kind, text, x, y, cx, cy, style});
   }
 };

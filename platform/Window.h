@@ -12,10 +12,13 @@ struct TMessage {
   int NotifyCode = 0;
 };
 
-// Notification codes.
+// Notification codes, as a backend reports them.
 constexpr int BN_CLICKED = 0;
 constexpr int LBN_SELCHANGE = 1;
 constexpr int LBN_DBLCLK = 2;
+
+// What a response-table entry answers: one notification code of its control, or any of them.
+enum class Notify { Clicked = BN_CLICKED, SelChange = LBN_SELCHANGE, DoubleClick = LBN_DBLCLK, Any = -1 };
 
 // The forms of message box the program shows.
 enum class MessageForm {

@@ -62,7 +62,4 @@ void BasicReportDialog::SetupWindow() {
   BlankName(state.MarketName);
 }
 
-void BasicReportDialog::Ok(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
-  CloseWindow(IDOK);
-}
+void BasicReportDialog::Ok() { CloseWindow(IDOK); }

@@ -12,7 +12,7 @@ class BasicReportDialog : public TDialog {
   BasicReportDialog(TWindow* parent, std::string_view templateName);
   ~BasicReportDialog() override;
 
-  void Ok(TMessage& msg) override;
+  void Ok() override;
   // Computes the report for `MarketName` and fills the fields; blanks `MarketName` on every path,
   // so that a second report needs a new choice.
   void SetupWindow() override;

@@ -34,8 +34,8 @@ const DialogTemplate& BasicReportPickerTemplate() {
 
 BasicReportPickerDialog::BasicReportPickerDialog(TWindow* parent, std::string_view)
     : TDialog(parent, BasicReportPickerTemplate()), LBox112(this, kMarkets), Static111(this, kChosen) {
-  Respond(kView, &BasicReportPickerDialog::RTDIA_12113);
-  Respond(kSelect, &BasicReportPickerDialog::RTDIA_12110);
+  Respond(kView, Notify::Clicked, &BasicReportPickerDialog::RTDIA_12113);
+  Respond(kSelect, Notify::Clicked, &BasicReportPickerDialog::RTDIA_12110);
   DoubleClickActsAs(kMarkets, kSelect);  // a double click on a market takes it
 }
 
@@ -55,16 +55,14 @@ void BasicReportPickerDialog::FillList() {
   for (const FileList* node = state.Head; node != nullptr; node = node->next) LBox112.AddString(node->FileName);
 }
 
-void BasicReportPickerDialog::RTDIA_12110(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void BasicReportPickerDialog::RTDIA_12110() {
   if (LBox112.GetSelIndex() < 0) return;
   State().MarketName = LBox112.GetSelString();
   Static111.SetText(State().MarketName);
   EnableControl(kView, true);
 }
 
-void BasicReportPickerDialog::RTDIA_12113(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void BasicReportPickerDialog::RTDIA_12113() {
   BasicReportDialog report(this, "DIA_13");
   if (GetPlatform().ExecDialog(report) != IDOK) return;
   Static111.Clear();
@@ -73,8 +71,7 @@ void BasicReportPickerDialog::RTDIA_12113(TMessage& msg) {
   FillList();
 }
 
-void BasicReportPickerDialog::Cancel(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void BasicReportPickerDialog::Cancel() {
   BlankName(State().MarketName);
   CloseWindow(IDCANCEL);
 }

@@ -12,10 +12,10 @@ class BasicReportPickerDialog : public TDialog {
   ~BasicReportPickerDialog() override;
 
   // View: opens the report on the chosen market; after its OK the dialog starts afresh.
-  void RTDIA_12113(TMessage& msg);
+  void RTDIA_12113();
   // Select: takes the highlighted market.
-  void RTDIA_12110(TMessage& msg);
-  void Cancel(TMessage& msg) override;
+  void RTDIA_12110();
+  void Cancel() override;
   void SetupWindow() override;
 
   TListBox LBox112;   // the selected markets, in list order

@@ -34,8 +34,8 @@ const DialogTemplate& CorrelationPickerTemplate() {
 
 CorrelationPickerDialog::CorrelationPickerDialog(TWindow* parent, std::string_view)
     : TDialog(parent, CorrelationPickerTemplate()), LBox104(this, 104), Static110(this, 110), Static111(this, 111) {
-  Respond(kUse, &CorrelationPickerDialog::RTDIA_14102);
-  Respond(kView, &CorrelationPickerDialog::Ok);  // "View" acts on every notification of its button
+  Respond(kUse, Notify::Clicked, &CorrelationPickerDialog::RTDIA_14102);
+  Respond(kView, Notify::Clicked, &CorrelationPickerDialog::Ok);  // "View" acts on every notification of its button
 }
 
 void CorrelationPickerDialog::SetupWindow() { FillList(true); }
@@ -59,8 +59,7 @@ void CorrelationPickerDialog::FirstState() {
   EnableControl(kUse, true);
 }
 
-void CorrelationPickerDialog::RTDIA_14102(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void CorrelationPickerDialog::RTDIA_14102() {
   ProgramState& state = State();
   const int selected = LBox104.GetSelIndex();
   state.Temp_File = LBox104.GetSelString();
@@ -87,13 +86,12 @@ void CorrelationPickerDialog::RTDIA_14102(TMessage& msg) {
   }
 }
 
-void CorrelationPickerDialog::Ok(TMessage&) {
+void CorrelationPickerDialog::Ok() {
   CorrelationChartDialog chart(this, "DIA_15");
   if (GetPlatform().ExecDialog(chart) == IDOK) FirstState();
 }
 
-void CorrelationPickerDialog::Cancel(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void CorrelationPickerDialog::Cancel() {
   State().count = 0;
   CloseWindow(IDCANCEL);
 }

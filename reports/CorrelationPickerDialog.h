@@ -13,10 +13,10 @@ class CorrelationPickerDialog : public TDialog {
 
   void SetupWindow() override;
   // "Use": picks the selected market as market 1, then as market 2.
-  void RTDIA_14102(TMessage& msg);
+  void RTDIA_14102();
   // "View": shows the chart of the pair.
-  void Ok(TMessage& msg) override;
-  void Cancel(TMessage& msg) override;
+  void Ok() override;
+  void Cancel() override;
 
   TListBox LBox104;
   TStatic Static110;

@@ -32,8 +32,8 @@ const DialogTemplate& GraphMarketPickerTemplate() {
 
 GraphMarketPickerDialog::GraphMarketPickerDialog(TWindow* parent, std::string_view)
     : TDialog(parent, GraphMarketPickerTemplate()), LBox112(this, 112), Static114(this, 114) {
-  Respond(kSelect, &GraphMarketPickerDialog::RTDIA_8110);
-  Respond(kAttributes, &GraphMarketPickerDialog::RTDIA_8111);
+  Respond(kSelect, Notify::Clicked, &GraphMarketPickerDialog::RTDIA_8110);
+  Respond(kAttributes, Notify::Any, &GraphMarketPickerDialog::RTDIA_8111);
   BlankName(State().MarketName);
 }
 
@@ -48,8 +48,7 @@ void GraphMarketPickerDialog::FillList() {
   for (const FileList* file = state.Head; file != nullptr; file = file->next) LBox112.AddString(file->FileName);
 }
 
-void GraphMarketPickerDialog::RTDIA_8110(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void GraphMarketPickerDialog::RTDIA_8110() {
   if (LBox112.GetSelIndex() < 0) return;
   // The name is kept whole: a shortened name would name another market.
   State().MarketName = LBox112.GetSelString();
@@ -58,7 +57,7 @@ void GraphMarketPickerDialog::RTDIA_8110(TMessage& msg) {
 }
 
 // Acts on every notification of its button.
-void GraphMarketPickerDialog::RTDIA_8111(TMessage&) {
+void GraphMarketPickerDialog::RTDIA_8111() {
   GraphSeriesDialog graphs(this, "DIA_2");
   if (GetPlatform().ExecDialog(graphs) != IDOK) return;
   Static114.Clear();
@@ -67,8 +66,7 @@ void GraphMarketPickerDialog::RTDIA_8111(TMessage&) {
   FillList();
 }
 
-void GraphMarketPickerDialog::Cancel(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void GraphMarketPickerDialog::Cancel() {
   BlankName(State().MarketName);
   CloseWindow(IDCANCEL);
 }

@@ -13,10 +13,10 @@ class GraphMarketPickerDialog : public TDialog {
 
   void SetupWindow() override;
   // "Select": takes the selected market.
-  void RTDIA_8110(TMessage& msg);
+  void RTDIA_8110();
   // "Attributes...": opens the choice of series for the chosen market.
-  void RTDIA_8111(TMessage& msg);
-  void Cancel(TMessage& msg) override;
+  void RTDIA_8111();
+  void Cancel() override;
 
   TListBox LBox112;
   TStatic Static114;

@@ -44,31 +44,30 @@ const DialogTemplate& GraphSeriesTemplate() {
 
 GraphSeriesDialog::GraphSeriesDialog(TWindow* parent, std::string_view)
     : TDialog(parent, GraphSeriesTemplate()), Static117(this, 117) {
-  Respond(kView, &GraphSeriesDialog::RTDIA_2103);
-  Respond(104, &GraphSeriesDialog::RTDIA_2104);
-  Respond(105, &GraphSeriesDialog::RTDIA_2105);
-  Respond(106, &GraphSeriesDialog::RTDIA_2106);
-  Respond(107, &GraphSeriesDialog::RTDIA_2107);
-  Respond(108, &GraphSeriesDialog::RTDIA_2108);
-  Respond(109, &GraphSeriesDialog::RTDIA_2109);
-  Respond(110, &GraphSeriesDialog::RTDIA_2110);
-  Respond(111, &GraphSeriesDialog::RTDIA_2111);
-  Respond(112, &GraphSeriesDialog::RTDIA_2112);
-  Respond(113, &GraphSeriesDialog::RTDIA_2113);
-  Respond(114, &GraphSeriesDialog::RTDIA_2114);
+  Respond(kView, Notify::Any, &GraphSeriesDialog::RTDIA_2103);
+  Respond(104, Notify::Clicked, &GraphSeriesDialog::RTDIA_2104);
+  Respond(105, Notify::Clicked, &GraphSeriesDialog::RTDIA_2105);
+  Respond(106, Notify::Clicked, &GraphSeriesDialog::RTDIA_2106);
+  Respond(107, Notify::Clicked, &GraphSeriesDialog::RTDIA_2107);
+  Respond(108, Notify::Clicked, &GraphSeriesDialog::RTDIA_2108);
+  Respond(109, Notify::Clicked, &GraphSeriesDialog::RTDIA_2109);
+  Respond(110, Notify::Clicked, &GraphSeriesDialog::RTDIA_2110);
+  Respond(111, Notify::Clicked, &GraphSeriesDialog::RTDIA_2111);
+  Respond(112, Notify::Clicked, &GraphSeriesDialog::RTDIA_2112);
+  Respond(113, Notify::Clicked, &GraphSeriesDialog::RTDIA_2113);
+  Respond(114, Notify::Clicked, &GraphSeriesDialog::RTDIA_2114);
   for (unsigned& flag : State().checkBoxData) flag = 0;
 }
 
 void GraphSeriesDialog::SetupWindow() { Static117.SetText(State().MarketName); }
 
 // Acts on every notification of its button; the graph's end code does not matter.
-void GraphSeriesDialog::RTDIA_2103(TMessage&) {
+void GraphSeriesDialog::RTDIA_2103() {
   MarketGraphDialog graph(this, "DIA_16");
   GetPlatform().ExecDialog(graph);
 }
 
-void GraphSeriesDialog::ToggleSeries(TMessage& msg, int index) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void GraphSeriesDialog::ToggleSeries(int index) {
   unsigned& flag = State().checkBoxData[index];
   flag = flag == 0 ? 1 : 0;
 }

@@ -17,22 +17,22 @@ class GraphSeriesDialog : public TDialog {
 
   void SetupWindow() override;
   // "View": opens the market graph.
-  void RTDIA_2103(TMessage& msg);
+  void RTDIA_2103();
   // The series boxes; each toggles its own flag of checkBoxData.
-  void RTDIA_2104(TMessage& msg) { ToggleSeries(msg, 0); }
-  void RTDIA_2105(TMessage& msg) { ToggleSeries(msg, 1); }
-  void RTDIA_2106(TMessage& msg) { ToggleSeries(msg, 2); }
-  void RTDIA_2107(TMessage& msg) { ToggleSeries(msg, 3); }
-  void RTDIA_2108(TMessage& msg) { ToggleSeries(msg, 4); }
-  void RTDIA_2109(TMessage& msg) { ToggleSeries(msg, 5); }
-  void RTDIA_2110(TMessage& msg) { ToggleSeries(msg, 6); }
-  void RTDIA_2111(TMessage& msg) { ToggleSeries(msg, 7); }
-  void RTDIA_2112(TMessage& msg) { ToggleSeries(msg, 8); }
-  void RTDIA_2113(TMessage& msg) { ToggleSeries(msg, 9); }
-  void RTDIA_2114(TMessage& msg) { ToggleSeries(msg, 10); }
+  void RTDIA_2104() { ToggleSeries(0); }
+  void RTDIA_2105() { ToggleSeries(1); }
+  void RTDIA_2106() { ToggleSeries(2); }
+  void RTDIA_2107() { ToggleSeries(3); }
+  void RTDIA_2108() { ToggleSeries(4); }
+  void RTDIA_2109() { ToggleSeries(5); }
+  void RTDIA_2110() { ToggleSeries(6); }
+  void RTDIA_2111() { ToggleSeries(7); }
+  void RTDIA_2112() { ToggleSeries(8); }
+  void RTDIA_2113() { ToggleSeries(9); }
+  void RTDIA_2114() { ToggleSeries(10); }
 
   TStatic Static117;
 
  private:
-  void ToggleSeries(TMessage& msg, int index);
+  void ToggleSeries(int index);
 };

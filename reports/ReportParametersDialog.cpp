@@ -101,26 +101,26 @@ ReportParametersDialog::ReportParametersDialog(TWindow* parent, std::string_view
       RadBut107(this, 107),
       RadBut115(this, 115),
       RadBut116(this, 116) {
-  Respond(102, &ReportParametersDialog::RTDIA_17102);
-  Respond(103, &ReportParametersDialog::RTDIA_17103);
-  Respond(105, &ReportParametersDialog::RTDIA_17105);
-  Respond(106, &ReportParametersDialog::RTDIA_17106);
-  Respond(101, &ReportParametersDialog::RTDIA_17101);
-  Respond(104, &ReportParametersDialog::RTDIA_17104);
-  Respond(107, &ReportParametersDialog::RTDIA_17107);
-  Respond(200, &ReportParametersDialog::RTDIA_17200);
-  Respond(201, &ReportParametersDialog::RTDIA_17201);
-  Respond(202, &ReportParametersDialog::RTDIA_17202);
-  Respond(203, &ReportParametersDialog::RTDIA_17203);
-  Respond(204, &ReportParametersDialog::RTDIA_17204);
-  Respond(205, &ReportParametersDialog::RTDIA_17205);
-  Respond(206, &ReportParametersDialog::RTDIA_17206);
-  Respond(207, &ReportParametersDialog::RTDIA_17207);
-  Respond(208, &ReportParametersDialog::RTDIA_17208);
-  Respond(209, &ReportParametersDialog::RTDIA_17209);
-  Respond(kClear, &ReportParametersDialog::RTDIA_17210);
-  Respond(115, &ReportParametersDialog::RTDIA_17115);
-  Respond(116, &ReportParametersDialog::RTDIA_17116);
+  Respond(102, Notify::Clicked, &ReportParametersDialog::RTDIA_17102);
+  Respond(103, Notify::Clicked, &ReportParametersDialog::RTDIA_17103);
+  Respond(105, Notify::Clicked, &ReportParametersDialog::RTDIA_17105);
+  Respond(106, Notify::Clicked, &ReportParametersDialog::RTDIA_17106);
+  Respond(101, Notify::Clicked, &ReportParametersDialog::RTDIA_17101);
+  Respond(104, Notify::Clicked, &ReportParametersDialog::RTDIA_17104);
+  Respond(107, Notify::Clicked, &ReportParametersDialog::RTDIA_17107);
+  Respond(200, Notify::Clicked, &ReportParametersDialog::RTDIA_17200);
+  Respond(201, Notify::Clicked, &ReportParametersDialog::RTDIA_17201);
+  Respond(202, Notify::Clicked, &ReportParametersDialog::RTDIA_17202);
+  Respond(203, Notify::Clicked, &ReportParametersDialog::RTDIA_17203);
+  Respond(204, Notify::Clicked, &ReportParametersDialog::RTDIA_17204);
+  Respond(205, Notify::Clicked, &ReportParametersDialog::RTDIA_17205);
+  Respond(206, Notify::Clicked, &ReportParametersDialog::RTDIA_17206);
+  Respond(207, Notify::Clicked, &ReportParametersDialog::RTDIA_17207);
+  Respond(208, Notify::Clicked, &ReportParametersDialog::RTDIA_17208);
+  Respond(209, Notify::Clicked, &ReportParametersDialog::RTDIA_17209);
+  Respond(kClear, Notify::Clicked, &ReportParametersDialog::RTDIA_17210);
+  Respond(115, Notify::Clicked, &ReportParametersDialog::RTDIA_17115);
+  Respond(116, Notify::Clicked, &ReportParametersDialog::RTDIA_17116);
 }
 
 ReportParametersDialog::~ReportParametersDialog() = default;
@@ -146,9 +146,8 @@ TStatic* ReportParametersDialog::EditedField() {
 
 // --- Categories ---
 
-void ReportParametersDialog::LimitCategory(TMessage& msg, TRadioButton& first, TRadioButton& second,
-                                           TRadioButton& otherFirst, TRadioButton& otherSecond, int code) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void ReportParametersDialog::LimitCategory(TRadioButton& first, TRadioButton& second, TRadioButton& otherFirst,
+                                           TRadioButton& otherSecond, int code) {
   ClosePair(otherFirst, otherSecond);
   first.EnableWindow(true);
   second.EnableWindow(true);
@@ -156,64 +155,53 @@ void ReportParametersDialog::LimitCategory(TMessage& msg, TRadioButton& first, T
   State().marker3 = code;
 }
 
-void ReportParametersDialog::StdDevCategory(TMessage& msg, int code) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void ReportParametersDialog::StdDevCategory(int code) {
   State().marker3 = code;
   ClosePair(RadBut105, RadBut106);
   ClosePair(RadBut102, RadBut103);
 }
 
-void ReportParametersDialog::RTDIA_17101(TMessage& msg) {
-  LimitCategory(msg, RadBut102, RadBut103, RadBut105, RadBut106, 1);
-}
-void ReportParametersDialog::RTDIA_17104(TMessage& msg) {
-  LimitCategory(msg, RadBut105, RadBut106, RadBut102, RadBut103, 4);
-}
-void ReportParametersDialog::RTDIA_17107(TMessage& msg) { StdDevCategory(msg, 6); }
-void ReportParametersDialog::RTDIA_17115(TMessage& msg) { StdDevCategory(msg, 7); }
-void ReportParametersDialog::RTDIA_17116(TMessage& msg) { StdDevCategory(msg, 8); }
+void ReportParametersDialog::RTDIA_17101() { LimitCategory(RadBut102, RadBut103, RadBut105, RadBut106, 1); }
+void ReportParametersDialog::RTDIA_17104() { LimitCategory(RadBut105, RadBut106, RadBut102, RadBut103, 4); }
+void ReportParametersDialog::RTDIA_17107() { StdDevCategory(6); }
+void ReportParametersDialog::RTDIA_17115() { StdDevCategory(7); }
+void ReportParametersDialog::RTDIA_17116() { StdDevCategory(8); }
 
 // --- Limits ---
 
-void ReportParametersDialog::Limit(TMessage& msg, int code) {
-  if (msg.NotifyCode != BN_CLICKED) return;
-  State().marker3 = code;
-}
+void ReportParametersDialog::Limit(int code) { State().marker3 = code; }
 
-void ReportParametersDialog::RTDIA_17102(TMessage& msg) { Limit(msg, 1); }
-void ReportParametersDialog::RTDIA_17103(TMessage& msg) { Limit(msg, 2); }
-void ReportParametersDialog::RTDIA_17105(TMessage& msg) { Limit(msg, 4); }
-void ReportParametersDialog::RTDIA_17106(TMessage& msg) { Limit(msg, 5); }
+void ReportParametersDialog::RTDIA_17102() { Limit(1); }
+void ReportParametersDialog::RTDIA_17103() { Limit(2); }
+void ReportParametersDialog::RTDIA_17105() { Limit(4); }
+void ReportParametersDialog::RTDIA_17106() { Limit(5); }
 
 // --- Keypad ---
 
-void ReportParametersDialog::Digit(TMessage& msg, int digit) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void ReportParametersDialog::Digit(int digit) {
   TStatic* field = EditedField();
   if (field != nullptr) field->SetText(KeypadAppend(field->GetText(), digit));
 }
 
-void ReportParametersDialog::RTDIA_17200(TMessage& msg) { Digit(msg, 0); }
-void ReportParametersDialog::RTDIA_17201(TMessage& msg) { Digit(msg, 1); }
-void ReportParametersDialog::RTDIA_17202(TMessage& msg) { Digit(msg, 2); }
-void ReportParametersDialog::RTDIA_17203(TMessage& msg) { Digit(msg, 3); }
-void ReportParametersDialog::RTDIA_17204(TMessage& msg) { Digit(msg, 4); }
-void ReportParametersDialog::RTDIA_17205(TMessage& msg) { Digit(msg, 5); }
-void ReportParametersDialog::RTDIA_17206(TMessage& msg) { Digit(msg, 6); }
-void ReportParametersDialog::RTDIA_17207(TMessage& msg) { Digit(msg, 7); }
-void ReportParametersDialog::RTDIA_17208(TMessage& msg) { Digit(msg, 8); }
-void ReportParametersDialog::RTDIA_17209(TMessage& msg) { Digit(msg, 9); }
+void ReportParametersDialog::RTDIA_17200() { Digit(0); }
+void ReportParametersDialog::RTDIA_17201() { Digit(1); }
+void ReportParametersDialog::RTDIA_17202() { Digit(2); }
+void ReportParametersDialog::RTDIA_17203() { Digit(3); }
+void ReportParametersDialog::RTDIA_17204() { Digit(4); }
+void ReportParametersDialog::RTDIA_17205() { Digit(5); }
+void ReportParametersDialog::RTDIA_17206() { Digit(6); }
+void ReportParametersDialog::RTDIA_17207() { Digit(7); }
+void ReportParametersDialog::RTDIA_17208() { Digit(8); }
+void ReportParametersDialog::RTDIA_17209() { Digit(9); }
 
-void ReportParametersDialog::RTDIA_17210(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void ReportParametersDialog::RTDIA_17210() {
   TStatic* field = EditedField();
   if (field != nullptr) field->Clear();
 }
 
 // --- Done and Cancel ---
 
-void ReportParametersDialog::Ok(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
+void ReportParametersDialog::Ok() {
   const auto fields = Fields();
   const auto parameters = Parameters(State());
   // No range or order check: a lower limit above its upper limit is the user's to choose.
@@ -221,7 +209,4 @@ void ReportParametersDialog::Ok(TMessage& msg) {
   CloseWindow(IDOK);
 }
 
-void ReportParametersDialog::Cancel(TMessage& msg) {
-  if (msg.NotifyCode != BN_CLICKED) return;
-  CloseWindow(IDCANCEL);
-}
+void ReportParametersDialog::Cancel() { CloseWindow(IDCANCEL); }

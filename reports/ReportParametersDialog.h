@@ -15,32 +15,32 @@ class ReportParametersDialog : public TDialog {
   ~ReportParametersDialog() override;
 
   // The limit buttons: which field the keypad edits.
-  void RTDIA_17102(TMessage& msg);
-  void RTDIA_17103(TMessage& msg);
-  void RTDIA_17105(TMessage& msg);
-  void RTDIA_17106(TMessage& msg);
+  void RTDIA_17102();
+  void RTDIA_17103();
+  void RTDIA_17105();
+  void RTDIA_17106();
   // Done: stores the seven fields in the parameters.
-  void Ok(TMessage& msg) override;
-  void Cancel(TMessage& msg) override;
+  void Ok() override;
+  void Cancel() override;
   // The categories: Market State and Market Direction open their pair of limits, the three
   // standard-deviation buttons close both pairs.
-  void RTDIA_17101(TMessage& msg);
-  void RTDIA_17104(TMessage& msg);
-  void RTDIA_17107(TMessage& msg);
+  void RTDIA_17101();
+  void RTDIA_17104();
+  void RTDIA_17107();
   // The keypad digits 1 to 9, 0, and Clear.
-  void RTDIA_17201(TMessage& msg);
-  void RTDIA_17202(TMessage& msg);
-  void RTDIA_17203(TMessage& msg);
-  void RTDIA_17204(TMessage& msg);
-  void RTDIA_17205(TMessage& msg);
-  void RTDIA_17206(TMessage& msg);
-  void RTDIA_17207(TMessage& msg);
-  void RTDIA_17208(TMessage& msg);
-  void RTDIA_17209(TMessage& msg);
-  void RTDIA_17200(TMessage& msg);
-  void RTDIA_17210(TMessage& msg);
-  void RTDIA_17115(TMessage& msg);
-  void RTDIA_17116(TMessage& msg);
+  void RTDIA_17201();
+  void RTDIA_17202();
+  void RTDIA_17203();
+  void RTDIA_17204();
+  void RTDIA_17205();
+  void RTDIA_17206();
+  void RTDIA_17207();
+  void RTDIA_17208();
+  void RTDIA_17209();
+  void RTDIA_17200();
+  void RTDIA_17210();
+  void RTDIA_17115();
+  void RTDIA_17116();
   void SetupWindow() override;
 
   // The display fields, one per parameter.
@@ -53,12 +53,12 @@ class ReportParametersDialog : public TDialog {
   std::array<TStatic*, 7> Fields();
   // The display field that `marker3` selects, or null (code 3, or any other code).
   TStatic* EditedField();
-  void Digit(TMessage& msg, int digit);
+  void Digit(int digit);
   // Closes both pairs of limit buttons and points the keypad at one of the three
   // standard-deviation fields.
-  void StdDevCategory(TMessage& msg, int code);
+  void StdDevCategory(int code);
   // Opens one pair of limit buttons on its first button and closes the other pair.
-  void LimitCategory(TMessage& msg, TRadioButton& first, TRadioButton& second, TRadioButton& otherFirst,
-                     TRadioButton& otherSecond, int code);
-  void Limit(TMessage& msg, int code);
+  void LimitCategory(TRadioButton& first, TRadioButton& second, TRadioButton& otherFirst, TRadioButton& otherSecond,
+                     int code);
+  void Limit(int code);
 };

@@ -77,7 +77,7 @@ void QtDialogView::Connect(std::size_t index, QWidget* widget) {
       connect(list, &QListWidget::currentRowChanged, this,
               [this, index, id](int row) { Dispatch(index, [this, id, row] { dialog_.UserSelected(id, row); }); });
       connect(list, &QListWidget::itemDoubleClicked, this,
-              [this, index, id] { Dispatch(index, [this, id] { dialog_.Notify(id, LBN_DBLCLK); }); });
+              [this, index, id] { Dispatch(index, [this, id] { dialog_.Dispatch(id, LBN_DBLCLK); }); });
       break;
     }
     default:

@@ -126,7 +126,7 @@ TEST_F(DailySelectMarket, RefusalsAreOwnedByTheDialogAndItReturnsToItsFirstState
 TEST_F(DailySelectMarket, AFileRemovedAfterSelectIsAnImproperName) {
   platform.ExpectDialog("DIA_9", [this](TDialog& d) {
     d.UserSelected(112, 1);
-    d.Notify(112, LBN_DBLCLK);  // a double click takes the file, as Select does
+    d.Dispatch(112, LBN_DBLCLK);  // a double click takes the file, as Select does
     EXPECT_EQ(d.Item(111)->text, "SILVER.DAT");
     std::filesystem::remove(data + "/SILVER.DAT");
     d.UserClicked(113);

@@ -224,7 +224,7 @@ TEST(KeypadDialog, ClicksReachTheKeypadAndOkHandsOverTheBar) {
     EXPECT_FALSE(d.Item(134)->checked);
     for (int key : {201, 202, 211, 205}) d.UserClicked(key);
     EXPECT_EQ(Text(d, 119), "12.5");
-    d.Notify(201, 1);  // not a click: ignored
+    d.Dispatch(201, 1);  // not a click: ignored
     EXPECT_EQ(Text(d, 119), "12.5");
     for (int key : {138, 209, 210, 203}) d.UserClicked(key);
     EXPECT_EQ(Text(d, 122), "3");

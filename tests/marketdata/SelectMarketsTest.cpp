@@ -159,9 +159,9 @@ TEST_F(SelectMarketsTest, AddActsOnlyOnAClickWithAFileSelected) {
     EXPECT_FALSE(dialog.IsClosed());
 
     dialog.UserSelectedText(kAvailable, "GOLD.DAT");
-    dialog.Notify(kAdd, LBN_DBLCLK);  // not a click
-    dialog.Notify(IDOK, LBN_DBLCLK);
-    dialog.Notify(IDCANCEL, LBN_DBLCLK);
+    dialog.Dispatch(kAdd, LBN_DBLCLK);  // not a click
+    dialog.Dispatch(IDOK, LBN_DBLCLK);
+    dialog.Dispatch(IDCANCEL, LBN_DBLCLK);
     EXPECT_TRUE(dialog.Item(kSelected)->items.empty());
     EXPECT_FALSE(dialog.IsClosed());
 
@@ -181,7 +181,7 @@ TEST_F(SelectMarketsTest, ADoubleClickOnAnAvailableFileAddsIt) {
   WriteFiles({"GOLD.DAT", "SILVER.DAT"});
   SelectMarkets([](TDialog& dialog) {
     dialog.UserSelectedText(kAvailable, "SILVER.DAT");
-    dialog.Notify(kAvailable, LBN_DBLCLK);
+    dialog.Dispatch(kAvailable, LBN_DBLCLK);
     dialog.UserClicked(IDOK);
   });
   EXPECT_EQ(MarketList(), std::vector<std::string>{"SILVER.DAT"});
@@ -202,8 +202,7 @@ TEST_F(SelectMarketsTest, AMissingDataDirectoryListsNothingAndSaysNothing) {
 TEST_F(SelectMarketsTest, DoneWithNothingAddedLeavesEveryAnalysisItemGrayed) {
   WriteFiles({"GOLD.DAT"});
   SelectMarkets([](TDialog& dialog) {
-    TMessage click{IDOK, BN_CLICKED};
-    dialog.Ok(click);  // the disabled button's handler, called directly
+    dialog.Ok();  // the disabled button's handler, called directly
   });
   EXPECT_EQ(state_.Head, nullptr);
   EXPECT_TRUE(EnabledAnalysisItems().empty());

@@ -185,17 +185,17 @@ const DialogTemplate& ChoiceTemplate() {
 class TChoiceDlg : public TDialog {
  public:
   explicit TChoiceDlg(TWindow* parent) : TDialog(parent, ChoiceTemplate()) {
-    Respond(204, &TChoiceDlg::OpenNested);
-    Respond(203, &TChoiceDlg::Marked);
+    Respond(204, Notify::Clicked, &TChoiceDlg::OpenNested);
+    Respond(203, Notify::Clicked, &TChoiceDlg::Marked);
   }
   void SetupWindow() override { One.Check(); }
-  void OpenNested(TMessage&) {
+  void OpenNested() {
     AboutDialog about(this, "DIA_1");
     nestedResult = GetPlatform().ExecDialog(about);
     Status.SetText("back");
   }
   // The box refuses to be unmarked once marked.
-  void Marked(TMessage&) {
+  void Marked() {
     if (!Mark.GetCheck()) Mark.Check();
   }
   TRadioButton One{this, 201};
@@ -321,11 +321,11 @@ const DialogTemplate& KeypadTemplate() {
 class TKeysDlg : public TDialog {
  public:
   explicit TKeysDlg(TWindow* parent) : TDialog(parent, KeypadTemplate()) {
-    Respond(207, &TKeysDlg::Seven);
-    Respond(211, &TKeysDlg::Point);
+    Respond(207, Notify::Clicked, &TKeysDlg::Seven);
+    Respond(211, Notify::Clicked, &TKeysDlg::Point);
   }
-  void Seven(TMessage&) { Typed.SetText(Typed.GetText() + "7"); }
-  void Point(TMessage&) { Typed.SetText(Typed.GetText() + "."); }
+  void Seven() { Typed.SetText(Typed.GetText() + "7"); }
+  void Point() { Typed.SetText(Typed.GetText() + "."); }
   TStatic Typed{this, 205};
 };
 

@@ -202,12 +202,12 @@ TEST_F(BasicReportDialogTest, CancelBlanksTheChosenNameAndOnlyClicksAct) {
   Analysed({"SOYBEANS.DAT"});
   Run([&](TDialog& d) {
     d.UserSelected(kMarkets, 0);
-    d.Notify(kSelect, LBN_DBLCLK);
+    d.Dispatch(kSelect, LBN_DBLCLK);
     EXPECT_FALSE(d.Item(kView)->enabled);
-    d.Notify(kMarkets, LBN_DBLCLK);  // a double click on a market takes it
+    d.Dispatch(kMarkets, LBN_DBLCLK);  // a double click on a market takes it
     EXPECT_EQ(d.Item(kChosen)->text, "SOYBEANS.DAT");
-    d.Notify(kView, LBN_DBLCLK);
-    d.Notify(IDCANCEL, LBN_DBLCLK);
+    d.Dispatch(kView, LBN_DBLCLK);
+    d.Dispatch(IDCANCEL, LBN_DBLCLK);
     EXPECT_FALSE(d.IsClosed());
     d.UserClicked(IDCANCEL);
   });

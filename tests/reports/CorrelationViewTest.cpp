@@ -129,7 +129,7 @@ TEST_F(CorrelationViewTest, PickerStatesFromOpeningToPairAndBack) {
     d.UserClicked(102);  // nothing selected: ignored
     EXPECT_EQ(Listed(d).size(), 2u);
     d.UserSelectedText(104, "P");
-    d.Notify(102, 3);  // not a click: ignored
+    d.Dispatch(102, 3);  // not a click: ignored
     EXPECT_EQ(Listed(d).size(), 2u);
     d.UserClicked(102);
     EXPECT_EQ(d.Item(110)->text, "P");
@@ -149,7 +149,7 @@ TEST_F(CorrelationViewTest, PickerStatesFromOpeningToPairAndBack) {
     EXPECT_EQ(Listed(d), (std::vector<std::string>{"P", "Q"}));
     EXPECT_FALSE(d.Item(IDOK)->enabled);
     EXPECT_TRUE(d.Item(102)->enabled);
-    d.Notify(IDCANCEL, 3);  // not a click: ignored
+    d.Dispatch(IDCANCEL, 3);  // not a click: ignored
     EXPECT_FALSE(d.IsClosed());
   });
   EXPECT_EQ(platform_.dialogsRun, (std::vector<std::string>{"DIA_14", "DIA_15", "DIA_15"}));

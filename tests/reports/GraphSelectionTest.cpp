@@ -42,7 +42,7 @@ TEST_F(GraphSelectionTest, TheRoadFromSelectToTheGraphCarriesTheNameAndTheTicked
     g.UserClicked(106);  // ADX
     g.UserClicked(107);  // K, ticked and unticked
     g.UserClicked(107);
-    g.Notify(108, 3);  // not a click: ignored
+    g.Dispatch(108, 3);  // not a click: ignored
     g.UserClicked(103);
     EXPECT_TRUE(g.Item(104)->checked);
     EXPECT_FALSE(g.Item(107)->checked);
@@ -104,7 +104,7 @@ TEST_F(GraphSelectionTest, CancelBlanksTheChosenNameKeepingItsLength) {
   RunPicker([](TDialog& d) {
     EXPECT_EQ(d.State().MarketName, "       ");  // blanked when the dialog was made
     Choose(d, "GOLD.DAT");
-    d.Notify(IDCANCEL, 3);  // not a click: ignored
+    d.Dispatch(IDCANCEL, 3);  // not a click: ignored
     EXPECT_FALSE(d.IsClosed());
     d.UserClicked(IDCANCEL);
   });
@@ -116,7 +116,7 @@ TEST_F(GraphSelectionTest, SelectWithoutAnEntryOrAClickIsIgnored) {
   RunPicker([](TDialog& d) {
     d.UserClicked(110);
     d.UserSelectedText(112, "GOLD.DAT");
-    d.Notify(110, 3);
+    d.Dispatch(110, 3);
     EXPECT_EQ(d.Item(114)->text, "");
     EXPECT_FALSE(d.Item(111)->enabled);
   });

@@ -238,7 +238,7 @@ TEST_F(MarketGraphTest, TellsOncePerOpeningWhenThereIsNothingToDraw) {
 
 TEST_F(MarketGraphTest, ExitEndsWithOneOnAClickOnly) {
   platform_.ExpectDialog("DIA_16", [](TDialog& dialog) {
-    dialog.Notify(IDOK, 5);
+    dialog.Dispatch(IDOK, 5);
     EXPECT_FALSE(dialog.IsClosed());
     dialog.UserClicked(IDOK);
   });

@@ -218,7 +218,7 @@ TEST_F(ReportParametersTest, CategoriesOpenAndCloseTheLimitPairs) {
 
 TEST_F(ReportParametersTest, OnlyClicksAct) {
   Run([&](TDialog& d) {
-    for (int id : {int(kMarketState), int(kDirection), Key(4), int(kClear), IDOK, IDCANCEL}) d.Notify(id, LBN_DBLCLK);
+    for (int id : {int(kMarketState), int(kDirection), Key(4), int(kClear), IDOK, IDCANCEL}) d.Dispatch(id, LBN_DBLCLK);
     EXPECT_EQ(state_.marker3, 6);
     EXPECT_EQ(Field(d, 112), "1");
     EXPECT_FALSE(d.IsClosed());
