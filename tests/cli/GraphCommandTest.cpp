@@ -17,7 +17,7 @@ class GraphCommandTest : public ::testing::Test {
 #ifndef ORVANT_HAVE_QT
     GTEST_SKIP() << "built without Qt: orvant-cli graph has nothing to paint with";
 #endif
-    if (test::MarketsDir().empty()) GTEST_SKIP() << "no market data";
+    ASSERT_TRUE(test::RealMarketsPresent());
     fs::create_directory(dir_ / "nets");
     fs::create_directory(dir_ / "out");
     for (const char* market : {"SILVER", "CRUDE"})

@@ -340,9 +340,8 @@ TEST_F(DailyEntry, MergeWalksWithTheCursorsAndLinksTheNewBar) {
 }
 
 TEST_F(DailyEntry, ARealMarketFileKeepsItsHeadAndGainsOneLine) {
-  const std::string markets = test::MarketsDir();
-  if (markets.empty()) GTEST_SKIP() << "no market data";
-  const std::string original = test::ReadFile(markets + "/CRUDE.DAT");
+  ASSERT_TRUE(test::RealMarketsPresent());
+  const std::string original = test::ReadFile(test::MarketsDir() + "/CRUDE.DAT");
   Write("CRUDE.DAT", original);
   const std::vector<std::string> before = Lines(original);
   ASSERT_EQ(Add("CRUDE.DAT", Bar(999999, 1, 2, 0.5f, 1.5f)), AddOutcome::Appended);
