@@ -31,13 +31,18 @@ struct MarketRead {
 bool ReadMarketFile(const std::string& path, std::vector<MarketRead>& reads, std::string* error) {
   DosTextReader reader;
   if (!reader.Open(path)) {
-    if (error != nullptr) *error = "cannot open " + path + ": " + std::strerror(errno);
+    if (error != nullptr) *error = "cannot open " + path + ": " + reader.OpenFailure();
     return false;
   }
   for (;;) {
     const std::string_view text = reader.Read(kMarketReadChars);
     // The read that meets the end of the file is never loaded, in whatever cut.
     if (reader.Eof()) break;
+    if (reads.size() == kMostTrainingLines) {
+      if (error != nullptr)
+        *error = path + " has more than " + std::to_string(kMostTrainingLines) + " lines, more than train reads";
+      return false;
+    }
     MarketRead read;
     const std::string_view raw = reader.LastReadRaw();
     read.endsLine = !raw.empty() && raw.back() == '\n';
