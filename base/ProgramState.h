@@ -55,7 +55,6 @@ struct ProgramState {
   // Paths.
   std::string PathFile = "ORVNT15.PTH";
   PathsData PathBoxData;
-  PathsData PrevPaths;
   std::string Base_Path;
   std::string Temp_Path;
 
