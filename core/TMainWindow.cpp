@@ -33,6 +33,8 @@ TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string ti
   }
 }
 
+TMainWindow::~TMainWindow() = default;
+
 void TMainWindow::ReadPaths() {
   if (!ReadPathsFile(State().PathFile, State().PathBoxData)) {
     // The window does not exist yet: the message has no owner.
@@ -123,14 +125,14 @@ void TMainWindow::ADDDAILYDATA() {
 }
 
 void TMainWindow::EDITDATAFILE() {
-  if (State().PDlg != nullptr) {
+  if (editor_ != nullptr) {
     ShowRefusal("Only one edit window allowed.");
     return;
   }
-  OpenEditor(*this);
+  editor_ = OpenEditor(*this, [this] { editor_.reset(); });
 }
 
-bool TMainWindow::CanClose() { return CloseEditor(State()); }
+bool TMainWindow::CanClose() { return editor_ == nullptr || editor_->CloseWindow(); }
 
 // --- Analysis ---
 
