@@ -16,7 +16,8 @@ constexpr std::chrono::milliseconds kPoll{10};
 
 // Whether `path` still names the file open as `fd`.
 bool StillNamed(const std::string& path, int fd) {
-  struct stat named {}, opened {};
+  struct stat named {
+  }, opened{};
   return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
          named.st_ino == opened.st_ino;
 }

@@ -14,8 +14,7 @@ int OpenRegularFile(const std::string& path, std::string* reason = nullptr);
 // Reads everything from `fd` (a file or a stream) into `bytes`, but refuses with the reason
 // "it is larger than LIMIT" (and `tooLarge` set) as soon as more than `limit` bytes come,
 // holding no more than that.
-bool ReadAtMost(int fd, std::size_t limit, std::string& bytes, std::string* reason = nullptr,
-                bool* tooLarge = nullptr);
+bool ReadAtMost(int fd, std::size_t limit, std::string& bytes, std::string* reason = nullptr, bool* tooLarge = nullptr);
 
 // A size as people write it: "1 GiB", "32 MiB", "4096 bytes".
 std::string SizeText(std::size_t bytes);

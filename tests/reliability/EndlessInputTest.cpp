@@ -34,8 +34,8 @@ class EndlessInput : public ::testing::Test {
   int Cli(const std::string& args, double& seconds) {
     err_.clear();
     const auto start = Clock::now();
-    const int status = test::RunCommand("cd '" + dir_.path() + "' && timeout 10 '" ORVANT_CLI "' " + args, nullptr,
-                                        &err_);
+    const int status =
+        test::RunCommand("cd '" + dir_.path() + "' && timeout 10 '" ORVANT_CLI "' " + args, nullptr, &err_);
     seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return status;
   }

@@ -43,7 +43,8 @@ std::vector<std::string> Names(const std::string& dir) {
 TEST(OneWriter, TwentyConcurrentAddBarsLeaveTwentyBars) {
   test::TempDir dir;
   test::WriteFile(dir / "GOLD.DAT", "930101 1 2 1 1\r\n");
-  std::string script = "cd '" + dir.path() + "' && for day in $(seq 10 29); do '" ORVANT_CLI
+  std::string script = "cd '" + dir.path() +
+                       "' && for day in $(seq 10 29); do '" ORVANT_CLI
                        "' add-bar --data . GOLD.DAT 9302$day 1 2 1 1 >/dev/null || echo failed & done; wait";
   std::string out, err;
   ASSERT_EQ(test::RunCommand(script, &out, &err), 0) << err;
@@ -63,9 +64,9 @@ TEST(OneWriter, AWriterThatKeepsTheLockMakesAddBarGiveUpAfterFiveSeconds) {
   HeldLock held(dir / "GOLD.DAT");
   std::string err;
   const auto start = Clock::now();
-  EXPECT_EQ(test::RunCommand("'" ORVANT_CLI "' add-bar --data '" + dir.path() + "' GOLD.DAT 930102 1 2 1 1", nullptr,
-                             &err),
-            1);
+  EXPECT_EQ(
+      test::RunCommand("'" ORVANT_CLI "' add-bar --data '" + dir.path() + "' GOLD.DAT 930102 1 2 1 1", nullptr, &err),
+      1);
   const auto waited = Clock::now() - start;
   EXPECT_EQ(err, "GOLD.DAT is being changed by another program.\n");
   EXPECT_GE(waited, std::chrono::milliseconds(4900));
