@@ -119,7 +119,7 @@ void TMainWindow::CHANGECURRENTDIRECTORY() {
 // --- Data ---
 
 void TMainWindow::ADDDAILYDATA() {
-  DailyMarketPickerDialog dialog(this, "DIA_9");
+  DailyMarketPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
@@ -136,7 +136,7 @@ bool TMainWindow::CanClose() { return CloseEditor(State()); }
 // --- Analysis ---
 
 void TMainWindow::SELECTMARKETS() {
-  SelectMarketsDialog dialog(this, "DIA_3");
+  SelectMarketsDialog dialog(this);
   if (GetPlatform().ExecDialog(dialog) == IDOK) SelectionConfirmed();
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-void ClickControl(QWidget& dialog, int id) {
+void ClickControl(QWidget& dialog, ControlId id) {
   for (auto* button : dialog.findChildren<QAbstractButton*>())
     if (ControlIdOf(button) == id) button->click();
 }
@@ -21,14 +21,17 @@ void Keypad(ShotContext& shot) {
   shot.ShootModal(
       "add-daily-data",
       [&] {
-        DailyBarDialog keypad(&shot.frame, "DIA_10");
+        DailyBarDialog keypad(&shot.frame);
         shot.platform.ExecDialog(keypad);
       },
       [](QWidget& dialog) {
-        for (int id : {201, 205, 135, 209, 208, 211, 205}) ClickControl(dialog, id);  // day 15, open 98.5
+        using Key = DailyBarControl;
+        // Day 15, open 98.5.
+        for (Key key : {DigitKey(1), DigitKey(5), Key::OpenRadio, DigitKey(9), DigitKey(8), Key::Point, DigitKey(5)})
+          ClickControl(dialog, key);
       });
 }
 
 }  // namespace
 
-REGISTER_SHOT("DIA_10", Keypad);
+REGISTER_SHOT("add-daily-data", Keypad);

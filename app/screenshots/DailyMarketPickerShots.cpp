@@ -5,11 +5,12 @@
 
 #include "app/screenshots/Shots.h"
 #include "core/MainMenu.h"
+#include "marketdata/DailyMarketPickerDialog.h"
 #include "platform/qt/QtControls.h"
 
 namespace {
 
-void ClickControl(QWidget& dialog, int id) {
+void ClickControl(QWidget& dialog, ControlId id) {
   for (auto* button : dialog.findChildren<QAbstractButton*>())
     if (ControlIdOf(button) == id) button->click();
 }
@@ -22,10 +23,10 @@ void SelectMarket(ShotContext& shot) {
         if (list == nullptr || list->count() == 0) return;
         const auto found = list->findItems("CRUDE.DAT", Qt::MatchExactly);
         list->setCurrentItem(found.isEmpty() ? list->item(0) : found.front());
-        ClickControl(dialog, 110);  // Select
+        ClickControl(dialog, DailyMarketPickerControl::Select);
       });
 }
 
 }  // namespace
 
-REGISTER_SHOT("DIA_9", SelectMarket);
+REGISTER_SHOT("select-market", SelectMarket);

@@ -5,22 +5,22 @@
 
 #include "app/screenshots/Shots.h"
 #include "core/MainMenu.h"
+#include "marketdata/SelectMarketsDialog.h"
 #include "platform/qt/QtControls.h"
 
 namespace {
 
-constexpr int kAdd = 101;
-constexpr int kAvailable = 105;
+using Control = SelectMarketsControl;
 
 QListWidget* Available(QWidget& dialog) {
   for (auto* list : dialog.findChildren<QListWidget*>())
-    if (ControlIdOf(list) == kAvailable) return list;
+    if (ControlIdOf(list) == ControlId(Control::Available)) return list;
   return nullptr;
 }
 
 void ClickAdd(QWidget& dialog) {
   for (auto* button : dialog.findChildren<QAbstractButton*>())
-    if (ControlIdOf(button) == kAdd) button->click();
+    if (ControlIdOf(button) == ControlId(Control::Add)) button->click();
 }
 
 // Adds `name` when the data directory has it.
@@ -45,4 +45,4 @@ void SelectMarkets(ShotContext& shot) {
 
 }  // namespace
 
-REGISTER_SHOT("DIA_3", SelectMarkets);
+REGISTER_SHOT("select-markets", SelectMarkets);
