@@ -1,20 +1,14 @@
 // "Add Daily Data", the keypad, part way through a bar: the day entered, the open being typed.
-#include <QAbstractButton>
 #include <QWidget>
 
+#include "app/screenshots/ShotActions.h"
 #include "app/screenshots/Shots.h"
 #include "base/ProgramState.h"
 #include "core/TMainWindow.h"
 #include "marketdata/DailyBarDialog.h"
-#include "platform/qt/QtControls.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
-
-void ClickControl(QWidget& dialog, ControlId id) {
-  for (auto* button : dialog.findChildren<QAbstractButton*>())
-    if (ControlIdOf(button) == id) button->click();
-}
 
 void Keypad(ShotContext& shot) {
   shot.state.MarketName = "CRUDE.DAT";

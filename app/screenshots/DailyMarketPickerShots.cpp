@@ -1,19 +1,15 @@
 // "Select Market" of Data > Add Daily Data..., with a market file chosen by Select.
-#include <QAbstractButton>
 #include <QListWidget>
 #include <QWidget>
 
+#include "app/screenshots/ShotActions.h"
 #include "app/screenshots/Shots.h"
 #include "core/MainMenu.h"
 #include "marketdata/DailyMarketPickerDialog.h"
-#include "platform/qt/QtControls.h"
 
 namespace {
 
-void ClickControl(QWidget& dialog, ControlId id) {
-  for (auto* button : dialog.findChildren<QAbstractButton*>())
-    if (ControlIdOf(button) == id) button->click();
-}
+using Control = DailyMarketPickerControl;
 
 void SelectMarket(ShotContext& shot) {
   shot.ShootModal(
@@ -23,7 +19,7 @@ void SelectMarket(ShotContext& shot) {
         if (list == nullptr || list->count() == 0) return;
         const auto found = list->findItems("CRUDE.DAT", Qt::MatchExactly);
         list->setCurrentItem(found.isEmpty() ? list->item(0) : found.front());
-        ClickControl(dialog, DailyMarketPickerControl::Select);
+        ClickControl(dialog, Control::Select);
       });
 }
 
