@@ -9,8 +9,6 @@
 #include "base/NodePool.h"
 #include "base/Records.h"
 
-class DataFileEditor;
-
 struct ProgramState {
   ProgramState() = default;
   ProgramState(const ProgramState&) = delete;
@@ -34,7 +32,6 @@ struct ProgramState {
   // Flags and hand-off values.
   int NetMarker = 0;
   int problem = 0;
-  DataFileEditor* PDlg = nullptr;
   // The chosen market file: set by the pickers and Select Markets, read by the keypad, the add, the reports.
   std::string MarketName;
   // The keypad's bar: set by its OK (or orvant-cli add-bar), read and released by the add operation.
@@ -45,7 +42,6 @@ struct ProgramState {
   // Paths.
   std::string PathFile = "ORVNT15.PTH";
   PathsData PathBoxData;
-  PathsData PrevPaths;
   std::string Base_Path;
   std::string Temp_Path;
 
