@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   DemoTree demo;
   std::string error;
   if (!MakeDemoTree(ORVANT_MARKETS_DIR, demo, error)) {
+    RemoveDemoTree(demo);
     std::fprintf(stderr, "orvant-screenshots: %s\n", error.c_str());
     return 1;
   }

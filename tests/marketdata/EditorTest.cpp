@@ -265,7 +265,7 @@ TEST_F(EditorTest, FilesThatAreNoTextOrTooLargeAreRefusedWhole) {
 TEST_F(EditorTest, AFailedSaveNamesTheFileAndLeavesItWhole) {
   class FailingRename : public FileOps {
    public:
-    bool Rename(const std::string&, const std::string&) override {
+    bool Rename(int, const std::string&, const std::string&) override {
       errno = ENOSPC;
       return false;
     }

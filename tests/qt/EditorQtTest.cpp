@@ -84,7 +84,7 @@ class EditorQtTest : public ::testing::Test {
 };
 
 TEST_F(EditorQtTest, AMarketFileOpenedChangedAndSavedKeepsItsCrLfLineEnds) {
-  if (test::MarketsDir().empty()) GTEST_SKIP() << "no market data";
+  ASSERT_TRUE(test::RealMarketsPresent());
   const std::string path = dir_ / "SILVER.DAT";
   std::filesystem::copy_file(test::MarketsDir() + "/SILVER.DAT", path);
   const std::string before = test::ReadFile(path);
