@@ -36,9 +36,9 @@ struct BacktestDay {
 };
 
 struct BacktestMarket {
-  std::string file;     // the market file name as given
-  std::string name;     // the file name up to its first "."
-  std::string refusal;  // why the market was not tested (the analysis's own message), or empty
+  std::string file;               // the market file name as given
+  std::string name;               // the file name up to its first "."
+  std::string refusal;            // why the market was not tested (the analysis's own message), or empty
   std::vector<BacktestDay> days;  // the days tested, oldest first
   bool stopped = false;           // the walk was stopped before its end
 };

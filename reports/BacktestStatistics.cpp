@@ -271,7 +271,8 @@ void Judge(BacktestSummary& summary, const Scope& scope, const std::vector<doubl
       tested.push_back(&row);
     }
   }
-  std::stable_sort(tested.begin(), tested.end(), [](const VerdictRow* a, const VerdictRow* b) { return a->pValue < b->pValue; });
+  std::stable_sort(tested.begin(), tested.end(),
+                   [](const VerdictRow* a, const VerdictRow* b) { return a->pValue < b->pValue; });
   bool rejecting = true;
   for (std::size_t i = 0; i < tested.size(); ++i) {
     VerdictRow& row = *tested[i];
@@ -288,25 +289,34 @@ int BlockLength(int horizon) { return std::max(4 * horizon, 20); }
 
 const char* ClaimText(Claim claim) {
   switch (claim) {
-    case Claim::None: return "";
-    case Claim::Rise: return "a rise";
-    case Claim::Fall: return "a fall";
-    case Claim::SmallerMove: return "a smaller move";
-    case Claim::MiddleMove: return "a middle move";
-    case Claim::LargerMove: return "a larger move";
+    case Claim::None:
+      return "";
+    case Claim::Rise:
+      return "a rise";
+    case Claim::Fall:
+      return "a fall";
+    case Claim::SmallerMove:
+      return "a smaller move";
+    case Claim::MiddleMove:
+      return "a middle move";
+    case Claim::LargerMove:
+      return "a larger move";
   }
   return "";
 }
 
 std::string FindingText(const VerdictRow& row) {
   switch (row.finding) {
-    case Finding::Base: return "";
+    case Finding::Base:
+      return "";
     case Finding::Skilful:
       return FormatC("skilful (p %.4f, Holm level %.4f)", row.pValue, row.holmLevel);
     case Finding::NotShown:
       return FormatC("no skill shown (p %.4f, Holm level %.4f)", row.pValue, row.holmLevel);
-    case Finding::TooFewDays: return "not tested: too few days";
-    case Finding::NoDirection: return "not tested: claims no direction";
+    case Finding::TooFewDays:
+      return "not tested: too few days";
+    case Finding::NoDirection:
+      return "not tested: claims no direction";
   }
   return "";
 }
@@ -320,9 +330,9 @@ BacktestSummary Summarize(const std::vector<const BacktestMarket*>& markets, int
   const std::vector<int> once(scope.days.size(), 1);
   double point[kFigures];
   Figures(scope, once, point);
-  const std::vector<double> resamples =
-      scope.days.empty() ? std::vector<double>(std::size_t(kBootstrapResamples) * kFigures, kNaN)
-                         : Resamples(scope, length);
+  const std::vector<double> resamples = scope.days.empty()
+                                            ? std::vector<double>(std::size_t(kBootstrapResamples) * kFigures, kNaN)
+                                            : Resamples(scope, length);
   std::size_t rowDays[kRows] = {};
   for (const Day& day : scope.days)
     for (const std::uint8_t row : day.rows) ++rowDays[row];

@@ -56,8 +56,8 @@ struct VerdictRow {
   std::size_t days = 0;
   Interval meanMove{}, medianMove{}, shareRising{}, meanAbsMove{};  // percent; share from 0 to 1
   Finding finding = Finding::Base;
-  double pValue = 0;       // of the claim, one-sided, before the correction; for tested rows
-  double holmLevel = 0;    // the level the correction gave this row; for tested rows
+  double pValue = 0;     // of the claim, one-sided, before the correction; for tested rows
+  double holmLevel = 0;  // the level the correction gave this row; for tested rows
   std::string Name() const { return value.empty() ? label : label + " " + value; }
 };
 std::string FindingText(const VerdictRow& row);
@@ -68,15 +68,15 @@ struct StopRow {
 };
 
 struct NeuralRow {
-  std::size_t days = 0;          // days whose next close differs from the close
-  Interval network{};            // the sign of neural price minus close was the next move's
-  Interval repeat{};             // "the close repeats its last move"
-  Interval upEveryDay{};         // "up every day"
+  std::size_t days = 0;   // days whose next close differs from the close
+  Interval network{};     // the sign of neural price minus close was the next move's
+  Interval repeat{};      // "the close repeats its last move"
+  Interval upEveryDay{};  // "up every day"
 };
 
 struct BacktestSummary {
   int horizon = 0;
-  std::size_t days = 0;  // days with a whole horizon
+  std::size_t days = 0;              // days with a whole horizon
   std::vector<VerdictRow> verdicts;  // all days first, then the twelve verdict values
   std::size_t tested = 0;            // verdicts tested, the Holm family
   StopRow stop;

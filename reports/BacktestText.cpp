@@ -62,8 +62,8 @@ std::string NeuralLine(const BacktestSummary& summary) {
   const NeuralRow& n = summary.neural;
   return "Neural price: on " + std::to_string(n.days) +
          " days whose next close moved, the sign of neural price minus close was the move's on " +
-         ShareText(n.network) + "; \"the close repeats its last move\" " + ShareText(n.repeat) +
-         "; \"up every day\" " + ShareText(n.upEveryDay);
+         ShareText(n.network) + "; \"the close repeats its last move\" " + ShareText(n.repeat) + "; \"up every day\" " +
+         ShareText(n.upEveryDay);
 }
 
 std::string SkillLine(const BacktestSummary& summary) {

@@ -125,8 +125,7 @@ bool WriteOutput(const std::string& path, const std::string& text) {
 int BacktestCommand(const Args& args) {
   BacktestArgs extra;
   const RoadParse parse = ParseRoadArgs(
-      args, [&](const Args& a, std::size_t at, std::string& error) { return ExtraOption(a, at, error, extra); },
-      false);
+      args, [&](const Args& a, std::size_t at, std::string& error) { return ExtraOption(a, at, error, extra); }, false);
   if (parse.outcome == RoadParse::Outcome::Help) {
     std::fputs(kUsage, stdout);
     return kExitOk;

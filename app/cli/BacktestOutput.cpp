@@ -61,14 +61,14 @@ std::string VerdictJson(const VerdictRow& row) {
 
 std::string SummaryJson(const BacktestSummary& summary, const char* indent) {
   std::string json = "[";
-  const auto add = [&](const std::string& row) { json += (json.size() > 1 ? ",\n" : "\n") + std::string(indent) + row; };
+  const auto add = [&](const std::string& row) {
+    json += (json.size() > 1 ? ",\n" : "\n") + std::string(indent) + row;
+  };
   for (const VerdictRow& row : summary.verdicts) add(VerdictJson(row));
-  add("{\"verdict\": \"Trailing Stop Loss\", \"days\": " + std::to_string(summary.stop.days) +
-      ", \"hits\": " + std::to_string(summary.stop.hits) + ", \"share_hit\": " + IntervalJson(summary.stop.share) +
-      "}");
-  add("{\"verdict\": \"Neural price\", \"days\": " + std::to_string(summary.neural.days) +
-      ", \"share_right\": " + IntervalJson(summary.neural.network) +
-      ", \"close_repeats_last_move\": " + IntervalJson(summary.neural.repeat) +
+  add("{\"verdict\": \"Trailing Stop Loss\", \"days\": " + std::to_string(summary.stop.days) + ", \"hits\": " +
+      std::to_string(summary.stop.hits) + ", \"share_hit\": " + IntervalJson(summary.stop.share) + "}");
+  add("{\"verdict\": \"Neural price\", \"days\": " + std::to_string(summary.neural.days) + ", \"share_right\": " +
+      IntervalJson(summary.neural.network) + ", \"close_repeats_last_move\": " + IntervalJson(summary.neural.repeat) +
       ", \"up_every_day\": " + IntervalJson(summary.neural.upEveryDay) + "}");
   return json + "]";
 }
@@ -83,7 +83,8 @@ std::string DayJson(const BacktestDay& day) {
 
 std::string MarketJson(const BacktestMarket& market, const BacktestSummary& summary) {
   std::string json = "    {\"name\": " + JsonString(market.name) + ",\n     \"days\": [";
-  for (std::size_t i = 0; i < market.days.size(); ++i) json += (i == 0 ? "\n      " : ",\n      ") + DayJson(market.days[i]);
+  for (std::size_t i = 0; i < market.days.size(); ++i)
+    json += (i == 0 ? "\n      " : ",\n      ") + DayJson(market.days[i]);
   json += market.days.empty() ? "]" : "\n     ]";
   return json + ",\n     \"summary\": " + SummaryJson(summary, "      ") + "}";
 }
@@ -127,7 +128,8 @@ std::string SummaryCsv(const std::string& market, const BacktestSummary& summary
 std::string BacktestTable(const BacktestRun& run) {
   const std::vector<const BacktestMarket*> tested = Tested(run);
   std::string text;
-  for (std::size_t i = 0; i < tested.size(); ++i) text += ScopeTable(MarketTitle(*tested[i], run.summaries[i]), run.summaries[i]);
+  for (std::size_t i = 0; i < tested.size(); ++i)
+    text += ScopeTable(MarketTitle(*tested[i], run.summaries[i]), run.summaries[i]);
   if (tested.size() > 1)
     text += ScopeTable("All " + std::to_string(tested.size()) + " markets: " + std::to_string(run.overall.days) +
                            " days with the close " + std::to_string(run.horizon) + " days later",
@@ -146,7 +148,8 @@ std::string BacktestCsv(const BacktestRun& run) {
 std::string BacktestJson(const BacktestRun& run) {
   const std::vector<const BacktestMarket*> tested = Tested(run);
   std::string json = "{\n  \"markets\": [";
-  for (std::size_t i = 0; i < tested.size(); ++i) json += (i == 0 ? "\n" : ",\n") + MarketJson(*tested[i], run.summaries[i]);
+  for (std::size_t i = 0; i < tested.size(); ++i)
+    json += (i == 0 ? "\n" : ",\n") + MarketJson(*tested[i], run.summaries[i]);
   json += tested.empty() ? "],\n" : "\n  ],\n";
   return json + "  \"summary\": " + SummaryJson(run.overall, "    ") + "\n}\n";
 }

@@ -80,7 +80,7 @@ void ExpectWalkIsAnalyzeOnCutFiles(const std::string& file) {
 }
 
 TEST(Backtest, EachDayIsWhatAnalyzeComputesOnTheFileCutAfterIt) {
-  if (test::MarketsDir().empty()) GTEST_SKIP() << "no market data";
+  ASSERT_TRUE(test::RealMarketsPresent());
   ExpectWalkIsAnalyzeOnCutFiles("SILVER.DAT");
   ExpectWalkIsAnalyzeOnCutFiles("USDJPY.DAT");
 }
@@ -164,9 +164,10 @@ TEST(BacktestCommand, WritesTheTableTheCsvAndTheJson) {
   Workspace ws;
   const std::string json = ws.base / "run.json", csv = ws.base / "run.csv";
   std::string out, err;
-  ASSERT_EQ(ws.Run("--horizon 2 --param stopstd=3 --json " + Quoted(json) + " --csv " + Quoted(csv) + " ONE.DAT TWO.DAT",
-                   &out, &err),
-            0)
+  ASSERT_EQ(
+      ws.Run("--horizon 2 --param stopstd=3 --json " + Quoted(json) + " --csv " + Quoted(csv) + " ONE.DAT TWO.DAT",
+             &out, &err),
+      0)
       << err;
   EXPECT_EQ(err, "");
   EXPECT_NE(out.find("ONE (ONE.DAT): 91 days from 100059 to 100149, 89 with the close 2 days later\n"),

@@ -91,7 +91,8 @@ TEST(BacktestStatistics, RandomWalksHaveNoSkilfulVerdict) {
   Markets markets;
   std::vector<BacktestMarket> walks;
   for (std::uint64_t seed : {11, 12, 13, 14, 15})
-    walks.push_back(markets.Walk("WALK" + std::to_string(seed) + ".DAT", MarketText(2500, seed, [](int) { return 0.0; })));
+    walks.push_back(
+        markets.Walk("WALK" + std::to_string(seed) + ".DAT", MarketText(2500, seed, [](int) { return 0.0; })));
   std::vector<const BacktestMarket*> all;
   for (const BacktestMarket& walk : walks) {
     const BacktestSummary summary = Summarize({&walk}, 5);
