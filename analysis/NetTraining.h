@@ -41,9 +41,6 @@ struct TrainingOptions {
 
 // A market needs at least this many samples to be trained.
 constexpr std::size_t kMinTrainingSamples = 100;
-// A market file of more lines than this (four thousand years of daily bars) is refused, so that
-// no file can make the trainer hold more than some hundred megabytes.
-constexpr std::size_t kMostTrainingLines = 1'000'000;
 
 // The three parts of the samples, in time order.
 struct SampleSplit {
