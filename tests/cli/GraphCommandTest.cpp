@@ -65,6 +65,18 @@ TEST_F(GraphCommandTest, SvgHoldsTheColoursOfThePensDrawn) {
     EXPECT_NE(chart.find(text), std::string::npos) << text;
 }
 
+TEST_F(GraphCommandTest, TheFileMinusIsStandardOutput) {
+  std::string out, err;
+  const std::string command =
+      "cd '" + dir_.path() + "' && env -u QT_QPA_PLATFORM -u DISPLAY " ORVANT_CLI " graph --data '" +
+      test::MarketsDir() + "' --nets nets --out out --market SILVER" + " --svg - SILVER.DAT CRUDE.DAT";
+  EXPECT_EQ(test::RunCommand(command, &out, &err), 0) << err;
+  EXPECT_EQ(out.compare(0, 5, "<?xml"), 0) << out.substr(0, 40);
+  EXPECT_FALSE(fs::exists(dir_ / "-"));
+  EXPECT_EQ(test::RunCommand("{ " + command + " > /dev/full; }", nullptr, &err), 1);
+  EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+}
+
 TEST_F(GraphCommandTest, AMarketOrPairNotAnalysedIsRefusedWithoutAPicture) {
   for (const std::string options : {"--market GOLD.DAT", "--correlation SILVER,GOLD"}) {
     std::string err;
