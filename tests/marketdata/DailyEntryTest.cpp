@@ -40,8 +40,7 @@ class DailyEntry : public ::testing::Test {
     state.MarketName = name;
     state.NewData = std::make_unique<DataList>(bar);
     const AddOutcome outcome = AddNewData(state, owner);
-    // Whatever the outcome: the list and the bar are released, the cursor restored.
-    EXPECT_EQ(state.DataHead, nullptr);
+    // Whatever the outcome: the bar is released, the cursor restored.
     EXPECT_EQ(state.NewData, nullptr);
     EXPECT_EQ(platform.waitDepth, 0);
     return outcome;
@@ -325,18 +324,19 @@ TEST_F(DailyEntry, NoNameAMissingFileAndAMissingDirectoryAreRefused) {
   EXPECT_EQ(platform.waitShown, 5);
 }
 
-TEST_F(DailyEntry, MergeWalksWithTheCursorsAndLinksTheNewBar) {
+TEST_F(DailyEntry, MergeLinksTheNewBarBetweenItsNeighbours) {
   DataList bars[3] = {Bar(930601, 1, 1, 1, 1), Bar(930603, 3, 3, 3, 3), Bar(930605, 5, 5, 5, 5)};
   bars[0].next = &bars[1];
   bars[1].next = &bars[2];
-  state.DataHead = &bars[0];
-  state.NewData = std::make_unique<DataList>(Bar(930604, 4, 4, 4, 4));
-  EXPECT_EQ(MergeNewData(state), AddOutcome::Inserted);
-  EXPECT_EQ(state.PrevData, &bars[1]);
-  EXPECT_EQ(state.CurrData, &bars[2]);
-  EXPECT_EQ(bars[1].next, state.NewData.get());
-  EXPECT_EQ(state.NewData->next, &bars[2]);
-  state.DataHead = nullptr;
+  DataList* first = &bars[0];
+  DataList bar = Bar(930604, 4, 4, 4, 4);
+  EXPECT_EQ(MergeBar(first, bar), AddOutcome::Inserted);
+  EXPECT_EQ(first, &bars[0]);
+  EXPECT_EQ(bars[1].next, &bar);
+  EXPECT_EQ(bar.next, &bars[2]);
+  DataList* none = nullptr;
+  EXPECT_EQ(MergeBar(none, bar), AddOutcome::OnlyBar);
+  EXPECT_EQ(none, &bar);
 }
 
 TEST_F(DailyEntry, ARealMarketFileKeepsItsHeadAndGainsOneLine) {
