@@ -47,3 +47,8 @@ struct NetworkStore {
 // line longer than 118 characters) shows "Could not find neural net files.", sets `problem` to 1
 // and changes no value of the store. On success the base directory is current again.
 void ReadNetsData(ProgramState& state, NetworkStore& store, TWindow& owner);
+
+// Fills the store from the network file at `path` as ReadNetsData reads it, without a message
+// and without changing the current directory. False, with no value of the store changed, when
+// the file is missing or unreadable.
+bool ReadNetworkFile(const std::string& path, NetworkStore& store);
