@@ -20,7 +20,7 @@ struct RoadOptions {
   std::string outDir;    // absolute
   std::string jsonPath;  // absolute; empty when no JSON is wanted, "-" for standard output
   // Report parameters by name, in the order given (the last of a name counts).
-  std::vector<std::pair<std::string, std::int16_t>> params;
+  std::vector<std::pair<ReportParameter, std::int16_t>> params;
   std::vector<std::string> files;  // market file names in the data directory, in order
 };
 
@@ -40,10 +40,6 @@ struct RoadParse {
 // (each option also as --name=VALUE; "--" ends the options). Directories must exist; they and
 // the JSON path are made absolute against the current working directory.
 RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra = {});
-
-// The report parameter of `name` (sideup, sidedwn, neutup, neutdn, strstd, ststd, stopstd) in
-// `state`, or null for another name.
-std::int16_t* ReportParameter(ProgramState& state, const std::string& name);
 
 // What the road made of one market beyond its analysis record.
 struct MarketOutput {
