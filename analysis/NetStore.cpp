@@ -63,21 +63,26 @@ NetworkStore::NetworkStore() {
 
 NetworkStore::~NetworkStore() { DeallocateNetwork(*this); }
 
+bool ReadNetworkFile(const std::string& path, NetworkStore& store) {
+  DosTextReader reader;
+  NetworkValues values;
+  // A file that cannot be read whole is handled as a missing one: its values are not used.
+  if (!reader.Open(path) || !ReadAllLines(reader, store, values)) return false;
+  reader.Close();
+  StoreValues(values, store);
+  return true;
+}
+
 void ReadNetsData(ProgramState& state, NetworkStore& store, TWindow& owner) {
   const std::string& nets = state.PathBoxData.netsLineData;
   // A neural-net directory that cannot be entered must not let a network file of the same name
   // in another directory be taken for the market's.
   const bool entered = nets.empty() || EnterDirectory(nets);
-  DosTextReader reader;
-  NetworkValues values;
-  // A file that cannot be read whole is handled as a missing one: its values are not used.
-  if (!entered || !reader.Open(store.MinMaxFile) || !ReadAllLines(reader, store, values)) {
+  if (!entered || !ReadNetworkFile(store.MinMaxFile, store)) {
     ExitProgram(owner, "Could not find neural net files.");
     state.problem = 1;
     return;
   }
-  reader.Close();
-  StoreValues(values, store);
   EnterDirectory(state.Base_Path);
 }
 

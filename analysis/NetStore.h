@@ -43,6 +43,11 @@ struct NetworkStore {
 // and changes no value of the store. On success the base directory is current again.
 void ReadNetsData(ProgramState& state, NetworkStore& store, TWindow& owner);
 
+// Fills the store from the network file at `path` as ReadNetsData reads it, without a message
+// and without changing the current directory. False, with no value of the store changed, when
+// the file is missing or unreadable.
+bool ReadNetworkFile(const std::string& path, NetworkStore& store);
+
 // Releases rows 0 .. neurons - 1 of Weights[layer], then the row table itself.
 void FreeWeights(NetworkStore& store, int layer, int neurons);
 

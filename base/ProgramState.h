@@ -10,22 +10,14 @@
 #include "base/Records.h"
 #include "base/ReportParameters.h"
 
-class DataFileEditor;
-
-struct CurrDateRecord {
-  int year = 0;
-  char day = 0;
-  char month = 0;
-};
-
 struct ProgramState {
   ProgramState() = default;
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
 
   // List heads and their node pools.
+  // The market list: set by Select Markets, read by the loader (which cuts refused files) and the pickers.
   FileList* Head = nullptr;
-  DataList* DataHead = nullptr;
   AnalData* HeadFile = nullptr;
   CorelData* HeadLine = nullptr;
   NodePool<FileList> FileNodes;
@@ -33,26 +25,21 @@ struct ProgramState {
   NodePool<CorelData> CorelNodes;
 
   // Cursors; they carry no meaning between commands.
-  FileList* FoundFile = nullptr;
-  FileList* Prev = nullptr;
-  FileList* CurrNode = nullptr;
-  DataList* CurrData = nullptr;
-  DataList* PrevData = nullptr;
   AnalData* CurrFile = nullptr;
   AnalData* Target = nullptr;
   // The pair's correlation record: written by Use of the correlation picker (and by orvant-cli
   // graph), read by the correlation chart.
   CorelData* CorrLine = nullptr;
-  std::unique_ptr<DataList> NewData;  // the bar built by the keypad, handed to the add operation
 
   // Flags and hand-off values.
   int NetMarker = 0;
   int problem = 0;
-  DataFileEditor* PDlg = nullptr;
-  // The chosen market's file name: written by the market pickers (and orvant-cli graph), read by
-  // GRAPHS, the market graph (which cuts it at its first "." in place) and the basic report.
+  // The chosen market file: set by the pickers, Select Markets and orvant-cli graph, read by the
+  // keypad, the add, GRAPHS and the reports. The market graph cuts it at its first "." in place,
+  // which a second View from the same GRAPHS shows.
   std::string MarketName;
-  int marker1 = 0;
+  // The keypad's bar: set by its OK (or orvant-cli add-bar), read and released by the add operation.
+  std::unique_ptr<DataList> NewData;
   // Which field the keypad of Reporting Parameters edits, kept between its clicks: written by
   // its category and limit buttons, read by its keypad.
   int marker3 = 0;
@@ -60,7 +47,6 @@ struct ProgramState {
   // Paths.
   std::string PathFile = "ORVNT15.PTH";
   PathsData PathBoxData;
-  PathsData PrevPaths;
   std::string Base_Path;
   std::string Temp_Path;
 
@@ -74,9 +60,6 @@ struct ProgramState {
   std::int16_t strstd = InfoOf(ReportParameter::Strength).start;
   std::int16_t ststd = InfoOf(ReportParameter::Neural).start;
   std::int16_t stopstd = InfoOf(ReportParameter::StopLoss).start;
-
-  // Daily data entry.
-  CurrDateRecord CurrDate;
 
   // The series ticked in GRAPHS, 1 for a series drawn, in the order of the graph's series
   // (reports/GraphSeries.h): written by GRAPHS and by orvant-cli graph's --series, read by the

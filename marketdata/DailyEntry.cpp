@@ -87,15 +87,12 @@ std::string NewContent(const MarketFileText& file, const DataList* first) {
   return content;
 }
 
-// One add: the bar list lives as long as the operation, and the state's bar list, cursors and
-// NewData are released at its end whatever the outcome.
+// One add: the bar list lives as long as the operation, and NewData is released at its end
+// whatever the outcome.
 class AddOperation {
  public:
   AddOperation(ProgramState& state, TWindow& owner) : state_(state), owner_(owner) {}
-  ~AddOperation() {
-    state_.DataHead = state_.CurrData = state_.PrevData = nullptr;
-    state_.NewData.reset();
-  }
+  ~AddOperation() { state_.NewData.reset(); }
   AddOperation(const AddOperation&) = delete;
   AddOperation& operator=(const AddOperation&) = delete;
 
@@ -145,15 +142,15 @@ AddOutcome AddOperation::MergeIntoFile() {
       return Refuse(AddOutcome::Unreadable,
                     "Market file " + name + " could not be read completely; it was not changed.");
   }
-  state_.DataHead = file_.bars.empty() ? nullptr : &file_.bars.front();
-  const AddOutcome merged = MergeNewData(state_);
+  DataList* bars = file_.bars.empty() ? nullptr : &file_.bars.front();
+  const AddOutcome merged = MergeBar(bars, *state_.NewData);
   if (merged == AddOutcome::BeforeWindow) return Refuse(merged, "New data not within 60 day window.");
   std::string error;
   // The rename of the replacement could also replace a file the user may not write: such a file
   // stays as it was, as it did when it was opened for writing.
   if (::access(name.c_str(), W_OK) != 0)
     error = std::strerror(errno);
-  else if (ReplaceFile(name, NewContent(file_, state_.DataHead), SyncPolicy::Synced, &error))
+  else if (ReplaceFile(name, NewContent(file_, bars), SyncPolicy::Synced, &error))
     return merged;
   return Refuse(AddOutcome::WriteFailed,
                 "Could not write market file " + name + ": " + error + ". The file was not changed.");
@@ -187,33 +184,32 @@ std::string BarLine(const DataList& bar) {
                  static_cast<double>(bar.high), static_cast<double>(bar.low), static_cast<double>(bar.close));
 }
 
-AddOutcome MergeNewData(ProgramState& state) {
-  DataList* bar = state.NewData.get();
-  if (state.DataHead == nullptr) {
-    state.DataHead = bar;
+AddOutcome MergeBar(DataList*& first, DataList& bar) {
+  if (first == nullptr) {
+    first = &bar;
     return AddOutcome::OnlyBar;
   }
-  if (bar->date < state.DataHead->date) return AddOutcome::BeforeWindow;
-  state.PrevData = nullptr;
-  state.CurrData = state.DataHead;
-  while (state.CurrData != nullptr && state.CurrData->date < bar->date) {
-    state.PrevData = state.CurrData;
-    state.CurrData = state.CurrData->next;
+  if (bar.date < first->date) return AddOutcome::BeforeWindow;
+  DataList* before = nullptr;
+  DataList* at = first;
+  while (at != nullptr && at->date < bar.date) {
+    before = at;
+    at = at->next;
   }
-  if (state.CurrData == nullptr) {
-    state.PrevData->next = bar;
+  if (at == nullptr) {
+    before->next = &bar;
     return AddOutcome::Appended;
   }
-  if (state.CurrData->date == bar->date) {
-    state.CurrData->open = bar->open;
-    state.CurrData->high = bar->high;
-    state.CurrData->low = bar->low;
-    state.CurrData->close = bar->close;
+  if (at->date == bar.date) {
+    at->open = bar.open;
+    at->high = bar.high;
+    at->low = bar.low;
+    at->close = bar.close;
     return AddOutcome::Replaced;
   }
   // The walk stopped at a later bar, past at least the first one (its date is not later).
-  bar->next = state.CurrData;
-  state.PrevData->next = bar;
+  bar.next = at;
+  before->next = &bar;
   return AddOutcome::Inserted;
 }
 

@@ -2,7 +2,6 @@
 // into a picture file (app/cli/GraphPicture.h) after the road of `analyze`. Here: its options.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -34,8 +33,8 @@ const char kUsage[] =
     "                     pixels (default 640x400)\n"
     "  --size WxH         the size in pixels, each from 16 to 8192\n"
     "  --png FILE, --svg FILE, --pdf FILE\n"
-    "                     the picture file to write (one of them); SVG and PDF at 96 dots an\n"
-    "                     inch\n"
+    "                     the picture file to write (one of them), \"-\" for standard output;\n"
+    "                     SVG and PDF at 96 dots an inch\n"
     "  --data, --nets, --out, --param, --help\n"
     "                     as for `orvant-cli analyze`\n"
     "\n"
@@ -136,7 +135,7 @@ class GraphOptionParser {
         return false;
       }
       o_.format = name == "--png" ? PictureFile::Png : name == "--svg" ? PictureFile::Svg : PictureFile::Pdf;
-      o_.picture = std::filesystem::absolute(value).lexically_normal().string();
+      o_.picture = value;  // made absolute where it is written
       ++o_.pictureOptions;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -92,8 +93,7 @@ void PaintFramesAndTexts(QPainter& painter, const CorrelationPicture& picture) {
   painter.setPen(Qt::black);
   for (const PictureText& text : picture.texts) {
     const int align = text.centred ? Qt::AlignHCenter : Qt::AlignLeft;
-    painter.drawText(ToQRect(text.box), align | Qt::AlignVCenter | Qt::TextDontClip,
-                     QString::fromStdString(text.text));
+    painter.drawText(ToQRect(text.box), align | Qt::AlignVCenter | Qt::TextDontClip, QString::fromStdString(text.text));
   }
   painter.restore();
 }
@@ -127,7 +127,10 @@ int PaintCorrelation(AnalysisRoad& road, const GraphOptions& o) {
 
 bool CanPaintPictures() { return true; }
 
-int PaintGraph(const RoadOptions& roadOptions, const GraphOptions& graph) {
+int PaintGraph(const RoadOptions& roadOptions, const GraphOptions& asked) {
+  GraphOptions graph = asked;
+  if (graph.picture != kStandardOutput)
+    graph.picture = std::filesystem::absolute(graph.picture).lexically_normal().string();
   const std::unique_ptr<QGuiApplication> app = StartQt();
   AnalysisRoad road(roadOptions);
   road.Run();

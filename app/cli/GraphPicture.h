@@ -20,7 +20,7 @@ struct GraphOptions {
   bool correlationGiven = false;
   int width = 0, height = 0;  // 0: the default of the picture
   PictureFile format = PictureFile::Png;
-  std::string picture;
+  std::string picture;  // as given
   int pictureOptions = 0;
 };
 

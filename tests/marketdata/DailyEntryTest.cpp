@@ -40,8 +40,7 @@ class DailyEntry : public ::testing::Test {
     state.MarketName = name;
     state.NewData = std::make_unique<DataList>(bar);
     const AddOutcome outcome = AddNewData(state, owner);
-    // Whatever the outcome: the list and the bar are released, the cursor restored.
-    EXPECT_EQ(state.DataHead, nullptr);
+    // Whatever the outcome: the bar is released, the cursor restored.
     EXPECT_EQ(state.NewData, nullptr);
     EXPECT_EQ(platform.waitDepth, 0);
     return outcome;
@@ -263,12 +262,12 @@ class FailingOps : public FileOps {
  public:
   explicit FailingOps(std::string step) : step_(std::move(step)) {}
   ~FailingOps() override { SetFileOps(nullptr); }
-  int CreateTemp(std::string& pattern) override {
+  int CreateTemp(int dir, std::string& name) override {
     if (step_ == "create") {
       errno = ENOSPC;
       return -1;
     }
-    return FileOps::CreateTemp(pattern);
+    return FileOps::CreateTemp(dir, name);
   }
   bool Write(int fd, const char* data, std::size_t size) override {
     if (step_ != "write") return FileOps::Write(fd, data, size);
@@ -281,8 +280,8 @@ class FailingOps : public FileOps {
     errno = EIO;
     return false;
   }
-  bool Rename(const std::string& from, const std::string& to) override {
-    if (step_ != "rename") return FileOps::Rename(from, to);
+  bool Rename(int dir, const std::string& from, const std::string& to) override {
+    if (step_ != "rename") return FileOps::Rename(dir, from, to);
     errno = EXDEV;
     return false;
   }
@@ -325,24 +324,24 @@ TEST_F(DailyEntry, NoNameAMissingFileAndAMissingDirectoryAreRefused) {
   EXPECT_EQ(platform.waitShown, 5);
 }
 
-TEST_F(DailyEntry, MergeWalksWithTheCursorsAndLinksTheNewBar) {
+TEST_F(DailyEntry, MergeLinksTheNewBarBetweenItsNeighbours) {
   DataList bars[3] = {Bar(930601, 1, 1, 1, 1), Bar(930603, 3, 3, 3, 3), Bar(930605, 5, 5, 5, 5)};
   bars[0].next = &bars[1];
   bars[1].next = &bars[2];
-  state.DataHead = &bars[0];
-  state.NewData = std::make_unique<DataList>(Bar(930604, 4, 4, 4, 4));
-  EXPECT_EQ(MergeNewData(state), AddOutcome::Inserted);
-  EXPECT_EQ(state.PrevData, &bars[1]);
-  EXPECT_EQ(state.CurrData, &bars[2]);
-  EXPECT_EQ(bars[1].next, state.NewData.get());
-  EXPECT_EQ(state.NewData->next, &bars[2]);
-  state.DataHead = nullptr;
+  DataList* first = &bars[0];
+  DataList bar = Bar(930604, 4, 4, 4, 4);
+  EXPECT_EQ(MergeBar(first, bar), AddOutcome::Inserted);
+  EXPECT_EQ(first, &bars[0]);
+  EXPECT_EQ(bars[1].next, &bar);
+  EXPECT_EQ(bar.next, &bars[2]);
+  DataList* none = nullptr;
+  EXPECT_EQ(MergeBar(none, bar), AddOutcome::OnlyBar);
+  EXPECT_EQ(none, &bar);
 }
 
 TEST_F(DailyEntry, ARealMarketFileKeepsItsHeadAndGainsOneLine) {
-  const std::string markets = test::MarketsDir();
-  if (markets.empty()) GTEST_SKIP() << "no market data";
-  const std::string original = test::ReadFile(markets + "/CRUDE.DAT");
+  ASSERT_TRUE(test::RealMarketsPresent());
+  const std::string original = test::ReadFile(test::MarketsDir() + "/CRUDE.DAT");
   Write("CRUDE.DAT", original);
   const std::vector<std::string> before = Lines(original);
   ASSERT_EQ(Add("CRUDE.DAT", Bar(999999, 1, 2, 0.5f, 1.5f)), AddOutcome::Appended);

@@ -6,8 +6,8 @@
 //
 //   qtest::Program program;                       // state, Qt platform, main window
 //   qtest::WhenModal("Data", [&](QWidget& dialog) {
-//     qtest::SelectRow(dialog, 108, 0);
-//     qtest::Click(dialog, 106);                  // Select
+//     qtest::SelectRow(dialog, DataDirControl::Directories, 0);
+//     qtest::Click(dialog, DataDirControl::Select);
 //     qtest::ClickButton(dialog, "Use");
 //   });
 //   program.Trigger(CM_DATA);                     // returns when the dialog has closed
