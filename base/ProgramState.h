@@ -45,10 +45,14 @@ struct ProgramState {
   int marker3 = 0;
 
   // Paths.
+  // The paths file's name: read by the main window at start-up and by Save Paths, which writes it.
   std::string PathFile = "ORVNT15.PTH";
+  // The data, output and neural-net directories: set at start-up (paths file, or orvant-cli's
+  // options) and by the three path pickers; read by every command that opens a file, Save Paths.
   PathsData PathBoxData;
+  // The base directory: set at start-up and by Change Current Directory; every command that
+  // enters another directory comes back to it.
   std::string Base_Path;
-  std::string Temp_Path;
 
   // The report parameters (base/ReportParameters.h): written by Done of Reporting Parameters and
   // by orvant-cli's --param, read by the basic report. 16-bit on purpose: the parameter keypad

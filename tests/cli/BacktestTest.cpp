@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/NetFileFormat.h"
+#include "analysis/NetTraining.h"
 #include "app/cli/AnalysisRoad.h"
 #include "app/cli/JsonText.h"
 #include "app/cli/RoadReports.h"
@@ -86,6 +87,22 @@ TEST(Backtest, EachDayIsWhatAnalyzeComputesOnTheFileCutAfterIt) {
 }
 
 double CloseOf(int line) { return 50.0 + 10.0 * std::sin(line / 7.0) + line * 0.01; }
+
+TEST(Backtest, TheHeldOutDaysAreTheTestDaysOfTraining) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  test::TempDir nets;
+  WriteNetwork(nets / "CRUDE.NET");
+  BacktestOptions options;
+  options.heldOut = true;
+  const BacktestMarket market = WalkMarket(test::MarketsDir(), nets.path(), "CRUDE.DAT", options);
+  std::vector<TrainingSample> samples;
+  ASSERT_TRUE(MarketSamples(test::MarketsDir() + "/CRUDE.DAT", samples, nullptr));
+  const SampleSplit split = SplitSamples(samples.size());
+  ASSERT_FALSE(market.days.empty());
+  EXPECT_EQ(market.days.front().date, samples[split.train + split.validation].date);
+  // Every test sample, and the last day, which has no later day to be a sample of.
+  EXPECT_EQ(market.days.size(), split.test + 1);
+}
 
 // A made-up market of `lines` lines, one day apart; the line `refusedAt` has an open of 0.
 std::string MarketText(int lines, int refusedAt = -1) {
