@@ -38,14 +38,6 @@ bool ParseInt16(const std::string& text, std::int16_t& value) {
   return true;
 }
 
-constexpr const char* kParameterNames[] = {"sideup", "sidedwn", "neutup", "neutdn", "strstd", "ststd", "stopstd"};
-
-bool IsReportParameter(const std::string& name) {
-  for (const char* known : kParameterNames)
-    if (name == known) return true;
-  return false;
-}
-
 class RoadParser {
  public:
   RoadParser(const Args& args, const ExtraOptionParser& extra, bool outDir)
@@ -124,10 +116,9 @@ class RoadParser {
 
   void Param(const std::string& assignment) {
     const std::size_t equals = assignment.find('=');
-    const std::string name = assignment.substr(0, equals);
-    if (equals == std::string::npos || !IsReportParameter(name)) {
-      Fail("unknown report parameter in --param " + assignment +
-           " (known: sideup, sidedwn, neutup, neutdn, strstd, ststd, stopstd)");
+    ReportParameter parameter{};
+    if (equals == std::string::npos || !FindReportParameter(assignment.substr(0, equals), parameter)) {
+      Fail("unknown report parameter in --param " + assignment + " (known: " + ReportParameterNames() + ")");
       return;
     }
     std::int16_t value = 0;
@@ -135,7 +126,7 @@ class RoadParser {
       Fail("the value of --param " + assignment + " is not an integer from -32768 to 32767");
       return;
     }
-    result_.options.params.emplace_back(name, value);
+    result_.options.params.emplace_back(parameter, value);
   }
 
   void AddFile(const std::string& file) {
@@ -209,17 +200,6 @@ RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra, bool o
   return RoadParser(args, extra, outDir).Parse();
 }
 
-std::int16_t* ReportParameter(ProgramState& state, const std::string& name) {
-  if (name == "sideup") return &state.sideup;
-  if (name == "sidedwn") return &state.sidedwn;
-  if (name == "neutup") return &state.neutup;
-  if (name == "neutdn") return &state.neutdn;
-  if (name == "strstd") return &state.strstd;
-  if (name == "ststd") return &state.ststd;
-  if (name == "stopstd") return &state.stopstd;
-  return nullptr;
-}
-
 AnalysisRoad::AnalysisRoad(RoadOptions options, bool echoMessages)
     : options_(std::move(options)),
       window_(state_, platform_, std::string(kDefaultCaption), TMainWindow::StartUp::Headless) {
@@ -230,7 +210,7 @@ AnalysisRoad::AnalysisRoad(RoadOptions options, bool echoMessages)
 }
 
 void AnalysisRoad::ApplyReportParameters() {
-  for (const auto& [name, value] : options_.params) *ReportParameter(state_, name) = value;
+  for (const auto& [parameter, value] : options_.params) ParameterOf(state_, parameter) = value;
 }
 
 // The market list as a confirmed Select Markets builds it: the files in the order given.
