@@ -103,6 +103,11 @@ void DailyBarDialog::OnRadio(int radioId) {
 }
 
 void DailyBarDialog::Ok() {
+  // A bar the market file would not take is refused here, where what was typed can be mended.
+  if (const std::string refusal = keypad_.Refusal(); !refusal.empty()) {
+    ShowRefusal(refusal);
+    return;
+  }
   State().NewData = std::make_unique<DataList>(keypad_.Bar());
   CloseWindow(IDOK);
 }

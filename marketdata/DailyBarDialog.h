@@ -47,7 +47,8 @@ class DailyBarDialog : public TDialog {
 
   // Opens the keypad on the market name and today's date.
   void SetupWindow() override;
-  // Hands the bar of the fields over in NewData and ends with 1.
+  // Hands the bar of the fields over in NewData and ends with 1; a bar the market file would not
+  // take is refused with a message, and the dialog stays open with what was typed.
   void Ok() override;
   void Cancel() override;
 

@@ -16,6 +16,7 @@
 #include "base/ProgramState.h"
 #include "base/SafeWrite.h"
 #include "marketdata/DailyNumbers.h"
+#include "marketdata/NewBar.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 
@@ -24,13 +25,22 @@ namespace {
 constexpr std::size_t kShortestBarLine = 10;  // line feed included
 constexpr std::size_t kBarFields = 5;
 
-enum class ReadResult { Ok, HasNul, DataAfterCtrlZ, Incomplete };
+enum class ReadResult { Ok, HasNul, DataAfterCtrlZ, Incomplete, LongLine, NotABar, OtherSeparator };
+
+// One line of the window, as read.
+struct WindowLine {
+  std::string text;         // without its line feed
+  bool lineFeed = false;    // whether a line feed ended it
+  DataList* bar = nullptr;  // the bar it holds; null for a blank line
+  std::string extra;        // what follows the fifth field (a volume column), as read
+};
 
 // The market file as the rewrite sees it.
 struct MarketFileText {
-  std::string head;           // the reads before the window, as read
-  std::deque<DataList> bars;  // the window's bars; a deque keeps their addresses
-  std::string rest;           // the line that stopped the parsing and all after it, as read
+  std::string head;                // the reads before the window, as read
+  std::vector<WindowLine> window;  // the window's lines: bars and blank lines
+  std::deque<DataList> bars;       // the window's bars; a deque keeps their addresses
+  int refusedLine = 0;             // the line (from 1) that made the file unreadable
 };
 
 bool HasName(const std::string& name) { return name.find_first_not_of(' ') != std::string::npos; }
@@ -42,6 +52,43 @@ void AppendCrLf(std::string& out, std::string_view text) {
     if (c == '\n') out.push_back('\r');
     out.push_back(c);
   }
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+std::size_t SkipDigits(std::string_view text, std::size_t at) {
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  return at;
+}
+
+// A date field: digits, perhaps with a fraction (930615.0).
+bool IsDateField(std::string_view field) {
+  std::size_t at = SkipDigits(field, 0);
+  if (at == 0) return false;
+  if (at < field.size() && field[at] == '.') at = SkipDigits(field, at + 1);
+  return at == field.size();
+}
+
+// A price field: a decimal number as a whole (sign, digits, point, exponent), as the loader reads
+// it; never a hexadecimal number, "inf" or "nan".
+bool IsDecimalField(std::string_view field) {
+  std::size_t at = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
+  const std::size_t whole = SkipDigits(field, at);
+  bool digits = whole > at;
+  at = whole;
+  if (at < field.size() && field[at] == '.') {
+    const std::size_t fraction = SkipDigits(field, at + 1);
+    digits = digits || fraction > at + 1;
+    at = fraction;
+  }
+  if (!digits) return false;
+  if (at < field.size() && (field[at] == 'e' || field[at] == 'E')) {
+    std::size_t exponent = at + 1;
+    if (exponent < field.size() && (field[exponent] == '+' || field[exponent] == '-')) ++exponent;
+    at = SkipDigits(field, exponent);
+    if (at == exponent) return false;
+  }
+  return at == field.size();
 }
 
 // The counting pass: the number of reads up to and including the one that meets the end.
@@ -57,36 +104,104 @@ ReadResult CountReads(DosTextReader& reader, std::uint64_t size, long long& coun
   return reader.EndedAtCtrlZ() ? ReadResult::DataAfterCtrlZ : ReadResult::Incomplete;
 }
 
+bool EndsLine(std::string_view raw) { return !raw.empty() && raw.back() == '\n'; }
+
+// One read of the window into `file`; anything but Ok refuses the file.
+ReadResult TakeWindowRead(std::string_view text, bool whole, MarketFileText& file) {
+  WindowLine line;
+  line.lineFeed = EndsLine(text);
+  line.text = text.substr(0, text.size() - (line.lineFeed ? 1 : 0));
+  // A line the reads cut in pieces would be read as several lines by the next add.
+  if (!whole || line.text.size() > kLongestDailyLine) return ReadResult::LongLine;
+  if (line.text.empty() && !line.lineFeed) return ReadResult::Ok;  // the read that meets the end
+  if (!IsBlank(line.text)) {
+    DataList bar;
+    std::size_t extra = 0;
+    if (!ParseWindowLine(text, bar, &extra))
+      return line.text.find_first_of(",\\\t") != std::string::npos ? ReadResult::OtherSeparator : ReadResult::NotABar;
+    line.extra = line.text.substr(std::min(extra, line.text.size()));
+    file.bars.push_back(bar);
+    line.bar = &file.bars.back();
+  }
+  file.window.push_back(std::move(line));
+  return ReadResult::Ok;
+}
+
 ReadResult ReadMarketFile(DosTextReader& reader, std::uint64_t size, MarketFileText& file) {
   long long count = 0;
   const ReadResult counted = CountReads(reader, size, count);
   if (counted != ReadResult::Ok) return counted;
   reader.Rewind();
-  for (long long read = 0; read < count - kWindowReads; ++read) file.head.append(reader.Read(kDailyReadSize));
-  bool parsing = true;
+  int lineNumber = 1;
+  bool lineStart = true;  // the next read begins a line
+  for (long long read = 0; read < count - kWindowReads; ++read) {
+    file.head.append(reader.Read(kDailyReadSize));
+    lineStart = EndsLine(reader.LastReadRaw());
+    if (lineStart) ++lineNumber;
+  }
   while (!reader.Eof()) {
     const std::string_view text = reader.Read(kDailyReadSize);
     if (reader.LastReadHadNul()) return ReadResult::HasNul;
-    DataList bar;
-    if (parsing && ParseWindowLine(text, bar)) {
-      file.bars.push_back(bar);
-      continue;
+    const bool whole = lineStart && (EndsLine(text) || reader.Eof());
+    const ReadResult taken = TakeWindowRead(text, whole, file);
+    if (taken != ReadResult::Ok) {
+      file.refusedLine = lineNumber;
+      return taken;
     }
-    parsing = false;
-    file.rest.append(text);
+    lineStart = EndsLine(text);
+    if (lineStart) ++lineNumber;
   }
   if (reader.Tell() != size) return ReadResult::Incomplete;
   for (std::size_t i = 1; i < file.bars.size(); ++i) file.bars[i - 1].next = &file.bars[i];
   return ReadResult::Ok;
 }
 
-std::string NewContent(const MarketFileText& file, const DataList* first) {
-  std::string content;
-  content.reserve(file.head.size() + file.rest.size() + 64 * (file.bars.size() + 1));
-  AppendCrLf(content, file.head);
-  for (const DataList* bar = first; bar != nullptr; bar = bar->next) content += BarLine(*bar);
-  AppendCrLf(content, file.rest);
-  return content;
+// The new file: the head and every window line as they were, but for the line of the bar that
+// took the new prices, and the new bar's line where the merge linked it.
+class NewContent {
+ public:
+  NewContent(const MarketFileText& file, const DataList& added, AddOutcome merged) {
+    content_.reserve(file.head.size() + 80 * (file.window.size() + 2));
+    AppendCrLf(content_, file.head);
+    const WindowLine* lastBar = nullptr;
+    for (const WindowLine& line : file.window)
+      if (line.bar != nullptr) lastBar = &line;
+    for (const WindowLine& line : file.window) {
+      if (merged == AddOutcome::Inserted && line.bar == added.next) Line(BarText(added));
+      if (merged == AddOutcome::Replaced && line.bar != nullptr && line.bar->date == added.date)
+        Line(BarText(*line.bar) + line.extra);
+      else
+        Line(line.text, line.lineFeed);
+      if (merged == AddOutcome::Appended && &line == lastBar) Line(BarText(added));
+    }
+    if (merged == AddOutcome::OnlyBar) Line(BarText(added));
+  }
+  std::string Take() { return std::move(content_); }
+
+ private:
+  static std::string BarText(const DataList& bar) {
+    std::string text = BarLine(bar);
+    text.resize(text.size() - 2);
+    return text;
+  }
+  void Line(std::string_view text, bool lineEnd = true) {
+    if (open_) content_ += "\r\n";
+    content_ += text;
+    if (lineEnd) content_ += "\r\n";
+    open_ = !lineEnd;
+  }
+
+  std::string content_;
+  bool open_ = false;  // the last line written has no line end yet
+};
+
+// The longest line a replaced bar with extra fields would get, beyond the limit.
+bool ReplacedLineTooLong(const MarketFileText& file, const DataList& added) {
+  for (const WindowLine& line : file.window)
+    if (line.bar != nullptr && line.bar->date == added.date &&
+        BarLine(added).size() - 2 + line.extra.size() > kLongestDailyLine)
+      return true;
+  return false;
 }
 
 // One add: the bar list lives as long as the operation, and NewData is released at its end
@@ -121,6 +236,10 @@ AddOutcome AddOperation::Run() {
     return AddOutcome::NoMarket;
   }
   if (!state_.NewData) return AddOutcome::NoBar;
+  if (const std::string refusal = NewBarRefusal(*state_.NewData); !refusal.empty()) {
+    owner_.ShowRefusal(NewBarMessage(refusal));
+    return AddOutcome::BadBar;
+  }
   const std::string& dataPath = state_.PathBoxData.inputLineData;
   // A data directory that cannot be entered must not let a file of the same name elsewhere be
   // rewritten.
@@ -146,9 +265,20 @@ AddOutcome AddOperation::MergeIntoFile() {
   const ReadResult read =
       sized ? ReadMarketFile(reader, static_cast<std::uint64_t>(info.st_size), file_) : ReadResult::Incomplete;
   reader.Close();
+  const std::string line = std::to_string(file_.refusedLine);
   switch (read) {
     case ReadResult::Ok:
       break;
+    case ReadResult::LongLine:
+      return Refuse(AddOutcome::Unreadable, "Market file " + name + ": line " + line + " is longer than " +
+                                                std::to_string(kLongestDailyLine) + " characters; it was not changed.");
+    case ReadResult::NotABar:
+      return Refuse(AddOutcome::Unreadable,
+                    "Market file " + name + ": line " + line + " is not a daily bar; it was not changed.");
+    case ReadResult::OtherSeparator:
+      return Refuse(AddOutcome::Unreadable, "Market file " + name + ": line " + line +
+                                                " separates its fields with commas, tabs or backslashes, which Add "
+                                                "Daily Data does not write; it was not changed.");
     case ReadResult::HasNul:
       return Refuse(AddOutcome::Unreadable, "Market file " + name + " contains a NUL byte; it was not changed.");
     case ReadResult::DataAfterCtrlZ:
@@ -158,6 +288,9 @@ AddOutcome AddOperation::MergeIntoFile() {
       return Refuse(AddOutcome::Unreadable,
                     "Market file " + name + " could not be read completely; it was not changed.");
   }
+  if (ReplacedLineTooLong(file_, *state_.NewData))
+    return Refuse(AddOutcome::BadBar,
+                  NewBarMessage("its line would be longer than " + std::to_string(kLongestDailyLine) + " characters"));
   DataList* bars = file_.bars.empty() ? nullptr : &file_.bars.front();
   const AddOutcome merged = MergeBar(bars, *state_.NewData);
   if (merged == AddOutcome::BeforeWindow) return Refuse(merged, "New data not within 60 day window.");
@@ -166,7 +299,7 @@ AddOutcome AddOperation::MergeIntoFile() {
   // stays as it was, as it did when it was opened for writing.
   if (::access(name.c_str(), W_OK) != 0)
     error = std::strerror(errno);
-  else if (ReplaceFile(name, NewContent(file_, bars), SyncPolicy::Synced, &error))
+  else if (ReplaceFile(name, NewContent(file_, *state_.NewData, merged).Take(), SyncPolicy::Synced, &error))
     return merged;
   return Refuse(AddOutcome::WriteFailed,
                 "Could not write market file " + name + ": " + error + ". The file was not changed.");
@@ -174,26 +307,30 @@ AddOutcome AddOperation::MergeIntoFile() {
 
 }  // namespace
 
-bool ParseWindowLine(std::string_view text, DataList& bar) {
+bool ParseWindowLine(std::string_view text, DataList& bar, std::size_t* extra) {
   if (text.size() < kShortestBarLine) return false;
-  std::vector<std::string> fields;
+  std::string_view fields[kBarFields];
+  std::size_t found = 0;
   std::size_t at = 0;
-  while (fields.size() < kBarFields) {
+  while (found < kBarFields) {
     at = text.find_first_not_of(" \n", at);
     if (at == std::string_view::npos) break;
     const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
-    fields.emplace_back(text.substr(at, end - at));
+    fields[found++] = text.substr(at, end - at);
     at = end;
   }
-  if (fields.size() < kBarFields) return false;
+  if (found < kBarFields || !IsDateField(fields[0])) return false;
+  for (std::size_t i = 1; i < kBarFields; ++i)
+    if (!IsDecimalField(fields[i])) return false;
   bar.date = ReadDigits(fields[0]);
-  bar.open = static_cast<float>(ParseDouble(fields[1].c_str()));
-  bar.high = static_cast<float>(ParseDouble(fields[2].c_str()));
-  bar.low = static_cast<float>(ParseDouble(fields[3].c_str()));
-  bar.close = static_cast<float>(ParseDouble(fields[4].c_str()));
+  float* prices[] = {&bar.open, &bar.high, &bar.low, &bar.close};
+  for (std::size_t i = 0; i < 4; ++i) *prices[i] = static_cast<float>(ParseDouble(std::string(fields[i + 1]).c_str()));
   bar.next = nullptr;
+  if (extra != nullptr) *extra = at;
   return true;
 }
+
+std::string NewBarMessage(const std::string& refusal) { return "The new bar was not added: " + refusal + "."; }
 
 std::string BarLine(const DataList& bar) {
   return FormatC("%lu    %f    %f    %f    %f\r\n", static_cast<unsigned long>(bar.date), static_cast<double>(bar.open),

@@ -3,12 +3,15 @@
 // MarketName of the data directory and writes the file again.
 //
 // The file is read with reads of at most 79 characters. The reads before the last 60 (the
-// head) are held unchanged; the rest (the window) is parsed into a chain of bars, up to the
-// first line that is not a bar; that line and all after it are kept unchanged too and written
-// after the bars. The new file is written to a temporary file in the
-// data directory, synced and renamed over the old one, so that a failure at any step leaves the
-// market file exactly as it was. A file that the rewrite could not reproduce (a NUL byte, data
-// after a Ctrl-Z) is refused and left alone.
+// head) are held unchanged; the rest (the window) is read as bars and blank lines. The merge
+// changes only the line of the bar that takes the new prices (keeping its fields after the
+// fifth) and adds the new bar's line; every other line is written back as it was read, with a
+// CR LF line end. A file the merge would damage is refused and left alone: a window line longer
+// than 78 characters (the reads would cut it), a window line that is not a bar (a heading, text,
+// fields separated by commas), a NUL byte, data after a Ctrl-Z. So is a new bar that is not a
+// day of the calendar with four prices above 0 that fit its range (NewBar.h). The new file is
+// written to a temporary file in the data directory, synced and renamed over the old one, so
+// that a failure at any step leaves the market file exactly as it was.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +32,7 @@ enum class AddOutcome {
   BeforeWindow,  // "New data not within 60 day window."
   Unreadable,    // the file holds what a rewrite would lose, or could not be read whole
   Busy,          // another program kept the file locked for a read-merge-write of its own
+  BadBar,        // the new bar is not one the file can take (a date, a price, its line)
   WriteFailed,   // the new file could not be written; the old one is unchanged
 };
 
@@ -50,9 +54,14 @@ constexpr std::size_t kDailyReadSize = 79;
 // The last reads of a file that make its window.
 constexpr int kWindowReads = 60;
 
-// One window line as a bar, or false when it stops the parsing (fewer than 10 characters or
-// fewer than five fields). Fields are separated by blanks and line feeds only.
-bool ParseWindowLine(std::string_view text, DataList& bar);
+// One window line as a bar, or false when the line is not one: fewer than 10 characters, fewer
+// than five fields (separated by blanks and line feeds only), a first field that is not digits
+// (perhaps with a fraction, 930615.0) or a price field that is not a decimal number as a whole.
+// `extra`, when given, receives where the fields after the fifth begin.
+bool ParseWindowLine(std::string_view text, DataList& bar, std::size_t* extra = nullptr);
+
+// The message of a new bar the file does not take, from the reason NewBarRefusal gives.
+std::string NewBarMessage(const std::string& refusal);
 
 // One bar as the rewrite writes it, with its CR LF line end.
 std::string BarLine(const DataList& bar);

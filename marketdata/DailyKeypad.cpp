@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "base/CNumbers.h"
+#include "marketdata/DailyEntry.h"
 #include "marketdata/DailyNumbers.h"
+#include "marketdata/NewBar.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -141,6 +143,17 @@ DataList DailyKeypad::Bar() const {
   }
   bar.next = nullptr;
   return bar;
+}
+
+std::string DailyKeypad::Refusal() const {
+  static constexpr const char* kPriceNames[] = {"open", "high", "low", "close"};
+  for (int field = kOpenField; field <= kCloseField; ++field) {
+    const std::string text = Head(fields_[static_cast<std::size_t>(field)], kPriceChars);
+    if (std::string refusal = PriceTextRefusal(kPriceNames[field - kOpenField], text); !refusal.empty())
+      return NewBarMessage(refusal);
+  }
+  const std::string refusal = NewBarRefusal(Bar());
+  return refusal.empty() ? refusal : NewBarMessage(refusal);
 }
 
 std::string DailyKeypad::ShiftLeft(std::string text, std::string_view suffix) {

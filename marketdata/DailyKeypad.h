@@ -52,6 +52,9 @@ class DailyKeypad {
 
   // The bar that "OK" builds from the fields.
   DataList Bar() const;
+  // Why "OK" cannot hand the bar over (a price field empty or not a decimal number, a bar the
+  // market file would not take), as the message the keypad shows; empty when it can.
+  std::string Refusal() const;
 
   // Appends `suffix` to `text`: the entry of a price key.
   static std::string ShiftLeft(std::string text, std::string_view suffix);

@@ -11,6 +11,7 @@
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "marketdata/DailyEntry.h"
+#include "marketdata/NewBar.h"
 #include "platform/console/ConsolePlatform.h"
 
 namespace {
@@ -26,7 +27,16 @@ const char kUsage[] =
     "\n"
     "  DATE    the date number yymmdd, digits only (for example 930615)\n"
     "  OPEN HIGH LOW CLOSE\n"
-    "          the prices in the file's own unit, as decimal numbers (12.5)\n"
+    "          the prices in the file's own unit, as decimal numbers: digits with at\n"
+    "          most one point (12.5)\n"
+    "\n"
+    "The bar is refused when its date is not a day of the calendar, a price is not\n"
+    "above 0, the high is below the low, the open or the close is outside the bar,\n"
+    "or its line would be longer than 78 characters. A market file that the merge\n"
+    "would damage is refused and left as it is: a line of its last 60 that is longer\n"
+    "than 78 characters or is not a daily bar (a heading, text, fields separated by\n"
+    "commas, tabs or backslashes). Lines the merge does not change are written back\n"
+    "as they were, extra fields (a volume column) included.\n"
     "\n"
     "Exit status: 0 when the bar was added, 1 when it was refused, 2 on a usage\n"
     "error (also a DATE or a price that is not a number).\n";
@@ -44,13 +54,11 @@ bool ParseDate(const std::string& text, std::uint32_t& date) {
   return true;
 }
 
-// A price is a whole decimal number that a float can hold.
+// A price is a plain decimal number: digits with at most one point.
 bool ParsePrice(const std::string& text, float& price) {
-  const char* end = nullptr;
-  const double value = ParseDouble(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) return false;
-  price = static_cast<float>(value);
-  return std::isfinite(price);
+  if (!IsPlainDecimal(text)) return false;
+  price = static_cast<float>(ParseDouble(text.c_str()));
+  return true;
 }
 
 const char* Outcome(AddOutcome outcome) {
@@ -98,7 +106,8 @@ int AddBarCommand(const Args& args) {
   if (!ParseDate(positional[1], bar->date)) return Usage("DATE '" + positional[1] + "' is not a date number");
   float* prices[] = {&bar->open, &bar->high, &bar->low, &bar->close};
   for (int i = 0; i < 4; ++i)
-    if (!ParsePrice(positional[2 + i], *prices[i])) return Usage("price '" + positional[2 + i] + "' is not a number");
+    if (!ParsePrice(positional[2 + i], *prices[i]))
+      return Usage("price '" + positional[2 + i] + "' is not a decimal number (digits with at most one point)");
 
   ProgramState state;
   ConsolePlatform platform;

@@ -31,10 +31,7 @@ class AddBar : public ::testing::Test {
 
 TEST_F(AddBar, AddsTheBarThroughTheAddOperation) {
   ASSERT_EQ(Run("--data data GOLD.DAT 930615 12.5 13 12 12.75"), 0) << err;
-  EXPECT_EQ(Gold(),
-            "930601    1.000000    2.000000    3.000000    4.000000\r\n"
-            "930614    1.000000    2.000000    3.000000    4.000000\r\n"
-            "930615    12.500000    13.000000    12.000000    12.750000\r\n");
+  EXPECT_EQ(Gold(), std::string(kGold) + "930615    12.500000    13.000000    12.000000    12.750000\r\n");
   EXPECT_EQ(out, "GOLD.DAT: 930615 appended\n");
   EXPECT_EQ(err, "");
   ASSERT_EQ(Run("GOLD.DAT 930614 2 3 1 2.5 --data " + data), 0) << err;  // --data anywhere, absolute
@@ -48,9 +45,9 @@ TEST_F(AddBar, ARefusedBarExitsWithOneAndTheMessageOnStandardError) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"--data data GOLD.DAT 930531 1 2 3 4", "New data not within 60 day window.\n"},
-      {"--data data SILVER.DAT 930615 1 2 3 4", "Improper file name.\n"},
-      {"--data data '  ' 930615 1 2 3 4", "No market selected.\n"},
+      {"--data data GOLD.DAT 930531 2 3 1 2", "New data not within 60 day window.\n"},
+      {"--data data SILVER.DAT 930615 2 3 1 2", "Improper file name.\n"},
+      {"--data data '  ' 930615 2 3 1 2", "No market selected.\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), 1) << c.args;
@@ -60,21 +57,58 @@ TEST_F(AddBar, ARefusedBarExitsWithOneAndTheMessageOnStandardError) {
   }
 }
 
+// A bar that is not one, and files the merge would damage: exit 1, the reason, nothing changed.
+TEST_F(AddBar, WhatTheMergeWouldDamageIsRefused) {
+  const struct {
+    std::string file, content, args, message;
+  } cases[] = {
+      {"GOLD.DAT", kGold, "991332 2 3 1 2", "the date 991332 is not a day of the calendar"},
+      {"GOLD.DAT", kGold, "930615 2 1 3 2", "the high 1.000000 is below the low 3.000000"},
+      {"GOLD.DAT", kGold, "930615 0 3 0 2", "the open 0.000000 is not above 0"},
+      {"GOLD.DAT", kGold, "930615 0.00000001 3 1 2", "the open 0.000000 is not above 0"},
+      {"GOLD.DAT", kGold, "930615 10000000 20000000 10000000 10000000", "its line would be longer than 78 characters"},
+      {"LONG.DAT", "930601 1 2 3 " + std::string(80, '4') + "\r\n", "930615 2 3 1 2",
+       "line 1 is longer than 78 characters"},
+      {"HEAD.DAT", "Date Open High Low Close\r\n930601 1 2 3 4\r\n", "930615 2 3 1 2", "line 1 is not a daily bar"},
+      {"COMMA.DAT", "930601,1,2,3,4\r\n", "930615 2 3 1 2",
+       "line 1 separates its fields with commas, tabs or backslashes, which Add Daily Data does not write"},
+  };
+  for (const auto& c : cases) {
+    test::WriteFile(data + "/" + c.file, c.content);
+    EXPECT_EQ(Run("--data data " + c.file + " " + c.args), 1) << c.args;
+    const std::string expected = c.message.rfind("line ", 0) == 0
+                                     ? "Market file " + c.file + ": " + c.message + "; it was not changed.\n"
+                                     : "The new bar was not added: " + c.message + ".\n";
+    EXPECT_EQ(err, expected) << c.args;
+    EXPECT_EQ(test::ReadFile(data + "/" + c.file), c.content) << c.args;
+  }
+  // A volume column stays, and so do the digits of every line the merge does not change.
+  test::WriteFile(data + "/VOL.DAT", "930601 2251.4 2260 2250 2255 120000\r\n");
+  EXPECT_EQ(Run("--data data VOL.DAT 930602 2255 2270 2250 2265.5"), 0) << err;
+  EXPECT_EQ(test::ReadFile(data + "/VOL.DAT"),
+            "930601 2251.4 2260 2250 2255 120000\r\n"
+            "930602    2255.000000    2270.000000    2250.000000    2265.500000\r\n");
+}
+
 TEST_F(AddBar, UsageErrorsExitWithTwoAndChangeNothing) {
   for (const char* args : {
            "--data data GOLD.DAT 93o615 1 2 3 4",  // a date that is not digits
-           "--data data GOLD.DAT -930615 1 2 3 4",
-           "--data data GOLD.DAT 99999999999 1 2 3 4",  // beyond 32 bits
+           "--data data GOLD.DAT -930615 2 3 1 2",
+           "--data data GOLD.DAT 99999999999 2 3 1 2",  // beyond 32 bits
            "--data data GOLD.DAT 930615 12,5 13 12 12.75",
            "--data data GOLD.DAT 930615 1 2 3 x",
            "--data data GOLD.DAT 930615 1 2 3 ''",
            "--data data GOLD.DAT 930615 1 2 3 nan",
-           "--data data GOLD.DAT 930615 1 2 3 1e39",  // too large for the file's precision
+           "--data data GOLD.DAT 930615 1 2 3 1e39",  // digits with a point only
+           "--data data GOLD.DAT 930615 0x10 2 1 1",
+           "--data data GOLD.DAT 930615 inf 2 1 1",
+           "--data data GOLD.DAT 930615 -1 2 1 1",
+           "--data data GOLD.DAT 930615 1.2.3 2 1 1",
            "--data data GOLD.DAT 930615 1 2 3",
            "GOLD.DAT 930615 1 2 3 4",
            "--data",
            "--data nowhere GOLD.DAT 930615 1 2 3 4",
-           "--data data --force GOLD.DAT 930615 1 2 3 4",
+           "--data data --force GOLD.DAT 930615 2 3 1 2",
        }) {
     EXPECT_EQ(Run(args), 2) << args;
     EXPECT_NE(err.find("orvant-cli add-bar: "), std::string::npos) << args;
@@ -102,7 +136,7 @@ TEST_F(AddBar, AFileTheUserMayNotWriteOrNotOwnIsNotReplaced) {
   fs::permissions(data, fs::perms::all);
   const std::string asNobody = "cd '" + base.path() +
                                "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" ORVANT_CLI
-                               "' add-bar --data data GOLD.DAT 930615 1 2 3 4";
+                               "' add-bar --data data GOLD.DAT 930615 2 3 1 2";
   fs::permissions(data + "/GOLD.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(test::RunCommand(asNobody, &out, &err), 1);
   EXPECT_EQ(err, "Could not write market file GOLD.DAT: Permission denied. The file was not changed.\n");

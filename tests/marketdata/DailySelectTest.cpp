@@ -86,9 +86,7 @@ TEST_F(DailySelectMarket, ListsTheFilesSelectAddsThroughTheKeypadAndReturnsToIts
   EXPECT_TRUE(platform.unexpectedDialogs.empty());
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_EQ(Gold(),
-            "930601    1.000000    2.000000    3.000000    4.000000\r\n"
-            "930614    1.000000    2.000000    3.000000    4.000000\r\n"
-            "930615    12.500000    13.000000    12.000000    12.750000\r\n");
+            "930601 1 2 3 4\r\n930614 1 2 3 4\r\n930615    12.500000    13.000000    12.000000    12.750000\r\n");
   EXPECT_EQ(state.MarketName, "        ");  // Cancel blanks it
   EXPECT_EQ(test::Cwd(), base.path());
   EXPECT_EQ(platform.waitDepth, 0);
@@ -106,16 +104,29 @@ TEST_F(DailySelectMarket, CancellingTheKeypadChangesNothingAndAddStaysEnabled) {
     d.UserClicked(Picker::Add);  // a second keypad for the same selection
   });
   platform.ExpectDialog("DIA_10", [](TDialog& d) { d.UserClicked(IDCANCEL); });
-  platform.ExpectDialog("DIA_10", [](TDialog& d) {
-    Type(d, "16");  // day 16, prices 0
+  platform.ExpectDialog("DIA_10", [this](TDialog& d) {
+    Type(d, "16");  // day 16, no prices: refused, and the keypad stays open with what was typed
+    d.UserClicked(IDOK);
+    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"The new bar was not added: the open is missing."});
+    EXPECT_EQ(platform.messages.back().owner, &d);
+    EXPECT_EQ(d.Item(Key::Day)->text, "16");
+    for (auto [radio, price] :
+         {std::pair{Key::OpenRadio, "1"}, {Key::HighRadio, "2"}, {Key::LowRadio, "3"}, {Key::CloseRadio, "1"}}) {
+      d.UserClicked(radio);
+      Type(d, price);
+    }
+    d.UserClicked(IDOK);  // the high below the low
+    EXPECT_EQ(platform.MessageTexts().back(),
+              "The new bar was not added: the high 2.000000 is below the low 3.000000.");
+    d.UserClicked(Key::LowRadio);
+    d.UserClicked(Key::Clear);
+    Type(d, "0.5");
     d.UserClicked(IDOK);
   });
   AddDailyData();
   EXPECT_TRUE(platform.AllScriptsUsed());
-  EXPECT_EQ(Gold(),
-            "930601    1.000000    2.000000    3.000000    4.000000\r\n"
-            "930614    1.000000    2.000000    3.000000    4.000000\r\n"
-            "930616    0.000000    0.000000    0.000000    0.000000\r\n");
+  EXPECT_EQ(platform.messages.size(), 2u);
+  EXPECT_EQ(Gold(), "930601 1 2 3 4\r\n930614 1 2 3 4\r\n930616    1.000000    2.000000    0.500000    1.000000\r\n");
 }
 
 TEST_F(DailySelectMarket, RefusalsAreOwnedByTheDialogAndItReturnsToItsFirstState) {

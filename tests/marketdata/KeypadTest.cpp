@@ -234,9 +234,15 @@ TEST(KeypadDialog, ClicksReachTheKeypadAndOkHandsOverTheBar) {
     EXPECT_EQ(Text(d, Key::Open), "12.5");
     for (Key key : {Key::CloseRadio, DigitKey(9), Key::Clear, DigitKey(3)}) d.UserClicked(key);
     EXPECT_EQ(Text(d, Key::Close), "3");
+    d.UserClicked(IDOK);  // no high, no low: refused, and the keypad stays open
+    for (Key key : {Key::HighRadio, DigitKey(1), DigitKey(3), Key::LowRadio, DigitKey(2)}) d.UserClicked(key);
     d.UserClicked(IDOK);
   });
   EXPECT_EQ(result, IDOK);
+  ASSERT_EQ(t.platform.messages.size(), 1u);
+  EXPECT_EQ(t.platform.messages[0].text, "The new bar was not added: the high is missing.");
+  EXPECT_EQ(t.platform.messages[0].form, MessageForm::Refusal);
+  t.platform.messages.clear();
   ASSERT_NE(t.state.NewData, nullptr);
   EXPECT_EQ(t.state.NewData->date, 930615u);
   EXPECT_EQ(t.state.NewData->open, 12.5f);
@@ -268,6 +274,10 @@ TEST(KeypadDialog, NoMarketNameIsSaidAndTheKeypadWorksAllTheSame) {
     EXPECT_EQ(Text(d, Key::Year), "5");
     EXPECT_EQ(Text(d, Key::Month), "1");
     Type(d, "3");
+    for (Key radio : {Key::OpenRadio, Key::HighRadio, Key::LowRadio, Key::CloseRadio}) {
+      d.UserClicked(radio);
+      Type(d, "1");
+    }
     d.UserClicked(IDOK);
   });
   EXPECT_EQ(result, IDOK);

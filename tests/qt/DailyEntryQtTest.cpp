@@ -114,10 +114,7 @@ TEST_F(DailyEntryOnScreen, AKeypadBarReachesTheFileAndTheEditorSavesItsOwnTextOv
   });
   program.Trigger(CM_ADDDAILYDATA);
   ASSERT_TRUE(qtest::ModalsHandled());
-  EXPECT_EQ(Gold(),
-            "200101    1.000000    2.000000    3.000000    4.000000\r\n"
-            "200102    1.500000    2.500000    1.000000    2.000000\r\n" +
-                date + "    12.500000    13.000000    12.000000    12.750000\r\n");
+  EXPECT_EQ(Gold(), std::string(kGold) + date + "    12.500000    13.000000    12.000000    12.750000\r\n");
   EXPECT_EQ(test::Cwd(), base.path());
 
   // The editor still holds the text it read; saving writes that text, without the bar.
@@ -141,6 +138,33 @@ TEST_F(DailyEntryOnScreen, ARefusalIsShownOverTheSelectionDialog) {
   ASSERT_TRUE(qtest::ModalsHandled());
   EXPECT_EQ(message, "New data not within 60 day window.");
   EXPECT_EQ(Gold(), "991231 1 2 3 4\r\n");
+}
+
+// A bar the file would not take is refused on the keypad, which stays open with what was typed.
+TEST_F(DailyEntryOnScreen, TheKeypadRefusesABarAndStaysOpen) {
+  QString message;
+  bool stillOpen = false;
+  QString day;
+  qtest::WhenModal("Select Market", [&](QWidget& dialog) {
+    ASSERT_TRUE(qtest::SelectText(dialog, Picker::Files, "GOLD.DAT"));
+    qtest::Click(dialog, Picker::Select);
+    qtest::Click(dialog, Picker::Add);
+    qtest::Click(dialog, IDCANCEL);
+  });
+  qtest::WhenModal("Add Daily Data", [&](QWidget& keypad) {
+    for (Key key : {DigitKey(1), DigitKey(5), Key::OpenRadio, DigitKey(2)}) qtest::Click(keypad, key);
+    qtest::WhenMessage("ORVANT 1.5", &message);
+    qtest::Click(keypad, IDOK);
+    stillOpen = keypad.isVisible();
+    day = qtest::Text(keypad, Key::Day);
+    qtest::Click(keypad, IDCANCEL);
+  });
+  program.Trigger(CM_ADDDAILYDATA);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(message, "The new bar was not added: the high is missing.");
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(day, "15");
+  EXPECT_EQ(Gold(), kGold);
 }
 
 }  // namespace

@@ -147,28 +147,23 @@ TEST_F(BadInput, DailyEntryRefusesFilesItCouldNotWriteBackWhole) {
 }
 
 // The long line and the first bar are in the head (the window is the last 60 reads, the one
-// that meets the end included) and are written back as they were.
+// that meets the end included); every line is written back as it was.
 TEST_F(BadInput, DailyEntryKeepsAMegabyteLineWhole) {
   EXPECT_EQ(Add(kMegabyteLine + Bars()), AddOutcome::Appended);
-  const std::string now = test::ReadFile(data_ + "/M.DAT");
-  const std::string head = kMegabyteLine + "930101 1 2 0.5 1.5\r\n";
-  EXPECT_EQ(now.substr(0, head.size()), head);
-  EXPECT_EQ(now.size(), head.size() + 59 * 56 + 56);
+  EXPECT_EQ(test::ReadFile(data_ + "/M.DAT"),
+            kMegabyteLine + Bars() + "991231    1.000000    2.000000    0.500000    1.500000\r\n");
 }
 
 // A last line of exactly 79 characters without a line feed fills its read, so the read after
-// it is the one that meets the end and counts in the window: the window then starts one read
-// later. (Found by the merge's fuzz harness, whose own count had missed that read.)
-TEST_F(BadInput, DailyEntryCountsTheReadAfterAFullLastRead) {
-  const std::string last(kDailyReadSize, 'x');
-  EXPECT_EQ(Add(Bars() + last), AddOutcome::Appended);
-  const std::string now = test::ReadFile(data_ + "/M.DAT");
-  const std::string head = "930101 1 2 0.5 1.5\r\n930102 1 2 0.5 1.5\r\n";
-  EXPECT_EQ(now.substr(0, head.size()), head);
-  EXPECT_EQ(now.substr(head.size(), 56), "930103    1.000000    2.000000    0.500000    1.500000\r\n");
-  EXPECT_EQ(now.substr(now.size() - 56 - last.size()),
-            "991231    1.000000    2.000000    0.500000    1.500000\r\n" + last);
-  EXPECT_EQ(now.size(), head.size() + 59 * 56 + last.size());
+// it is the one that meets the end and counts in the window. (Found by the merge's fuzz
+// harness, whose own count had missed that read.) A line feed after it would make it too long
+// for one read: the file is refused, naming the line.
+TEST_F(BadInput, DailyEntryRefusesAFullLastRead) {
+  const std::string content = Bars() + std::string(kDailyReadSize, 'x');
+  EXPECT_EQ(Add(content), AddOutcome::Unreadable);
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Market file M.DAT: line 61 is longer than 78 characters; it was not changed."});
+  EXPECT_EQ(test::ReadFile(data_ + "/M.DAT"), content);
 }
 
 TEST_F(BadInput, DailyEntryMakesTheBarTheOnlyLineOfAnEmptyFile) {

@@ -45,14 +45,14 @@ TEST(OneWriter, TwentyConcurrentAddBarsLeaveTwentyBars) {
   test::WriteFile(dir / "GOLD.DAT", "930101 1 2 1 1\r\n");
   std::string script = "cd '" + dir.path() +
                        "' && for day in $(seq 10 29); do '" ORVANT_CLI
-                       "' add-bar --data . GOLD.DAT 9302$day 1 2 1 1 >/dev/null || echo failed & done; wait";
+                       "' add-bar --data . GOLD.DAT 9303$day 1 2 1 1 >/dev/null || echo failed & done; wait";
   std::string out, err;
   ASSERT_EQ(test::RunCommand(script, &out, &err), 0) << err;
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "");
-  std::string expected = "930101    1.000000    2.000000    1.000000    1.000000\r\n";
+  std::string expected = "930101 1 2 1 1\r\n";
   for (int day = 10; day <= 29; ++day)
-    expected += "9302" + std::to_string(day) + "    1.000000    2.000000    1.000000    1.000000\r\n";
+    expected += "9303" + std::to_string(day) + "    1.000000    2.000000    1.000000    1.000000\r\n";
   EXPECT_EQ(test::ReadFile(dir / "GOLD.DAT"), expected);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"GOLD.DAT"});  // no lock file beside it
 }
