@@ -53,9 +53,7 @@ class VerdictHistoryTest : public ::testing::Test {
   std::unique_ptr<TMainWindow> window_;
 };
 
-TEST_F(VerdictHistoryTest, IsAlwaysOnTheReportsMenu) {
-  EXPECT_TRUE(window_->GetMenu()->IsEnabled(CM_VERDICTHISTORY));
-}
+TEST_F(VerdictHistoryTest, IsAlwaysOnTheReportsMenu) { EXPECT_TRUE(window_->GetMenu()->IsEnabled(CM_VERDICTHISTORY)); }
 
 TEST_F(VerdictHistoryTest, TestsEveryMarketFileWithANetworkAndShowsATableAndAPicturePerVerdict) {
   std::vector<std::string> scopes, verdicts;
