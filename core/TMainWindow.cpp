@@ -149,7 +149,7 @@ void TMainWindow::PREPROCESSDATA() {
     ShowRefusal("No markets selected.");
     return;
   }
-  if (state.HeadFile != nullptr) CleanUp2();
+  if (state.HeadFile != nullptr) CleanUp2(state);
   {
     WaitCursor wait(GetPlatform());
     LoadMarketFiles(state, *this);
@@ -169,7 +169,7 @@ void TMainWindow::CORRELATE() {
     ShowRefusal("You must select more than one market.");
     return;
   }
-  if (state.HeadLine != nullptr) CleanUp3();
+  if (state.HeadLine != nullptr) CleanUp3(state);
   {
     WaitCursor wait(GetPlatform());
     CorrelateMarkets(state);
@@ -205,10 +205,7 @@ void TMainWindow::GRAPHS() {
 
 void TMainWindow::VERDICTHISTORY() { ShowVerdictHistory(*this); }
 
-// --- Lists and menu events ---
-
-void TMainWindow::CleanUp2() { ::CleanUp2(State()); }
-void TMainWindow::CleanUp3() { ::CleanUp3(State()); }
+// --- Menu events ---
 
 void TMainWindow::SelectionConfirmed() {
   for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id) Gray(id);

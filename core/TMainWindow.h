@@ -46,9 +46,6 @@ class TMainWindow : public TFrameWindow {
   // Reports > Verdict History...: the walk-forward test of the basic report.
   void VERDICTHISTORY();
 
-  void CleanUp2();
-  void CleanUp3();
-
   // The four menu events.
   void SelectionConfirmed();
   void PreprocessingComplete();
