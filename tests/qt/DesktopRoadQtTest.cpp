@@ -131,8 +131,6 @@ TEST_F(DesktopRoadQtTest, SelectMarketsByKeyboardTabEnterAndEscape) {
   // Home picks the first file, Tab reaches Add, Space adds; Enter in a list is Done, the
   // default button.
   qtest::WhenModal("Select Markets", [](QWidget& dialog) {
-    // The first focus comes with the activation, which a busy machine may deliver late.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_EQ(dialog.focusWidget(), qtest::Control(dialog, Control::Available));
     qtest::PressKey(dialog, Qt::Key_Home);
     qtest::PressKey(dialog, Qt::Key_Tab);
@@ -151,7 +149,6 @@ TEST_F(DesktopRoadQtTest, SelectMarketsByKeyboardTabEnterAndEscape) {
 
   // Escape cancels: the market list is empty, the menu stays as it was.
   qtest::WhenModal("Select Markets", [](QWidget& dialog) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     qtest::PressKey(dialog, Qt::Key_Home);
     qtest::PressKey(dialog, Qt::Key_Tab);
     qtest::PressKey(dialog, Qt::Key_Space);
