@@ -192,7 +192,7 @@ TEST_F(BadInput, NetworkReaderTakesBadFilesAsMissingOnes) {
     ReadNetsData(state_, store, owner_);
     EXPECT_EQ(state_.problem, 1);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Could not find neural net files."});
-    EXPECT_EQ(store.Weights[0][0][0], 0.0f);
+    EXPECT_EQ(store.hiddenWeights[0][0], 0.0f);
   }
 }
 
