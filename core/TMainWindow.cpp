@@ -86,7 +86,7 @@ void TMainWindow::ABOUT() {
 }
 
 void TMainWindow::REPORTPARAMETERS() {
-  ReportParametersDialog dialog(this, "DIA_17");
+  ReportParametersDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
@@ -147,7 +147,7 @@ void TMainWindow::PREPROCESSDATA() {
     ShowRefusal("No markets selected.");
     return;
   }
-  if (state.HeadFile != nullptr) CleanUp2();
+  if (state.HeadFile != nullptr) CleanUp2(state);
   {
     WaitCursor wait(GetPlatform());
     LoadMarketFiles(state, *this);
@@ -167,7 +167,7 @@ void TMainWindow::CORRELATE() {
     ShowRefusal("You must select more than one market.");
     return;
   }
-  if (state.HeadLine != nullptr) CleanUp3();
+  if (state.HeadLine != nullptr) CleanUp3(state);
   {
     WaitCursor wait(GetPlatform());
     CorrelateMarkets(state);
@@ -187,24 +187,21 @@ void TMainWindow::RUNNEURALNETS() {
 // --- Reports ---
 
 void TMainWindow::BASICREPORT() {
-  BasicReportPickerDialog dialog(this, "DIA_12");
+  BasicReportPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::CORRELATION() {
-  CorrelationPickerDialog dialog(this, "DIA_14");
+  CorrelationPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::GRAPHS() {
-  GraphMarketPickerDialog dialog(this, "DIA_8");
+  GraphMarketPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
-// --- Lists and menu events ---
-
-void TMainWindow::CleanUp2() { ::CleanUp2(State()); }
-void TMainWindow::CleanUp3() { ::CleanUp3(State()); }
+// --- Menu events ---
 
 void TMainWindow::SelectionConfirmed() {
   for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id) Gray(id);
