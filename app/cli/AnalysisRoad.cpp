@@ -1,6 +1,7 @@
 #include "app/cli/AnalysisRoad.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "app/cli/RoadReports.h"
@@ -137,7 +138,32 @@ class RoadParser {
       Fail("FILE given twice: " + file);
       return;
     }
+    // A market is known by its name, the file name up to its first point: two files of one
+    // name would share one report file and be correlated with each other.
+    const auto [named, fresh] = marketNames_.emplace(MarketNameOf(file), file);
+    if (!fresh) {
+      Fail("FILE " + named->second + " and FILE " + file + " are both the market " + named->first);
+      return;
+    }
     result_.options.files.push_back(file);
+  }
+
+  static std::string MarketNameOf(const std::string& file) { return file.substr(0, file.find('.')); }
+
+  // Where the output directory is the data directory, a selected market file named like the
+  // report of a selected market would be replaced by that report.
+  void CheckReportsSpareMarketFiles() {
+    const RoadOptions& o = result_.options;
+    std::error_code ec;
+    if (!outDir_ || !std::filesystem::equivalent(o.dataDir, o.outDir, ec)) return;
+    for (const auto& [name, file] : marketNames_) {
+      const std::string report = name + ".OUT";
+      if (files_.count(report) != 0) {
+        Fail("the report file of " + file + " would replace the market file " + report +
+             " (--data and --out are the same directory)");
+        return;
+      }
+    }
   }
 
   void Directory(const char* option, std::string& path) {
@@ -155,6 +181,7 @@ class RoadParser {
     Directory("--nets", o.netsDir);
     if (outDir_) Directory("--out", o.outDir);
     if (o.files.empty()) Fail("no market FILE given");
+    if (result_.outcome != RoadParse::Outcome::UsageError) CheckReportsSpareMarketFiles();
     if (!o.jsonPath.empty() && o.jsonPath != "-") o.jsonPath = Absolute(o.jsonPath);
   }
 
@@ -163,6 +190,7 @@ class RoadParser {
   const bool outDir_;
   std::size_t at_ = 0;
   std::set<std::string> files_;
+  std::map<std::string, std::string> marketNames_;  // market name -> its file
   RoadParse result_;
 };
 
