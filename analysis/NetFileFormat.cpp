@@ -1,6 +1,7 @@
 #include "analysis/NetFileFormat.h"
 
 #include "base/CNumbers.h"
+#include "marketdata/MarketFile.h"
 
 namespace {
 
@@ -8,7 +9,9 @@ constexpr int kMaxDigits = 9;  // enough for every float to read back exactly
 
 bool IsSeparator(char c) { return c == ' ' || c == '\\' || c == '\n'; }
 
-float ReadValue(const std::string& text) { return static_cast<float>(ParseDouble(text.c_str())); }
+// A decimal number, as the fields of a market file are read: "nan", "inf" and hexadecimal forms
+// are not numbers of a network file and read as 0.
+float ReadValue(const std::string& text) { return static_cast<float>(ReadMarketField(text)); }
 
 std::string ValueText(float value, int digits) { return FormatC("%.*g", digits, static_cast<double>(value)); }
 

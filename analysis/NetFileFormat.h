@@ -33,8 +33,10 @@ struct NetFileLine {
 NetFileLine LineOf(NetworkValues& values, int line);
 
 // Reads up to `count` values from a value line: tokens split at spaces, backslashes and line
-// ends (runs count as one, tabs do not split), each converted as strtod does and rounded to
-// float. Returns how many tokens were found, at most `count`; extra tokens are ignored.
+// ends (runs count as one, tabs do not split), each read as a decimal number as the fields of a
+// market file are (a token that does not begin with one reads as 0; no "nan", "inf" or
+// hexadecimal) and rounded to float. Returns how many tokens were found, at most `count`; extra
+// tokens are ignored.
 int ReadNetValues(std::string_view line, float* values, int count);
 
 // The text of a network file holding `values`, CR LF line ends. The values of a line are written

@@ -1,6 +1,7 @@
 #include "analysis/NetStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "analysis/NetFileFormat.h"
@@ -31,6 +32,9 @@ bool ReadAllLines(DosTextReader& reader, NetworkStore& store, NetworkValues& val
     if (!ReadLine(reader, store)) return false;
     const NetFileLine cells = LineOf(values, line);
     if (ReadNetValues(store.Buffer2, cells.values, cells.count) < cells.count) return false;
+    // A value too large for a float (1e39) would carry into every neural value: the file is
+    // unreadable, as a cut one is.
+    if (!std::all_of(cells.values, cells.values + cells.count, [](float v) { return std::isfinite(v); })) return false;
   }
   return true;
 }

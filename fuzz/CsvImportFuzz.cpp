@@ -1,6 +1,6 @@
 // The CSV import on any text: a conversion either fails with a reason or gives a market file
-// whose lines are in strictly rising date order, short enough for the loader's reads, and which
-// the loader takes whole: its last 60 lines become the rows, date for date.
+// whose lines are in strictly rising order of calendar dates, short enough for the loader's
+// reads, and which the loader takes whole: its last 60 lines become the rows, date for date.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/CsvImport.h"
 #include "marketdata/MarketFile.h"
+#include "marketdata/NewBar.h"
 #include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"
 
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::vector<unsigned long> dates = LineDates(result.content);
   FUZZ_CHECK(dates.size() == result.bars && !dates.empty(), "the bar count disagrees with the lines");
+  for (unsigned long date : dates)
+    FUZZ_CHECK(DateRefusal(static_cast<std::uint32_t>(date)).empty(), "not a calendar date: " + std::to_string(date));
   for (std::size_t i = 1; i < dates.size(); ++i)
     FUZZ_CHECK(dates[i - 1] < dates[i],
                "dates out of order: " + std::to_string(dates[i - 1]) + " " + std::to_string(dates[i]));

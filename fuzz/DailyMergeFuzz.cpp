@@ -1,8 +1,11 @@
 // The add operation of the daily data entry on any market file and any bar. The first 20
-// bytes of the input are the bar (date, open, high, low, close), the rest is the market file.
-// A bar that was taken leaves every line of the head and every line after the window's bars
-// as it was (CR LF line ends) and one more bar unless it replaced one; a refused bar leaves
-// the file byte for byte as it was.
+// bytes of the input are the bar (date, open, high, low, close), the rest is the market file;
+// the first byte's lowest bit shapes the bar into one the entry should take (a calendar date,
+// prices in their order). A bar that was taken leaves every line of the file as it was (CR LF
+// line ends) but the one of the bar it replaced, or gains the new bar's line; the new line is
+// the bar's, at most 78 characters, and the bar is one that NewBarRefusal takes. A refused bar
+// leaves the file byte for byte as it was, with one message.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -11,6 +14,7 @@
 #include "base/ProgramState.h"
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/DailyEntry.h"
+#include "marketdata/NewBar.h"
 #include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"
 
@@ -23,62 +27,49 @@ std::unique_ptr<DataList> BarOf(const uint8_t* data) {
   std::uint32_t date;
   std::memcpy(&date, data, 4);
   bar->date = date % 1000000;  // a keypad date is yymmdd
-  float* prices[] = {&bar->open, &bar->high, &bar->low, &bar->close};
+  float prices[4];
   for (int i = 0; i < 4; ++i) {
     float value;
     std::memcpy(&value, data + 4 + 4 * i, 4);
-    *prices[i] = std::isfinite(value) ? std::fabs(value) : 1.0f;
+    prices[i] = std::isfinite(value) ? std::fabs(value) : 1.0f;
+  }
+  if ((data[0] & 1) != 0) {
+    bar->date = date / 2 % 100 * 10000 + (1 + date / 200 % 12) * 100 + 1 + date / 2400 % 28;
+    std::sort(prices, prices + 4);
+    bar->low = prices[0], bar->open = prices[1], bar->close = prices[2], bar->high = prices[3];
+  } else {
+    bar->open = prices[0], bar->high = prices[1], bar->low = prices[2], bar->close = prices[3];
   }
   return bar;
 }
 
-std::string CrLf(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
-  }
-  return out;
-}
-
-// The reads of 79 characters that the daily entry makes of a file's text.
-std::vector<std::string> Reads(const std::string& text) {
-  std::vector<std::string> reads;
+// The lines of a DOS text, without their line feeds; an empty text has none.
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    end = end == std::string::npos ? text.size() : end + 1;
-    end = std::min(end, at + kDailyReadSize);
-    reads.push_back(text.substr(at, end - at));
-    at = end;
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
   }
-  return reads;
+  return lines;
 }
 
-struct Expected {
-  std::string head, rest;
-  std::size_t bars = 0;
-};
-
-Expected Split(const std::string& text) {
-  const std::vector<std::string> reads = Reads(text);
-  // The counting pass also counts the read that meets the end. It holds nothing when the last
-  // read ended with a line feed or was a full read: like fgets, a read that stops at its
-  // limit does not look further, so only the next one meets the end.
-  const bool lastEnded = reads.empty() || reads.back().back() == '\n' || reads.back().size() == kDailyReadSize;
-  const std::size_t count = reads.size() + (lastEnded ? 1 : 0);
-  const std::size_t headReads = count > kWindowReads ? count - kWindowReads : 0;
-  Expected expected;
-  std::size_t i = 0;
-  for (; i < headReads && i < reads.size(); ++i) expected.head += reads[i];
-  DataList bar;
-  for (; i < reads.size() && ParseWindowLine(reads[i], bar); ++i) ++expected.bars;
-  for (; i < reads.size(); ++i) expected.rest += reads[i];
-  return expected;
+// The lines of the rewritten file, which ends every line with CR LF.
+std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", at);
+    lines.push_back(bytes.substr(at, (end == std::string::npos ? bytes.size() : end) - at));
+    at = end == std::string::npos ? bytes.size() : end + 2;
+  }
+  return lines;
 }
 
-std::size_t CountLines(std::string_view text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+std::string BarText(const DataList& bar) {
+  std::string line = BarLine(bar);
+  return line.substr(0, line.size() - 2);
 }
 
 }  // namespace
@@ -97,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.Base_Path = dir;
   state.MarketName = "M.DAT";
   state.NewData = BarOf(data);
+  const DataList bar = *state.NewData;
   const AddOutcome outcome = AddNewData(state, owner);
   FUZZ_CHECK(state.NewData == nullptr, "the add kept its bar");
   const std::string now = fuzz::ReadBytes(path);
@@ -106,14 +98,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FUZZ_CHECK(platform.messages.empty(), "a bar taken with a message");
-  const Expected expected = Split(fuzz::DosText(old));
-  const std::string head = CrLf(expected.head);
-  const std::string rest = CrLf(expected.rest);
-  FUZZ_CHECK(now.compare(0, head.size(), head) == 0, "the head changed:\n" + now);
-  FUZZ_CHECK(now.size() >= head.size() + rest.size() && now.compare(now.size() - rest.size(), rest.size(), rest) == 0,
-             "the lines after the bars changed:\n" + now);
-  const std::string bars = now.substr(head.size(), now.size() - head.size() - rest.size());
-  const std::size_t added = outcome == AddOutcome::Replaced ? 0 : 1;
-  FUZZ_CHECK(CountLines(bars) == expected.bars + added, "bars lost or gained:\n" + now);
+  FUZZ_CHECK(NewBarRefusal(bar).empty(), "a bar taken that is not one: " + NewBarRefusal(bar));
+  const std::vector<std::string> before = TextLines(fuzz::DosText(old));
+  const std::vector<std::string> after = CrLfLines(now);
+  const std::string added = BarText(bar);
+  FUZZ_CHECK(added.size() <= kLongestDailyLine, "a new line too long for one read: " + added);
+  if (outcome == AddOutcome::Replaced) {
+    FUZZ_CHECK(after.size() == before.size(), "a replacement changed the number of lines:\n" + now);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (after[i] == before[i]) continue;
+      ++changed;
+      FUZZ_CHECK(after[i].compare(0, added.size(), added) == 0, "a replaced line is not the bar's:\n" + after[i]);
+      FUZZ_CHECK(after[i].size() <= kLongestDailyLine, "a replaced line too long for one read: " + after[i]);
+    }
+    FUZZ_CHECK(changed <= 1, "a replacement changed more than one line:\n" + now);
+    return 0;
+  }
+  FUZZ_CHECK(after.size() == before.size() + 1, "lines lost or gained:\n" + now);
+  std::size_t at = 0;
+  while (at < before.size() && after[at] == before[at]) ++at;
+  FUZZ_CHECK(after[at] == added, "the new line is not the bar's:\n" + now);
+  for (std::size_t i = at; i < before.size(); ++i)
+    FUZZ_CHECK(after[i + 1] == before[i], "a line after the new bar changed:\n" + now);
   return 0;
 }

@@ -1,6 +1,7 @@
 // The network file reader on any file content: a refused file gives the one message, sets
-// `problem` and leaves every value of the store at 0; an accepted one gives no message and
-// reads back the same values after the program's own writer formatted them.
+// `problem` and leaves every value of the store at 0; an accepted one gives no message, holds
+// only finite values and reads back the same values after the program's own writer formatted
+// them.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -40,13 +41,19 @@ struct Run {
   }
 };
 
-// Every value equal, a NaN counting as equal to a NaN.
 bool SameValues(const NetworkValues& a, const NetworkValues& b) {
   const float* x = &a.inputMin[0];
   const float* y = &b.inputMin[0];
   static_assert(sizeof(NetworkValues) % sizeof(float) == 0);
   for (std::size_t i = 0; i < sizeof(NetworkValues) / sizeof(float); ++i)
-    if (!(x[i] == y[i] || (std::isnan(x[i]) && std::isnan(y[i])))) return false;
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
+bool AllFinite(const NetworkValues& values) {
+  const float* x = &values.inputMin[0];
+  for (std::size_t i = 0; i < sizeof(NetworkValues) / sizeof(float); ++i)
+    if (!std::isfinite(x[i])) return false;
   return true;
 }
 
@@ -75,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FUZZ_CHECK(run.platform.messages.empty(), "an accepted network file gave a message");
+  FUZZ_CHECK(AllFinite(ValuesOf(run.store)), "an accepted network file holds a value that is not finite");
   // What the program's writer makes of the values must read back as the same values.
   NetworkValues asRead;
   const std::string written = FormatNetworkFile(ValuesOf(run.store), &asRead);

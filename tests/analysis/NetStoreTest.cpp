@@ -88,6 +88,17 @@ TEST_F(NetStoreTest, SplitsAtSpacesBackslashesAndLineEndsAndConvertsLikeStrtod) 
   EXPECT_EQ(store_.outputMax, 300.0f);
 }
 
+// Decimal numbers only, as in a market file: what is not one reads as 0.
+TEST_F(NetStoreTest, NanInfAndHexadecimalTokensReadAsZero) {
+  std::vector<std::string> lines = FileLines();
+  lines[0] = "nan inf -inf 0x10 infinity NAN(1) 0x1p3 1 2";
+  Write("GOLD.NET", Joined(lines));
+  Read("GOLD.NET");
+  ASSERT_EQ(state_.problem, 0);
+  const float expected[kNetInputs] = {0, 0, 0, 0, 0, 0, 0, 1, 2};
+  for (int i = 0; i < kNetInputs; ++i) EXPECT_EQ(store_.inputMin[i], expected[i]) << i;
+}
+
 TEST_F(NetStoreTest, PassesOverLines5And16WhateverTheyHoldAndIgnoresWhatFollowsLine17) {
   for (const std::string filler : {"", "HIDDEN WEIGHTS", "1 2 3 4 5 6 7 8 9 10 11", "\\\\ \\"}) {
     std::vector<std::string> lines = FileLines();
@@ -149,6 +160,9 @@ TEST_F(NetStoreTest, RefusesMissingAndUnreadableFilesKeepingTheStore) {
   cases.push_back({"119 characters", with(4, std::string(119, '-'))});
   cases.push_back({"long value line", with(5, good[5] + std::string(119, ' '))});
   cases.push_back({"ends at Ctrl-Z", with(9, good[9] + "\x1a")});
+  // A value that is not finite would carry into every neural value and the verdict.
+  cases.push_back({"a weight too large for a float", with(5, "1e39 1 2 3 4 5 6 7 8 9")});
+  cases.push_back({"an infinite bound", with(3, "1e999")});
   for (const Case& c : cases) {
     platform_.messages.clear();
     EnterDirectory(state_.Base_Path);

@@ -107,4 +107,23 @@ TEST_F(AnalyzeNetsTest, StopsAtTheFirstMissingNetworkFile) {
   for (const auto& row : silver) EXPECT_EQ(row[col::neural], 0.0);
 }
 
+// A "nan" weight reads as 0, as in a market file; a weight too large for a float makes the
+// file unreadable: no "NEURAL INDEX nan" and no verdict from it.
+TEST_F(AnalyzeNetsTest, NetworkValuesThatAreNotNumbersNeverReachAReport) {
+  WriteNetworks(4);
+  std::vector<std::string> lines = nettest::Lines(test::ReadFile(dir_ / "nets/CRUDE.NET"));
+  lines[16] = "nan nan nan nan nan nan nan nan nan nan nan";
+  test::WriteFile(dir_ / "nets/CRUDE.NET", nettest::Joined(lines));
+  lines[16] = "1e39 0 0 0 0 0 0 0 0 0 0";
+  test::WriteFile(dir_ / "nets/DJIA.NET", nettest::Joined(lines));
+  std::string err;
+  EXPECT_EQ(Analyze(&err), 1);
+  EXPECT_NE(err.find("Could not find neural net files."), std::string::npos) << err;
+  const std::string crude = test::ReadFile(dir_ / "out/CRUDE.OUT");
+  EXPECT_EQ(crude.find("nan"), std::string::npos);
+  EXPECT_NE(crude.find("   1.000000\r\n"), std::string::npos);  // the index of zero weights
+  EXPECT_FALSE(fs::exists(dir_ / "out/DJIA.OUT"));
+  EXPECT_EQ(test::ReadFile(dir_ / "run.json").find("nan"), std::string::npos);
+}
+
 }  // namespace
