@@ -353,6 +353,12 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
   const NetworkValues values = TrainNetwork(samples, options, &result.run);
   const std::string netFile = NetFileName(fileName);
   result.netFile = netsDir + "/" + netFile;
+  // The reader takes only finite values: a network that is not finite is not written.
+  const float* value = &values.inputMin[0];
+  if (!std::all_of(value, value + sizeof values / sizeof(float), [](float v) { return std::isfinite(v); })) {
+    result.message = fileName + " gives values too large to analyse; " + netFile + " was not written";
+    return result;
+  }
   if (!ReplaceFile(result.netFile, FormatNetworkFile(values), SyncPolicy::Synced, &error)) {
     result.message = "could not write " + result.netFile + ": " + error;
     return result;

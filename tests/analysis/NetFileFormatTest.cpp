@@ -67,7 +67,7 @@ TEST(NetFileFormatTest, LinesThatWouldBeTooLongLoseDigitsAndReportWhatWillBeRead
   ExpectLinesFit(text);
   const NetworkValues read = ReadBack(text);
   EXPECT_TRUE(SameBits(read, asRead));
-  EXPECT_TRUE(std::isinf(read.inputMin[0]));
+  EXPECT_EQ(read.inputMin[0], 0.0f);  // "inf" is not a decimal number: the reader takes it as 0
   EXPECT_TRUE(std::signbit(read.inputMax[0]));
   // Ten values of "-0.1234568" fit, of "-0.12345679" not; eleven of "-1.23e-30" fit, of
   // "-1.235e-30" not.
