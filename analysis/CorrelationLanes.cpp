@@ -41,9 +41,7 @@ ORVANT_AVX2_INLINE __m256d RoundToSingle4(__m256d sum) {
   return _mm256_castsi256_pd(_mm256_and_si256(up, _mm256_set1_epi64x(~std::int64_t{0x1FFFFFFF})));
 }
 
-ORVANT_AVX2_INLINE __m256d AddProduct4(__m256d sum, __m256d term) {
-  return RoundToSingle4(_mm256_add_pd(term, sum));
-}
+ORVANT_AVX2_INLINE __m256d AddProduct4(__m256d sum, __m256d term) { return RoundToSingle4(_mm256_add_pd(term, sum)); }
 
 ORVANT_AVX2_INLINE __m256d Absolute4(__m256d v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
 
