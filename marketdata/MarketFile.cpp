@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr std::string_view kSeparators = "\\ \n,";
 constexpr int kPriceColumns[4] = {col::open, col::high, col::low, col::close};
 
-bool IsSeparator(char c) { return kSeparators.find(c) != std::string_view::npos; }
+// The separators of the fields of a line: backslash, blank, line feed and comma.
+bool IsSeparator(char c) { return c == '\\' || c == ' ' || c == '\n' || c == ','; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -137,7 +137,7 @@ bool EnterDataDirectory(const ProgramState& state) {
 }
 
 // Loads the market in hand; false when it was refused (and removed).
-bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, MarketLoadWay way) {
+bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, MarketLoadWay way, LoadedRecordStep then) {
   if (!EnterDataDirectory(state) || !reader.Open(state.CurrNode->FileName)) {
     DropMarket(state, owner, "File name not found.");
     return false;
@@ -156,6 +156,7 @@ bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, Mark
   state.CurrFile = NewRecord(state);
   LoadRows(reader, rowLimit, *state.CurrFile);
   reader.Close();
+  if (then != nullptr) then(*state.CurrFile);
   return true;
 }
 
@@ -168,12 +169,13 @@ struct WindowRead {
   AnalData rows;
 };
 
-void ReadWindow(DosTextReader& reader, const std::string& path, WindowRead& read) {
+void ReadWindow(DosTextReader& reader, const std::string& path, LoadedRecordStep then, WindowRead& read) {
   read.opened = reader.Open(path);
   if (!read.opened) return;
   SeekWindowFast(reader, read.reads);
   if (read.reads >= kMinMarketReads) LoadRows(reader, std::min<std::int64_t>(read.reads, kMaxDataRows), read.rows);
   reader.Close();
+  if (read.reads >= kMinMarketReads && then != nullptr) then(read.rows);
 }
 
 // The market in hand from its reading: the same messages, list and record as LoadMarket.
@@ -205,7 +207,7 @@ constexpr std::size_t kMarketsPerBatch = 256;
 
 // The loading with the files read by worker threads, a batch ahead of the calling thread,
 // which alone shows the messages and builds the lists, market by market in order.
-void LoadMarketFilesAhead(ProgramState& state, TWindow& owner, unsigned threads) {
+void LoadMarketFilesAhead(ProgramState& state, TWindow& owner, unsigned threads, LoadedRecordStep then) {
   EnterDirectory(state.PathBoxData.inputLineData);
   const std::string here = CurrentDirectory();
   std::vector<std::string> paths;
@@ -218,7 +220,7 @@ void LoadMarketFilesAhead(ProgramState& state, TWindow& owner, unsigned threads)
     reads[n] = std::make_unique<WindowRead[]>(count);
     ShareOut(count, threads, [&](std::size_t i) {
       thread_local DosTextReader reader;
-      ReadWindow(reader, paths[first + i], reads[n][i]);
+      ReadWindow(reader, paths[first + i], then, reads[n][i]);
     });
   };
   auto take = [&](std::size_t n) {
@@ -286,16 +288,16 @@ bool StoreMarketRead(std::string_view text, float* row) {
   return StoreMarketLine(text, row);
 }
 
-void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way, unsigned threads) {
+void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way, unsigned threads, LoadedRecordStep then) {
   state.Prev = nullptr;
   state.CurrFile = nullptr;
   state.CurrNode = state.Head;
   if (threads == 0) threads = UsableCores();
   if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state))
-    return LoadMarketFilesAhead(state, owner, threads);
+    return LoadMarketFilesAhead(state, owner, threads, then);
   DosTextReader reader;
   while (state.CurrNode != nullptr) {
-    if (!LoadMarket(state, owner, reader, way)) continue;
+    if (!LoadMarket(state, owner, reader, way, then)) continue;
     state.Prev = state.CurrNode;
     state.CurrNode = state.CurrNode->next;
   }
