@@ -1,5 +1,7 @@
 #include "base/DosTextReader.h"
 
+#include "base/InputFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,22 +21,28 @@ DosTextReader::~DosTextReader() { Close(); }
 
 bool DosTextReader::Open(const std::string& path) {
   Close();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return Start(OpenRegularFile(path, &openFailure_));
+}
+
+bool DosTextReader::Adopt(int fd) {
+  Close();
+  return Start(fd);
+}
+
+bool DosTextReader::Start(int fd) {
   if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   fd_ = fd;
   // The whole file and one byte more, so that one read takes all of it (a file that grows
   // meanwhile is read on as usual).
-  const std::size_t wanted = std::min(
-      maxBuffer_, std::max(kMinBuffer, S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 0));
+  struct stat info {};
+  const std::size_t fileSize =
+      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 0;
+  const std::size_t wanted = std::min(maxBuffer_, std::max(kMinBuffer, fileSize));
   if (buffer_.size() < wanted) buffer_.resize(wanted);
   pos_ = len_ = 0;
   bufferStart_ = 0;
   ended_ = eof_ = ctrlZ_ = false;
+  ::lseek(fd, 0, SEEK_SET);  // an adopted descriptor may have been read from
   return true;
 }
 

@@ -9,22 +9,14 @@
 #include "base/NodePool.h"
 #include "base/Records.h"
 
-class DataFileEditor;
-
-struct CurrDateRecord {
-  int year = 0;
-  char day = 0;
-  char month = 0;
-};
-
 struct ProgramState {
   ProgramState() = default;
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
 
   // List heads and their node pools.
+  // The market list: set by Select Markets, read by the loader (which cuts refused files) and the pickers.
   FileList* Head = nullptr;
-  DataList* DataHead = nullptr;
   AnalData* HeadFile = nullptr;
   CorelData* HeadLine = nullptr;
   NodePool<FileList> FileNodes;
@@ -32,32 +24,30 @@ struct ProgramState {
   NodePool<CorelData> CorelNodes;
 
   // Cursors; they carry no meaning between commands.
-  FileList* FoundFile = nullptr;
-  FileList* Prev = nullptr;
-  FileList* CurrNode = nullptr;
-  DataList* CurrData = nullptr;
-  DataList* PrevData = nullptr;
   AnalData* CurrFile = nullptr;
   AnalData* Target = nullptr;
   CorelData* CorrLine = nullptr;
   CorelData* Target2 = nullptr;
-  std::unique_ptr<DataList> NewData;  // the bar built by the keypad, handed to the add operation
 
   // Flags and hand-off values.
   int NetMarker = 0;
   int problem = 0;
-  DataFileEditor* PDlg = nullptr;
+  // The chosen market file: set by the pickers and Select Markets, read by the keypad, the add, the reports.
   std::string MarketName;
-  int marker1 = 0;
+  // The keypad's bar: set by its OK (or orvant-cli add-bar), read and released by the add operation.
+  std::unique_ptr<DataList> NewData;
   int marker3 = 0;
   int count = 0;
 
   // Paths.
+  // The paths file's name: read by the main window at start-up and by Save Paths, which writes it.
   std::string PathFile = "ORVNT15.PTH";
+  // The data, output and neural-net directories: set at start-up (paths file, or orvant-cli's
+  // options) and by the three path pickers; read by every command that opens a file, Save Paths.
   PathsData PathBoxData;
-  PathsData PrevPaths;
+  // The base directory: set at start-up and by Change Current Directory; every command that
+  // enters another directory comes back to it.
   std::string Base_Path;
-  std::string Temp_Path;
 
   // Report parameters; 16-bit on purpose: the parameter keypad shows their wrap-around.
   std::int16_t sideup = 65;
@@ -67,9 +57,6 @@ struct ProgramState {
   std::int16_t strstd = 1;
   std::int16_t ststd = 1;
   std::int16_t stopstd = 2;
-
-  // Daily data entry.
-  CurrDateRecord CurrDate;
 
   // Graph state.
   unsigned checkBoxData[11] = {};
@@ -83,7 +70,6 @@ struct ProgramState {
   float base = 0;
   float pixy = 0;
   std::string ylabel;
-  std::string Old_Path;
 
   // List creation: a new node, appended by the caller.
   FileList* NewFileNode() { return FileNodes.New(); }

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.MarketName = "M.DAT";
   state.NewData = BarOf(data);
   const AddOutcome outcome = AddNewData(state, owner);
-  FUZZ_CHECK(state.NewData == nullptr && state.DataHead == nullptr, "the add kept its bar list");
+  FUZZ_CHECK(state.NewData == nullptr, "the add kept its bar");
   const std::string now = fuzz::ReadBytes(path);
   if (!Added(outcome)) {
     FUZZ_CHECK(now == old, "a refused bar changed the market file");

@@ -3,9 +3,9 @@
 // MarketName of the data directory and writes the file again.
 //
 // The file is read with reads of at most 79 characters. The reads before the last 60 (the
-// head) are held unchanged; the rest (the window) is parsed into the DataList chain from
-// DataHead, up to the first line that is not a bar; that line and all after it are kept
-// unchanged too and written after the bars. The new file is written to a temporary file in the
+// head) are held unchanged; the rest (the window) is parsed into a chain of bars, up to the
+// first line that is not a bar; that line and all after it are kept unchanged too and written
+// after the bars. The new file is written to a temporary file in the
 // data directory, synced and renamed over the old one, so that a failure at any step leaves the
 // market file exactly as it was. A file that the rewrite could not reproduce (a NUL byte, data
 // after a Ctrl-Z) is refused and left alone.
@@ -28,6 +28,7 @@ enum class AddOutcome {
   ImproperName,  // "Improper file name."
   BeforeWindow,  // "New data not within 60 day window."
   Unreadable,    // the file holds what a rewrite would lose, or could not be read whole
+  Busy,          // another program kept the file locked for a read-merge-write of its own
   WriteFailed,   // the new file could not be written; the old one is unchanged
 };
 
@@ -56,6 +57,7 @@ bool ParseWindowLine(std::string_view text, DataList& bar);
 // One bar as the rewrite writes it, with its CR LF line end.
 std::string BarLine(const DataList& bar);
 
-// Merges NewData into the chain from DataHead, moving the cursors PrevData and CurrData as it
-// walks. NewData stays owned by the state, also when it is linked into the chain.
-AddOutcome MergeNewData(ProgramState& state);
+// Merges `bar` into the chain from `first` (`first` becomes `bar` when the chain is empty): the
+// bar of the same date takes its prices, or `bar` is linked in before the first later bar or
+// after the last. `bar` stays owned by the caller, also when it is linked into the chain.
+AddOutcome MergeBar(DataList*& first, DataList& bar);

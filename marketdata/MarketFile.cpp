@@ -68,28 +68,38 @@ bool StoresWhole(double value) {
   return std::isfinite(stored) && stored != 0.0f;
 }
 
+// The walk of the loading along the market list: the market in hand and the one before it.
+struct MarketWalk {
+  FileList* node = nullptr;
+  FileList* prev = nullptr;  // null while the market in hand is the first
+  void Next() {
+    prev = node;
+    node = node->next;
+  }
+};
+
 // Refuses a market: reported, then removed from the market list; the successor is next.
-void DropMarket(ProgramState& state, TWindow& owner, const char* message) {
+void DropMarket(ProgramState& state, MarketWalk& walk, TWindow& owner, const char* message) {
   owner.ShowRefusal(message);
-  FileList* successor = state.CurrNode->next;
-  if (state.CurrNode == state.Head)
+  FileList* successor = walk.node->next;
+  if (walk.node == state.Head)
     state.Head = successor;
   else
-    state.Prev->next = successor;
+    walk.prev->next = successor;
   // The node stays in the market list's pool, which frees it with the list.
-  state.CurrNode->next = nullptr;
-  state.CurrNode = successor;
+  walk.node->next = nullptr;
+  walk.node = successor;
 }
 
 // The record of the market in hand, appended to the analysis list.
-AnalData* NewRecord(ProgramState& state) {
+AnalData* NewRecord(ProgramState& state, const MarketWalk& walk) {
   AnalData* record = state.NewAnalRecord();
   record->next = nullptr;
-  if (state.CurrNode == state.Head)
+  if (walk.node == state.Head)
     state.HeadFile = record;
   else
     state.CurrFile->next = record;
-  const std::string& fileName = state.CurrNode->FileName;
+  const std::string& fileName = walk.node->FileName;
   record->name = fileName.substr(0, fileName.find('.'));
   return record;
 }
@@ -137,9 +147,10 @@ bool EnterDataDirectory(const ProgramState& state) {
 }
 
 // Loads the market in hand; false when it was refused (and removed).
-bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, MarketLoadWay way, LoadedRecordStep then) {
-  if (!EnterDataDirectory(state) || !reader.Open(state.CurrNode->FileName)) {
-    DropMarket(state, owner, "File name not found.");
+bool LoadMarket(ProgramState& state, MarketWalk& walk, TWindow& owner, DosTextReader& reader, MarketLoadWay way,
+                LoadedRecordStep then) {
+  if (!EnterDataDirectory(state) || !reader.Open(walk.node->FileName)) {
+    DropMarket(state, walk, owner, "File name not found.");
     return false;
   }
   std::int64_t reads = 0;
@@ -149,11 +160,11 @@ bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, Mark
     SeekWindowPlain(reader, reads);
   if (reads < kMinMarketReads) {
     reader.Close();
-    DropMarket(state, owner, "Insufficient data in file.");
+    DropMarket(state, walk, owner, "Insufficient data in file.");
     return false;
   }
   const std::int64_t rowLimit = std::min<std::int64_t>(reads, kMaxDataRows);
-  state.CurrFile = NewRecord(state);
+  state.CurrFile = NewRecord(state, walk);
   LoadRows(reader, rowLimit, *state.CurrFile);
   reader.Close();
   if (then != nullptr) then(*state.CurrFile);
@@ -179,17 +190,17 @@ void ReadWindow(DosTextReader& reader, const std::string& path, LoadedRecordStep
 }
 
 // The market in hand from its reading: the same messages, list and record as LoadMarket.
-bool TakeMarket(ProgramState& state, TWindow& owner, const WindowRead& read) {
+bool TakeMarket(ProgramState& state, MarketWalk& walk, TWindow& owner, const WindowRead& read) {
   EnterDirectory(state.PathBoxData.inputLineData);
   if (!read.opened) {
-    DropMarket(state, owner, "File name not found.");
+    DropMarket(state, walk, owner, "File name not found.");
     return false;
   }
   if (read.reads < kMinMarketReads) {
-    DropMarket(state, owner, "Insufficient data in file.");
+    DropMarket(state, walk, owner, "Insufficient data in file.");
     return false;
   }
-  state.CurrFile = NewRecord(state);
+  state.CurrFile = NewRecord(state, walk);
   std::memcpy(state.CurrFile->Market_Info, read.rows.Market_Info, sizeof read.rows.Market_Info);
   return true;
 }
@@ -207,7 +218,8 @@ constexpr std::size_t kMarketsPerBatch = 256;
 
 // The loading with the files read by worker threads, a batch ahead of the calling thread,
 // which alone shows the messages and builds the lists, market by market in order.
-void LoadMarketFilesAhead(ProgramState& state, TWindow& owner, unsigned threads, LoadedRecordStep then) {
+void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, TWindow& owner, unsigned threads,
+                          LoadedRecordStep then) {
   EnterDirectory(state.PathBoxData.inputLineData);
   const std::string here = CurrentDirectory();
   std::vector<std::string> paths;
@@ -226,9 +238,7 @@ void LoadMarketFilesAhead(ProgramState& state, TWindow& owner, unsigned threads,
   auto take = [&](std::size_t n) {
     const std::size_t count = std::min(kMarketsPerBatch, paths.size() - n * kMarketsPerBatch);
     for (std::size_t i = 0; i < count; ++i) {
-      if (!TakeMarket(state, owner, reads[n][i])) continue;
-      state.Prev = state.CurrNode;
-      state.CurrNode = state.CurrNode->next;
+      if (TakeMarket(state, walk, owner, reads[n][i])) walk.Next();
     }
     reads[n].reset();
   };
@@ -289,16 +299,12 @@ bool StoreMarketRead(std::string_view text, float* row) {
 }
 
 void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way, unsigned threads, LoadedRecordStep then) {
-  state.Prev = nullptr;
   state.CurrFile = nullptr;
-  state.CurrNode = state.Head;
+  MarketWalk walk{state.Head};
   if (threads == 0) threads = UsableCores();
   if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state))
-    return LoadMarketFilesAhead(state, owner, threads, then);
+    return LoadMarketFilesAhead(state, walk, owner, threads, then);
   DosTextReader reader;
-  while (state.CurrNode != nullptr) {
-    if (!LoadMarket(state, owner, reader, way, then)) continue;
-    state.Prev = state.CurrNode;
-    state.CurrNode = state.CurrNode->next;
-  }
+  while (walk.node != nullptr)
+    if (LoadMarket(state, walk, owner, reader, way, then)) walk.Next();
 }

@@ -13,6 +13,7 @@ int AddBarCommand(const Args& args);
 int TrainCommand(const Args& args);
 int ImportCsvCommand(const Args& args);
 int SampleCommand(const Args& args);
+int BacktestCommand(const Args& args);
 
 // The exit statuses.
 constexpr int kExitOk = 0;
@@ -21,3 +22,7 @@ constexpr int kExitUsage = 2;
 
 // Dispatches argv (without the program name) to a subcommand.
 int CliMain(const Args& args);
+// CliMain as the process runs it: an allocation failure or a file system error stops the
+// command with a message, and the exit status is 1 when standard output did not take every
+// byte of the results.
+int CliProcessMain(const Args& args);
