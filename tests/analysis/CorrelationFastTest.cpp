@@ -178,12 +178,17 @@ TEST(CorrelationFast, RandomListsGiveThePlainList) {
   }
 }
 
-// The baseline run of these tests (ORVANT_SIMD=baseline, see tests/CMakeLists.txt) does hold
-// the widest lanes to the baseline.
-TEST(CorrelationFast, TheEnvironmentCanHoldTheLanesToTheBaseline) {
+// The widest lanes are the processor's, unless the environment holds them to the baseline, as
+// the second run of these tests does (ORVANT_SIMD=baseline, see tests/CMakeLists.txt).
+TEST(CorrelationFast, TheWidestLanesAreTheProcessorsUnlessHeldToTheBaseline) {
   const char* simd = std::getenv("ORVANT_SIMD");
-  if (simd == nullptr || std::string(simd) != "baseline") GTEST_SKIP() << "ORVANT_SIMD=baseline is not set";
-  EXPECT_EQ(WidestLanes(), PairLanes::Baseline);
+  const bool held = simd != nullptr && std::string(simd) == "baseline";
+#if defined(__x86_64__)
+  const bool avx2 = __builtin_cpu_supports("avx2");
+#else
+  const bool avx2 = false;
+#endif
+  EXPECT_EQ(WidestLanes(), !held && avx2 ? PairLanes::Widest : PairLanes::Baseline);
 }
 
 }  // namespace
