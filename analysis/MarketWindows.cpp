@@ -1,8 +1,5 @@
 #include "analysis/MarketWindows.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "analysis/Indicators.h"
 #include "base/DosTextReader.h"
 #include "marketdata/MarketFile.h"
@@ -11,13 +8,19 @@ bool ReadMarketReads(const std::string& path, std::vector<MarketRead>& reads, st
   reads.clear();
   DosTextReader reader;
   if (!reader.Open(path)) {
-    if (error != nullptr) *error = "cannot open " + path + ": " + std::strerror(errno);
+    if (error != nullptr) *error = "cannot open " + path + ": " + reader.OpenFailure();
     return false;
   }
   for (;;) {
     const std::string_view text = reader.Read(kMarketReadChars);
     // The read that meets the end of the file is never loaded, in whatever cut.
     if (reader.Eof()) break;
+    if (reads.size() == kMostMarketReads) {
+      if (error != nullptr)
+        *error = path + " has more than " + std::to_string(kMostMarketReads) + " lines, more than are read";
+      reads.clear();
+      return false;
+    }
     MarketRead read;
     const std::string_view raw = reader.LastReadRaw();
     read.endsLine = !raw.empty() && raw.back() == '\n';

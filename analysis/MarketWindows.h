@@ -16,8 +16,13 @@ struct MarketRead {
   float row[kMatrixCols] = {};
 };
 
+// A market file of more lines than this (four thousand years of daily bars) is refused, so that
+// no file can make a reader of every window hold more than some hundred megabytes.
+constexpr std::size_t kMostMarketReads = 1'000'000;
+
 // Every read of the file at `path` up to the one that meets its end (which no cut ever
-// loads). False with the reason in `error` when the file cannot be opened.
+// loads). False with the reason in `error` when the file cannot be opened or has more than
+// kMostMarketReads lines.
 bool ReadMarketReads(const std::string& path, std::vector<MarketRead>& reads, std::string* error);
 
 // The reads after which the file, cut right after that read's line, loads a whole window: the

@@ -14,9 +14,9 @@ namespace {
 
 // The network file of the record in hand: its name up to the first "." and ".NET".
 void NameNetworkFile(ProgramState& state, NetworkStore& store) {
-  state.Temp_Path = state.CurrFile->name;
-  state.Temp_Path.erase(std::min(state.Temp_Path.find('.'), state.Temp_Path.size()));
-  store.WeightsFile = state.Temp_Path + ".NET";
+  std::string name = state.CurrFile->name;
+  name.erase(std::min(name.find('.'), name.size()));
+  store.WeightsFile = name + ".NET";
   store.MinMaxFile = store.WeightsFile;
 }
 
@@ -35,21 +35,16 @@ void EvaluateMarkets(ProgramState& state, NetworkStore& store, TWindow& owner) {
 }  // namespace
 
 bool RunNeuralNets(ProgramState& state, TWindow& owner) {
-  NetworkStore store;  // released on every path, by DeallocateNetwork at the latest on return
-  store.NumberOfNeurons[0] = kNetInputs;
-  store.NumberOfNeurons[1] = kNetHidden;
-  store.NumberOfNeurons[2] = kNetOutputs;
+  NetworkStore store;  // goes on every path out of the command
   state.NetMarker = 1;
   state.CurrFile = state.HeadFile;
   if (state.CurrFile == nullptr) {
-    ExitProgram(owner, "You must pre-process first.");
-    DeallocateNetwork(store);
+    owner.ShowRefusal("You must pre-process first.");
     return false;
   }
   {
     WaitCursor wait(owner.GetPlatform());
     EvaluateMarkets(state, store, owner);
-    DeallocateNetwork(store);
     EnterDirectory(state.Base_Path);
   }
   return state.problem == 0;

@@ -40,10 +40,14 @@ struct ProgramState {
   int count = 0;
 
   // Paths.
+  // The paths file's name: read by the main window at start-up and by Save Paths, which writes it.
   std::string PathFile = "ORVNT15.PTH";
+  // The data, output and neural-net directories: set at start-up (paths file, or orvant-cli's
+  // options) and by the three path pickers; read by every command that opens a file, Save Paths.
   PathsData PathBoxData;
+  // The base directory: set at start-up and by Change Current Directory; every command that
+  // enters another directory comes back to it.
   std::string Base_Path;
-  std::string Temp_Path;
 
   // Report parameters; 16-bit on purpose: the parameter keypad shows their wrap-around.
   std::int16_t sideup = 65;
@@ -66,7 +70,6 @@ struct ProgramState {
   float base = 0;
   float pixy = 0;
   std::string ylabel;
-  std::string Old_Path;
 
   // List creation: a new node, appended by the caller.
   FileList* NewFileNode() { return FileNodes.New(); }

@@ -1,5 +1,6 @@
 #include "marketdata/DailyEntry.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "base/CNumbers.h"
 #include "base/DosTextReader.h"
+#include "base/FileLock.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/SafeWrite.h"
@@ -100,18 +102,24 @@ class AddOperation {
 
  private:
   AddOutcome MergeIntoFile();
+  // The refusal is shown when the operation ends, when the file is no longer locked: a message
+  // box waits for the user, and a second writer must not wait for it.
   AddOutcome Refuse(AddOutcome outcome, const std::string& text) {
-    owner_.ShowRefusal(text);
+    refusal_ = text;
     return outcome;
   }
 
   ProgramState& state_;
   TWindow& owner_;
   MarketFileText file_;
+  std::string refusal_;
 };
 
 AddOutcome AddOperation::Run() {
-  if (!HasName(state_.MarketName)) return Refuse(AddOutcome::NoMarket, "No market selected.");
+  if (!HasName(state_.MarketName)) {
+    owner_.ShowRefusal("No market selected.");
+    return AddOutcome::NoMarket;
+  }
   if (!state_.NewData) return AddOutcome::NoBar;
   const std::string& dataPath = state_.PathBoxData.inputLineData;
   // A data directory that cannot be entered must not let a file of the same name elsewhere be
@@ -119,16 +127,24 @@ AddOutcome AddOperation::Run() {
   const bool dataDirectory = dataPath.empty() || EnterDirectory(dataPath);
   const AddOutcome outcome = dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, "Improper file name.");
   EnterDirectory(state_.Base_Path);
+  if (!refusal_.empty()) owner_.ShowRefusal(refusal_);
   return outcome;
 }
 
 AddOutcome AddOperation::MergeIntoFile() {
   const std::string& name = state_.MarketName;
+  // One writer at a time, from the read to the rename: a second add waits for the first and then
+  // merges into the file the first one wrote.
+  WriterLock lock;
+  const LockOutcome locked = lock.Acquire(name);
+  if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, BeingChangedMessage(name));
   DosTextReader reader;
-  if (!reader.Open(name)) return Refuse(AddOutcome::ImproperName, "Improper file name.");
-  std::error_code ec;
-  const std::uint64_t size = std::filesystem::file_size(name, ec);
-  const ReadResult read = ec ? ReadResult::Incomplete : ReadMarketFile(reader, size, file_);
+  if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
+    return Refuse(AddOutcome::ImproperName, "Improper file name.");
+  struct stat info {};
+  const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
+  const ReadResult read =
+      sized ? ReadMarketFile(reader, static_cast<std::uint64_t>(info.st_size), file_) : ReadResult::Incomplete;
   reader.Close();
   switch (read) {
     case ReadResult::Ok:

@@ -28,6 +28,7 @@ enum class AddOutcome {
   ImproperName,  // "Improper file name."
   BeforeWindow,  // "New data not within 60 day window."
   Unreadable,    // the file holds what a rewrite would lose, or could not be read whole
+  Busy,          // another program kept the file locked for a read-merge-write of its own
   WriteFailed,   // the new file could not be written; the old one is unchanged
 };
 
