@@ -147,7 +147,7 @@ void TMainWindow::PREPROCESSDATA() {
     ShowRefusal("No markets selected.");
     return;
   }
-  if (state.HeadFile != nullptr) CleanUp2();
+  if (state.HeadFile != nullptr) CleanUp2(state);
   {
     WaitCursor wait(GetPlatform());
     LoadMarketFiles(state, *this);
@@ -167,7 +167,7 @@ void TMainWindow::CORRELATE() {
     ShowRefusal("You must select more than one market.");
     return;
   }
-  if (state.HeadLine != nullptr) CleanUp3();
+  if (state.HeadLine != nullptr) CleanUp3(state);
   {
     WaitCursor wait(GetPlatform());
     CorrelateMarkets(state);
@@ -201,10 +201,7 @@ void TMainWindow::GRAPHS() {
   GetPlatform().ExecDialog(dialog);
 }
 
-// --- Lists and menu events ---
-
-void TMainWindow::CleanUp2() { ::CleanUp2(State()); }
-void TMainWindow::CleanUp3() { ::CleanUp3(State()); }
+// --- Menu events ---
 
 void TMainWindow::SelectionConfirmed() {
   for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id) Gray(id);

@@ -44,9 +44,6 @@ class TMainWindow : public TFrameWindow {
   void CORRELATION();
   void GRAPHS();
 
-  void CleanUp2();
-  void CleanUp3();
-
   // The four menu events.
   void SelectionConfirmed();
   void PreprocessingComplete();
