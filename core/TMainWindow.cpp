@@ -86,7 +86,7 @@ void TMainWindow::ABOUT() {
 }
 
 void TMainWindow::REPORTPARAMETERS() {
-  ReportParametersDialog dialog(this, "DIA_17");
+  ReportParametersDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
@@ -187,17 +187,17 @@ void TMainWindow::RUNNEURALNETS() {
 // --- Reports ---
 
 void TMainWindow::BASICREPORT() {
-  BasicReportPickerDialog dialog(this, "DIA_12");
+  BasicReportPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::CORRELATION() {
-  CorrelationPickerDialog dialog(this, "DIA_14");
+  CorrelationPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::GRAPHS() {
-  GraphMarketPickerDialog dialog(this, "DIA_8");
+  GraphMarketPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
