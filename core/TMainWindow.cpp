@@ -22,6 +22,7 @@
 #include "reports/CorrelationPickerDialog.h"
 #include "reports/GraphMarketPickerDialog.h"
 #include "reports/ReportParametersDialog.h"
+#include "reports/VerdictHistoryDialog.h"
 
 TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string title, StartUp startUp)
     : TFrameWindow(state, platform, std::move(title)) {
@@ -68,6 +69,7 @@ void TMainWindow::Command(int id) {
       {CM_BASICREPORT, &TMainWindow::BASICREPORT},
       {CM_CORRELATION, &TMainWindow::CORRELATION},
       {CM_GRAPHS, &TMainWindow::GRAPHS},
+      {CM_VERDICTHISTORY, &TMainWindow::VERDICTHISTORY},
   };
   const auto command = table.find(id);
   // A grayed item cannot be chosen; a backend that still reports one is ignored.
@@ -200,6 +202,8 @@ void TMainWindow::GRAPHS() {
   GraphMarketPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
+
+void TMainWindow::VERDICTHISTORY() { ShowVerdictHistory(*this); }
 
 // --- Menu events ---
 

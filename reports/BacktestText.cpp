@@ -85,3 +85,22 @@ std::string MethodLine(int horizon) {
       "after the Holm correction over the verdicts tested (family-wise 5%%).",
       horizon, BlockLength(horizon), kBootstrapResamples, static_cast<unsigned long long>(kBootstrapSeed));
 }
+
+std::string CompactHeading() {
+  return Padded("Verdict", kVerdictWidth) + RightAligned("Days", kDaysWidth) + "  " +
+         Padded("Close rose", kFigureWidth) + Padded("Mean |move| %", kFigureWidth - 4) + "Finding";
+}
+
+std::vector<std::string> CompactRows(const BacktestSummary& summary) {
+  std::vector<std::string> lines;
+  for (const VerdictRow& row : summary.verdicts) {
+    std::string finding = FindingText(row);
+    finding = finding.substr(0, finding.find(" ("));
+    std::string line = Padded(row.Name(), kVerdictWidth) + RightAligned(std::to_string(row.days), kDaysWidth) + "  " +
+                       Padded(ShareText(row.shareRising), kFigureWidth) +
+                       Padded(SizeText(row.meanAbsMove), kFigureWidth - 4) + finding;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}

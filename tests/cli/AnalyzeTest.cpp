@@ -225,6 +225,13 @@ TEST(Analyze, UsageErrorsComputeAndWriteNothing) {
     EXPECT_FALSE(fs::exists(json)) << args;
     EXPECT_TRUE(fs::is_empty(ws.out.path())) << args;
   }
+  // An unknown parameter is told with the names there are.
+  std::string err;
+  test::RunCommand(std::string(ORVANT_CLI) + " analyze" + good + " --param colour=3 GOLD.DAT", nullptr, &err);
+  EXPECT_NE(err.find("unknown report parameter in --param colour=3 (known: sideup, sidedwn, neutup, neutdn, strstd, "
+                     "ststd, stopstd)\n"),
+            std::string::npos)
+      << err;
 }
 
 // Two files of one market name, and a market file that its own or another's report would replace.
