@@ -19,6 +19,8 @@ std::string SkillLine(const BacktestSummary& summary);
 // finding in short.
 std::string CompactHeading();
 std::vector<std::string> CompactRows(const BacktestSummary& summary);
+std::string CompactStopLine(const BacktestSummary& summary);
+std::string CompactNeuralLine(const BacktestSummary& summary);
 // How the intervals and the tests were made.
 std::string MethodLine(int horizon);
 

@@ -109,15 +109,15 @@ void ShowVerdictHistory(TWindow& owner) {
 
 const DialogTemplate& VerdictHistoryTemplate() {
   static const DialogTemplate dialog = [] {
-    DialogTemplate t{"VerdictHistory", "Verdict History", 0, 0, 560, 262, {}};
+    DialogTemplate t{"VerdictHistory", "Verdict History", 0, 0, 590, 298, {}};
     t.Add(kNoId, ControlKind::Text, "Markets:", 4, 4, 80, 8);
-    t.Add(Control::Scopes, ControlKind::ListBox, "", 4, 14, 84, 64);
-    t.Add(kNoId, ControlKind::Text, "Picture of:", 4, 82, 80, 8);
-    t.Add(Control::Verdicts, ControlKind::ListBox, "", 4, 92, 84, 128);
-    t.Add(Control::Table, ControlKind::DrawingArea, "", 94, 4, 462, 118);
-    t.Add(Control::Picture, ControlKind::DrawingArea, "", 94, 126, 462, 94);
-    t.Add(Control::Method, ControlKind::Text, "", 4, 224, 500, 34);
-    t.Add(IDOK, ControlKind::DefPushButton, "OK", 512, 242, 44, 14);
+    t.Add(Control::Scopes, ControlKind::ListBox, "", 4, 14, 110, 56);
+    t.Add(kNoId, ControlKind::Text, "Picture of:", 4, 74, 80, 8);
+    t.Add(Control::Verdicts, ControlKind::ListBox, "", 4, 84, 110, 180);
+    t.Add(Control::Table, ControlKind::DrawingArea, "", 118, 4, 468, 160);
+    t.Add(Control::Picture, ControlKind::DrawingArea, "", 118, 168, 468, 96);
+    t.Add(Control::Method, ControlKind::Text, "", 4, 268, 530, 26);
+    t.Add(IDOK, ControlKind::DefPushButton, "OK", 542, 278, 44, 14);
     return t;
   }();
   return dialog;
@@ -162,7 +162,9 @@ void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
   surface.SetTextColor(kBlack);
   std::vector<std::string> lines = {CompactHeading()};
   for (const std::string& row : CompactRows(summary)) lines.push_back(row);
-  lines.push_back(StopLine(summary));
+  lines.push_back("");
+  lines.push_back(CompactStopLine(summary));
+  lines.push_back(CompactNeuralLine(summary));
   lines.push_back(SkillLine(summary));
   int y = 2;
   for (const std::string& line : lines) {
