@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/FiniteValues.h"
 #include "analysis/NetEvaluation.h"
 #include "analysis/NetStore.h"
 #include "analysis/ReportFile.h"
@@ -28,8 +29,14 @@ void EvaluateMarkets(ProgramState& state, NetworkStore& store, TWindow& owner) {
     if (state.problem != 0) break;
     RunNetwork(state, store);
     RunScale(state);
+    // Neural values that are not numbers are not written; the market leaves the lists below.
+    if (!AllFinite(*state.CurrFile)) {
+      owner.ShowRefusal(kValuesTooLarge);
+      continue;
+    }
     WriteFile(state, owner);  // a report that cannot be written is refused; the run goes on
   }
+  DropMarketsNotFinite(state);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "analysis/Correlation.h"
+#include "analysis/FiniteValues.h"
 #include "analysis/Indicators.h"
 #include "analysis/NeuralNets.h"
 #include "base/Paths.h"
@@ -153,6 +154,8 @@ void TMainWindow::PREPROCESSDATA() {
   {
     WaitCursor wait(GetPlatform());
     LoadMarketsWithIndicators(state, *this);
+    const std::vector<std::string> tooLarge = DropMarketsNotFinite(state);
+    for (std::size_t i = 0; i < tooLarge.size(); ++i) ShowRefusal(kValuesTooLarge);
   }
   PreprocessingComplete();
   ShowInformation("Pre-processing complete.");

@@ -156,6 +156,15 @@ ReadResult ReadMarketFile(DosTextReader& reader, std::uint64_t size, MarketFileT
   return ReadResult::Ok;
 }
 
+// The line of the bar that takes the new prices: where the merge's walk stops, at the first bar
+// not earlier than the new one, when that bar has its date (a file may hold a date twice, or
+// its dates out of order). Null when the merge would not replace a bar.
+const WindowLine* ReplacedLine(const MarketFileText& file, const DataList& added) {
+  for (const WindowLine& line : file.window)
+    if (line.bar != nullptr && line.bar->date >= added.date) return line.bar->date == added.date ? &line : nullptr;
+  return nullptr;
+}
+
 // The new file: the head and every window line as they were, but for the line of the bar that
 // took the new prices, and the new bar's line where the merge linked it.
 class NewContent {
@@ -166,9 +175,10 @@ class NewContent {
     const WindowLine* lastBar = nullptr;
     for (const WindowLine& line : file.window)
       if (line.bar != nullptr) lastBar = &line;
+    const WindowLine* replaced = merged == AddOutcome::Replaced ? ReplacedLine(file, added) : nullptr;
     for (const WindowLine& line : file.window) {
       if (merged == AddOutcome::Inserted && line.bar == added.next) Line(BarText(added));
-      if (merged == AddOutcome::Replaced && line.bar != nullptr && line.bar->date == added.date)
+      if (&line == replaced)
         Line(BarText(*line.bar) + line.extra);
       else
         Line(line.text, line.lineFeed);
@@ -195,13 +205,11 @@ class NewContent {
   bool open_ = false;  // the last line written has no line end yet
 };
 
-// The longest line a replaced bar with extra fields would get, beyond the limit.
+// Whether the line of the bar that would take the new prices, with its extra fields, would be
+// longer than one read holds.
 bool ReplacedLineTooLong(const MarketFileText& file, const DataList& added) {
-  for (const WindowLine& line : file.window)
-    if (line.bar != nullptr && line.bar->date == added.date &&
-        BarLine(added).size() - 2 + line.extra.size() > kLongestDailyLine)
-      return true;
-  return false;
+  const WindowLine* line = ReplacedLine(file, added);
+  return line != nullptr && BarLine(added).size() - 2 + line->extra.size() > kLongestDailyLine;
 }
 
 // One add: the bar list lives as long as the operation, and NewData is released at its end

@@ -159,6 +159,26 @@ TEST_F(AnalyzeReportTest, AMarketWhoseNetworkWasNotEvaluatedHasNoReport) {
   EXPECT_NE(err_.find("Could not find neural net files."), std::string::npos) << err_;
 }
 
+// A mistyped high of 1e18 overflows the squares of the deviations: the market is refused at
+// PreProcess Data and left out, and nothing infinite reaches a report, the JSON or a verdict.
+TEST_F(AnalyzeReportTest, AMarketWhoseIndicatorsAreNotFiniteIsLeftOut) {
+  std::string content = test::ReadFile(dir_ / "data/BB.DAT");
+  const std::size_t line = content.find("\r\n", content.size() - 700) + 2;  // a line of the window
+  const std::size_t high = content.find("    ", content.find("    ", line) + 4) + 4;
+  content.replace(high, content.find("    ", high) - high, "1000000000000000000");
+  test::WriteFile(dir_ / "data/BB.DAT", content);
+  ASSERT_EQ(Analyze("", {"AA.DAT", "BB.DAT", "CC.DAT"}, true), 1) << err_;
+  EXPECT_NE(err_.find("Values too large to analyse.\n"), std::string::npos) << err_;
+  const std::string json = test::ReadFile(dir_ / "run.json");
+  EXPECT_EQ(json.find("inf"), std::string::npos);
+  EXPECT_EQ(json.find("null"), std::string::npos);
+  const std::map<std::string, jsontest::Value> reports = Reports(Json());
+  EXPECT_EQ(reports.count("BB"), 0u);
+  EXPECT_EQ(reports.at("CC")["market"].text, "CC");
+  EXPECT_FALSE(fs::exists(dir_ / "out/BB.OUT"));
+  EXPECT_TRUE(fs::exists(dir_ / "out/CC.OUT"));
+}
+
 TEST_F(AnalyzeReportTest, AMarketWithTooFewRowsIsRefusedWithEmptyFields) {
   // 60 lines read, of which the loader keeps only the last 10: the report day is a warm-up row.
   std::string content;

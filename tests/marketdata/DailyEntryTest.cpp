@@ -245,6 +245,15 @@ TEST_F(DailyEntry, ExtraFieldsAreKept) {
   EXPECT_EQ(test::ReadFile(File("V.DAT")), before);
 }
 
+// A date held twice: the bar where the merge's walk stops takes the prices, the other line stays
+// as it was. (Found by the merge's fuzz harness.)
+TEST_F(DailyEntry, OfADateHeldTwiceTheFirstTakesThePrices) {
+  Write("D.DAT", "930601 1 2 0.5 1\r\n930602 1 2 0.5 1\r\n930602 3 4 2 3\r\n");
+  EXPECT_EQ(Add("D.DAT", Bar(930602, 5, 6, 4, 5)), AddOutcome::Replaced);
+  EXPECT_EQ(test::ReadFile(File("D.DAT")),
+            "930601 1 2 0.5 1\r\n930602    5.000000    6.000000    4.000000    5.000000\r\n930602 3 4 2 3\r\n");
+}
+
 // The new bar itself: a day of the calendar, prices above 0 within the bar, a line that fits.
 TEST_F(DailyEntry, ANewBarThatIsNotOneIsRefused) {
   const struct {

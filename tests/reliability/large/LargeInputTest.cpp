@@ -88,14 +88,11 @@ TEST_F(LargeInput, TheDailyEntryRewritesAMillionLinesKeepingEveryOne) {
   const std::string old = Bars(1000000, 1);
   test::WriteFile(base_ / "MILLION.DAT", old);
   state_.MarketName = "MILLION.DAT";
-  state_.NewData = std::make_unique<DataList>(DataList{2000000, 1, 2, 0.5f, 1.5f, nullptr});
+  // A day of the calendar after the last date, 1000000 (year 101, 1 January).
+  state_.NewData = std::make_unique<DataList>(DataList{1010101, 1, 2, 0.5f, 1.5f, nullptr});
   ASSERT_EQ(AddNewData(state_, owner_), AddOutcome::Appended);
-  const std::string now = test::ReadFile(base_ / "MILLION.DAT");
-  // The head (all but the window's 59 bars) is as it was; the window's bars are rewritten.
-  const std::size_t head = old.size() - 59 * std::string("999942 1 2 0.5 1.5\r\n").size();
-  EXPECT_EQ(now.compare(0, head, old, 0, head), 0);
-  EXPECT_EQ(now.substr(now.size() - 57), "2000000    1.000000    2.000000    0.500000    1.500000\r\n");
-  EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 1000001);
+  // Every line is as it was, and the new bar follows the last.
+  EXPECT_EQ(test::ReadFile(base_ / "MILLION.DAT"), old + "1010101    1.000000    2.000000    0.500000    1.500000\r\n");
 }
 
 // A million CSV rows, newest first as the download sites give them: sorted, and the last sixty
