@@ -222,6 +222,9 @@ class AddOperation {
   AddOperation& operator=(const AddOperation&) = delete;
 
   AddOutcome Run();
+  // Why the file was refused where the message does not say it ("Improper file name.", "New
+  // data not within 60 day window."); empty otherwise.
+  const std::string& Reason() const { return reason_; }
 
  private:
   AddOutcome MergeIntoFile();
@@ -236,6 +239,7 @@ class AddOperation {
   TWindow& owner_;
   MarketFileText file_;
   std::string refusal_;
+  std::string reason_;
 };
 
 AddOutcome AddOperation::Run() {
@@ -252,6 +256,7 @@ AddOutcome AddOperation::Run() {
   // A data directory that cannot be entered must not let a file of the same name elsewhere be
   // rewritten.
   const bool dataDirectory = dataPath.empty() || EnterDirectory(dataPath);
+  if (!dataDirectory) reason_ = "the data directory " + dataPath + " cannot be entered";
   const AddOutcome outcome = dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, "Improper file name.");
   EnterDirectory(state_.Base_Path);
   if (!refusal_.empty()) owner_.ShowRefusal(refusal_);
@@ -263,11 +268,14 @@ AddOutcome AddOperation::MergeIntoFile() {
   // One writer at a time, from the read to the rename: a second add waits for the first and then
   // merges into the file the first one wrote.
   WriterLock lock;
-  const LockOutcome locked = lock.Acquire(name);
+  std::string why;
+  const LockOutcome locked = lock.Acquire(name, kWriterWait, &why);
   if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, BeingChangedMessage(name));
   DosTextReader reader;
-  if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
+  if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor()))) {
+    reason_ = name + ": " + why;
     return Refuse(AddOutcome::ImproperName, "Improper file name.");
+  }
   struct stat info {};
   const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
   const ReadResult read =
@@ -301,7 +309,10 @@ AddOutcome AddOperation::MergeIntoFile() {
                   NewBarMessage("its line would be longer than " + std::to_string(kLongestDailyLine) + " characters"));
   DataList* bars = file_.bars.empty() ? nullptr : &file_.bars.front();
   const AddOutcome merged = MergeBar(bars, *state_.NewData);
-  if (merged == AddOutcome::BeforeWindow) return Refuse(merged, "New data not within 60 day window.");
+  if (merged == AddOutcome::BeforeWindow) {
+    reason_ = "the window of " + name + " begins at " + std::to_string(file_.bars.front().date);
+    return Refuse(merged, "New data not within 60 day window.");
+  }
   std::string error;
   // The rename of the replacement could also replace a file the user may not write: such a file
   // stays as it was, as it did when it was opened for writing.
@@ -374,8 +385,10 @@ AddOutcome MergeBar(DataList*& first, DataList& bar) {
   return AddOutcome::Inserted;
 }
 
-AddOutcome AddNewData(ProgramState& state, TWindow& owner) {
+AddOutcome AddNewData(ProgramState& state, TWindow& owner, std::string* reason) {
   WaitCursor wait(owner.GetPlatform());
   AddOperation operation(state, owner);
-  return operation.Run();
+  const AddOutcome outcome = operation.Run();
+  if (reason != nullptr) *reason = operation.Reason();
+  return outcome;
 }

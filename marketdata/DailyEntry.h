@@ -45,7 +45,10 @@ inline bool Added(AddOutcome outcome) {
 // The whole add operation after the keypad's OK: the wait cursor, the reading, the merge, the
 // rewrite, the refusal messages (owned by `owner`), the directories, and the release of the bar
 // list and NewData, whatever the outcome.
-AddOutcome AddNewData(ProgramState& state, TWindow& owner);
+// `reason`, when given, receives why the file was refused where the message of the desktop
+// program does not say it: the system's reason behind "Improper file name.", the first date of
+// the window behind "New data not within 60 day window."
+AddOutcome AddNewData(ProgramState& state, TWindow& owner, std::string* reason = nullptr);
 
 // --- The steps, for the tests. ---
 

@@ -117,8 +117,12 @@ int AddBarCommand(const Args& args) {
   state.MarketName = positional[0];
   state.NewData = std::move(bar);
   const unsigned long date = state.NewData->date;
-  const AddOutcome outcome = AddNewData(state, owner);
-  if (!Added(outcome)) return kExitRefused;
+  std::string reason;
+  const AddOutcome outcome = AddNewData(state, owner, &reason);
+  if (!Added(outcome)) {
+    if (!reason.empty()) std::fprintf(stderr, "orvant-cli add-bar: %s\n", reason.c_str());
+    return kExitRefused;
+  }
   std::printf("%s: %lu %s\n", positional[0].c_str(), date, Outcome(outcome));
   return kExitOk;
 }
