@@ -7,7 +7,6 @@
 #include "base/DosTextReader.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -25,14 +24,15 @@ bool ReadLine(DosTextReader& reader, NetworkStore& store) {
   return true;
 }
 
-// All seventeen lines, or false when the file is unreadable.
-bool ReadAllLines(DosTextReader& reader, NetworkStore& store, NetworkValues& values) {
+// All seventeen lines: 0, or the number of the line that cannot be read (missing, too long, or
+// with too few values).
+int ReadAllLines(DosTextReader& reader, NetworkStore& store, NetworkValues& values) {
   for (int line = 1; line <= kNetFileLines; ++line) {
-    if (!ReadLine(reader, store)) return false;
+    if (!ReadLine(reader, store)) return line;
     const NetFileLine cells = LineOf(values, line);
-    if (ReadNetValues(store.Buffer2, cells.values, cells.count) < cells.count) return false;
+    if (ReadNetValues(store.Buffer2, cells.values, cells.count) < cells.count) return line;
   }
-  return true;
+  return 0;
 }
 
 void StoreValues(const NetworkValues& values, NetworkStore& store) {
@@ -63,22 +63,21 @@ NetworkStore::NetworkStore() {
 
 NetworkStore::~NetworkStore() { DeallocateNetwork(*this); }
 
-void ReadNetsData(ProgramState& state, NetworkStore& store, TWindow& owner) {
+Problems ReadNetsData(ProgramState& state, NetworkStore& store) {
   const std::string& nets = state.PathBoxData.netsLineData;
   // A neural-net directory that cannot be entered must not let a network file of the same name
   // in another directory be taken for the market's.
   const bool entered = nets.empty() || EnterDirectory(nets);
   DosTextReader reader;
+  if (!entered || !reader.Open(store.MinMaxFile)) return {Problem(ProblemKind::NetFileUnreadable, store.MinMaxFile)};
   NetworkValues values;
   // A file that cannot be read whole is handled as a missing one: its values are not used.
-  if (!entered || !reader.Open(store.MinMaxFile) || !ReadAllLines(reader, store, values)) {
-    ExitProgram(owner, "Could not find neural net files.");
-    state.problem = 1;
-    return;
-  }
+  if (const int line = ReadAllLines(reader, store, values); line != 0)
+    return {Problem(ProblemKind::NetFileUnreadable, store.MinMaxFile, "", line)};
   reader.Close();
   StoreValues(values, store);
   EnterDirectory(state.Base_Path);
+  return {};
 }
 
 void FreeWeights(NetworkStore& store, int layer, int neurons) {
@@ -95,5 +94,3 @@ void DeallocateNetwork(NetworkStore& store) {
   }
   for (int i = 0; i < store.NumberOfLayers; ++i) store.Vectors[i].reset();
 }
-
-void ExitProgram(TWindow& owner, std::string_view errormessage) { owner.ShowRefusal(errormessage); }

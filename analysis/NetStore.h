@@ -4,10 +4,10 @@
 // one market's file into it after the other, and releases it before it returns.
 #include <memory>
 #include <string>
-#include <string_view>
+
+#include "base/Problem.h"
 
 struct ProgramState;
-class TWindow;
 
 // The shape of every network: nine inputs, ten hidden neurons, one output neuron.
 constexpr int kNetInputs = 9;
@@ -39,15 +39,13 @@ struct NetworkStore {
 
 // Fills the store from the network file named in MinMaxFile, in the neural-net directory. A
 // file that is missing or unreadable (a value line with too few values, fewer than 17 lines, a
-// line longer than 118 characters) shows "Could not find neural net files.", sets `problem` to 1
-// and changes no value of the store. On success the base directory is current again.
-void ReadNetsData(ProgramState& state, NetworkStore& store, TWindow& owner);
+// line longer than 118 characters) changes no value of the store and gives its problem,
+// NetFileUnreadable with the file's name and the line that could not be read (0 when the file
+// could not be opened). On success no problem, and the base directory is current again.
+Problems ReadNetsData(ProgramState& state, NetworkStore& store);
 
 // Releases rows 0 .. neurons - 1 of Weights[layer], then the row table itself.
 void FreeWeights(NetworkStore& store, int layer, int neurons);
 
 // Releases the whole store: the weights layer by layer, then the bounds, then the vectors.
 void DeallocateNetwork(NetworkStore& store);
-
-// Shows `errormessage` as a refusal owned by `owner`; despite its name the program goes on.
-void ExitProgram(TWindow& owner, std::string_view errormessage);

@@ -16,6 +16,7 @@
 #include "base/SafeWrite.h"
 #include "base/SeededRandom.h"
 #include "marketdata/MarketFile.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -259,9 +260,10 @@ bool ReadBack(const std::string& netsDir, const std::string& netFile, NetworkSto
   state.Base_Path = CurrentDirectory();
   state.PathBoxData.netsLineData = netsDir;
   store.WeightsFile = store.MinMaxFile = netFile;
-  ReadNetsData(state, store, owner);
+  const Problems problems = ReadNetsData(state, store);
   EnterDirectory(state.Base_Path);  // a failed read leaves the nets directory current
-  return state.problem == 0;
+  owner.ShowProblems(problems);
+  return problems.empty();
 }
 
 }  // namespace

@@ -45,7 +45,6 @@ struct ProgramState {
 
   // Flags and hand-off values.
   int NetMarker = 0;
-  int problem = 0;
   DataFileEditor* PDlg = nullptr;
   std::string MarketName;
   int marker1 = 0;

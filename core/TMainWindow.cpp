@@ -147,11 +147,13 @@ void TMainWindow::PREPROCESSDATA() {
     return;
   }
   if (state.HeadFile != nullptr) CleanUp2();
+  Problems problems;
   {
     WaitCursor wait(GetPlatform());
-    LoadMarketFiles(state, *this);
+    problems = LoadMarketFiles(state);
     ComputeIndicators(state);
   }
+  ShowProblems(problems);
   PreprocessingComplete();
   ShowInformation("Pre-processing complete.");
 }
@@ -176,11 +178,11 @@ void TMainWindow::CORRELATE() {
 }
 
 void TMainWindow::RUNNEURALNETS() {
-  if (RunNeuralNets(State(), *this)) {
-    NeuralNetsFinished();
-    ShowInformation("Neural Nets Finished.");
-  }
-  State().problem = 0;
+  const NeuralNetsRun run = RunNeuralNets(State(), GetPlatform());
+  ShowProblems(run.problems);
+  if (!run.finished) return;
+  NeuralNetsFinished();
+  ShowInformation("Neural Nets Finished.");
 }
 
 // --- Reports ---

@@ -15,7 +15,6 @@
 #include "base/SafeWrite.h"
 #include "marketdata/DailyNumbers.h"
 #include "platform/Platform.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ std::string NewContent(const MarketFileText& file, const DataList* first) {
 // NewData are released at its end whatever the outcome.
 class AddOperation {
  public:
-  AddOperation(ProgramState& state, TWindow& owner) : state_(state), owner_(owner) {}
+  explicit AddOperation(ProgramState& state) : state_(state) {}
   ~AddOperation() {
     state_.DataHead = state_.CurrData = state_.PrevData = nullptr;
     state_.NewData.reset();
@@ -100,27 +99,33 @@ class AddOperation {
   AddOperation& operator=(const AddOperation&) = delete;
 
   AddOutcome Run();
+  const Problems& Refusals() const { return problems_; }
 
  private:
   AddOutcome MergeIntoFile();
-  AddOutcome Refuse(AddOutcome outcome, const std::string& text) {
-    owner_.ShowRefusal(text);
+  AddOutcome Refuse(AddOutcome outcome, Problem problem) {
+    problems_.push_back(std::move(problem));
     return outcome;
+  }
+  // A refusal about the market file.
+  AddOutcome Refuse(AddOutcome outcome, ProblemKind kind, std::string detail = "") {
+    return Refuse(outcome, Problem(kind, state_.MarketName, std::move(detail)));
   }
 
   ProgramState& state_;
-  TWindow& owner_;
   MarketFileText file_;
+  Problems problems_;
 };
 
 AddOutcome AddOperation::Run() {
-  if (!HasName(state_.MarketName)) return Refuse(AddOutcome::NoMarket, "No market selected.");
+  if (!HasName(state_.MarketName)) return Refuse(AddOutcome::NoMarket, Problem(ProblemKind::NoMarketSelected));
   if (!state_.NewData) return AddOutcome::NoBar;
   const std::string& dataPath = state_.PathBoxData.inputLineData;
   // A data directory that cannot be entered must not let a file of the same name elsewhere be
   // rewritten.
   const bool dataDirectory = dataPath.empty() || EnterDirectory(dataPath);
-  const AddOutcome outcome = dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, "Improper file name.");
+  const AddOutcome outcome =
+      dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName);
   EnterDirectory(state_.Base_Path);
   return outcome;
 }
@@ -128,7 +133,7 @@ AddOutcome AddOperation::Run() {
 AddOutcome AddOperation::MergeIntoFile() {
   const std::string& name = state_.MarketName;
   DosTextReader reader;
-  if (!reader.Open(name)) return Refuse(AddOutcome::ImproperName, "Improper file name.");
+  if (!reader.Open(name)) return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName);
   std::error_code ec;
   const std::uint64_t size = std::filesystem::file_size(name, ec);
   const ReadResult read = ec ? ReadResult::Incomplete : ReadMarketFile(reader, size, file_);
@@ -137,17 +142,15 @@ AddOutcome AddOperation::MergeIntoFile() {
     case ReadResult::Ok:
       break;
     case ReadResult::HasNul:
-      return Refuse(AddOutcome::Unreadable, "Market file " + name + " contains a NUL byte; it was not changed.");
+      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketHoldsNul);
     case ReadResult::DataAfterCtrlZ:
-      return Refuse(AddOutcome::Unreadable,
-                    "Market file " + name + " holds data after an end-of-file mark (Ctrl-Z); it was not changed.");
+      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketDataAfterEnd);
     case ReadResult::Incomplete:
-      return Refuse(AddOutcome::Unreadable,
-                    "Market file " + name + " could not be read completely; it was not changed.");
+      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketReadCut);
   }
   state_.DataHead = file_.bars.empty() ? nullptr : &file_.bars.front();
   const AddOutcome merged = MergeNewData(state_);
-  if (merged == AddOutcome::BeforeWindow) return Refuse(merged, "New data not within 60 day window.");
+  if (merged == AddOutcome::BeforeWindow) return Refuse(merged, ProblemKind::BeforeWindow);
   std::string error;
   // The rename of the replacement could also replace a file the user may not write: such a file
   // stays as it was, as it did when it was opened for writing.
@@ -155,8 +158,7 @@ AddOutcome AddOperation::MergeIntoFile() {
     error = std::strerror(errno);
   else if (ReplaceFile(name, NewContent(file_, state_.DataHead), SyncPolicy::Synced, &error))
     return merged;
-  return Refuse(AddOutcome::WriteFailed,
-                "Could not write market file " + name + ": " + error + ". The file was not changed.");
+  return Refuse(AddOutcome::WriteFailed, ProblemKind::MarketNotWritten, error);
 }
 
 }  // namespace
@@ -217,8 +219,9 @@ AddOutcome MergeNewData(ProgramState& state) {
   return AddOutcome::Inserted;
 }
 
-AddOutcome AddNewData(ProgramState& state, TWindow& owner) {
-  WaitCursor wait(owner.GetPlatform());
-  AddOperation operation(state, owner);
-  return operation.Run();
+AddResult AddNewData(ProgramState& state, Platform& platform) {
+  WaitCursor wait(platform);
+  AddOperation operation(state);
+  const AddOutcome outcome = operation.Run();
+  return {outcome, operation.Refusals()};
 }

@@ -72,7 +72,7 @@ void DailyMarketPickerDialog::RTDIA_9113() {
   DailyBarDialog keypad(this, "DIA_10");
   if (GetPlatform().ExecDialog(keypad) != IDOK) return;
   FirstState();
-  AddNewData(State(), *this);
+  ShowProblems(AddNewData(State(), GetPlatform()).problems);
 }
 
 void DailyMarketPickerDialog::Cancel() {

@@ -12,7 +12,6 @@
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/WorkAhead.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -68,9 +67,9 @@ bool StoresWhole(double value) {
   return std::isfinite(stored) && stored != 0.0f;
 }
 
-// Refuses a market: reported, then removed from the market list; the successor is next.
-void DropMarket(ProgramState& state, TWindow& owner, const char* message) {
-  owner.ShowRefusal(message);
+// Refuses a market: its problem is noted, then it leaves the market list; the successor is next.
+void DropMarket(ProgramState& state, Problems& problems, ProblemKind kind) {
+  problems.emplace_back(kind, state.CurrNode->FileName);
   FileList* successor = state.CurrNode->next;
   if (state.CurrNode == state.Head)
     state.Head = successor;
@@ -137,9 +136,9 @@ bool EnterDataDirectory(const ProgramState& state) {
 }
 
 // Loads the market in hand; false when it was refused (and removed).
-bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, MarketLoadWay way) {
+bool LoadMarket(ProgramState& state, Problems& problems, DosTextReader& reader, MarketLoadWay way) {
   if (!EnterDataDirectory(state) || !reader.Open(state.CurrNode->FileName)) {
-    DropMarket(state, owner, "File name not found.");
+    DropMarket(state, problems, ProblemKind::FileNotFound);
     return false;
   }
   std::int64_t reads = 0;
@@ -149,7 +148,7 @@ bool LoadMarket(ProgramState& state, TWindow& owner, DosTextReader& reader, Mark
     SeekWindowPlain(reader, reads);
   if (reads < kMinMarketReads) {
     reader.Close();
-    DropMarket(state, owner, "Insufficient data in file.");
+    DropMarket(state, problems, ProblemKind::InsufficientData);
     return false;
   }
   const std::int64_t rowLimit = std::min<std::int64_t>(reads, kMaxDataRows);
@@ -176,15 +175,15 @@ void ReadWindow(DosTextReader& reader, const std::string& path, WindowRead& read
   reader.Close();
 }
 
-// The market in hand from its reading: the same messages, list and record as LoadMarket.
-bool TakeMarket(ProgramState& state, TWindow& owner, const WindowRead& read) {
+// The market in hand from its reading: the same problems, list and record as LoadMarket.
+bool TakeMarket(ProgramState& state, Problems& problems, const WindowRead& read) {
   EnterDirectory(state.PathBoxData.inputLineData);
   if (!read.opened) {
-    DropMarket(state, owner, "File name not found.");
+    DropMarket(state, problems, ProblemKind::FileNotFound);
     return false;
   }
   if (read.reads < kMinMarketReads) {
-    DropMarket(state, owner, "Insufficient data in file.");
+    DropMarket(state, problems, ProblemKind::InsufficientData);
     return false;
   }
   state.CurrFile = NewRecord(state);
@@ -204,8 +203,8 @@ bool CanReadAhead(const ProgramState& state) {
 constexpr std::size_t kMarketsPerBatch = 256;
 
 // The loading with the files read by worker threads, a batch ahead of the calling thread,
-// which alone shows the messages and builds the lists, market by market in order.
-void LoadMarketFilesAhead(ProgramState& state, TWindow& owner, unsigned threads) {
+// which alone notes the problems and builds the lists, market by market in order.
+void LoadMarketFilesAhead(ProgramState& state, Problems& problems, unsigned threads) {
   EnterDirectory(state.PathBoxData.inputLineData);
   const std::string here = CurrentDirectory();
   std::vector<std::string> paths;
@@ -224,7 +223,7 @@ void LoadMarketFilesAhead(ProgramState& state, TWindow& owner, unsigned threads)
   auto take = [&](std::size_t n) {
     const std::size_t count = std::min(kMarketsPerBatch, paths.size() - n * kMarketsPerBatch);
     for (std::size_t i = 0; i < count; ++i) {
-      if (!TakeMarket(state, owner, reads[n][i])) continue;
+      if (!TakeMarket(state, problems, reads[n][i])) continue;
       state.Prev = state.CurrNode;
       state.CurrNode = state.CurrNode->next;
     }
@@ -286,17 +285,21 @@ bool StoreMarketRead(std::string_view text, float* row) {
   return StoreMarketLine(text, row);
 }
 
-void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way, unsigned threads) {
+Problems LoadMarketFiles(ProgramState& state, MarketLoadWay way, unsigned threads) {
+  Problems problems;
   state.Prev = nullptr;
   state.CurrFile = nullptr;
   state.CurrNode = state.Head;
   if (threads == 0) threads = UsableCores();
-  if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state))
-    return LoadMarketFilesAhead(state, owner, threads);
+  if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state)) {
+    LoadMarketFilesAhead(state, problems, threads);
+    return problems;
+  }
   DosTextReader reader;
   while (state.CurrNode != nullptr) {
-    if (!LoadMarket(state, owner, reader, way)) continue;
+    if (!LoadMarket(state, problems, reader, way)) continue;
     state.Prev = state.CurrNode;
     state.CurrNode = state.CurrNode->next;
   }
+  return problems;
 }

@@ -187,8 +187,7 @@ TEST(NetTraining, TheWrittenFileEvaluatesInTheProgramToTheTrainersForecasts) {
   readState.Base_Path = CurrentDirectory();
   readState.PathBoxData.netsLineData = nets;
   store.MinMaxFile = "CYCLE.NET";
-  ReadNetsData(readState, store, owner);
-  ASSERT_EQ(readState.problem, 0);
+  ASSERT_TRUE(ReadNetsData(readState, store).empty());
   const std::vector<float> forecasts = NetworkForecasts(store, samples);
 
   // Run Neural Nets on the file cut after a sample's day gives that forecast on the last row.

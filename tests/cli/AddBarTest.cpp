@@ -48,8 +48,8 @@ TEST_F(AddBar, ARefusedBarExitsWithOneAndTheMessageOnStandardError) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"--data data GOLD.DAT 930531 1 2 3 4", "New data not within 60 day window.\n"},
-      {"--data data SILVER.DAT 930615 1 2 3 4", "Improper file name.\n"},
+      {"--data data GOLD.DAT 930531 1 2 3 4", "GOLD.DAT: New data not within 60 day window.\n"},
+      {"--data data SILVER.DAT 930615 1 2 3 4", "SILVER.DAT: Improper file name.\n"},
       {"--data data '  ' 930615 1 2 3 4", "No market selected.\n"},
   };
   for (const Case& c : cases) {
@@ -105,7 +105,7 @@ TEST_F(AddBar, AFileTheUserMayNotWriteIsNotReplaced) {
                                "' add-bar --data data GOLD.DAT 930615 1 2 3 4";
   fs::permissions(data + "/GOLD.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(test::RunCommand(asNobody, &out, &err), 1);
-  EXPECT_EQ(err, "Could not write market file GOLD.DAT: Permission denied. The file was not changed.\n");
+  EXPECT_EQ(err, "GOLD.DAT: Could not write market file GOLD.DAT: Permission denied. The file was not changed.\n");
   EXPECT_EQ(Gold(), kGold);
   fs::permissions(data + "/GOLD.DAT", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                           fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
