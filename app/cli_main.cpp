@@ -1,3 +1,3 @@
 #include "app/cli/Commands.h"
 
-int main(int argc, char** argv) { return CliMain(Args(argv + 1, argv + argc)); }
+int main(int argc, char** argv) { return CliProcessMain(Args(argv + 1, argv + argc)); }

@@ -9,8 +9,6 @@
 #include "base/NodePool.h"
 #include "base/Records.h"
 
-class DataFileEditor;
-
 struct CurrDateRecord {
   int year = 0;
   char day = 0;
@@ -45,7 +43,6 @@ struct ProgramState {
 
   // Flags and hand-off values.
   int NetMarker = 0;
-  DataFileEditor* PDlg = nullptr;
   std::string MarketName;
   int marker1 = 0;
   int marker3 = 0;
@@ -54,7 +51,6 @@ struct ProgramState {
   // Paths.
   std::string PathFile = "ORVNT15.PTH";
   PathsData PathBoxData;
-  PathsData PrevPaths;
   std::string Base_Path;
   std::string Temp_Path;
 

@@ -1,16 +1,24 @@
 #include "base/SafeWrite.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <ctime>
+#include <random>
+#include <utility>
 
 namespace {
+
+constexpr char kTempPrefix[] = ".orvant-";
+constexpr std::size_t kTempRandomChars = 6;
+constexpr char kTempAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kMostLinksFollowed = 40;  // as the kernel follows at most
 
 FileOps& RealOps() {
   static FileOps real;
@@ -18,46 +26,215 @@ FileOps& RealOps() {
 }
 FileOps* g_ops = nullptr;
 
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+bool Fail(std::string* error, const std::string& reason) {
+  if (error != nullptr) *error = reason;
+  return false;
 }
+bool FailErrno(std::string* error, int code) { return Fail(error, std::strerror(code != 0 ? code : EIO)); }
 
-// A symbolic link is followed, so that the file it names is replaced and the link kept.
-std::string ResolveTarget(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_symlink(path, ec)) {
-    auto target = std::filesystem::canonical(path, ec);
-    if (!ec) return target.string();
+// An open descriptor, closed with its scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  return path;
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// The file an output path comes to after its symbolic links: its directory, its bare name and,
+// when it exists, what it is.
+struct OutputTarget {
+  std::string dir;
+  std::string name;
+  bool exists = false;
+  struct stat info {};
+};
+
+void Split(const std::string& path, std::string& dir, std::string& name) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    dir = ".";
+    name = path;
+    return;
+  }
+  dir = slash == 0 ? "/" : path.substr(0, slash);
+  name = path.substr(slash + 1);
 }
 
-mode_t NewFileMode(const std::string& target) {
+// A sticky directory that everybody may write, such as /tmp.
+bool IsSharedDirectory(const struct stat& dir) { return (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0; }
+
+// Follows the links of `path` one by one, as the kernel would, but follows none in a shared
+// directory that belongs to a user other than the directory's owner and the program's user.
+bool ResolveOutput(const std::string& path, OutputTarget& target, std::string* error) {
+  std::string current = path;
+  for (int links = 0; links <= kMostLinksFollowed; ++links) {
+    Split(current, target.dir, target.name);
+    if (target.name.empty() || target.name == "." || target.name == "..") return FailErrno(error, EISDIR);
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0) {
+      if (errno != ENOENT) return FailErrno(error, errno);
+      target.exists = false;
+      return true;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      target.exists = true;
+      target.info = info;
+      return true;
+    }
+    struct stat dir {};
+    if (::stat(target.dir.c_str(), &dir) == 0 && IsSharedDirectory(dir) && info.st_uid != dir.st_uid &&
+        info.st_uid != ::geteuid())
+      return Fail(error, "it is a symbolic link of another user in a shared directory, which is not followed");
+    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t got = ::readlink(current.c_str(), link.data(), link.size());
+    if (got < 0) return FailErrno(error, errno);
+    link.resize(static_cast<std::size_t>(got));
+    current = link.front() == '/' ? link : target.dir + "/" + link;
+  }
+  return FailErrno(error, ELOOP);
+}
+
+bool IsStream(const struct stat& info) {
+  return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+}
+
+bool WriteAll(FileOps& ops, int fd, std::string_view content) {
+  constexpr std::size_t kChunk = 1 << 16;
+  for (std::size_t at = 0; at < content.size(); at += kChunk) {
+    errno = 0;
+    if (!ops.Write(fd, content.data() + at, std::min(kChunk, content.size() - at))) return false;
+  }
+  return true;
+}
+
+// A device or a FIFO takes the content as a stream: nothing is renamed over it.
+bool WriteStream(const std::string& path, const OutputTarget& target, std::string_view content, std::string* error) {
+  FileOps& ops = CurrentFileOps();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return FailErrno(error, errno);
   struct stat info {};
-  if (::stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+  if (::fstat(fd, &info) != 0 || info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino) {
+    ops.Close(fd);
+    return Fail(error, "it was replaced while it was opened");
+  }
+  const bool written = WriteAll(ops, fd, content);
+  const int writeError = errno;
+  errno = 0;
+  const bool closed = ops.Close(fd);
+  if (!written) return FailErrno(error, writeError);
+  return closed || FailErrno(error, errno);
+}
+
+mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// The replaced file's owner, group and mode go to the temporary file before the rename.
+bool KeepAttributes(int fd, const OutputTarget& target, std::string* error) {
+  if (!target.exists) return ::fchmod(fd, NewFileMode()) == 0 || FailErrno(error, errno);
+  struct stat temp {};
+  if (::fstat(fd, &temp) != 0) return FailErrno(error, errno);
+  const bool otherUser = temp.st_uid != target.info.st_uid;
+  const bool otherGroup = temp.st_gid != target.info.st_gid;
+  if ((otherUser || otherGroup) && ::fchown(fd, otherUser ? target.info.st_uid : static_cast<uid_t>(-1),
+                                            otherGroup ? target.info.st_gid : static_cast<gid_t>(-1)) != 0)
+    return Fail(error, std::string("its owner and group could not be kept (") + std::strerror(errno) + ")");
+  if (::fchmod(fd, target.info.st_mode & 07777) != 0) return FailErrno(error, errno);
+  return true;
 }
 
-bool Fail(std::string* error, int code) {
-  if (error != nullptr) *error = std::strerror(code != 0 ? code : EIO);
-  return false;
+// Temporaries of killed writers: of our naming pattern, ours, older than the limit and not
+// locked by a writer that is still at work.
+void RemoveStaleTemporaries(int dirFd) {
+  const int listFd = ::dup(dirFd);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (dir == nullptr) {
+    ::close(listFd);
+    return;
+  }
+  ::rewinddir(dir);
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    struct stat info {};
+    if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid() || now - info.st_mtime < kStaleTemporarySeconds)
+      continue;
+    Descriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Opens the directory that the temporary file and the rename work in. A directory that may be
+// written and entered but not listed is still usable, without its clean-up and its sync.
+int OpenDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 || errno != EACCES) return fd;
+  return ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool ReplaceRegular(const OutputTarget& target, std::string_view content, SyncPolicy policy, std::string* error) {
+  FileOps& ops = CurrentFileOps();
+  const Descriptor dir(OpenDirectory(target.dir));
+  if (dir.get() < 0) return FailErrno(error, errno);
+  RemoveStaleTemporaries(dir.get());
+
+  std::string temp;
+  errno = 0;
+  const int fd = ops.CreateTemp(dir.get(), temp);
+  if (fd < 0) return FailErrno(error, errno);
+  ::flock(fd, LOCK_EX);  // in use, for the clean-up of another writer
+  std::string reason;
+  bool ok = KeepAttributes(fd, target, &reason);
+  int code = 0;
+  if (ok && !(ok = WriteAll(ops, fd, content))) code = errno;
+  if (ok && policy == SyncPolicy::Synced) {
+    errno = 0;
+    if (!(ok = ops.Sync(fd))) code = errno;
+  }
+  errno = 0;
+  if (!ops.Close(fd) && ok) {
+    ok = false;
+    code = errno;
+  }
+  if (ok) {
+    errno = 0;
+    if (!(ok = ops.Rename(dir.get(), temp, target.name))) code = errno;
+  }
+  if (!ok) {
+    ops.Remove(dir.get(), temp);
+    return reason.empty() ? FailErrno(error, code) : Fail(error, reason);
+  }
+  if (policy == SyncPolicy::Synced) ::fsync(dir.get());
+  return true;
 }
 
 }  // namespace
 
-int FileOps::CreateTemp(std::string& pattern) { return ::mkostemp(pattern.data(), O_CLOEXEC); }
+int FileOps::CreateTemp(int dir, std::string& name) {
+  static std::mt19937_64 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kTempAlphabet - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = kTempPrefix;
+    for (std::size_t i = 0; i < kTempRandomChars; ++i) name.push_back(kTempAlphabet[pick(random)]);
+    const int fd = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
 
 bool FileOps::Write(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -72,47 +249,26 @@ bool FileOps::Write(int fd, const char* data, std::size_t size) {
 
 bool FileOps::Sync(int fd) { return ::fsync(fd) == 0; }
 bool FileOps::Close(int fd) { return ::close(fd) == 0; }
-bool FileOps::Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
-void FileOps::Remove(const std::string& path) { ::unlink(path.c_str()); }
+bool FileOps::Rename(int dir, const std::string& from, const std::string& to) {
+  return ::renameat(dir, from.c_str(), dir, to.c_str()) == 0;
+}
+void FileOps::Remove(int dir, const std::string& name) { ::unlinkat(dir, name.c_str(), 0); }
 
 void SetFileOps(FileOps* ops) { g_ops = ops; }
 FileOps& CurrentFileOps() { return g_ops != nullptr ? *g_ops : RealOps(); }
 
-bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy, std::string* error) {
-  FileOps& ops = CurrentFileOps();
-  const std::string target = ResolveTarget(path);
-  const std::string dir = DirectoryOf(target);
-  std::string temp = (dir == "." ? std::string() : dir + "/") + ".orvant-XXXXXX";
-  errno = 0;
-  const int fd = ops.CreateTemp(temp);
-  if (fd < 0) return Fail(error, errno);
-  const mode_t mode = NewFileMode(target);
-  ::fchmod(fd, mode);
+bool IsTemporaryName(std::string_view name) {
+  const std::string_view prefix(kTempPrefix);
+  if (name.size() != prefix.size() + kTempRandomChars || name.substr(0, prefix.size()) != prefix) return false;
+  return name.substr(prefix.size()).find_first_not_of(kTempAlphabet) == std::string_view::npos;
+}
 
-  constexpr std::size_t kChunk = 1 << 16;
-  bool ok = true;
-  for (std::size_t at = 0; ok && at < content.size(); at += kChunk) {
-    errno = 0;
-    ok = ops.Write(fd, content.data() + at, std::min(kChunk, content.size() - at));
-  }
-  if (ok && policy == SyncPolicy::Synced) {
-    errno = 0;
-    ok = ops.Sync(fd);
-  }
-  int code = errno;
-  if (!ops.Close(fd) && ok) {
-    ok = false;
-    code = errno;
-  }
-  if (ok) {
-    errno = 0;
-    ok = ops.Rename(temp, target);
-    code = errno;
-  }
-  if (!ok) {
-    ops.Remove(temp);
-    return Fail(error, code);
-  }
-  if (policy == SyncPolicy::Synced) SyncDirectory(dir);
-  return true;
+bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy, std::string* error) {
+  OutputTarget target;
+  if (!ResolveOutput(path, target, error)) return false;
+  if (target.exists && S_ISDIR(target.info.st_mode)) return FailErrno(error, EISDIR);
+  if (target.exists && IsStream(target.info))
+    return WriteStream(target.dir + "/" + target.name, target, content, error);
+  if (target.exists && !S_ISREG(target.info.st_mode)) return Fail(error, "it is not a regular file");
+  return ReplaceRegular(target, content, policy, error);
 }

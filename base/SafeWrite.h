@@ -1,7 +1,18 @@
 #pragma once
-// The one way the program replaces a file: the new content goes to a temporary file in the same
-// directory, which is renamed over the old file only when every byte is written. A failure at
-// any step leaves the old file as it was and no temporary file behind.
+// The one way the program writes an output file. A regular file (or a name not taken yet) gets
+// its new content through a temporary file in the same directory, which is renamed over the old
+// file only when every byte is written, so that a failure at any step leaves the old file as it
+// was and no temporary file behind. The replaced file keeps its owner, group and mode; where the
+// owner and group cannot be kept, the file is left as it is and the write fails.
+//
+// A device, FIFO or socket named as output is written as a stream and never renamed over; a
+// directory is refused. In a sticky directory that everybody may write (/tmp), a symbolic link
+// owned by neither the directory's owner nor the program's user is not followed: another user
+// may have planted it to make the program overwrite a file of its choice.
+//
+// Temporary files of the program's own naming pattern that are older than ten minutes and not
+// held open by a writer (a writer that was killed) are removed by the next write in their
+// directory.
 #include <string>
 #include <string_view>
 
@@ -10,24 +21,32 @@ enum class SyncPolicy {
   RenameOnly,  // files every run regenerates (report files)
 };
 
-// The system calls of a replacement, replaceable so that a test can make any step fail.
+// The system calls of a replacement, replaceable so that a test can make any step fail. Names
+// are relative to the directory descriptor `dir`.
 class FileOps {
  public:
   virtual ~FileOps() = default;
-  // Creates a new temporary file from a mkstemp pattern (rewritten in place); returns a
-  // descriptor or -1.
-  virtual int CreateTemp(std::string& pattern);
+  // Creates a new temporary file in `dir` that did not exist before (O_EXCL) and puts its name
+  // into `name`; returns a descriptor or -1.
+  virtual int CreateTemp(int dir, std::string& name);
   virtual bool Write(int fd, const char* data, std::size_t size);
   virtual bool Sync(int fd);
   virtual bool Close(int fd);  // the flush of everything written
-  virtual bool Rename(const std::string& from, const std::string& to);
-  virtual void Remove(const std::string& path);
+  virtual bool Rename(int dir, const std::string& from, const std::string& to);
+  virtual void Remove(int dir, const std::string& name);
 };
 
 // The operations in use; `ops` null restores the real ones. For tests.
 void SetFileOps(FileOps* ops);
 FileOps& CurrentFileOps();
 
-// Replaces (or creates) `path` with `content`. On failure returns false, leaves the old file
-// whole and puts the reason (from strerror) into `error`.
+// Whether `name` (a bare file name) has the form of the program's temporary files.
+bool IsTemporaryName(std::string_view name);
+
+// Age in seconds after which a temporary file nobody holds is taken as left by a killed writer.
+constexpr long kStaleTemporarySeconds = 10 * 60;
+
+// Replaces (or creates) `path` with `content`, or writes it to the device, FIFO or socket that
+// `path` names. On failure returns false, leaves the old file whole and puts the reason into
+// `error` (a text to follow "Could not write NAME: ").
 bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy, std::string* error = nullptr);

@@ -45,4 +45,4 @@ const DialogTemplate& AboutTemplate() {
   return dialog;
 }
 
-AboutDialog::AboutDialog(TWindow* parent, std::string_view) : TDialog(parent, AboutTemplate()) {}
+AboutDialog::AboutDialog(TWindow* parent) : TDialog(parent, AboutTemplate()) {}

@@ -2,37 +2,30 @@
 
 #include "base/ProgramState.h"
 
+namespace {
+
+constexpr PickerControls kControls{
+    .directories = BaseDirControl::Directories, .current = BaseDirControl::Current, .select = BaseDirControl::Select};
+
+}  // namespace
+
 const DialogTemplate& BaseDirTemplate() {
-  static const DialogTemplate dialog = MakePickerTemplate(PickerLayout{"DIA_5",
-                                                                       "Change Current Directory",
-                                                                       18,
-                                                                       18,
-                                                                       119,
-                                                                       92,
-                                                                       {106, 105, 108},
-                                                                       "OK",
-                                                                       "Current Directory",
-                                                                       89,
-                                                                       15,
-                                                                       44,
-                                                                       66,
-                                                                       10,
-                                                                       2,
-                                                                       56,
-                                                                       9,
-                                                                       15,
-                                                                       73,
-                                                                       false,
-                                                                       10,
-                                                                       31,
-                                                                       72,
-                                                                       51});
+  static const DialogTemplate dialog = MakePickerTemplate({
+      .name = "DIA_5",
+      .caption = "Change Current Directory",
+      .dialog = {.x = 18, .y = 18, .cx = 119, .cy = 92},
+      .controls = kControls,
+      .confirm = "OK",
+      .heading = "Current Directory",
+      .buttons = {.x = 89, .selectY = 15, .confirmY = 44, .cancelY = 66},
+      .headingText = {.x = 10, .y = 2, .cx = 56},
+      .current = {.x = 9, .y = 15, .cx = 73},
+      .directoriesText = false,
+      .directories = {.x = 10, .y = 31, .cx = 72, .cy = 51},
+  });
   return dialog;
 }
 
 // The base directory is entered by the command after OK, not by the dialog.
-BaseDirDialog::BaseDirDialog(TWindow* parent, std::string_view)
-    : DirPickerDialog(parent, BaseDirTemplate(), {106, 105, 108}, parent->State().Base_Path, parent->State().Temp_Path,
-                      false) {
-  Respond(108, Notify::Clicked, &BaseDirDialog::RTDIA_5108);
-}
+BaseDirDialog::BaseDirDialog(TWindow* parent)
+    : DirPickerDialog(parent, BaseDirTemplate(), kControls, parent->State().Base_Path, false) {}

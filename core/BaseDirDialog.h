@@ -1,14 +1,12 @@
 #pragma once
 // The "Change Current Directory" picker: chooses the base directory.
-#include <string_view>
-
 #include "core/DirPickerDialog.h"
+
+enum class BaseDirControl { Current = 105, Directories = 106, Select = 108 };
 
 const DialogTemplate& BaseDirTemplate();
 
 class BaseDirDialog : public DirPickerDialog {
  public:
-  BaseDirDialog(TWindow* parent, std::string_view templateName);
-  // The Select button.
-  void RTDIA_5108() { SelectEntry(); }
+  explicit BaseDirDialog(TWindow* parent);
 };

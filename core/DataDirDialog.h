@@ -1,14 +1,12 @@
 #pragma once
 // The "Data" picker: chooses the data directory.
-#include <string_view>
-
 #include "core/DirPickerDialog.h"
+
+enum class DataDirControl { Select = 106, Current = 107, Directories = 108 };
 
 const DialogTemplate& DataDirTemplate();
 
 class DataDirDialog : public DirPickerDialog {
  public:
-  DataDirDialog(TWindow* parent, std::string_view templateName);
-  // The Select button.
-  void RTDIA_6106() { SelectEntry(); }
+  explicit DataDirDialog(TWindow* parent);
 };

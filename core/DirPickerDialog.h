@@ -7,52 +7,60 @@
 
 #include "platform/Dialog.h"
 
-struct PickerIds {
-  int list;
-  int label;
-  int select;
+// The controls every picker has, at the ids its own template gives them.
+struct PickerControls {
+  ControlId directories;  // the list of subdirectories and places to start from
+  ControlId current;      // the label naming the directory shown
+  ControlId select;       // the Select button
 };
 
 class DirPickerDialog : public TDialog {
  public:
-  // `target` is the path edited, `saved` where its opening value is kept; `enterBaseOnClose`
-  // makes the base directory current again when the dialog closes.
-  DirPickerDialog(TWindow* parent, const DialogTemplate& dialogTemplate, PickerIds ids, std::string& target,
-                  std::string& saved, bool enterBaseOnClose);
+  // `target` is the path edited; `enterBaseOnClose` makes the base directory current again when
+  // the dialog closes.
+  DirPickerDialog(TWindow* parent, const DialogTemplate& dialogTemplate, PickerControls controls, std::string& target,
+                  bool enterBaseOnClose);
 
   void SetupWindow() override;
   void Ok() override;
   void Cancel() override;
-
-  std::string PathLine;  // the chosen entry, handed to the listing
-
- protected:
-  // The Select button's work, for the handler of each picker.
-  void SelectEntry();
+  // Select: goes into the chosen entry, which becomes the target.
+  void OnSelect();
 
  private:
   void ListSelected();
   void List(const std::string& path);
-  std::string LabelText() const;
+  bool ListHere(const std::string& path);
 
-  PickerIds ids_;
+  TListBox directories_;
+  TStatic current_;
   std::string& target_;
-  std::string& saved_;
+  const std::string opening_;  // the target's value when the dialog opened, for Cancel
   bool enterBaseOnClose_;
 };
 
 // A picker template: the layout every picker shares, at the positions of one of them.
 struct PickerLayout {
-  const char* name;
+  struct Box {
+    int x, y, cx, cy;
+  };
+  struct Line {  // a text one line high
+    int x, y, cx;
+  };
+  struct Buttons {  // Select, the confirming button and Cancel, one above the other
+    int x, selectY, confirmY, cancelY;
+  };
+
+  const char* name;  // the template's identifier
   const char* caption;
-  int x, y, cx, cy;
-  PickerIds ids;
-  const char* confirm;    // "Use" or "OK"
-  const char* firstText;  // "Path to Data"
-  int selectX, selectY, confirmY, cancelY;
-  int firstTextX, firstTextY, firstTextCx;
-  int labelX, labelY, labelCx;
+  Box dialog;
+  PickerControls controls;
+  const char* confirm;  // "Use" or "OK"
+  const char* heading;  // "Path to Data"
+  Buttons buttons;
+  Line headingText;
+  Line current;
   bool directoriesText;  // the "Directories" text above the list
-  int listX, listY, listCx, listCy;
+  Box directories;
 };
 DialogTemplate MakePickerTemplate(const PickerLayout& layout);

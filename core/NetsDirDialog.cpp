@@ -2,36 +2,29 @@
 
 #include "base/ProgramState.h"
 
+namespace {
+
+constexpr PickerControls kControls{
+    .directories = NetsDirControl::Directories, .current = NetsDirControl::Current, .select = NetsDirControl::Select};
+
+}  // namespace
+
 const DialogTemplate& NetsDirTemplate() {
-  static const DialogTemplate dialog = MakePickerTemplate(PickerLayout{"DIA_4",
-                                                                       "Neural Nets",
-                                                                       18,
-                                                                       94,
-                                                                       136,
-                                                                       96,
-                                                                       {110, 109, 105},
-                                                                       "Use",
-                                                                       "Path to Nets",
-                                                                       100,
-                                                                       13,
-                                                                       41,
-                                                                       70,
-                                                                       8,
-                                                                       12,
-                                                                       40,
-                                                                       8,
-                                                                       22,
-                                                                       79,
-                                                                       true,
-                                                                       9,
-                                                                       47,
-                                                                       78,
-                                                                       32});
+  static const DialogTemplate dialog = MakePickerTemplate({
+      .name = "DIA_4",
+      .caption = "Neural Nets",
+      .dialog = {.x = 18, .y = 94, .cx = 136, .cy = 96},
+      .controls = kControls,
+      .confirm = "Use",
+      .heading = "Path to Nets",
+      .buttons = {.x = 100, .selectY = 13, .confirmY = 41, .cancelY = 70},
+      .headingText = {.x = 8, .y = 12, .cx = 40},
+      .current = {.x = 8, .y = 22, .cx = 79},
+      .directoriesText = true,
+      .directories = {.x = 9, .y = 47, .cx = 78, .cy = 32},
+  });
   return dialog;
 }
 
-NetsDirDialog::NetsDirDialog(TWindow* parent, std::string_view)
-    : DirPickerDialog(parent, NetsDirTemplate(), {110, 109, 105}, parent->State().PathBoxData.netsLineData,
-                      parent->State().PrevPaths.netsLineData, true) {
-  Respond(105, Notify::Clicked, &NetsDirDialog::RTDIA_4105);
-}
+NetsDirDialog::NetsDirDialog(TWindow* parent)
+    : DirPickerDialog(parent, NetsDirTemplate(), kControls, parent->State().PathBoxData.netsLineData, true) {}

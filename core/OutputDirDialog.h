@@ -1,14 +1,12 @@
 #pragma once
 // The "Output" picker: chooses the output directory.
-#include <string_view>
-
 #include "core/DirPickerDialog.h"
+
+enum class OutputDirControl { Current = 111, Directories = 112, Select = 114 };
 
 const DialogTemplate& OutputDirTemplate();
 
 class OutputDirDialog : public DirPickerDialog {
  public:
-  OutputDirDialog(TWindow* parent, std::string_view templateName);
-  // The Select button.
-  void RTDIA_7114() { SelectEntry(); }
+  explicit OutputDirDialog(TWindow* parent);
 };

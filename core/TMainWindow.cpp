@@ -29,10 +29,11 @@ TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string ti
   State().Base_Path = CurrentDirectory();
   if (startUp == StartUp::ReadPathsFile) {
     State().PathBoxData = PathsData{};
-    State().PrevPaths = PathsData{};
     ReadPaths();
   }
 }
+
+TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::ReadPaths() {
   if (!ReadPathsFile(State().PathFile, State().PathBoxData)) {
@@ -80,7 +81,7 @@ void TMainWindow::Gray(int id) { GetMenu()->EnableMenuItem(id, MF_GRAYED); }
 // --- System ---
 
 void TMainWindow::ABOUT() {
-  AboutDialog dialog(this, "DIA_1");
+  AboutDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
@@ -90,17 +91,17 @@ void TMainWindow::REPORTPARAMETERS() {
 }
 
 void TMainWindow::DATA() {
-  DataDirDialog dialog(this, "DIA_6");
+  DataDirDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::OUTPUT() {
-  OutputDirDialog dialog(this, "DIA_7");
+  OutputDirDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::NEURALNETS() {
-  NetsDirDialog dialog(this, "DIA_4");
+  NetsDirDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
@@ -112,7 +113,7 @@ void TMainWindow::SAVEPATHS() {
 }
 
 void TMainWindow::CHANGECURRENTDIRECTORY() {
-  BaseDirDialog dialog(this, "DIA_5");
+  BaseDirDialog dialog(this);
   if (GetPlatform().ExecDialog(dialog) == IDOK) EnterDirectory(State().Base_Path);
 }
 
@@ -124,14 +125,14 @@ void TMainWindow::ADDDAILYDATA() {
 }
 
 void TMainWindow::EDITDATAFILE() {
-  if (State().PDlg != nullptr) {
+  if (editor_ != nullptr) {
     ShowRefusal("Only one edit window allowed.");
     return;
   }
-  OpenEditor(*this);
+  editor_ = OpenEditor(*this, [this] { editor_.reset(); });
 }
 
-bool TMainWindow::CanClose() { return CloseEditor(State()); }
+bool TMainWindow::CanClose() { return editor_ == nullptr || editor_->CloseWindow(); }
 
 // --- Analysis ---
 

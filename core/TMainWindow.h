@@ -2,9 +2,12 @@
 // The main window: an empty dark red client area under the menu "ORVANT2", whose sixteen
 // commands run the program. Each command is thin: its preconditions, the step (a plain function
 // of the subsystem that owns it), the menu event, the closing message.
+#include <memory>
 #include <string>
 
 #include "platform/Application.h"
+
+class DataFileEditor;
 
 class TMainWindow : public TFrameWindow {
  public:
@@ -13,13 +16,15 @@ class TMainWindow : public TFrameWindow {
     Headless,       // orvant-cli: the caller sets the paths; no file is read, nothing shown
   };
   TMainWindow(ProgramState& state, Platform& platform, std::string title, StartUp startUp = StartUp::ReadPathsFile);
-  ~TMainWindow() override = default;
+  ~TMainWindow() override;
 
   std::string GetClassName() const override { return "MainWindow"; }
   void GetWindowClass(WindowClass& windowClass) const override;
   void Command(int id) override;
   // Closing the main window closes the editor first, which may ask about unsaved changes.
   bool CanClose() override;
+  // The editor window while one is open, or null.
+  DataFileEditor* Editor() const { return editor_.get(); }
 
   // The sixteen commands, ids 101 to 116.
   void ABOUT();
@@ -52,4 +57,6 @@ class TMainWindow : public TFrameWindow {
   void ReadPaths();
   void Enable(int id);
   void Gray(int id);
+
+  std::unique_ptr<DataFileEditor> editor_;  // at most one editor window, from its opening to its closing
 };

@@ -1,7 +1,5 @@
 #include "marketdata/DataFileEditor.h"
 
-#include "base/ProgramState.h"
-
 namespace {
 
 MenuTemplate MakeEditorMenu() {
@@ -34,13 +32,9 @@ const MenuTemplate& EditorMenu() {
   return menu;
 }
 
-DataFileEditor::DataFileEditor(TWindow* parent, std::string title, std::string fileName)
-    : TFileWindow(parent, std::move(title), std::move(fileName)) {
+DataFileEditor::DataFileEditor(TWindow* parent, std::string title, std::string fileName, std::function<void()> closed)
+    : TFileWindow(parent, std::move(title), std::move(fileName), std::move(closed)) {
   AssignMenu(EditorMenu());
-}
-
-DataFileEditor::~DataFileEditor() {
-  if (State().PDlg == this) State().PDlg = nullptr;
 }
 
 void DataFileEditor::SetupWindow() { TFileWindow::SetupWindow(); }
@@ -55,17 +49,9 @@ void DataFileEditor::Command(int id) {
 
 void DataFileEditor::CMExit() { CloseWindow(); }
 
-void OpenEditor(TWindow& mainWindow) {
-  ProgramState& state = mainWindow.State();
-  auto* editor = new DataFileEditor(&mainWindow, "File Editor", "");
-  state.PDlg = editor;
-  if (!editor->Create()) {
-    delete editor;  // clears PDlg
-    mainWindow.ShowRefusal("No editor window can be opened here.");
-  }
-}
-
-bool CloseEditor(ProgramState& state) {
-  if (state.PDlg == nullptr) return true;
-  return state.PDlg->CloseWindow();
+std::unique_ptr<DataFileEditor> OpenEditor(TWindow& mainWindow, std::function<void()> closed) {
+  auto editor = std::make_unique<DataFileEditor>(&mainWindow, "File Editor", "", std::move(closed));
+  if (editor->Create()) return editor;
+  mainWindow.ShowRefusal("No editor window can be opened here.");
+  return nullptr;
 }

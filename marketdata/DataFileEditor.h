@@ -1,20 +1,19 @@
 #pragma once
 // The data file editor: the platform's file-editing window with the menu "EditorMenu" and its
-// own Exit. At most one is open; PDlg refers to it exactly as long as its window exists.
+// own Exit. The main window owns it and lets it open one at a time.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/EditWindow.h"
 
-struct ProgramState;
 class TWindow;
 
 const MenuTemplate& EditorMenu();
 
 class DataFileEditor : public TFileWindow {
  public:
-  DataFileEditor(TWindow* parent, std::string title, std::string fileName);
-  // The window is gone: no editor is open any more.
-  ~DataFileEditor() override;
+  DataFileEditor(TWindow* parent, std::string title, std::string fileName, std::function<void()> closed);
 
   void SetupWindow() override;
   void Command(int id) override;
@@ -22,8 +21,7 @@ class DataFileEditor : public TFileWindow {
   void CMExit();
 };
 
-// Creates the editor window titled "File Editor", untitled, records it in PDlg and shows it.
-void OpenEditor(TWindow& mainWindow);
-// Closes the editor if one is open, asking about unsaved changes; false when the user
-// cancelled (the editor then stays open).
-bool CloseEditor(ProgramState& state);
+// Creates the editor window titled "File Editor", untitled, and shows it; `closed` runs once its
+// window has gone. On a platform without editor windows: the refusal "No editor window can be
+// opened here." and null.
+std::unique_ptr<DataFileEditor> OpenEditor(TWindow& mainWindow, std::function<void()> closed);

@@ -1,5 +1,7 @@
 #include "platform/EditWindow.h"
 
+#include <utility>
+
 #include "base/Paths.h"
 #include "base/SafeWrite.h"
 #include "platform/Platform.h"
@@ -13,8 +15,8 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-TFileWindow::TFileWindow(TWindow* parent, std::string title, std::string fileName)
-    : TFrameWindow(parent, std::move(title)), fileName_(std::move(fileName)) {}
+TFileWindow::TFileWindow(TWindow* parent, std::string title, std::string fileName, std::function<void()> closed)
+    : TFrameWindow(parent, std::move(title)), fileName_(std::move(fileName)), closed_(std::move(closed)) {}
 
 TFileWindow::~TFileWindow() = default;
 
@@ -39,11 +41,22 @@ bool TFileWindow::Create() {
 bool TFileWindow::CloseWindow() {
   if (!CanClose()) return false;
   if (view_) view_->Destroy();
-  delete this;
+  view_.reset();
+  Closed();
   return true;
 }
 
-void TFileWindow::WindowDestroyed() { delete this; }
+void TFileWindow::WindowDestroyed() {
+  view_.reset();
+  Closed();
+}
+
+// The handler may destroy this object: it is taken out first, and nothing of the object is
+// touched after it.
+void TFileWindow::Closed() {
+  const std::function<void()> closed = std::exchange(closed_, nullptr);
+  if (closed) closed();
+}
 
 void TFileWindow::Command(int id) {
   switch (id) {

@@ -4,7 +4,9 @@
 // file commands and the question about unsaved changes; its backend view does the editing, the
 // file dialogs and the questions on screen.
 //
-// A file window is created with new and deletes itself once its window is gone.
+// Whoever creates a file window owns it; the window tells its owner through a handler when it
+// has closed, and the owner may destroy it from inside that handler.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +36,9 @@ class FileEditorView;
 
 class TFileWindow : public TFrameWindow {
  public:
-  TFileWindow(TWindow* parent, std::string title, std::string fileName);
+  // `closed` runs once the window has gone, whether the user closed it or its window was
+  // destroyed with its owner's.
+  TFileWindow(TWindow* parent, std::string title, std::string fileName, std::function<void()> closed);
   ~TFileWindow() override;
 
   // The file being edited; empty while the text is untitled.
@@ -47,9 +51,11 @@ class TFileWindow : public TFrameWindow {
   // editor window (nothing is shown then).
   bool Create();
   // Asks the window to close: a changed text is offered for saving first. Returns false when
-  // the user cancelled (the window stays open); otherwise the window and this object are gone.
+  // the user cancelled (the window stays open); otherwise the window is gone and the closed
+  // handler has run, which may have destroyed this object.
   bool CloseWindow();
-  // The backend's window vanished without closing (its owner destroyed it): this object goes too.
+  // The backend's window vanished without closing (its owner destroyed it): the closed handler
+  // runs, as after CloseWindow.
   void WindowDestroyed();
 
   // The menu commands; the editing ones are handed to the view.
@@ -69,8 +75,10 @@ class TFileWindow : public TFrameWindow {
   bool Load(const std::string& path);
   bool SaveTo(const std::string& path);
   void SetFileName(std::string fileName);
+  void Closed();
 
   std::string fileName_;
+  std::function<void()> closed_;
   TextFileFormat format_;
   std::unique_ptr<FileEditorView> view_;
 };

@@ -1,5 +1,13 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
+#include <new>
+#include <vector>
 
 #include "app/cli/Commands.h"
 
@@ -47,5 +55,34 @@ int CliMain(const Args& args) {
     std::fprintf(stderr, "orvant-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
     return kExitUsage;
   }
+  // Every command takes relative paths from the working directory.
+  std::vector<char> cwd(PATH_MAX + 1);
+  if (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+    std::fprintf(stderr, "orvant-cli: the working directory cannot be used: %s.\n", std::strerror(errno));
+    return kExitRefused;
+  }
   return found->second(Args(args.begin() + 1, args.end()));
+}
+
+int CliProcessMain(const Args& args) {
+  int status = kExitRefused;
+  try {
+    status = CliMain(args);
+  } catch (const std::bad_alloc&) {
+    std::fputs("orvant-cli: out of memory; the command was stopped.\n", stderr);
+    status = kExitRefused;
+  } catch (const std::filesystem::filesystem_error& error) {
+    std::fprintf(stderr, "orvant-cli: %s.\n", error.what());
+    status = kExitRefused;
+  }
+  // The results are written only when standard output takes the last of them.
+  const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  const int flushError = errno;
+  const bool closed = std::fclose(stdout) == 0;
+  if (!flushed || !closed) {
+    std::fprintf(stderr, "orvant-cli: could not write standard output: %s.\n",
+                 std::strerror(!flushed ? flushError : errno));
+    if (status == kExitOk) status = kExitRefused;
+  }
+  return status;
 }

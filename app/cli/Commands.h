@@ -21,3 +21,7 @@ constexpr int kExitUsage = 2;
 
 // Dispatches argv (without the program name) to a subcommand.
 int CliMain(const Args& args);
+// CliMain as the process runs it: an allocation failure or a file system error stops the
+// command with a message, and the exit status is 1 when standard output did not take every
+// byte of the results.
+int CliProcessMain(const Args& args);

@@ -29,8 +29,8 @@ const char kUsage[] =
     "                     pixels (default 640x400)\n"
     "  --size WxH         the size in pixels, each from 16 to 8192\n"
     "  --png FILE, --svg FILE, --pdf FILE\n"
-    "                     the picture file to write (one of them); SVG and PDF at 96 dots an\n"
-    "                     inch\n"
+    "                     the picture file to write (one of them), \"-\" for standard output;\n"
+    "                     SVG and PDF at 96 dots an inch\n"
     "  --data, --nets, --out, --param, --help\n"
     "                     as for `orvant-cli analyze`\n"
     "\n"
@@ -189,7 +189,7 @@ class GraphOptionParser {
         return false;
       }
       o_.format = name == "--png" ? PictureFormat::Png : name == "--svg" ? PictureFormat::Svg : PictureFormat::Pdf;
-      o_.picture = std::filesystem::absolute(value).lexically_normal().string();
+      o_.picture = value == kStandardOutput ? value : std::filesystem::absolute(value).lexically_normal().string();
       ++o_.pictureOptions;
     }
     return true;

@@ -4,7 +4,11 @@
 #include <QWidget>
 
 #include "app/screenshots/Shots.h"
+#include "core/BaseDirDialog.h"
+#include "core/DataDirDialog.h"
 #include "core/MainMenu.h"
+#include "core/NetsDirDialog.h"
+#include "core/OutputDirDialog.h"
 #include "core/TMainWindow.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtIcons.h"
@@ -30,7 +34,7 @@ void About(ShotContext& shot) {
 }
 
 // A picker with the entry `entry` of its list chosen, as before a click on Select.
-void Picker(ShotContext& shot, int command, int listId, const char* name, const QString& entry) {
+void Picker(ShotContext& shot, int command, ControlId listId, const char* name, const QString& entry) {
   shot.ShootModal(
       name, [&] { shot.Trigger(command); },
       [&](QWidget& dialog) {
@@ -43,10 +47,10 @@ void Picker(ShotContext& shot, int command, int listId, const char* name, const 
 }
 
 void Pickers(ShotContext& shot) {
-  Picker(shot, CM_DATA, 108, "data-path", "[FUTURES]");
-  Picker(shot, CM_OUTPUT, 112, "output-path", "[WEEKLY]");
-  Picker(shot, CM_NEURALNETS, 110, "neural-nets-path", "[TRAINED]");
-  Picker(shot, CM_CHANGECURRENTDIRECTORY, 106, "change-current-directory", "[DATA]");
+  Picker(shot, CM_DATA, DataDirControl::Directories, "data-path", "[FUTURES]");
+  Picker(shot, CM_OUTPUT, OutputDirControl::Directories, "output-path", "[WEEKLY]");
+  Picker(shot, CM_NEURALNETS, NetsDirControl::Directories, "neural-nets-path", "[TRAINED]");
+  Picker(shot, CM_CHANGECURRENTDIRECTORY, BaseDirControl::Directories, "change-current-directory", "[DATA]");
 }
 
 void Refusal(ShotContext& shot) {

@@ -43,11 +43,18 @@ bool MakeDemoTree(const std::string& marketsDir, DemoTree& demo, std::string& er
     }
   }
   std::ofstream(fs::path(root) / kMarker) << "made by orvant-screenshots; removed by it\n";
-  if (!marketsDir.empty()) {
-    for (const auto& entry : fs::directory_iterator(marketsDir, ec)) {
-      if (entry.path().extension() == ".DAT")
-        fs::copy_file(entry.path(), fs::path(demo.data) / entry.path().filename(), ec);
-    }
+  if (marketsDir.empty()) return true;
+  // The pictures show the real markets: without them they would show empty lists and graphs.
+  int copied = 0;
+  for (const auto& entry : fs::directory_iterator(marketsDir, ec)) {
+    if (entry.path().extension() != ".DAT") continue;
+    fs::copy_file(entry.path(), fs::path(demo.data) / entry.path().filename(), ec);
+    if (ec) break;
+    ++copied;
+  }
+  if (ec || copied == 0) {
+    error = "no market files copied from " + marketsDir + (ec ? ": " + ec.message() : "");
+    return false;
   }
   return true;
 }

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <memory>
 
 #include "app/screenshots/Shots.h"
-#include "base/ProgramState.h"
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
 #include "marketdata/DataFileEditor.h"
@@ -22,10 +22,10 @@ QtEditorWidget* EditorOnScreen() {
 
 void Editor(ShotContext& shot) {
   // The editor as Open file... leaves it, with the market file loaded.
-  auto* editor = new DataFileEditor(&shot.frame, "File Editor", shot.demo.data + "/CRUDE.DAT");
-  shot.state.PDlg = editor;
+  std::unique_ptr<DataFileEditor> editor;
+  editor = std::make_unique<DataFileEditor>(&shot.frame, "File Editor", shot.demo.data + "/CRUDE.DAT",
+                                            [&editor] { editor.reset(); });
   if (!editor->Create()) {
-    delete editor;
     ++ShotFailures();
     return;
   }
@@ -33,7 +33,6 @@ void Editor(ShotContext& shot) {
   QtEditorWidget* window = EditorOnScreen();
   if (window == nullptr) {
     ++ShotFailures();
-    CloseEditor(shot.state);
     return;
   }
   window->Editor().moveCursor(QTextCursor::End);
@@ -47,8 +46,10 @@ void Editor(ShotContext& shot) {
   shot.ShootModal("editor-save-changes", [&] { editor->CloseWindow(); });
 
   // Escape cancelled the question: the editor is still open, its text unsaved.
-  if (shot.state.PDlg != nullptr) shot.state.PDlg->View()->SetModified(false);
-  CloseEditor(shot.state);
+  if (editor != nullptr) {
+    editor->View()->SetModified(false);
+    editor->CloseWindow();
+  }
   Settle();
 }
 

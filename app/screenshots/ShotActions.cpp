@@ -13,7 +13,7 @@
 #include "core/TMainWindow.h"
 #include "platform/qt/QtControls.h"
 
-void ClickControl(QWidget& dialog, int id) {
+void ClickControl(QWidget& dialog, ControlId id) {
   for (auto* widget : dialog.findChildren<QWidget*>()) {
     if (ControlIdOf(widget) == id) {
       QMetaObject::invokeMethod(widget, "click", Qt::DirectConnection);
@@ -23,7 +23,7 @@ void ClickControl(QWidget& dialog, int id) {
   Settle();
 }
 
-void ChooseListEntry(QWidget& dialog, int listId, const QString& text) {
+void ChooseListEntry(QWidget& dialog, ControlId listId, const QString& text) {
   for (auto* list : dialog.findChildren<QListWidget*>()) {
     if (ControlIdOf(list) != listId) continue;
     const auto found = list->findItems(text, Qt::MatchExactly);

@@ -3,13 +3,15 @@
 #include <QString>
 #include <functional>
 
+#include "platform/Template.h"
+
 class QWidget;
 class ShotContext;
 
 // Clicks the control of id `id` in `dialog`.
-void ClickControl(QWidget& dialog, int id);
+void ClickControl(QWidget& dialog, ControlId id);
 // Selects the entry `text` of list box `listId`, as a click on it does.
-void ChooseListEntry(QWidget& dialog, int listId, const QString& text);
+void ChooseListEntry(QWidget& dialog, ControlId listId, const QString& text);
 // Runs `open`, which shows a message box, and presses its OK button.
 void AcceptMessageOf(const std::function<void()>& open);
 // SILVER and CRUDE trained, selected, pre-processed, correlated and run through their nets;

@@ -24,7 +24,6 @@ void RunShot(const RegisteredShot& shot, const DemoTree& demo, const QString& ou
   QtPlatform platform;
   TMainWindow frame(state, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless);
   state.PathBoxData = PathsData{demo.data, demo.output, demo.nets};
-  state.PrevPaths = state.PathBoxData;
   QtMainWindow window(frame);
   const WidgetBinding binding(platform, frame, &window);
   window.move(0, 0);
@@ -56,6 +55,7 @@ int main(int argc, char** argv) {
   DemoTree demo;
   std::string error;
   if (!MakeDemoTree(ORVANT_MARKETS_DIR, demo, error)) {
+    RemoveDemoTree(demo);
     std::fprintf(stderr, "orvant-screenshots: %s\n", error.c_str());
     return 1;
   }

@@ -6,6 +6,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "base/SafeWrite.h"
@@ -68,8 +71,15 @@ bool WritePicture(const std::string& path, PictureFormat format, int width, int 
     if (error != nullptr) *error = "the picture could not be painted";
     return false;
   }
-  return ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                     SyncPolicy::RenameOnly, error);
+  const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (path == kStandardOutput) {
+    // Checked again when the process closes its standard output.
+    if (std::fwrite(content.data(), 1, content.size(), stdout) == content.size() && std::fflush(stdout) == 0)
+      return true;
+    if (error != nullptr) *error = std::strerror(errno);
+    return false;
+  }
+  return ReplaceFile(path, content, SyncPolicy::RenameOnly, error);
 }
 
 std::unique_ptr<TSurface> PictureDialogView::GetSurface(int id) {

@@ -12,9 +12,13 @@
 
 enum class PictureFormat { Png, Svg, Pdf };
 
+// The path that names standard output.
+inline constexpr char kStandardOutput[] = "-";
+
 // Paints a `width` x `height` pixel picture (at 96 dots an inch) with `paint`, which gets an
 // active painter on a white picture, and writes it to `path` in `format`, replacing the file
-// whole. On failure returns false with the reason in `error`, and no file is changed.
+// whole; the path "-" is standard output. On failure returns false with the reason in `error`,
+// and no file is changed.
 bool WritePicture(const std::string& path, PictureFormat format, int width, int height,
                   const std::function<void(QPainter&)>& paint, std::string* error = nullptr);
 

@@ -187,9 +187,8 @@ TEST(Correlation, ThreeMarketsGiveThreePairsInListOrder) {
 }
 
 TEST(Correlation, MatchesTheTranscriptionOnTheRealMarkets) {
-  const std::string markets = test::MarketsDir();
-  if (markets.empty()) GTEST_SKIP() << "no market data";
-  test::LoadedMarkets loaded(markets, {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"});
+  ASSERT_TRUE(test::RealMarketsPresent());
+  test::LoadedMarkets loaded(test::MarketsDir(), test::kRealMarkets);
   ProgramState& state = loaded.state;
   ComputeIndicators(state);
   CorrelateMarkets(state);
@@ -202,7 +201,7 @@ TEST(Correlation, MatchesTheTranscriptionOnTheRealMarkets) {
       EXPECT_EQ(std::memcmp(&line->arr, &expected, sizeof expected), 0) << a->name << " " << b->name;
     }
   EXPECT_EQ(line, nullptr);
-  EXPECT_EQ(pairs, 15);
+  EXPECT_EQ(pairs, 6);
   // The markets that share their last days do correlate somewhat.
   EXPECT_GT(CorrelatePair(*state.HeadFile, *state.HeadFile->next), 0.0f);
 }

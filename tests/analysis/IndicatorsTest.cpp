@@ -295,9 +295,8 @@ TEST(Indicators, MomentumIsInThirtySeconds) {
 }
 
 TEST(Indicators, MatchTheTranscriptionOnTheRealMarkets) {
-  const std::string markets = test::MarketsDir();
-  if (markets.empty()) GTEST_SKIP() << "no market data";
-  test::LoadedMarkets loaded(markets, {"CRUDE.DAT", "DJIA.DAT", "IBM.DAT", "KO.DAT", "SILVER.DAT", "USDJPY.DAT"});
+  ASSERT_TRUE(test::RealMarketsPresent());
+  test::LoadedMarkets loaded(test::MarketsDir(), test::kRealMarkets);
   ProgramState& state = loaded.state;
   int records = 0;
   for (const AnalData* record = state.HeadFile; record != nullptr; record = record->next, ++records) {
@@ -305,7 +304,7 @@ TEST(Indicators, MatchTheTranscriptionOnTheRealMarkets) {
     EXPECT_EQ(DataRows(*record), 60);
     Computed(*record);
   }
-  EXPECT_EQ(records, 6);
+  EXPECT_EQ(records, 4);
 }
 
 }  // namespace

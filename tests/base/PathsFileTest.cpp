@@ -63,7 +63,7 @@ TEST(PathsFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_FALSE(error.empty());
 
   struct FailingRename : FileOps {
-    bool Rename(const std::string&, const std::string&) override {
+    bool Rename(int, const std::string&, const std::string&) override {
       errno = EXDEV;
       return false;
     }

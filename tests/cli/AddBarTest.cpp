@@ -94,7 +94,7 @@ namespace {
 
 // Run as an ordinary user (tests run as root, who may write anything): a market file the user
 // may not write stays as it was, although its directory would let a rename replace it.
-TEST_F(AddBar, AFileTheUserMayNotWriteIsNotReplaced) {
+TEST_F(AddBar, AFileTheUserMayNotWriteOrNotOwnIsNotReplaced) {
   namespace fs = std::filesystem;
   if (::geteuid() != 0 || !test::OthersCanReach(ORVANT_CLI) || !test::OthersCanReach(base.path()))
     GTEST_SKIP() << "needs root, and a program and test directory another user can reach";
@@ -109,8 +109,16 @@ TEST_F(AddBar, AFileTheUserMayNotWriteIsNotReplaced) {
   EXPECT_EQ(Gold(), kGold);
   fs::permissions(data + "/GOLD.DAT", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                           fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-  EXPECT_EQ(test::RunCommand(asNobody, &out, &err), 0) << err;
-  EXPECT_NE(Gold().find("930615    1.000000"), std::string::npos);
+  // A file that everybody may write but that belongs to another user would become the
+  // writer's own through the rename: it is left as it is.
+  EXPECT_EQ(test::RunCommand(asNobody, &out, &err), 1);
+  EXPECT_EQ(err,
+            "GOLD.DAT: Could not write market file GOLD.DAT: its owner and group could not be kept (Operation "
+            "not permitted). The file was not changed.\n");
+  EXPECT_EQ(Gold(), kGold);
+  EXPECT_EQ(fs::status(data + "/GOLD.DAT").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+                fs::perms::others_read | fs::perms::others_write);
 }
 
 }  // namespace

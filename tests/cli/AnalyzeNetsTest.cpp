@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kMarkets[] = {"CRUDE", "DJIA", "IBM", "KO", "SILVER", "USDJPY"};
+const char* const kMarkets[] = {"CRUDE", "DJIA", "SILVER", "USDJPY"};
 
 // The analysis matrix of market `name` in the JSON that analyze writes, row by row.
 std::vector<std::vector<double>> JsonMatrix(const std::string& json, const std::string& name) {
@@ -38,7 +38,7 @@ std::vector<std::vector<double>> JsonMatrix(const std::string& json, const std::
 class AnalyzeNetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (test::MarketsDir().empty()) GTEST_SKIP() << "no market data";
+    ASSERT_TRUE(test::RealMarketsPresent());
     fs::create_directory(dir_ / "nets");
     fs::create_directory(dir_ / "out");
   }
@@ -62,12 +62,12 @@ class AnalyzeNetsTest : public ::testing::Test {
 };
 
 TEST_F(AnalyzeNetsTest, WritesAReportPerMarketAndTheNeuralColumns) {
-  WriteNetworks(6);
+  WriteNetworks(4);
   std::string err;
   ASSERT_EQ(Analyze(&err), 0) << err;
   EXPECT_NE(err.find("Neural Nets Finished."), std::string::npos) << err;
   const std::string json = test::ReadFile(dir_ / "run.json");
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < 4; ++k) {
     const std::string market = kMarkets[k];
     const std::vector<std::vector<double>> matrix = JsonMatrix(json, market);
     ASSERT_EQ(matrix.size(), 61u) << market;
@@ -96,15 +96,15 @@ TEST_F(AnalyzeNetsTest, WithoutNetworkFilesExitsWith1AndWritesNoReport) {
 }
 
 TEST_F(AnalyzeNetsTest, StopsAtTheFirstMissingNetworkFile) {
-  WriteNetworks(2);  // CRUDE and DJIA; IBM has none
+  WriteNetworks(2);  // CRUDE and DJIA; SILVER has none
   std::string err;
   EXPECT_EQ(Analyze(&err), 1);
   EXPECT_TRUE(fs::exists(dir_ / "out/CRUDE.OUT"));
   EXPECT_TRUE(fs::exists(dir_ / "out/DJIA.OUT"));
-  EXPECT_FALSE(fs::exists(dir_ / "out/IBM.OUT"));
-  const std::vector<std::vector<double>> ibm = JsonMatrix(test::ReadFile(dir_ / "run.json"), "IBM");
-  ASSERT_EQ(ibm.size(), 61u);
-  for (const auto& row : ibm) EXPECT_EQ(row[col::neural], 0.0);
+  EXPECT_FALSE(fs::exists(dir_ / "out/SILVER.OUT"));
+  const std::vector<std::vector<double>> silver = JsonMatrix(test::ReadFile(dir_ / "run.json"), "SILVER");
+  ASSERT_EQ(silver.size(), 61u);
+  for (const auto& row : silver) EXPECT_EQ(row[col::neural], 0.0);
 }
 
 }  // namespace

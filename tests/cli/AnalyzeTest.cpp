@@ -16,9 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::vector<std::string> kRealMarkets = {"CRUDE.DAT", "DJIA.DAT",   "IBM.DAT",
-                                               "KO.DAT",    "SILVER.DAT", "USDJPY.DAT"};
+using test::kRealMarkets;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -110,8 +108,8 @@ void ExpectDocumentHoldsTheRoad(const jsontest::Value& doc, const AnalysisRoad& 
 }
 
 TEST(Analyze, RunsTheWholeRoadOnTheRealMarkets) {
+  ASSERT_TRUE(test::RealMarketsPresent());
   const std::string markets = test::MarketsDir();
-  if (markets.empty()) GTEST_SKIP() << "no market data";
   Workspace ws;
   ws.Networks(kRealMarkets);
   std::string files;
@@ -144,7 +142,7 @@ TEST(Analyze, RunsTheWholeRoadOnTheRealMarkets) {
   // The same document for a standard JSON reader, when one is at hand.
   if (test::RunCommand("python3 -c 'pass'") == 0) {
     EXPECT_EQ(test::RunCommand("python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
-                               "sys.exit(0 if len(d[\"correlations\"]) == 15 else 3)' " +
+                               "sys.exit(0 if len(d[\"correlations\"]) == 6 else 3)' " +
                                Quoted(json)),
               0);
   }
@@ -163,11 +161,10 @@ TEST(Analyze, JsonReadsBackIntoExactlyTheMatrixFloats) {
   EXPECT_NE(road.State().HeadFile->Market_Info[30][col::neural], 0.0f);  // the nets ran
   ExpectDocumentHoldsTheRoad(ParseJson(RoadJson(road)), road);
 
-  const std::string markets = test::MarketsDir();
-  if (markets.empty()) return;
+  ASSERT_TRUE(test::RealMarketsPresent());
   Workspace real;
   real.Networks(kRealMarkets);
-  AnalysisRoad realRoad(real.Road(markets, kRealMarkets), false);
+  AnalysisRoad realRoad(real.Road(test::MarketsDir(), kRealMarkets), false);
   realRoad.Run();
   ExpectDocumentHoldsTheRoad(ParseJson(RoadJson(realRoad)), realRoad);
 }

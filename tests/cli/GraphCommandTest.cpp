@@ -17,7 +17,7 @@ class GraphCommandTest : public ::testing::Test {
 #ifndef ORVANT_HAVE_QT
     GTEST_SKIP() << "built without Qt: orvant-cli graph has nothing to paint with";
 #endif
-    if (test::MarketsDir().empty()) GTEST_SKIP() << "no market data";
+    ASSERT_TRUE(test::RealMarketsPresent());
     fs::create_directory(dir_ / "nets");
     fs::create_directory(dir_ / "out");
     for (const char* market : {"SILVER", "CRUDE"})
@@ -63,6 +63,18 @@ TEST_F(GraphCommandTest, SvgHoldsTheColoursOfThePensDrawn) {
   const std::string chart = test::ReadFile(dir_ / "c.svg");
   for (const char* text : {"#00007d", "#7d0000", "Percent Correlation:", "SILVER", "CRUDE"})
     EXPECT_NE(chart.find(text), std::string::npos) << text;
+}
+
+TEST_F(GraphCommandTest, TheFileMinusIsStandardOutput) {
+  std::string out, err;
+  const std::string command =
+      "cd '" + dir_.path() + "' && env -u QT_QPA_PLATFORM -u DISPLAY " ORVANT_CLI " graph --data '" +
+      test::MarketsDir() + "' --nets nets --out out --market SILVER" + " --svg - SILVER.DAT CRUDE.DAT";
+  EXPECT_EQ(test::RunCommand(command, &out, &err), 0) << err;
+  EXPECT_EQ(out.compare(0, 5, "<?xml"), 0) << out.substr(0, 40);
+  EXPECT_FALSE(fs::exists(dir_ / "-"));
+  EXPECT_EQ(test::RunCommand("{ " + command + " > /dev/full; }", nullptr, &err), 1);
+  EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
 }
 
 TEST_F(GraphCommandTest, AMarketOrPairNotAnalysedIsRefusedWithoutAPicture) {

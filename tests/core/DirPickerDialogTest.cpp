@@ -42,24 +42,25 @@ class DirPickerTest : public ::testing::Test {
 
 TEST_F(DirPickerTest, ListsSubdirectoriesAndPlacesSortedWithoutHiddenEntriesOrFiles) {
   RunData([&](TDialog& dialog) {
-    EXPECT_EQ(dialog.Item(107)->text, Canonical(data_.path()));
-    EXPECT_EQ(dialog.Item(108)->items, (std::vector<std::string>{"[..]", "[gold]", "[Silver]", "[-/-]", "[-~-]"}));
+    EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, Canonical(data_.path()));
+    EXPECT_EQ(dialog.Item(DataDirControl::Directories)->items,
+              (std::vector<std::string>{"[..]", "[gold]", "[Silver]", "[-/-]", "[-~-]"}));
   });
 }
 
 TEST_F(DirPickerTest, SelectGoesIntoASubdirectoryAndUpAgainAndUseTakesTheLabel) {
   RunData([&](TDialog& dialog) {
-    ASSERT_TRUE(dialog.UserSelectedText(108, "[gold]"));
-    dialog.UserClicked(106);
-    EXPECT_EQ(dialog.Item(107)->text, Canonical(data_ / "gold"));
+    ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[gold]"));
+    dialog.UserClicked(DataDirControl::Select);
+    EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, Canonical(data_ / "gold"));
     EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_ / "gold"));
-    ASSERT_TRUE(dialog.UserSelectedText(108, "[sub]"));
-    dialog.UserClicked(106);
-    ASSERT_TRUE(dialog.UserSelectedText(108, "[..]"));
-    dialog.UserClicked(106);
-    EXPECT_EQ(dialog.Item(107)->text, Canonical(data_ / "gold"));
+    ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[sub]"));
+    dialog.UserClicked(DataDirControl::Select);
+    ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[..]"));
+    dialog.UserClicked(DataDirControl::Select);
+    EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, Canonical(data_ / "gold"));
     // Use with an entry selected goes into it first.
-    ASSERT_TRUE(dialog.UserSelectedText(108, "[sub]"));
+    ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[sub]"));
     dialog.UserClicked(IDOK);
   });
   EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_ / "gold/sub"));
@@ -69,16 +70,16 @@ TEST_F(DirPickerTest, SelectGoesIntoASubdirectoryAndUpAgainAndUseTakesTheLabel) 
 TEST_F(DirPickerTest, CancelRestoresTheOpeningValueAndEntersTheBaseDirectory) {
   const std::string before = state_.PathBoxData.inputLineData;
   RunData([&](TDialog& dialog) {
-    ASSERT_TRUE(dialog.UserSelectedText(108, "[gold]"));
-    dialog.UserClicked(106);
+    ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[gold]"));
+    dialog.UserClicked(DataDirControl::Select);
     dialog.UserClicked(IDCANCEL);
   });
   EXPECT_EQ(state_.PathBoxData.inputLineData, before);
   EXPECT_EQ(test::Cwd(), state_.Base_Path);
   // Closing with the system menu is Cancel too.
   RunData([&](TDialog& dialog) {
-    ASSERT_TRUE(dialog.UserSelectedText(108, "[gold]"));
-    dialog.UserClicked(106);
+    ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[gold]"));
+    dialog.UserClicked(DataDirControl::Select);
     dialog.UserClosed();
   });
   EXPECT_EQ(state_.PathBoxData.inputLineData, before);
@@ -86,8 +87,8 @@ TEST_F(DirPickerTest, CancelRestoresTheOpeningValueAndEntersTheBaseDirectory) {
 
 TEST_F(DirPickerTest, SelectWithNothingSelectedDoesNothingAndUseKeepsTheDirectory) {
   RunData([&](TDialog& dialog) {
-    dialog.UserClicked(106);
-    EXPECT_EQ(dialog.Item(107)->text, Canonical(data_.path()));
+    dialog.UserClicked(DataDirControl::Select);
+    EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, Canonical(data_.path()));
     dialog.UserClicked(IDOK);
   });
   EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_.path()));
@@ -96,7 +97,7 @@ TEST_F(DirPickerTest, SelectWithNothingSelectedDoesNothingAndUseKeepsTheDirector
 TEST_F(DirPickerTest, ATargetThatNamesNoDirectoryListsTheBaseDirectoryAndUseTakesIt) {
   state_.PathBoxData.inputLineData = data_ / "gone";
   RunData([&](TDialog& dialog) {
-    EXPECT_EQ(dialog.Item(107)->text, state_.Base_Path);
+    EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, state_.Base_Path);
     dialog.UserClicked(IDOK);
   });
   EXPECT_EQ(state_.PathBoxData.inputLineData, state_.Base_Path);
@@ -105,15 +106,15 @@ TEST_F(DirPickerTest, ATargetThatNamesNoDirectoryListsTheBaseDirectoryAndUseTake
 TEST_F(DirPickerTest, ChangeCurrentDirectoryTakesTheBaseOnOkAndKeepsItOnCancel) {
   const std::string base = state_.Base_Path;
   platform_.ExpectDialog("DIA_5", [&](TDialog& dialog) {
-    ASSERT_TRUE(dialog.UserSelectedText(106, "[..]"));
-    dialog.UserClicked(108);
+    ASSERT_TRUE(dialog.UserSelectedText(BaseDirControl::Directories, "[..]"));
+    dialog.UserClicked(BaseDirControl::Select);
     dialog.UserClicked(IDCANCEL);
   });
   window_->Command(CM_CHANGECURRENTDIRECTORY);
   EXPECT_EQ(state_.Base_Path, base);
 
   platform_.ExpectDialog("DIA_5", [&](TDialog& dialog) {
-    ASSERT_TRUE(dialog.UserSelectedText(106, "[..]"));
+    ASSERT_TRUE(dialog.UserSelectedText(BaseDirControl::Directories, "[..]"));
     dialog.UserClicked(IDOK);
   });
   window_->Command(CM_CHANGECURRENTDIRECTORY);

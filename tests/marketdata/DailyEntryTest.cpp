@@ -271,12 +271,12 @@ class FailingOps : public FileOps {
  public:
   explicit FailingOps(std::string step) : step_(std::move(step)) {}
   ~FailingOps() override { SetFileOps(nullptr); }
-  int CreateTemp(std::string& pattern) override {
+  int CreateTemp(int dir, std::string& name) override {
     if (step_ == "create") {
       errno = ENOSPC;
       return -1;
     }
-    return FileOps::CreateTemp(pattern);
+    return FileOps::CreateTemp(dir, name);
   }
   bool Write(int fd, const char* data, std::size_t size) override {
     if (step_ != "write") return FileOps::Write(fd, data, size);
@@ -289,8 +289,8 @@ class FailingOps : public FileOps {
     errno = EIO;
     return false;
   }
-  bool Rename(const std::string& from, const std::string& to) override {
-    if (step_ != "rename") return FileOps::Rename(from, to);
+  bool Rename(int dir, const std::string& from, const std::string& to) override {
+    if (step_ != "rename") return FileOps::Rename(dir, from, to);
     errno = EXDEV;
     return false;
   }
@@ -349,9 +349,8 @@ TEST_F(DailyEntry, MergeWalksWithTheCursorsAndLinksTheNewBar) {
 }
 
 TEST_F(DailyEntry, ARealMarketFileKeepsItsHeadAndGainsOneLine) {
-  const std::string markets = test::MarketsDir();
-  if (markets.empty()) GTEST_SKIP() << "no market data";
-  const std::string original = test::ReadFile(markets + "/CRUDE.DAT");
+  ASSERT_TRUE(test::RealMarketsPresent());
+  const std::string original = test::ReadFile(test::MarketsDir() + "/CRUDE.DAT");
   Write("CRUDE.DAT", original);
   const std::vector<std::string> before = Lines(original);
   ASSERT_EQ(Add("CRUDE.DAT", Bar(999999, 1, 2, 0.5f, 1.5f)), AddOutcome::Appended);

@@ -21,9 +21,9 @@ class EditorTest : public ::testing::Test {
   }
   ~EditorTest() override {
     // Leave no window behind, whatever the test left open.
-    if (state_.PDlg != nullptr) {
+    if (window_.Editor() != nullptr) {
       editors_.saveChangesAnswers = {Answer::Discard};
-      CloseEditor(state_);
+      window_.Editor()->CloseWindow();
     }
   }
 
@@ -54,9 +54,9 @@ TEST_F(EditorTest, EditDataFileOpensOneUntitledEditorAndRefusesASecond) {
   EXPECT_TRUE(editor.shown);
   EXPECT_EQ(editor.caption, "File Editor - (Untitled)");
   EXPECT_EQ(editor.text, "");
-  EXPECT_EQ(state_.PDlg, &editor.Window());
-  EXPECT_EQ(state_.PDlg->Title(), "File Editor");
-  EXPECT_EQ(&state_.PDlg->GetMenu()->Template(), &EditorMenu());
+  EXPECT_EQ(window_.Editor(), &editor.Window());
+  EXPECT_EQ(window_.Editor()->Title(), "File Editor");
+  EXPECT_EQ(&window_.Editor()->GetMenu()->Template(), &EditorMenu());
   editor.Type("930104 1 2 3 4\n");
 
   window_.Command(CM_EDITDATAFILE);
@@ -78,7 +78,7 @@ TEST_F(EditorTest, ClosingTheEditorLetsANewUntitledOneOpen) {
     } else {
       EXPECT_TRUE(editor.CloseThroughSystemMenu());
     }
-    EXPECT_EQ(state_.PDlg, nullptr) << throughExit;
+    EXPECT_EQ(window_.Editor(), nullptr) << throughExit;
     EXPECT_EQ(editors_.Open(), nullptr);
     RecordingEditor& next = OpenEditor();
     EXPECT_EQ(next.caption, "File Editor - (Untitled)");
@@ -90,14 +90,14 @@ TEST_F(EditorTest, ClosingTheEditorLetsANewUntitledOneOpen) {
   EXPECT_TRUE(editors_.questions.empty());  // nothing was changed
 }
 
-TEST_F(EditorTest, ACancelledCloseKeepsTheEditorAndPDlg) {
+TEST_F(EditorTest, ACancelledCloseKeepsTheEditorOpen) {
   RecordingEditor& editor = OpenEditor();
   editor.Type("changed");
   editors_.saveChangesAnswers = {Answer::Cancel, Answer::Cancel};
   editor.Choose(CM_EXIT);
   EXPECT_FALSE(editor.CloseThroughSystemMenu());
   EXPECT_EQ(editors_.questions, (std::vector<std::string>{"(Untitled)", "(Untitled)"}));
-  EXPECT_EQ(state_.PDlg, &editor.Window());
+  EXPECT_EQ(window_.Editor(), &editor.Window());
   EXPECT_FALSE(editor.destroyed);
   EXPECT_EQ(editor.text, "changed");
   window_.Command(CM_EDITDATAFILE);
@@ -105,7 +105,7 @@ TEST_F(EditorTest, ACancelledCloseKeepsTheEditorAndPDlg) {
 
   editors_.saveChangesAnswers = {Answer::Discard};
   editor.Choose(CM_EXIT);
-  EXPECT_EQ(state_.PDlg, nullptr);
+  EXPECT_EQ(window_.Editor(), nullptr);
 }
 
 TEST_F(EditorTest, SavingAnUntitledTextOnCloseAsksForANameInTheCurrentDirectory) {
@@ -118,7 +118,7 @@ TEST_F(EditorTest, SavingAnUntitledTextOnCloseAsksForANameInTheCurrentDirectory)
   editor.Choose(CM_EXIT);
   EXPECT_EQ(editors_.dialogDirectories, std::vector<std::string>{here});
   EXPECT_EQ(test::ReadFile(dir_ / "NEW.DAT"), "930104 1 2 3 4\r\n930105 2 3 4 5\r\n");
-  EXPECT_EQ(state_.PDlg, nullptr);
+  EXPECT_EQ(window_.Editor(), nullptr);
 }
 
 TEST_F(EditorTest, CancellingTheSaveDialogOfAnUntitledTextKeepsTheEditorOpen) {
@@ -127,7 +127,7 @@ TEST_F(EditorTest, CancellingTheSaveDialogOfAnUntitledTextKeepsTheEditorOpen) {
   editors_.saveChangesAnswers = {Answer::Save};
   editors_.saveNames = {std::nullopt};
   EXPECT_FALSE(editor.CloseThroughSystemMenu());
-  EXPECT_EQ(state_.PDlg, &editor.Window());
+  EXPECT_EQ(window_.Editor(), &editor.Window());
   EXPECT_TRUE(editor.modified);
 }
 
@@ -135,7 +135,7 @@ TEST_F(EditorTest, ClosingTheMainWindowClosesTheEditorAskingAboutChanges) {
   EXPECT_TRUE(window_.CanClose());  // no editor
   OpenEditor();
   EXPECT_TRUE(window_.CanClose());  // an unchanged editor closes without a question
-  EXPECT_EQ(state_.PDlg, nullptr);
+  EXPECT_EQ(window_.Editor(), nullptr);
   EXPECT_TRUE(editors_.questions.empty());
 
   const std::string path = dir_ / "GOLD.DAT";
@@ -144,12 +144,12 @@ TEST_F(EditorTest, ClosingTheMainWindowClosesTheEditorAskingAboutChanges) {
   changed.Type("930105 2 3 4 5\n");
   editors_.saveChangesAnswers = {Answer::Cancel};
   EXPECT_FALSE(window_.CanClose());
-  EXPECT_EQ(state_.PDlg, &changed.Window());
+  EXPECT_EQ(window_.Editor(), &changed.Window());
   EXPECT_EQ(editors_.questions, std::vector<std::string>{"GOLD.DAT"});
 
   editors_.saveChangesAnswers = {Answer::Save};
   EXPECT_TRUE(window_.CanClose());
-  EXPECT_EQ(state_.PDlg, nullptr);
+  EXPECT_EQ(window_.Editor(), nullptr);
   EXPECT_EQ(test::ReadFile(path), "930104 1 2 3 4\r\n930105 2 3 4 5\r\n");
 }
 
@@ -159,7 +159,7 @@ TEST_F(EditorTest, TheAboutBoxOpenedBesideTheEditorChangesNothing) {
   platform_.ExpectDialog("DIA_1");
   window_.Command(CM_ABOUT);
   EXPECT_TRUE(platform_.AllScriptsUsed());
-  EXPECT_EQ(state_.PDlg, &editor.Window());
+  EXPECT_EQ(window_.Editor(), &editor.Window());
   EXPECT_EQ(editors_.Open(), &editor);
   EXPECT_EQ(editor.text, "unsaved");
   EXPECT_TRUE(editor.modified);
@@ -189,7 +189,7 @@ TEST_F(EditorTest, OpenChangeSaveKeepsTheFilesOwnLineEnds) {
     EXPECT_EQ(test::ReadFile(path), c.afterTyping);
     EXPECT_FALSE(editor.modified);
     editor.Choose(CM_EXIT);
-    EXPECT_EQ(state_.PDlg, nullptr);
+    EXPECT_EQ(window_.Editor(), nullptr);
   }
   EXPECT_TRUE(editors_.messages.empty());
   EXPECT_TRUE(editors_.questions.empty());
@@ -256,7 +256,7 @@ TEST_F(EditorTest, FilesThatAreNoTextOrTooLargeAreRefusedWhole) {
     EXPECT_EQ(editors_.messages.back(), "Could not open file " + c.path + ": " + c.reason + ".");
     EXPECT_EQ(editor.text, "kept");
     EXPECT_EQ(editor.caption, "File Editor - (Untitled)");
-    EXPECT_EQ(state_.PDlg->FileName(), "");
+    EXPECT_EQ(window_.Editor()->FileName(), "");
   }
   EXPECT_EQ(editors_.messages.size(), 4u);
 }
@@ -265,7 +265,7 @@ TEST_F(EditorTest, FilesThatAreNoTextOrTooLargeAreRefusedWhole) {
 TEST_F(EditorTest, AFailedSaveNamesTheFileAndLeavesItWhole) {
   class FailingRename : public FileOps {
    public:
-    bool Rename(const std::string&, const std::string&) override {
+    bool Rename(int, const std::string&, const std::string&) override {
       errno = ENOSPC;
       return false;
     }
@@ -290,7 +290,7 @@ TEST_F(EditorTest, AFailedSaveNamesTheFileAndLeavesItWhole) {
 
   editors_.saveChangesAnswers = {Answer::Cancel};
   editor.Choose(CM_EXIT);
-  EXPECT_EQ(state_.PDlg, &editor.Window());
+  EXPECT_EQ(window_.Editor(), &editor.Window());
 }
 
 TEST_F(EditorTest, NewFileAndSaveAsRenameTheCaption) {
@@ -362,7 +362,7 @@ TEST(EditorWithoutBackendTest, APlatformWithoutEditorWindowsSaysSoAndOpensNone) 
   TMainWindow window(state, platform, "ORVANT 1.5");
   platform.messages.clear();
   window.Command(CM_EDITDATAFILE);
-  EXPECT_EQ(state.PDlg, nullptr);
+  EXPECT_EQ(window.Editor(), nullptr);
   EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"No editor window can be opened here."});
 }
 

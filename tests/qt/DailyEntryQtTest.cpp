@@ -65,7 +65,7 @@ class DailyEntryOnScreen : public ::testing::Test {
 TEST_F(DailyEntryOnScreen, AKeypadBarReachesTheFileAndTheEditorSavesItsOwnTextOverIt) {
   // The editor opens GOLD.DAT before the bar is added.
   program.Trigger(CM_EDITDATAFILE);
-  ASSERT_NE(program.state.PDlg, nullptr);
+  ASSERT_NE(program.frame->Editor(), nullptr);
   qtest::WhenModal("Open file", [this](QWidget& window) {
     auto* name = window.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
@@ -73,9 +73,9 @@ TEST_F(DailyEntryOnScreen, AKeypadBarReachesTheFileAndTheEditorSavesItsOwnTextOv
     name->setText(QString::fromStdString(data + "/GOLD.DAT"));
     QTest::keyClick(name, Qt::Key_Return);
   });
-  program.state.PDlg->Command(CM_FILEOPEN);
+  program.frame->Editor()->Command(CM_FILEOPEN);
   ASSERT_TRUE(qtest::ModalsHandled());
-  ASSERT_EQ(program.state.PDlg->View()->GetText(), "200101 1 2 3 4\n200102 1.5 2.5 1 2\n");
+  ASSERT_EQ(program.frame->Editor()->View()->GetText(), "200101 1 2 3 4\n200102 1.5 2.5 1 2\n");
 
   std::string date;
   qtest::WhenModal("Select Market", [&](QWidget& dialog) {
@@ -103,7 +103,7 @@ TEST_F(DailyEntryOnScreen, AKeypadBarReachesTheFileAndTheEditorSavesItsOwnTextOv
   EXPECT_EQ(test::Cwd(), base.path());
 
   // The editor still holds the text it read; saving writes that text, without the bar.
-  program.state.PDlg->Command(CM_FILESAVE);
+  program.frame->Editor()->Command(CM_FILESAVE);
   EXPECT_EQ(Gold(), kGold);
 }
 

@@ -29,7 +29,7 @@ const char* const kMarkets[] = {"SILVER.DAT", "CRUDE.DAT"};
 class DesktopRoadQtTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (test::MarketsDir().empty()) GTEST_SKIP() << "no market data";
+    ASSERT_TRUE(test::RealMarketsPresent());
     for (const char* sub : {"data", "nets", "out"}) fs::create_directory(base_ / sub);
     for (const char* market : kMarkets) {
       fs::copy_file(test::MarketsDir() + "/" + market, base_ / "data/" + market);

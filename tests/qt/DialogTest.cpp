@@ -98,7 +98,8 @@ TEST_F(PickerOnScreen, ControlsStandAtTheirTemplatePositions) {
     }
     EXPECT_TRUE(static_cast<QPushButton*>(qtest::Control(dialog, IDOK))->isDefault());
     EXPECT_EQ(qtest::Text(dialog, IDOK), "Use");
-    EXPECT_EQ(static_cast<QListWidget*>(qtest::Control(dialog, 108))->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(static_cast<QListWidget*>(qtest::Control(dialog, DataDirControl::Directories))->verticalScrollBarPolicy(),
+              Qt::ScrollBarAlwaysOn);
     checked = true;
     qtest::ClickButton(dialog, "Cancel");
   });
@@ -113,14 +114,14 @@ TEST_F(PickerOnScreen, SelectGoesIntoTheChosenSubdirectoryAndCancelRestores) {
   QString labelAfterSelect, labelAfterParent;
   std::string targetAfterSelect;
   qtest::WhenModal("Data", [&](QWidget& dialog) {
-    listed = qtest::ListItems(dialog, 108);
-    qtest::SelectText(dialog, 108, "[grains]");
-    qtest::Click(dialog, 106);  // Select
-    labelAfterSelect = qtest::Text(dialog, 107);
+    listed = qtest::ListItems(dialog, DataDirControl::Directories);
+    qtest::SelectText(dialog, DataDirControl::Directories, "[grains]");
+    qtest::Click(dialog, DataDirControl::Select);
+    labelAfterSelect = qtest::Text(dialog, DataDirControl::Current);
     targetAfterSelect = program.state.PathBoxData.inputLineData;
-    qtest::SelectText(dialog, 108, "[..]");
-    qtest::Click(dialog, 106);
-    labelAfterParent = qtest::Text(dialog, 107);
+    qtest::SelectText(dialog, DataDirControl::Directories, "[..]");
+    qtest::Click(dialog, DataDirControl::Select);
+    labelAfterParent = qtest::Text(dialog, DataDirControl::Current);
     qtest::Click(dialog, IDCANCEL);
   });
   program.Trigger(CM_DATA);
@@ -136,10 +137,10 @@ TEST_F(PickerOnScreen, SelectGoesIntoTheChosenSubdirectoryAndCancelRestores) {
 
 TEST_F(PickerOnScreen, DoubleClickGoesInAndUseKeepsTheShownDirectory) {
   qtest::WhenModal("Data", [&](QWidget& dialog) {
-    const int row = static_cast<int>(qtest::ListItems(dialog, 108).indexOf("[Metals]"));
-    qtest::DoubleClickRow(dialog, 108, row);
-    EXPECT_EQ(qtest::Text(dialog, 107).toStdString(), dir.path() + "/data/Metals");
-    EXPECT_EQ(qtest::ListItems(dialog, 108).value(0), "[..]");
+    const int row = static_cast<int>(qtest::ListItems(dialog, DataDirControl::Directories).indexOf("[Metals]"));
+    qtest::DoubleClickRow(dialog, DataDirControl::Directories, row);
+    EXPECT_EQ(qtest::Text(dialog, DataDirControl::Current).toStdString(), dir.path() + "/data/Metals");
+    EXPECT_EQ(qtest::ListItems(dialog, DataDirControl::Directories).value(0), "[..]");
     qtest::ClickButton(dialog, "Use");
   });
   program.Trigger(CM_DATA);
@@ -190,7 +191,7 @@ class TChoiceDlg : public TDialog {
   }
   void SetupWindow() override { One.Check(); }
   void OpenNested() {
-    AboutDialog about(this, "DIA_1");
+    AboutDialog about(this);
     nestedResult = GetPlatform().ExecDialog(about);
     Status.SetText("back");
   }

@@ -28,9 +28,9 @@ class EditorQtTest : public ::testing::Test {
  protected:
   EditorQtTest() : cwd_(dir_.path()) {}
   ~EditorQtTest() override {
-    if (program_.state.PDlg != nullptr) {
-      program_.state.PDlg->View()->SetModified(false);
-      CloseEditor(program_.state);
+    if (DataFileEditor* editor = program_.frame->Editor()) {
+      editor->View()->SetModified(false);
+      editor->CloseWindow();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -84,7 +84,7 @@ class EditorQtTest : public ::testing::Test {
 };
 
 TEST_F(EditorQtTest, AMarketFileOpenedChangedAndSavedKeepsItsCrLfLineEnds) {
-  if (test::MarketsDir().empty()) GTEST_SKIP() << "no market data";
+  ASSERT_TRUE(test::RealMarketsPresent());
   const std::string path = dir_ / "SILVER.DAT";
   std::filesystem::copy_file(test::MarketsDir() + "/SILVER.DAT", path);
   const std::string before = test::ReadFile(path);
@@ -94,7 +94,7 @@ TEST_F(EditorQtTest, AMarketFileOpenedChangedAndSavedKeepsItsCrLfLineEnds) {
   EXPECT_EQ(window.windowTitle(), "File Editor - (Untitled)");
   EXPECT_TRUE(window.isWindow());
   EXPECT_FALSE(window.isModal());
-  EXPECT_EQ(program_.state.PDlg->Title(), "File Editor");
+  EXPECT_EQ(program_.frame->Editor()->Title(), "File Editor");
   WhenFileDialog("Open file", path);
   Key(Qt::Key_O, Qt::ControlModifier);
   ASSERT_TRUE(qtest::ModalsHandled());
@@ -226,12 +226,12 @@ TEST_F(EditorQtTest, ClosingTheMainWindowAsksAboutChangesAndCancellingKeepsBothW
   EXPECT_EQ(question, "The text of GOLD.DAT has changed.\n\nSave the changes?");
   EXPECT_TRUE(program_.window->isVisible());
   ASSERT_NE(Window(), nullptr);
-  EXPECT_NE(program_.state.PDlg, nullptr);
+  EXPECT_NE(program_.frame->Editor(), nullptr);
 
   qtest::WhenModal("File Editor", [](QWidget& box) { qtest::ClickButton(box, "Save"); });
   EXPECT_TRUE(program_.window->close());
   ASSERT_TRUE(qtest::ModalsHandled());
-  EXPECT_EQ(program_.state.PDlg, nullptr);
+  EXPECT_EQ(program_.frame->Editor(), nullptr);
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(test::ReadFile(path), "930104 1 2 3 4\r\n930105 2 3 4 5");
 }
@@ -253,13 +253,13 @@ TEST_F(EditorQtTest, TheEditorsCloseButtonAsksAndExitClosesAnUnchangedEditor) {
   qtest::WhenModal("File Editor", [](QWidget& box) { qtest::ClickButton(box, "Discard"); });
   EXPECT_TRUE(Window()->close());
   ASSERT_TRUE(qtest::ModalsHandled());
-  EXPECT_EQ(program_.state.PDlg, nullptr);
+  EXPECT_EQ(program_.frame->Editor(), nullptr);
   EXPECT_EQ(Window(), nullptr);
 
   OpenEditor();
   EXPECT_EQ(Window()->windowTitle(), "File Editor - (Untitled)");
   Choose(CM_EXIT);  // nothing changed: no question
-  EXPECT_EQ(program_.state.PDlg, nullptr);
+  EXPECT_EQ(program_.frame->Editor(), nullptr);
   EXPECT_EQ(Window(), nullptr);
 }
 

@@ -104,7 +104,7 @@ TEST(ImageExportTest, AFailedWriteLeavesNoFileAndSaysWhy) {
 class GraphsQtTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (test::MarketsDir().empty()) GTEST_SKIP() << "no market data";
+    ASSERT_TRUE(test::RealMarketsPresent());
     for (const char* sub : {"nets", "out"}) fs::create_directory(base_ / sub);
     cwd_ = std::make_unique<test::ScopedCwd>(base_.path());
     program_ = std::make_unique<qtest::Program>();

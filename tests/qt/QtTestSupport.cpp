@@ -87,7 +87,7 @@ void StartPolling() {
   SchedulePoll();
 }
 
-QListWidget* List(QWidget& dialog, int listId) { return qobject_cast<QListWidget*>(Control(dialog, listId)); }
+QListWidget* List(QWidget& dialog, ControlId listId) { return qobject_cast<QListWidget*>(Control(dialog, listId)); }
 
 QPoint RowCentre(QListWidget* list, int row) {
   QListWidgetItem* item = list->item(row);
@@ -120,14 +120,14 @@ bool ModalsHandled(int timeoutMs) {
   return false;
 }
 
-QWidget* Control(QWidget& dialog, int id) {
+QWidget* Control(QWidget& dialog, ControlId id) {
   for (QWidget* child : dialog.findChildren<QWidget*>())
     if (ControlIdOf(child) == id) return child;
   ADD_FAILURE() << "dialog \"" << dialog.windowTitle().toStdString() << "\" has no control " << id;
   return nullptr;
 }
 
-void Click(QWidget& dialog, int id) {
+void Click(QWidget& dialog, ControlId id) {
   auto* button = qobject_cast<QAbstractButton*>(Control(dialog, id));
   if (button == nullptr) {
     ADD_FAILURE() << "control " << id << " is no button";
@@ -149,7 +149,7 @@ bool ClickButton(QWidget& window, const QString& text) {
   return false;
 }
 
-void SelectRow(QWidget& dialog, int listId, int row) {
+void SelectRow(QWidget& dialog, ControlId listId, int row) {
   QListWidget* list = List(dialog, listId);
   if (list == nullptr || row < 0 || row >= list->count()) {
     ADD_FAILURE() << "list " << listId << " has no row " << row;
@@ -158,7 +158,7 @@ void SelectRow(QWidget& dialog, int listId, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, row));
 }
 
-void DoubleClickRow(QWidget& dialog, int listId, int row) {
+void DoubleClickRow(QWidget& dialog, ControlId listId, int row) {
   QListWidget* list = List(dialog, listId);
   if (list == nullptr || row < 0 || row >= list->count()) {
     ADD_FAILURE() << "list " << listId << " has no row " << row;
@@ -169,7 +169,7 @@ void DoubleClickRow(QWidget& dialog, int listId, int row) {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
 }
 
-bool SelectText(QWidget& dialog, int listId, const QString& text) {
+bool SelectText(QWidget& dialog, ControlId listId, const QString& text) {
   const int row = static_cast<int>(ListItems(dialog, listId).indexOf(text));
   if (row < 0) {
     ADD_FAILURE() << "list " << listId << " has no entry " << text.toStdString();
@@ -184,14 +184,14 @@ void PressKey(QWidget& window, int key) {
   QTest::keyClick(target, static_cast<Qt::Key>(key));
 }
 
-QStringList ListItems(QWidget& dialog, int listId) {
+QStringList ListItems(QWidget& dialog, ControlId listId) {
   QStringList items;
   if (QListWidget* list = List(dialog, listId))
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
   return items;
 }
 
-QString Text(QWidget& dialog, int id) {
+QString Text(QWidget& dialog, ControlId id) {
   QWidget* control = Control(dialog, id);
   if (control == nullptr) return {};
   if (!control->toolTip().isEmpty()) return control->toolTip();

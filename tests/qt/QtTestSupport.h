@@ -6,8 +6,8 @@
 //
 //   qtest::Program program;                       // state, Qt platform, main window
 //   qtest::WhenModal("Data", [&](QWidget& dialog) {
-//     qtest::SelectRow(dialog, 108, 0);
-//     qtest::Click(dialog, 106);                  // Select
+//     qtest::SelectRow(dialog, DataDirControl::Directories, 0);
+//     qtest::Click(dialog, DataDirControl::Select);
 //     qtest::ClickButton(dialog, "Use");
 //   });
 //   program.Trigger(CM_DATA);                     // returns when the dialog has closed
@@ -24,6 +24,7 @@
 
 #include "base/ProgramState.h"
 #include "core/TMainWindow.h"
+#include "platform/Template.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -47,21 +48,21 @@ bool ModalsHandled(int timeoutMs = 5000);
 // --- Acting on a window ----------------------------------------------------------------------
 
 // The widget of control `id` of a template dialog; null (and a test failure) when none.
-QWidget* Control(QWidget& dialog, int id);
+QWidget* Control(QWidget& dialog, ControlId id);
 // Clicks control `id` (a button, radio button or check box) with the mouse.
-void Click(QWidget& dialog, int id);
+void Click(QWidget& dialog, ControlId id);
 // Clicks the button whose text, without its "&", is `text`; false when there is none.
 bool ClickButton(QWidget& window, const QString& text);
 // Clicks or double-clicks entry `row` of list box `listId`.
-void SelectRow(QWidget& dialog, int listId, int row);
-void DoubleClickRow(QWidget& dialog, int listId, int row);
+void SelectRow(QWidget& dialog, ControlId listId, int row);
+void DoubleClickRow(QWidget& dialog, ControlId listId, int row);
 // Clicks the entry whose text is `text`; false when there is none.
-bool SelectText(QWidget& dialog, int listId, const QString& text);
+bool SelectText(QWidget& dialog, ControlId listId, const QString& text);
 void PressKey(QWidget& window, int key);
 // What the user sees: the entries of a list box; the whole text of a control (a text cut to fit
 // its box is read from its tool tip).
-QStringList ListItems(QWidget& dialog, int listId);
-QString Text(QWidget& dialog, int id);
+QStringList ListItems(QWidget& dialog, ControlId listId);
+QString Text(QWidget& dialog, ControlId id);
 // The text of a message box, and pressing its OK button.
 QString MessageText(QWidget& box);
 QString AcceptMessage(QWidget& box);

@@ -146,7 +146,7 @@ TEST_F(FaultInjection, EditorSaveKeepsTheOldFileAndTheText) {
   EXPECT_EQ(steps, kSynced);
   EXPECT_FALSE(editor.modified);
   EXPECT_EQ(test::ReadFile(path), "930104 1 2 3 4\r\n930105 2 3 4 5\r\n");
-  CloseEditor(state_);
+  window.Editor()->CloseWindow();
 }
 
 TEST_F(FaultInjection, CsvImportKeepsTheOldMarketFile) {

@@ -12,12 +12,12 @@ bool StepFailure::Hit(const char* step) {
   return true;
 }
 
-int StepFailure::CreateTemp(std::string& pattern) {
+int StepFailure::CreateTemp(int dir, std::string& name) {
   if (Hit("create")) {
     errno = EACCES;
     return -1;
   }
-  return FileOps::CreateTemp(pattern);
+  return FileOps::CreateTemp(dir, name);
 }
 
 bool StepFailure::Write(int fd, const char* data, std::size_t size) {
@@ -41,8 +41,8 @@ bool StepFailure::Close(int fd) {
   return false;
 }
 
-bool StepFailure::Rename(const std::string& from, const std::string& to) {
-  if (!Hit("rename")) return FileOps::Rename(from, to);
+bool StepFailure::Rename(int dir, const std::string& from, const std::string& to) {
+  if (!Hit("rename")) return FileOps::Rename(dir, from, to);
   errno = EXDEV;
   return false;
 }

@@ -13,11 +13,11 @@ class StepFailure : public FileOps {
  public:
   explicit StepFailure(int failAt) : failAt_(failAt) {}
 
-  int CreateTemp(std::string& pattern) override;
+  int CreateTemp(int dir, std::string& name) override;
   bool Write(int fd, const char* data, std::size_t size) override;
   bool Sync(int fd) override;
   bool Close(int fd) override;
-  bool Rename(const std::string& from, const std::string& to) override;
+  bool Rename(int dir, const std::string& from, const std::string& to) override;
 
   bool Failed() const { return !failedStep_.empty(); }
   const std::string& FailedStep() const { return failedStep_; }

@@ -57,9 +57,19 @@ std::string ReadFile(const std::string& path) {
 
 std::string Cwd() { return CurrentDirectory(); }
 
-std::string MarketsDir() {
-  std::error_code ec;
-  return std::filesystem::is_directory(ORVANT_MARKETS_DIR, ec) ? ORVANT_MARKETS_DIR : "";
+std::string MarketsDir() { return ORVANT_MARKETS_DIR; }
+
+const std::vector<std::string> kRealMarkets = {"CRUDE.DAT", "DJIA.DAT", "SILVER.DAT", "USDJPY.DAT"};
+
+::testing::AssertionResult RealMarketsPresent() {
+  std::string missing;
+  for (const std::string& file : kRealMarkets) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(MarketsDir() + "/" + file, ec)) missing += " " + file;
+  }
+  if (missing.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the real market files" << missing << " are not in " << MarketsDir()
+                                       << " (the directory ORVANT_MARKETS_DIR named when the build was configured)";
 }
 
 std::string FixturesDir() { return ORVANT_FIXTURES_DIR; }

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the tests: temporary directories, files, the current directory, a fresh
 // program state with a recording platform.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,8 +48,13 @@ class ScopedCwd {
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 std::string Cwd();
-// The directory of the real market data, or empty when it is not there.
+// The directory of the real market files (data/markets unless the build was configured with
+// another ORVANT_MARKETS_DIR), and the files it holds.
 std::string MarketsDir();
+extern const std::vector<std::string> kRealMarkets;
+// Success when every real market file is there; otherwise a failure that says where it looked.
+// A test that needs the data asserts it: the data is part of the tree, so its absence is a fault.
+::testing::AssertionResult RealMarketsPresent();
 std::string FixturesDir();
 
 // A program state in which the loading half of PreProcess Data ran on the market files `names`
