@@ -60,9 +60,7 @@ std::string ProblemText(const Problem& problem) {
   return text;
 }
 
-bool TextNamesFile(const Problem& problem) {
-  return TemplateOf(problem.kind).find(kFile) != std::string_view::npos;
-}
+bool TextNamesFile(const Problem& problem) { return TemplateOf(problem.kind).find(kFile) != std::string_view::npos; }
 
 std::vector<std::string> ProblemTexts(const Problems& problems) {
   std::vector<std::string> texts;
