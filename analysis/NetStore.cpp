@@ -44,6 +44,20 @@ void StoreValues(const NetworkValues& values, NetworkStore& store) {
   std::copy_n(values.output, kNetHidden + 1, store.Weights[1][0].get());
 }
 
+constexpr int kNotOpened = -1;
+
+// Fills the store from the file at `path`: 0, or the line that cannot be read, or kNotOpened.
+// A file that cannot be read whole is handled as a missing one: its values are not used.
+int ReadNetworkLines(const std::string& path, NetworkStore& store) {
+  DosTextReader reader;
+  if (!reader.Open(path)) return kNotOpened;
+  NetworkValues values;
+  if (const int line = ReadAllLines(reader, store, values); line != 0) return line;
+  reader.Close();
+  StoreValues(values, store);
+  return 0;
+}
+
 std::unique_ptr<float[]> Zeros(int size) { return std::make_unique<float[]>(static_cast<std::size_t>(size)); }
 
 }  // namespace
@@ -63,19 +77,16 @@ NetworkStore::NetworkStore() {
 
 NetworkStore::~NetworkStore() { DeallocateNetwork(*this); }
 
+bool ReadNetworkFile(const std::string& path, NetworkStore& store) { return ReadNetworkLines(path, store) == 0; }
+
 Problems ReadNetsData(ProgramState& state, NetworkStore& store) {
   const std::string& nets = state.PathBoxData.netsLineData;
   // A neural-net directory that cannot be entered must not let a network file of the same name
   // in another directory be taken for the market's.
   const bool entered = nets.empty() || EnterDirectory(nets);
-  DosTextReader reader;
-  if (!entered || !reader.Open(store.MinMaxFile)) return {Problem(ProblemKind::NetFileUnreadable, store.MinMaxFile)};
-  NetworkValues values;
-  // A file that cannot be read whole is handled as a missing one: its values are not used.
-  if (const int line = ReadAllLines(reader, store, values); line != 0)
-    return {Problem(ProblemKind::NetFileUnreadable, store.MinMaxFile, "", line)};
-  reader.Close();
-  StoreValues(values, store);
+  const int failed = entered ? ReadNetworkLines(store.MinMaxFile, store) : kNotOpened;
+  if (failed != 0)
+    return {Problem(ProblemKind::NetFileUnreadable, store.MinMaxFile, "", failed == kNotOpened ? 0 : failed)};
   EnterDirectory(state.Base_Path);
   return {};
 }

@@ -44,6 +44,11 @@ struct NetworkStore {
 // could not be opened). On success no problem, and the base directory is current again.
 Problems ReadNetsData(ProgramState& state, NetworkStore& store);
 
+// Fills the store from the network file at `path` as ReadNetsData reads it, without changing
+// the current directory. False, with no value of the store changed, when
+// the file is missing or unreadable.
+bool ReadNetworkFile(const std::string& path, NetworkStore& store);
+
 // Releases rows 0 .. neurons - 1 of Weights[layer], then the row table itself.
 void FreeWeights(NetworkStore& store, int layer, int neurons);
 

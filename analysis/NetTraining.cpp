@@ -1,51 +1,22 @@
 #include "analysis/NetTraining.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <numeric>
 
-#include "analysis/Indicators.h"
+#include "analysis/MarketWindows.h"
 #include "analysis/NetEvaluation.h"
 #include "analysis/NetStore.h"
-#include "base/DosTextReader.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/SafeWrite.h"
 #include "base/SeededRandom.h"
-#include "marketdata/MarketFile.h"
 
 namespace {
 
 // ---- Samples ----
-
-// One read of the market file as the loader's row loop would store it.
-struct MarketRead {
-  bool accepted = false;
-  bool endsLine = false;  // the read stopped at a line feed, so the file can be cut after it
-  float row[kMatrixCols] = {};
-};
-
-bool ReadMarketFile(const std::string& path, std::vector<MarketRead>& reads, std::string* error) {
-  DosTextReader reader;
-  if (!reader.Open(path)) {
-    if (error != nullptr) *error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  for (;;) {
-    const std::string_view text = reader.Read(kMarketReadChars);
-    // The read that meets the end of the file is never loaded, in whatever cut.
-    if (reader.Eof()) break;
-    MarketRead read;
-    const std::string_view raw = reader.LastReadRaw();
-    read.endsLine = !raw.empty() && raw.back() == '\n';
-    read.accepted = StoreMarketRead(text, read.row);
-    reads.push_back(read);
-  }
-  return true;
-}
 
 double MidPrice(const float* row) {
   return (static_cast<double>(row[col::high]) + static_cast<double>(row[col::low])) / 2.0;
@@ -54,10 +25,7 @@ double MidPrice(const float* row) {
 // The sample of the file cut right after read `last`: its 60 reads are the matrix rows.
 TrainingSample SampleAt(const std::vector<MarketRead>& reads, std::size_t last, const MarketRead& next,
                         AnalData& record) {
-  std::memset(record.Market_Info, 0, sizeof record.Market_Info);
-  for (int r = 0; r < kMaxDataRows; ++r)
-    std::memcpy(record.Market_Info[r], reads[last + 1 - kMaxDataRows + r].row, sizeof record.Market_Info[r]);
-  ComputeIndicators(record);
+  LoadWindow(reads, last, record);
   const float* row = record.Market_Info[kMaxDataRows - 1];
   TrainingSample sample;
   sample.date = row[col::date];
@@ -269,21 +237,15 @@ Problems ReadBack(const std::string& netsDir, const std::string& netFile, Networ
 bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error) {
   samples.clear();
   std::vector<MarketRead> reads;
-  if (!ReadMarketFile(path, reads, error)) return false;
+  if (!ReadMarketReads(path, reads, error)) return false;
   // next[j]: the first read after j that the loader accepts as a row, or none. (Every read
   // before the end of the file is loaded by the cuts after its line, even the first piece of a
   // line too long for one read.)
   std::vector<std::size_t> next(reads.size(), reads.size());
   for (std::size_t j = reads.size(); j-- > 1;) next[j - 1] = reads[j].accepted ? j : next[j];
   auto record = std::make_unique<AnalData>();
-  std::size_t acceptedInWindow = 0;
-  for (std::size_t j = 0; j < reads.size(); ++j) {
-    acceptedInWindow += reads[j].accepted ? 1 : 0;
-    if (j >= kMaxDataRows) acceptedInWindow -= reads[j - kMaxDataRows].accepted ? 1 : 0;
-    if (j + 1 < kMaxDataRows || acceptedInWindow < kMaxDataRows) continue;
-    if (!reads[j].endsLine || next[j] == reads.size()) continue;
-    samples.push_back(SampleAt(reads, j, reads[next[j]], *record));
-  }
+  for (const std::size_t j : WholeWindowEnds(reads))
+    if (next[j] != reads.size()) samples.push_back(SampleAt(reads, j, reads[next[j]], *record));
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "base/DosTextReader.h"
 
+#include "base/InputFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,13 +21,16 @@ DosTextReader::~DosTextReader() { Close(); }
 
 bool DosTextReader::Open(const std::string& path) {
   Close();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path, &openFailure_);
   if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+  fd_ = fd;
+  Seek(0);
+  return true;
+}
+
+bool DosTextReader::Adopt(int fd) {
+  Close();
+  if (fd < 0) return false;
   fd_ = fd;
   Seek(0);
   return true;

@@ -16,8 +16,14 @@ class DosTextReader {
   DosTextReader(const DosTextReader&) = delete;
   DosTextReader& operator=(const DosTextReader&) = delete;
 
-  // Opens a regular file (or anything readable that is not a directory) for reading.
+  // Opens a regular file for reading; anything else (a directory, a FIFO, a device) is refused
+  // at once, and OpenFailure() says why.
   bool Open(const std::string& path);
+  // Reads the file open as `fd` (a regular file), which the reader then owns.
+  bool Adopt(int fd);
+  // Why the last Open failed: "it is a directory", "it is not a regular file", or the system's
+  // text, such as "No such file or directory".
+  const std::string& OpenFailure() const { return openFailure_; }
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
 
@@ -63,4 +69,5 @@ class DosTextReader {
   bool lastHadNul_ = false;
   std::string line_;
   std::string whole_;
+  std::string openFailure_;
 };

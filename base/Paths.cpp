@@ -28,6 +28,25 @@ std::string Trimmed(std::string_view line) {
   const auto last = line.find_last_not_of(blanks);
   return std::string(line.substr(first, last - first + 1));
 }
+
+// The longest line that can hold a path the system would open (PATH_MAX).
+constexpr std::size_t kLongestPathLine = PATH_MAX;
+
+bool EndsLine(const DosTextReader& reader) {
+  const std::string_view raw = reader.LastReadRaw();
+  return reader.Eof() || (!raw.empty() && raw.back() == '\n');
+}
+
+// One line of the paths file; `tooLong` when it is longer than any path, and then its rest is
+// passed over without being held.
+std::string ReadPathLine(DosTextReader& reader, bool& tooLong) {
+  std::string line(reader.Read(kLongestPathLine));
+  tooLong = !EndsLine(reader);
+  if (!tooLong) return line;
+  while (!EndsLine(reader)) reader.Read(kLongestPathLine);
+  return {};
+}
+
 }  // namespace
 
 bool ReadPathsFile(const std::string& fileName, PathsData& paths) {
@@ -36,8 +55,13 @@ bool ReadPathsFile(const std::string& fileName, PathsData& paths) {
   std::string* lines[] = {&paths.inputLineData, &paths.outputLineData, &paths.netsLineData};
   std::size_t filled = 0;
   while (filled < 3 && !reader.Eof()) {
-    std::string path = Trimmed(reader.ReadWholeLine());
-    if (!path.empty()) *lines[filled++] = std::move(path);
+    bool tooLong = false;
+    std::string path = Trimmed(ReadPathLine(reader, tooLong));
+    // A line longer than any path takes its place but keeps the path that was there.
+    if (tooLong)
+      ++filled;
+    else if (!path.empty())
+      *lines[filled++] = std::move(path);
   }
   return true;
 }

@@ -25,6 +25,7 @@ constexpr std::array kTexts = {
              "Market file {file} holds data after an end-of-file mark (Ctrl-Z); it was not changed."},
     KindText{ProblemKind::MarketReadCut, "Market file {file} could not be read completely; it was not changed."},
     KindText{ProblemKind::MarketNotWritten, "Could not write market file {file}: {detail}. The file was not changed."},
+    KindText{ProblemKind::MarketBeingChanged, "{file} is being changed by another program."},
 };
 
 constexpr bool InKindOrder() {

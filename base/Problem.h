@@ -23,7 +23,8 @@ enum class ProblemKind {
   MarketDataAfterEnd,  // ... data after a Ctrl-Z
   MarketReadCut,       // ... a file that could not be read whole
   MarketNotWritten,    // the daily entry's rewrite failed; the detail is the system's reason
-  Last = MarketNotWritten,
+  MarketBeingChanged,  // another program holds the market file's lock
+  Last = MarketBeingChanged,
 };
 
 struct Problem {

@@ -19,9 +19,6 @@ void CleanUp3(ProgramState& state) {
 void CleanUpMarketList(ProgramState& state) {
   state.FileNodes.Clear();
   state.Head = nullptr;
-  state.FoundFile = nullptr;
-  state.Prev = nullptr;
-  state.CurrNode = nullptr;
 }
 
 void SetMarketList(ProgramState& state, const std::vector<std::string>& fileNames) {

@@ -9,20 +9,14 @@
 #include "base/NodePool.h"
 #include "base/Records.h"
 
-struct CurrDateRecord {
-  int year = 0;
-  char day = 0;
-  char month = 0;
-};
-
 struct ProgramState {
   ProgramState() = default;
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
 
   // List heads and their node pools.
+  // The market list: set by Select Markets, read by the loader (which cuts refused files) and the pickers.
   FileList* Head = nullptr;
-  DataList* DataHead = nullptr;
   AnalData* HeadFile = nullptr;
   CorelData* HeadLine = nullptr;
   NodePool<FileList> FileNodes;
@@ -30,21 +24,17 @@ struct ProgramState {
   NodePool<CorelData> CorelNodes;
 
   // Cursors; they carry no meaning between commands.
-  FileList* FoundFile = nullptr;
-  FileList* Prev = nullptr;
-  FileList* CurrNode = nullptr;
-  DataList* CurrData = nullptr;
-  DataList* PrevData = nullptr;
   AnalData* CurrFile = nullptr;
   AnalData* Target = nullptr;
   CorelData* CorrLine = nullptr;
   CorelData* Target2 = nullptr;
-  std::unique_ptr<DataList> NewData;  // the bar built by the keypad, handed to the add operation
 
   // Flags and hand-off values.
   int NetMarker = 0;
+  // The chosen market file: set by the pickers and Select Markets, read by the keypad, the add, the reports.
   std::string MarketName;
-  int marker1 = 0;
+  // The keypad's bar: set by its OK (or orvant-cli add-bar), read and released by the add operation.
+  std::unique_ptr<DataList> NewData;
   int marker3 = 0;
   int count = 0;
 
@@ -62,9 +52,6 @@ struct ProgramState {
   std::int16_t strstd = 1;
   std::int16_t ststd = 1;
   std::int16_t stopstd = 2;
-
-  // Daily data entry.
-  CurrDateRecord CurrDate;
 
   // Graph state.
   unsigned checkBoxData[11] = {};

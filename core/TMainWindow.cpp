@@ -120,7 +120,7 @@ void TMainWindow::CHANGECURRENTDIRECTORY() {
 // --- Data ---
 
 void TMainWindow::ADDDAILYDATA() {
-  DailyMarketPickerDialog dialog(this, "DIA_9");
+  DailyMarketPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
@@ -137,7 +137,7 @@ bool TMainWindow::CanClose() { return editor_ == nullptr || editor_->CloseWindow
 // --- Analysis ---
 
 void TMainWindow::SELECTMARKETS() {
-  SelectMarketsDialog dialog(this, "DIA_3");
+  SelectMarketsDialog dialog(this);
   if (GetPlatform().ExecDialog(dialog) == IDOK) SelectionConfirmed();
 }
 

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.NewData = BarOf(data);
   const AddResult result = AddNewData(state, platform);
   const AddOutcome outcome = result.outcome;
-  FUZZ_CHECK(state.NewData == nullptr && state.DataHead == nullptr, "the add kept its bar list");
+  FUZZ_CHECK(state.NewData == nullptr, "the add kept its bar");
   const std::string now = fuzz::ReadBytes(path);
   if (!Added(outcome)) {
     FUZZ_CHECK(now == old, "a refused bar changed the market file");

@@ -232,6 +232,10 @@ CsvImportResult ConvertCsv(std::string_view csv) {
     csv = end == std::string_view::npos ? std::string_view() : csv.substr(end + 1);
     ++lineNumber;
   }
+  if (Trim(header).empty()) {
+    result.error = "the file is empty";
+    return result;
+  }
   const char separator = DetectSeparator(header);
   const auto columns = FindColumns(Split(header, separator));
   if (!columns) {

@@ -1,5 +1,6 @@
 #include "marketdata/DailyEntry.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "base/CNumbers.h"
 #include "base/DosTextReader.h"
+#include "base/FileLock.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/SafeWrite.h"
@@ -86,15 +88,12 @@ std::string NewContent(const MarketFileText& file, const DataList* first) {
   return content;
 }
 
-// One add: the bar list lives as long as the operation, and the state's bar list, cursors and
-// NewData are released at its end whatever the outcome.
+// One add: the bar list lives as long as the operation, and NewData is released at its end
+// whatever the outcome.
 class AddOperation {
  public:
   explicit AddOperation(ProgramState& state) : state_(state) {}
-  ~AddOperation() {
-    state_.DataHead = state_.CurrData = state_.PrevData = nullptr;
-    state_.NewData.reset();
-  }
+  ~AddOperation() { state_.NewData.reset(); }
   AddOperation(const AddOperation&) = delete;
   AddOperation& operator=(const AddOperation&) = delete;
 
@@ -103,6 +102,9 @@ class AddOperation {
 
  private:
   AddOutcome MergeIntoFile();
+  // The refusal is returned, and shown by the caller once the operation has ended and the file
+  // is no longer locked: a message box waits for the user, and a second writer must not wait
+  // for it.
   AddOutcome Refuse(AddOutcome outcome, Problem problem) {
     problems_.push_back(std::move(problem));
     return outcome;
@@ -132,11 +134,18 @@ AddOutcome AddOperation::Run() {
 
 AddOutcome AddOperation::MergeIntoFile() {
   const std::string& name = state_.MarketName;
+  // One writer at a time, from the read to the rename: a second add waits for the first and then
+  // merges into the file the first one wrote.
+  WriterLock lock;
+  const LockOutcome locked = lock.Acquire(name);
+  if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, ProblemKind::MarketBeingChanged);
   DosTextReader reader;
-  if (!reader.Open(name)) return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName);
-  std::error_code ec;
-  const std::uint64_t size = std::filesystem::file_size(name, ec);
-  const ReadResult read = ec ? ReadResult::Incomplete : ReadMarketFile(reader, size, file_);
+  if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
+    return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName);
+  struct stat info {};
+  const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
+  const ReadResult read =
+      sized ? ReadMarketFile(reader, static_cast<std::uint64_t>(info.st_size), file_) : ReadResult::Incomplete;
   reader.Close();
   switch (read) {
     case ReadResult::Ok:
@@ -148,15 +157,15 @@ AddOutcome AddOperation::MergeIntoFile() {
     case ReadResult::Incomplete:
       return Refuse(AddOutcome::Unreadable, ProblemKind::MarketReadCut);
   }
-  state_.DataHead = file_.bars.empty() ? nullptr : &file_.bars.front();
-  const AddOutcome merged = MergeNewData(state_);
+  DataList* bars = file_.bars.empty() ? nullptr : &file_.bars.front();
+  const AddOutcome merged = MergeBar(bars, *state_.NewData);
   if (merged == AddOutcome::BeforeWindow) return Refuse(merged, ProblemKind::BeforeWindow);
   std::string error;
   // The rename of the replacement could also replace a file the user may not write: such a file
   // stays as it was, as it did when it was opened for writing.
   if (::access(name.c_str(), W_OK) != 0)
     error = std::strerror(errno);
-  else if (ReplaceFile(name, NewContent(file_, state_.DataHead), SyncPolicy::Synced, &error))
+  else if (ReplaceFile(name, NewContent(file_, bars), SyncPolicy::Synced, &error))
     return merged;
   return Refuse(AddOutcome::WriteFailed, ProblemKind::MarketNotWritten, error);
 }
@@ -189,33 +198,32 @@ std::string BarLine(const DataList& bar) {
                  static_cast<double>(bar.high), static_cast<double>(bar.low), static_cast<double>(bar.close));
 }
 
-AddOutcome MergeNewData(ProgramState& state) {
-  DataList* bar = state.NewData.get();
-  if (state.DataHead == nullptr) {
-    state.DataHead = bar;
+AddOutcome MergeBar(DataList*& first, DataList& bar) {
+  if (first == nullptr) {
+    first = &bar;
     return AddOutcome::OnlyBar;
   }
-  if (bar->date < state.DataHead->date) return AddOutcome::BeforeWindow;
-  state.PrevData = nullptr;
-  state.CurrData = state.DataHead;
-  while (state.CurrData != nullptr && state.CurrData->date < bar->date) {
-    state.PrevData = state.CurrData;
-    state.CurrData = state.CurrData->next;
+  if (bar.date < first->date) return AddOutcome::BeforeWindow;
+  DataList* before = nullptr;
+  DataList* at = first;
+  while (at != nullptr && at->date < bar.date) {
+    before = at;
+    at = at->next;
   }
-  if (state.CurrData == nullptr) {
-    state.PrevData->next = bar;
+  if (at == nullptr) {
+    before->next = &bar;
     return AddOutcome::Appended;
   }
-  if (state.CurrData->date == bar->date) {
-    state.CurrData->open = bar->open;
-    state.CurrData->high = bar->high;
-    state.CurrData->low = bar->low;
-    state.CurrData->close = bar->close;
+  if (at->date == bar.date) {
+    at->open = bar.open;
+    at->high = bar.high;
+    at->low = bar.low;
+    at->close = bar.close;
     return AddOutcome::Replaced;
   }
   // The walk stopped at a later bar, past at least the first one (its date is not later).
-  bar->next = state.CurrData;
-  state.PrevData->next = bar;
+  bar.next = at;
+  before->next = &bar;
   return AddOutcome::Inserted;
 }
 

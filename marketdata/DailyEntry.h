@@ -3,9 +3,9 @@
 // MarketName of the data directory and writes the file again.
 //
 // The file is read with reads of at most 79 characters. The reads before the last 60 (the
-// head) are held unchanged; the rest (the window) is parsed into the DataList chain from
-// DataHead, up to the first line that is not a bar; that line and all after it are kept
-// unchanged too and written after the bars. The new file is written to a temporary file in the
+// head) are held unchanged; the rest (the window) is parsed into a chain of bars, up to the
+// first line that is not a bar; that line and all after it are kept unchanged too and written
+// after the bars. The new file is written to a temporary file in the
 // data directory, synced and renamed over the old one, so that a failure at any step leaves the
 // market file exactly as it was. A file that the rewrite could not reproduce (a NUL byte, data
 // after a Ctrl-Z) is refused and left alone.
@@ -29,6 +29,7 @@ enum class AddOutcome {
   ImproperName,  // ImproperFileName: "Improper file name."
   BeforeWindow,  // BeforeWindow: "New data not within 60 day window."
   Unreadable,    // the file holds what a rewrite would lose, or could not be read whole
+  Busy,          // MarketBeingChanged: another program kept the file locked for a read-merge-write
   WriteFailed,   // MarketNotWritten: the new file could not be written; the old one is unchanged
 };
 
@@ -46,7 +47,7 @@ struct AddResult {
 // The whole add operation after the keypad's OK: the wait cursor of `platform`, the reading,
 // the merge, the rewrite, the directories, and the release of the bar list and NewData,
 // whatever the outcome. A refusal comes back as its problem, about the market file MarketName
-// (NoMarketSelected about none).
+// (NoMarketSelected about none), for the caller to show once the file is no longer locked.
 AddResult AddNewData(ProgramState& state, Platform& platform);
 
 // --- The steps, for the tests. ---
@@ -63,6 +64,7 @@ bool ParseWindowLine(std::string_view text, DataList& bar);
 // One bar as the rewrite writes it, with its CR LF line end.
 std::string BarLine(const DataList& bar);
 
-// Merges NewData into the chain from DataHead, moving the cursors PrevData and CurrData as it
-// walks. NewData stays owned by the state, also when it is linked into the chain.
-AddOutcome MergeNewData(ProgramState& state);
+// Merges `bar` into the chain from `first` (`first` becomes `bar` when the chain is empty): the
+// bar of the same date takes its prices, or `bar` is linked in before the first later bar or
+// after the last. `bar` stays owned by the caller, also when it is linked into the chain.
+AddOutcome MergeBar(DataList*& first, DataList& bar);

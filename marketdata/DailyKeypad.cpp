@@ -5,6 +5,7 @@
 
 #include "base/CNumbers.h"
 #include "marketdata/DailyNumbers.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ bool InDateGroup(int radioId) { return radioId == kYearRadio || radioId == kMont
 std::string Head(const std::string& text, std::size_t count) { return text.substr(0, count); }
 
 }  // namespace
-
-DailyKeypad::DailyKeypad(int& marker1) : marker1_(marker1) {}
 
 DailyKeypad::Radio& DailyKeypad::R(int radioId) {
   const auto at = std::find(kRadios.begin(), kRadios.end(), radioId);
@@ -42,53 +41,53 @@ void DailyKeypad::EnableDateParts(bool enabled) {
   R(kMonthRadio).enabled = enabled;
 }
 
-bool DailyKeypad::Open(std::string_view marketName, const CurrDateRecord& today) {
+bool DailyKeypad::Open(std::string_view marketName, const SystemDate& today) {
   const bool named = marketName.find_first_not_of(' ') != std::string_view::npos;
   market_ = named ? std::string(marketName) : std::string();
   fields_[kYearField] = FormatC("%d", today.year % 100);
-  fields_[kMonthField] = FormatC("%d", static_cast<int>(today.month));
+  fields_[kMonthField] = FormatC("%d", today.month);
   fields_[kDayField].clear();
   MarkInGroup(kDateRadio);
   EnableDateParts(true);
   MarkInGroup(kDayRadio);
-  marker1_ = kDayField;
+  target_ = kDayField;
   for (int field = kOpenField; field <= kCloseField; ++field) fields_[static_cast<std::size_t>(field)].clear();
   return named;
 }
 
 void DailyKeypad::Digit(int digit) {
-  if (IsDatePart(marker1_)) {
-    std::string& field = fields_[static_cast<std::size_t>(marker1_)];
+  if (IsDatePart(target_)) {
+    std::string& field = fields_[static_cast<std::size_t>(target_)];
     // 16-bit on purpose: the field shows the wrap-around (3276 then 8 shows -32768).
     const auto value = static_cast<std::int16_t>(ParseLong(Head(field, kKeptBeforeKey).c_str()));
     const auto next = static_cast<std::int16_t>(value * 10 + digit);
     field = FormatC("%d", static_cast<int>(next));
-  } else if (IsPrice(marker1_)) {
-    std::string& field = fields_[static_cast<std::size_t>(marker1_)];
+  } else if (IsPrice(target_)) {
+    std::string& field = fields_[static_cast<std::size_t>(target_)];
     field = ShiftLeft(Head(field, kKeptBeforeKey), std::string(1, static_cast<char>('0' + digit)));
   }
 }
 
 void DailyKeypad::Point() {
-  if (!IsPrice(marker1_)) return;
-  std::string& field = fields_[static_cast<std::size_t>(marker1_)];
+  if (!IsPrice(target_)) return;
+  std::string& field = fields_[static_cast<std::size_t>(target_)];
   field = ShiftLeft(Head(field, kKeptBeforeKey), ".");
 }
 
 void DailyKeypad::Clear() {
-  if (marker1_ >= kYearField && marker1_ <= kCloseField) fields_[static_cast<std::size_t>(marker1_)].clear();
+  if (target_ >= kYearField && target_ <= kCloseField) fields_[static_cast<std::size_t>(target_)].clear();
 }
 
 void DailyKeypad::ChooseDate() {
   EnableDateParts(true);
   // Marking the year unmarks the other date parts, so that one mark shows the target.
   MarkInGroup(kYearRadio);
-  marker1_ = kYearField;
+  target_ = kYearField;
 }
 
 void DailyKeypad::ChoosePrice(int field) {
   EnableDateParts(false);
-  marker1_ = field;
+  target_ = field;
   for (int id : {kYearRadio, kMonthRadio, kDayRadio}) {
     if (R(id).marked) {
       R(id).marked = false;
@@ -118,13 +117,13 @@ void DailyKeypad::Click(int radioId) {
       ChoosePrice(kCloseField);
       break;
     case kYearRadio:
-      marker1_ = kYearField;
+      target_ = kYearField;
       break;
     case kMonthRadio:
-      marker1_ = kMonthField;
+      target_ = kMonthField;
       break;
     case kDayRadio:
-      marker1_ = kDayField;
+      target_ = kDayField;
       break;
   }
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The daily bar keypad as a model: the market name and the seven field texts, the target field
-// (`marker1`), and the marks and enabled states of the eight radio buttons. The "Add Daily Data"
+// the keys type into, and the marks and enabled states of the eight radio buttons. The "Add Daily Data"
 // dialog only displays it and hands it the user's clicks, so every key sequence can be checked
 // without a window.
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "base/ProgramState.h"
 #include "base/Records.h"
 
-// The fields of the keypad, numbered as `marker1` numbers its targets.
+struct SystemDate;
+
+// The fields of the keypad, in the order of their texts on the dialog.
 enum KeypadField : int {
   kYearField = 0,
   kMonthField = 1,
@@ -36,13 +37,10 @@ enum KeypadRadio : int {
 
 class DailyKeypad {
  public:
-  // `marker1` is the target field of the program state, which the keys follow.
-  explicit DailyKeypad(int& marker1);
-
   // The opening state for `marketName` on the date `today`: year (modulo 100) and month shown,
   // the day and the prices empty, "Date:" and "Day:" marked, the date parts enabled, the day the
   // target. Returns false when there is no market name (the dialog then says so).
-  bool Open(std::string_view marketName, const CurrDateRecord& today);
+  bool Open(std::string_view marketName, const SystemDate& today);
 
   // The keys.
   void Digit(int digit);
@@ -62,7 +60,7 @@ class DailyKeypad {
   const std::string& Field(int field) const { return fields_.at(static_cast<std::size_t>(field)); }
   bool Marked(int radioId) const;
   bool Enabled(int radioId) const;
-  int Target() const { return marker1_; }
+  int Target() const { return target_; }
 
   static constexpr std::array<int, 8> kRadios = {kDayRadio,  kYearRadio, kMonthRadio, kDateRadio,
                                                  kOpenRadio, kHighRadio, kLowRadio,   kCloseRadio};
@@ -81,7 +79,7 @@ class DailyKeypad {
   static bool IsDatePart(int field) { return field >= kYearField && field <= kDayField; }
   static bool IsPrice(int field) { return field >= kOpenField && field <= kCloseField; }
 
-  int& marker1_;
+  int target_ = kDayField;
   std::string market_;
   std::array<std::string, kKeypadFields> fields_;
   std::array<Radio, 8> radios_;

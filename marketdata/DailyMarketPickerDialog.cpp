@@ -8,22 +8,19 @@
 
 namespace {
 
-constexpr int kSelect = 110;
-constexpr int kLabel = 111;
-constexpr int kList = 112;
-constexpr int kAdd = 113;
+using Control = DailyMarketPickerControl;
 
 DialogTemplate MakeTemplate() {
   DialogTemplate t{"DIA_9", "Select Market", 0, 0, 143, 96, {}};
-  t.Add(kSelect, ControlKind::PushButton, "Select", 103, 22, 24, 14);
+  t.Add(Control::Select, ControlKind::PushButton, "Select", 103, 22, 24, 14);
   t.Add(IDCANCEL, ControlKind::PushButton, "Cancel", 103, 65, 24, 14);
-  t.Add(kList, ControlKind::ListBox, "", 9, 47, 78, 32);
+  t.Add(Control::Files, ControlKind::ListBox, "", 9, 47, 78, 32);
   // The frame shares the list's id; the list comes first, so the id means the list.
-  t.Add(kList, ControlKind::ShadedFrame, "", 2, 3, 140, 91);
+  t.Add(Control::Files, ControlKind::ShadedFrame, "", 2, 3, 140, 91);
   t.Add(kNoId, ControlKind::Text, "Market", 8, 12, 23, 8);
   t.Add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
-  t.Add(kLabel, ControlKind::Text, "", 8, 22, 79, 10, kAlignLeft);
-  t.Add(kAdd, ControlKind::PushButton, "Add...", 103, 43, 24, 14, kDisabled);
+  t.Add(Control::Chosen, ControlKind::Text, "", 8, 22, 79, 10, kAlignLeft);
+  t.Add(Control::Add, ControlKind::PushButton, "Add...", 103, 43, 24, 14, kDisabled);
   return t;
 }
 
@@ -34,42 +31,36 @@ const DialogTemplate& DailyMarketPickerTemplate() {
   return dialog;
 }
 
-DailyMarketPickerDialog::DailyMarketPickerDialog(TWindow* parent, std::string_view)
-    : TDialog(parent, DailyMarketPickerTemplate()) {
-  LBox112 = std::make_unique<TListBox>(this, kList);
+DailyMarketPickerDialog::DailyMarketPickerDialog(TWindow* parent)
+    : TDialog(parent, DailyMarketPickerTemplate()), files_(this, Control::Files), chosen_(this, Control::Chosen) {
   BlankName(State().MarketName);
-  Static111 = std::make_unique<TStatic>(this, kLabel);
-  Respond(kSelect, Notify::Clicked, &DailyMarketPickerDialog::RTDIA_9110);
-  Respond(kAdd, Notify::Any, &DailyMarketPickerDialog::RTDIA_9113);
-  DoubleClickActsAs(kList, kSelect);  // a double click on a file selects it
+  Respond(Control::Select, Notify::Clicked, &DailyMarketPickerDialog::OnSelect);
+  Respond(Control::Add, Notify::Any, &DailyMarketPickerDialog::OnAdd);
+  DoubleClickActsAs(Control::Files, Control::Select);  // a double click on a file selects it
 }
 
-DailyMarketPickerDialog::~DailyMarketPickerDialog() = default;
-
 void DailyMarketPickerDialog::ListMarketFiles() {
-  // The listing may make the directory current and rewrite its path: it works on a copy.
-  State().Temp_Path = State().PathBoxData.inputLineData;
-  DlgDirList(*this, State().Temp_Path, kList, kNoId, DDL_FILES);
+  DlgDirList(*this, State().PathBoxData.inputLineData, Control::Files, kNoId, DDL_FILES);
 }
 
 void DailyMarketPickerDialog::SetupWindow() { ListMarketFiles(); }
 
 void DailyMarketPickerDialog::FirstState() {
-  Static111->Clear();
-  LBox112->ClearList();
+  chosen_.Clear();
+  files_.ClearList();
   ListMarketFiles();
-  EnableControl(kAdd, false);
+  EnableControl(Control::Add, false);
 }
 
-void DailyMarketPickerDialog::RTDIA_9110() {
-  if (LBox112->GetSelIndex() < 0) return;
-  State().MarketName = LBox112->GetSelString();
-  Static111->SetText(State().MarketName);
-  EnableControl(kAdd, true);
+void DailyMarketPickerDialog::OnSelect() {
+  if (files_.GetSelIndex() < 0) return;
+  State().MarketName = files_.GetSelString();
+  chosen_.SetText(State().MarketName);
+  EnableControl(Control::Add, true);
 }
 
-void DailyMarketPickerDialog::RTDIA_9113() {
-  DailyBarDialog keypad(this, "DIA_10");
+void DailyMarketPickerDialog::OnAdd() {
+  DailyBarDialog keypad(this);
   if (GetPlatform().ExecDialog(keypad) != IDOK) return;
   FirstState();
   ShowProblems(AddNewData(State(), GetPlatform()).problems);

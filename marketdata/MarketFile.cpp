@@ -67,28 +67,38 @@ bool StoresWhole(double value) {
   return std::isfinite(stored) && stored != 0.0f;
 }
 
+// The walk of the loading along the market list: the market in hand and the one before it.
+struct MarketWalk {
+  FileList* node = nullptr;
+  FileList* prev = nullptr;  // null while the market in hand is the first
+  void Next() {
+    prev = node;
+    node = node->next;
+  }
+};
+
 // Refuses a market: its problem is noted, then it leaves the market list; the successor is next.
-void DropMarket(ProgramState& state, Problems& problems, ProblemKind kind) {
-  problems.emplace_back(kind, state.CurrNode->FileName);
-  FileList* successor = state.CurrNode->next;
-  if (state.CurrNode == state.Head)
+void DropMarket(ProgramState& state, MarketWalk& walk, Problems& problems, ProblemKind kind) {
+  problems.emplace_back(kind, walk.node->FileName);
+  FileList* successor = walk.node->next;
+  if (walk.node == state.Head)
     state.Head = successor;
   else
-    state.Prev->next = successor;
+    walk.prev->next = successor;
   // The node stays in the market list's pool, which frees it with the list.
-  state.CurrNode->next = nullptr;
-  state.CurrNode = successor;
+  walk.node->next = nullptr;
+  walk.node = successor;
 }
 
 // The record of the market in hand, appended to the analysis list.
-AnalData* NewRecord(ProgramState& state) {
+AnalData* NewRecord(ProgramState& state, const MarketWalk& walk) {
   AnalData* record = state.NewAnalRecord();
   record->next = nullptr;
-  if (state.CurrNode == state.Head)
+  if (walk.node == state.Head)
     state.HeadFile = record;
   else
     state.CurrFile->next = record;
-  const std::string& fileName = state.CurrNode->FileName;
+  const std::string& fileName = walk.node->FileName;
   record->name = fileName.substr(0, fileName.find('.'));
   return record;
 }
@@ -136,9 +146,9 @@ bool EnterDataDirectory(const ProgramState& state) {
 }
 
 // Loads the market in hand; false when it was refused (and removed).
-bool LoadMarket(ProgramState& state, Problems& problems, DosTextReader& reader, MarketLoadWay way) {
-  if (!EnterDataDirectory(state) || !reader.Open(state.CurrNode->FileName)) {
-    DropMarket(state, problems, ProblemKind::FileNotFound);
+bool LoadMarket(ProgramState& state, MarketWalk& walk, Problems& problems, DosTextReader& reader, MarketLoadWay way) {
+  if (!EnterDataDirectory(state) || !reader.Open(walk.node->FileName)) {
+    DropMarket(state, walk, problems, ProblemKind::FileNotFound);
     return false;
   }
   std::int64_t reads = 0;
@@ -148,11 +158,11 @@ bool LoadMarket(ProgramState& state, Problems& problems, DosTextReader& reader, 
     SeekWindowPlain(reader, reads);
   if (reads < kMinMarketReads) {
     reader.Close();
-    DropMarket(state, problems, ProblemKind::InsufficientData);
+    DropMarket(state, walk, problems, ProblemKind::InsufficientData);
     return false;
   }
   const std::int64_t rowLimit = std::min<std::int64_t>(reads, kMaxDataRows);
-  state.CurrFile = NewRecord(state);
+  state.CurrFile = NewRecord(state, walk);
   LoadRows(reader, rowLimit, *state.CurrFile);
   reader.Close();
   return true;
@@ -176,17 +186,17 @@ void ReadWindow(DosTextReader& reader, const std::string& path, WindowRead& read
 }
 
 // The market in hand from its reading: the same problems, list and record as LoadMarket.
-bool TakeMarket(ProgramState& state, Problems& problems, const WindowRead& read) {
+bool TakeMarket(ProgramState& state, MarketWalk& walk, Problems& problems, const WindowRead& read) {
   EnterDirectory(state.PathBoxData.inputLineData);
   if (!read.opened) {
-    DropMarket(state, problems, ProblemKind::FileNotFound);
+    DropMarket(state, walk, problems, ProblemKind::FileNotFound);
     return false;
   }
   if (read.reads < kMinMarketReads) {
-    DropMarket(state, problems, ProblemKind::InsufficientData);
+    DropMarket(state, walk, problems, ProblemKind::InsufficientData);
     return false;
   }
-  state.CurrFile = NewRecord(state);
+  state.CurrFile = NewRecord(state, walk);
   std::memcpy(state.CurrFile->Market_Info, read.rows.Market_Info, sizeof read.rows.Market_Info);
   return true;
 }
@@ -204,7 +214,7 @@ constexpr std::size_t kMarketsPerBatch = 256;
 
 // The loading with the files read by worker threads, a batch ahead of the calling thread,
 // which alone notes the problems and builds the lists, market by market in order.
-void LoadMarketFilesAhead(ProgramState& state, Problems& problems, unsigned threads) {
+void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, Problems& problems, unsigned threads) {
   EnterDirectory(state.PathBoxData.inputLineData);
   const std::string here = CurrentDirectory();
   std::vector<std::string> paths;
@@ -223,9 +233,7 @@ void LoadMarketFilesAhead(ProgramState& state, Problems& problems, unsigned thre
   auto take = [&](std::size_t n) {
     const std::size_t count = std::min(kMarketsPerBatch, paths.size() - n * kMarketsPerBatch);
     for (std::size_t i = 0; i < count; ++i) {
-      if (!TakeMarket(state, problems, reads[n][i])) continue;
-      state.Prev = state.CurrNode;
-      state.CurrNode = state.CurrNode->next;
+      if (TakeMarket(state, walk, problems, reads[n][i])) walk.Next();
     }
     reads[n].reset();
   };
@@ -287,19 +295,15 @@ bool StoreMarketRead(std::string_view text, float* row) {
 
 Problems LoadMarketFiles(ProgramState& state, MarketLoadWay way, unsigned threads) {
   Problems problems;
-  state.Prev = nullptr;
   state.CurrFile = nullptr;
-  state.CurrNode = state.Head;
+  MarketWalk walk{state.Head};
   if (threads == 0) threads = UsableCores();
   if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state)) {
-    LoadMarketFilesAhead(state, problems, threads);
+    LoadMarketFilesAhead(state, walk, problems, threads);
     return problems;
   }
   DosTextReader reader;
-  while (state.CurrNode != nullptr) {
-    if (!LoadMarket(state, problems, reader, way)) continue;
-    state.Prev = state.CurrNode;
-    state.CurrNode = state.CurrNode->next;
-  }
+  while (walk.node != nullptr)
+    if (LoadMarket(state, walk, problems, reader, way)) walk.Next();
   return problems;
 }

@@ -55,7 +55,7 @@ bool ListingOrder(const std::string& a, const std::string& b) {
 
 std::vector<std::string> ListFiles(const std::string& directory) { return Entries(directory, false); }
 
-bool DlgDirList(TDialog& dialog, const std::string& path, int listId, int labelId, unsigned attributes) {
+bool DlgDirList(TDialog& dialog, const std::string& path, ControlId listId, ControlId labelId, unsigned attributes) {
   ControlState* list = dialog.Item(listId);
   std::error_code ec;
   const std::string target = path.empty() ? CurrentDirectory() : path;
@@ -96,7 +96,7 @@ bool DlgDirList(TDialog& dialog, const std::string& path, int listId, int labelI
   return true;
 }
 
-bool DlgDirSelect(TDialog& dialog, std::string& buffer, int listId) {
+bool DlgDirSelect(TDialog& dialog, std::string& buffer, ControlId listId) {
   const ControlState* list = dialog.Item(listId);
   if (list == nullptr || list->selection < 0 || list->selection >= static_cast<int>(list->items.size())) return false;
   const std::string& entry = list->items[static_cast<std::size_t>(list->selection)];

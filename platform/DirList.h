@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Template.h"
+
 class TDialog;
 
 enum DirListAttributes : unsigned {
@@ -27,11 +29,11 @@ constexpr unsigned kDirectoriesAndDrives = DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRE
 // `listId` with its entries; `labelId` (kNoId for none) then shows the full path of the new
 // current directory. When `path` names no directory, the list is emptied, the label and the
 // current directory stay as they were, and false is returned.
-bool DlgDirList(TDialog& dialog, const std::string& path, int listId, int labelId, unsigned attributes);
+bool DlgDirList(TDialog& dialog, const std::string& path, ControlId listId, ControlId labelId, unsigned attributes);
 
 // Copies the selected entry of list `listId` into `buffer` as a path ready to be listed;
 // false when nothing is selected.
-bool DlgDirSelect(TDialog& dialog, std::string& buffer, int listId);
+bool DlgDirSelect(TDialog& dialog, std::string& buffer, ControlId listId);
 
 // The ordinary, not hidden files of `directory`, sorted as the listings sort; empty when it
 // cannot be read.

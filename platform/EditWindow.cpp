@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/FileLock.h"
 #include "base/Paths.h"
 #include "base/SafeWrite.h"
 #include "platform/Platform.h"
@@ -147,6 +148,13 @@ bool TFileWindow::SaveTo(const std::string& path) {
   const std::string text = view_->GetText();
   std::string bytes;
   std::string reason;
+  // The save waits for a daily entry at work on the file, and then writes the editor's text as it
+  // is: the editor's copy is what the user asked to save.
+  WriterLock lock;
+  if (lock.Acquire(path) == LockOutcome::Busy) {
+    view_->ShowMessage(BeingChangedMessage(path));
+    return false;
+  }
   if (!EncodeText(text, format_, bytes, &reason) || !ReplaceFile(path, bytes, SyncPolicy::Synced, &reason)) {
     view_->ShowMessage("Could not save file " + path + ": " + reason + ".");
     return false;

@@ -1,10 +1,11 @@
 #include "platform/TextFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "base/InputFile.h"
 
 namespace {
 
@@ -100,8 +101,6 @@ std::string SplitLines(std::string_view text, LineEnd lineEnd) {
   return bytes;
 }
 
-std::string Reason(int error) { return std::strerror(error); }
-
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -132,33 +131,14 @@ bool DecodeText(std::string_view bytes, std::string& text, TextFileFormat& forma
 }
 
 bool LoadTextFile(const std::string& path, std::string& text, TextFileFormat& format, std::string* reason) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (ec) {
-    if (reason != nullptr) *reason = Reason(ec.value());
-    return false;
-  }
-  if (!fs::is_regular_file(status)) {
-    if (reason != nullptr) *reason = "it is not an ordinary file";
-    return false;
-  }
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > kMaxEditBytes) {
-    if (reason != nullptr) *reason = "it is too large to edit (more than 32 MB)";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (reason != nullptr) *reason = Reason(errno != 0 ? errno : EACCES);
-    return false;
-  }
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    if (reason != nullptr) *reason = "it could not be read";
-    return false;
-  }
-  return DecodeText(bytes, text, format, reason);
+  const int fd = OpenRegularFile(path, reason);
+  if (fd < 0) return false;
+  std::string bytes;
+  bool tooLarge = false;
+  const bool read = ReadAtMost(fd, kMaxEditBytes, bytes, reason, &tooLarge);
+  ::close(fd);
+  if (tooLarge && reason != nullptr) *reason = "it is too large to edit (more than 32 MB)";
+  return read && DecodeText(bytes, text, format, reason);
 }
 
 bool EncodeText(const std::string& text, const TextFileFormat& format, std::string& bytes, std::string* reason) {

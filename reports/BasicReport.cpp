@@ -33,13 +33,13 @@ Spread SpreadOf(const AnalData& record, int column, int n, bool absolute) {
   return spread;
 }
 
-std::string MarketState(const ProgramState& s, float k_pct, float pct_r) {
+std::string MarketState(const ReportLimits& s, float k_pct, float pct_r) {
   if (k_pct > s.neutup && pct_r < s.neutdn) return "Overbought";
   if (k_pct < s.neutdn && pct_r > s.neutup) return "Oversold";
   return "Neutral";
 }
 
-std::string StrengthGrade(const ProgramState& s, const AnalData& record, int n) {
+std::string StrengthGrade(const ReportLimits& s, const AnalData& record, int n) {
   const Spread spread = SpreadOf(record, col::adx, n, true);
   const double x = std::fabs(double(record.Market_Info[n][col::adx]));
   const double width = double(s.strstd) * double(spread.std);
@@ -48,7 +48,7 @@ std::string StrengthGrade(const ProgramState& s, const AnalData& record, int n) 
   return "Weak";
 }
 
-std::string Outlook(const ProgramState& s, const AnalData& record, int n) {
+std::string Outlook(const ReportLimits& s, const AnalData& record, int n) {
   const Spread spread = SpreadOf(record, col::ma4, n, false);
   const double ma4 = record.Market_Info[n][col::ma4];
   const double width = double(s.ststd) * double(spread.std);
@@ -58,9 +58,9 @@ std::string Outlook(const ProgramState& s, const AnalData& record, int n) {
 }
 
 // The stop-loss distance in price units, cut (not rounded) to two decimals.
-std::string StopLoss(const ProgramState& s, const AnalData& record, int n) {
+double StopDistance(const ReportLimits& s, const AnalData& record, int n) {
   const double v = double(s.stopstd) * double(record.Market_Info[n][col::high_std]) / 32.0 * 100.0;
-  return FormatC("%.10g", std::trunc(v) / 100.0);
+  return std::trunc(v) / 100.0;
 }
 
 // The report day: the last data row (60 when no row up to 60 ends the data).
@@ -70,7 +70,7 @@ int ReportDay(const AnalData& record) {
   return kMatrixRows - 1;
 }
 
-void FillVerdict(const ProgramState& s, const AnalData& record, int n, BasicReport& report) {
+void FillVerdict(const ReportLimits& s, const AnalData& record, int n, BasicReport& report) {
   const auto& day = record.Market_Info[n];
   report.market = record.name;
   const float rsi = day[col::rsi];
@@ -84,7 +84,8 @@ void FillVerdict(const ProgramState& s, const AnalData& record, int n, BasicRepo
     report.third = StrengthGrade(s, record, n);
   }
   report.outlook = Outlook(s, record, n);
-  report.stopLoss = StopLoss(s, record, n);
+  report.stopDistance = StopDistance(s, record, n);
+  report.stopLoss = FormatC("%.10g", report.stopDistance);
 }
 
 }  // namespace
@@ -111,11 +112,21 @@ BasicReport MakeBasicReport(const ProgramState& state, std::string_view marketNa
     report.refusals = {"You must select a market first."};
     return report;
   }
-  const int n = ReportDay(*report.record);
+  return ReportOnRecord(LimitsOf(state), *report.record);
+}
+
+ReportLimits LimitsOf(const ProgramState& state) {
+  return {state.sideup, state.sidedwn, state.neutup, state.neutdn, state.strstd, state.ststd, state.stopstd};
+}
+
+BasicReport ReportOnRecord(const ReportLimits& limits, AnalData& record) {
+  BasicReport report;
+  report.record = &record;
+  const int n = ReportDay(record);
   if (n + 1 < kFewestReportRows) {
     report.refusals = {"Not enough data for a report."};
     return report;
   }
-  FillVerdict(state, *report.record, n, report);
+  FillVerdict(limits, record, n, report);
   return report;
 }

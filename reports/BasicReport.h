@@ -3,6 +3,7 @@
 // or overall strength, short-term outlook and trailing stop loss, graded against the seven
 // report parameters. A plain function of the program state, for the report dialog and for
 // orvant-cli alike.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +17,24 @@ struct BasicReport {
   // The record reported on; null when the market was not found.
   AnalData* record = nullptr;
   // The texts of the report's fields 110, 111, 113, 112, 114 and 115.
-  std::string market;      // 110: the record's name
-  std::string trend;       // 111: "Up", "Down" or "Sideways"
-  std::string thirdLabel;  // 113: "Market State:" or "Overall Strength:"
-  std::string third;       // 112: the market state or the strength grade
-  std::string outlook;     // 114: "Up", "Down" or "Sideways"
-  std::string stopLoss;    // 115: the stop-loss distance in price units
+  std::string market;       // 110: the record's name
+  std::string trend;        // 111: "Up", "Down" or "Sideways"
+  std::string thirdLabel;   // 113: "Market State:" or "Overall Strength:"
+  std::string third;        // 112: the market state or the strength grade
+  std::string outlook;      // 114: "Up", "Down" or "Sideways"
+  std::string stopLoss;     // 115: the stop-loss distance in price units
+  double stopDistance = 0;  // the distance that stopLoss shows, as a number
 };
+
+// The seven report parameters that a verdict is graded against.
+struct ReportLimits {
+  std::int16_t sideup = 65, sidedwn = 35, neutup = 70, neutdn = 30, strstd = 1, ststd = 1, stopstd = 2;
+};
+ReportLimits LimitsOf(const ProgramState& state);
+
+// The verdict on the last data row of `record` (refused with "Not enough data for a report."
+// when it has too few rows): what the report dialog shows once it has found the record.
+BasicReport ReportOnRecord(const ReportLimits& limits, AnalData& record);
 
 // The report on the market whose file name is `marketName` (the first analysis record whose name
 // is the part of `marketName` before its first "."). Reads the state only.

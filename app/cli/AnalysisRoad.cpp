@@ -47,7 +47,8 @@ bool IsReportParameter(const std::string& name) {
 
 class RoadParser {
  public:
-  RoadParser(const Args& args, const ExtraOptionParser& extra) : args_(args), extra_(extra) {}
+  RoadParser(const Args& args, const ExtraOptionParser& extra, bool outDir)
+      : args_(args), extra_(extra), outDir_(outDir) {}
 
   RoadParse Parse() {
     bool optionsEnded = false;
@@ -99,7 +100,7 @@ class RoadParser {
       if (Value("--data", arg, value)) o.dataDir = value;
     } else if (Names(arg, "--nets")) {
       if (Value("--nets", arg, value)) o.netsDir = value;
-    } else if (Names(arg, "--out")) {
+    } else if (outDir_ && Names(arg, "--out")) {
       if (Value("--out", arg, value)) o.outDir = value;
     } else if (Names(arg, "--json")) {
       if (Value("--json", arg, value)) o.jsonPath = value;
@@ -161,13 +162,14 @@ class RoadParser {
     RoadOptions& o = result_.options;
     Directory("--data", o.dataDir);
     Directory("--nets", o.netsDir);
-    Directory("--out", o.outDir);
+    if (outDir_) Directory("--out", o.outDir);
     if (o.files.empty()) Fail("no market FILE given");
     if (!o.jsonPath.empty() && o.jsonPath != "-") o.jsonPath = Absolute(o.jsonPath);
   }
 
   const Args& args_;
   const ExtraOptionParser& extra_;
+  const bool outDir_;
   std::size_t at_ = 0;
   std::set<std::string> files_;
   RoadParse result_;
@@ -175,7 +177,9 @@ class RoadParser {
 
 }  // namespace
 
-RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra) { return RoadParser(args, extra).Parse(); }
+RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra, bool outDir) {
+  return RoadParser(args, extra, outDir).Parse();
+}
 
 std::int16_t* ReportParameter(ProgramState& state, const std::string& name) {
   if (name == "sideup") return &state.sideup;

@@ -38,8 +38,9 @@ struct RoadParse {
 
 // Parses: --data DIR --nets DIR --out DIR [--json FILE] [--param NAME=VALUE]... FILE...
 // (each option also as --name=VALUE; "--" ends the options). Directories must exist; they and
-// the JSON path are made absolute against the current working directory.
-RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra = {});
+// the JSON path are made absolute against the current working directory. A command that writes
+// no report files has no --out (`outDir` false).
+RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra = {}, bool outDir = true);
 
 // The report parameter of `name` (sideup, sidedwn, neutup, neutdn, strstd, ststd, stopstd) in
 // `state`, or null for another name.

@@ -13,6 +13,7 @@ int AddBarCommand(const Args& args);
 int TrainCommand(const Args& args);
 int ImportCsvCommand(const Args& args);
 int SampleCommand(const Args& args);
+int BacktestCommand(const Args& args);
 
 // The exit statuses.
 constexpr int kExitOk = 0;

@@ -1,8 +1,10 @@
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/cli/Commands.h"
+#include "base/FileLock.h"
+#include "base/InputFile.h"
 #include "base/SafeWrite.h"
 #include "marketdata/CsvImport.h"
 
@@ -11,7 +13,8 @@ namespace {
 const char kUsage[] =
     "usage: orvant-cli import-csv IN.csv OUT.DAT\n"
     "\n"
-    "Converts a CSV file of daily bars into an ORVANT market file.\n"
+    "Converts a CSV file of daily bars into an ORVANT market file. IN.csv \"-\" reads standard\n"
+    "input; at most 1 GiB is read.\n"
     "\n"
     "IN.csv needs a header naming the columns Date, Open, High, Low and Close, in any order\n"
     "and letter case (Adj Close and Volume may be there and are not used), or the bracketed\n"
@@ -26,22 +29,16 @@ const char kUsage[] =
     "Exit status: 0 when OUT.DAT was written, 1 when nothing could be converted or written,\n"
     "2 on a usage error.\n";
 
-constexpr std::streamoff kMaxInput = std::streamoff(1) << 30;
+constexpr std::size_t kMaxInput = std::size_t{1} << 30;
 
-bool ReadInput(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > kMaxInput) {
-    std::fprintf(stderr, "orvant-cli import-csv: %s is larger than 1 GiB\n", path.c_str());
-    return false;
-  }
-  in.seekg(0);
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return true;
+// The CSV text of a regular file, or of standard input for "-", at most kMaxInput bytes.
+bool ReadInput(const std::string& path, std::string& text, std::string& reason) {
+  if (path == "-") return ReadAtMost(STDIN_FILENO, kMaxInput, text, &reason);
+  const int fd = OpenRegularFile(path, &reason);
+  if (fd < 0) return false;
+  const bool read = ReadAtMost(fd, kMaxInput, text, &reason);
+  ::close(fd);
+  return read;
 }
 
 }  // namespace
@@ -51,15 +48,18 @@ int ImportCsvCommand(const Args& args) {
     std::fputs(kUsage, stdout);
     return kExitOk;
   }
-  if (args.size() != 2 || args[0].empty() || args[1].empty() || args[0][0] == '-' || args[1][0] == '-') {
+  const auto isOption = [](const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; };
+  if (args.size() != 2 || args[0].empty() || args[1].empty() || isOption(args[0]) || isOption(args[1]) ||
+      args[1] == "-") {
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
-  const std::string& in = args[0];
+  const std::string& input = args[0];
+  const std::string in = input == "-" ? "standard input" : input;
   const std::string& out = args[1];
-  std::string csv;
-  if (!ReadInput(in, csv)) {
-    std::fprintf(stderr, "Could not read %s.\n", in.c_str());
+  std::string csv, reason;
+  if (!ReadInput(input, csv, reason)) {
+    std::fprintf(stderr, "Could not read %s: %s.\n", in.c_str(), reason.c_str());
     return kExitRefused;
   }
   const CsvImportResult result = ConvertCsv(csv);
@@ -67,6 +67,12 @@ int ImportCsvCommand(const Args& args) {
   if (!result.ok) {
     std::fprintf(stderr, "Could not import %s: %s; %s was not written.\n", in.c_str(), result.error.c_str(),
                  out.c_str());
+    return kExitRefused;
+  }
+  // One writer at a time: an add-bar at work on OUT.DAT finishes first.
+  WriterLock lock;
+  if (lock.Acquire(out) == LockOutcome::Busy) {
+    std::fprintf(stderr, "%s\n", BeingChangedMessage(out).c_str());
     return kExitRefused;
   }
   std::string error;

@@ -27,19 +27,6 @@ const FileList* MarketFile(const ProgramState& state, const AnalData& record) {
   return nullptr;
 }
 
-std::string ReportJson(const BasicReport& report) {
-  const std::pair<const char*, const std::string*> fields[] = {
-      {"market", &report.market}, {"trend", &report.trend},     {"third_label", &report.thirdLabel},
-      {"third", &report.third},   {"outlook", &report.outlook}, {"stop_loss", &report.stopLoss},
-  };
-  std::string json = "{";
-  for (const auto& [name, text] : fields) {
-    if (json.size() > 1) json += ", ";
-    json += JsonString(name) + ": " + JsonString(*text);
-  }
-  return json + "}";
-}
-
 // The report as the dialog shows it: a label and a value per row.
 std::string ReportText(const BasicReport& report) {
   if (!report.refusals.empty()) return "  Basic report: " + report.refusals.back() + "\n";
@@ -61,6 +48,19 @@ std::string ReportText(const BasicReport& report) {
 
 }  // namespace
 
+std::string BasicReportJson(const BasicReport& report) {
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"market", &report.market}, {"trend", &report.trend},     {"third_label", &report.thirdLabel},
+      {"third", &report.third},   {"outlook", &report.outlook}, {"stop_loss", &report.stopLoss},
+  };
+  std::string json = "{";
+  for (const auto& [name, text] : fields) {
+    if (json.size() > 1) json += ", ";
+    json += JsonString(name) + ": " + JsonString(*text);
+  }
+  return json + "}";
+}
+
 MarketOutput MakeBasicReport(AnalysisRoad& road, AnalData& record) {
   MarketOutput output;
   const ProgramState& state = road.State();
@@ -69,7 +69,7 @@ MarketOutput MakeBasicReport(AnalysisRoad& road, AnalData& record) {
   // As the report dialog computes it for the market's file name: the first record of that name.
   const BasicReport report = MakeBasicReport(state, file->FileName);
   for (const std::string& refusal : report.refusals) road.Window().ShowRefusal(refusal);
-  output.basicReportJson = ReportJson(report);
+  output.basicReportJson = BasicReportJson(report);
   output.basicReportText = ReportText(report);
   return output;
 }

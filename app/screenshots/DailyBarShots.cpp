@@ -1,34 +1,31 @@
 // "Add Daily Data", the keypad, part way through a bar: the day entered, the open being typed.
-#include <QAbstractButton>
 #include <QWidget>
 
+#include "app/screenshots/ShotActions.h"
 #include "app/screenshots/Shots.h"
 #include "base/ProgramState.h"
 #include "core/TMainWindow.h"
 #include "marketdata/DailyBarDialog.h"
-#include "platform/qt/QtControls.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
-
-void ClickControl(QWidget& dialog, int id) {
-  for (auto* button : dialog.findChildren<QAbstractButton*>())
-    if (ControlIdOf(button) == id) button->click();
-}
 
 void Keypad(ShotContext& shot) {
   shot.state.MarketName = "CRUDE.DAT";
   shot.ShootModal(
       "add-daily-data",
       [&] {
-        DailyBarDialog keypad(&shot.frame, "DIA_10");
+        DailyBarDialog keypad(&shot.frame);
         shot.platform.ExecDialog(keypad);
       },
       [](QWidget& dialog) {
-        for (int id : {201, 205, 135, 209, 208, 211, 205}) ClickControl(dialog, id);  // day 15, open 98.5
+        using Key = DailyBarControl;
+        // Day 15, open 98.5.
+        for (Key key : {DigitKey(1), DigitKey(5), Key::OpenRadio, DigitKey(9), DigitKey(8), Key::Point, DigitKey(5)})
+          ClickControl(dialog, key);
       });
 }
 
 }  // namespace
 
-REGISTER_SHOT("DIA_10", Keypad);
+REGISTER_SHOT("add-daily-data", Keypad);

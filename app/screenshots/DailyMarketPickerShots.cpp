@@ -1,18 +1,15 @@
 // "Select Market" of Data > Add Daily Data..., with a market file chosen by Select.
-#include <QAbstractButton>
 #include <QListWidget>
 #include <QWidget>
 
+#include "app/screenshots/ShotActions.h"
 #include "app/screenshots/Shots.h"
 #include "core/MainMenu.h"
-#include "platform/qt/QtControls.h"
+#include "marketdata/DailyMarketPickerDialog.h"
 
 namespace {
 
-void ClickControl(QWidget& dialog, int id) {
-  for (auto* button : dialog.findChildren<QAbstractButton*>())
-    if (ControlIdOf(button) == id) button->click();
-}
+using Control = DailyMarketPickerControl;
 
 void SelectMarket(ShotContext& shot) {
   shot.ShootModal(
@@ -22,10 +19,10 @@ void SelectMarket(ShotContext& shot) {
         if (list == nullptr || list->count() == 0) return;
         const auto found = list->findItems("CRUDE.DAT", Qt::MatchExactly);
         list->setCurrentItem(found.isEmpty() ? list->item(0) : found.front());
-        ClickControl(dialog, 110);  // Select
+        ClickControl(dialog, Control::Select);
       });
 }
 
 }  // namespace
 
-REGISTER_SHOT("DIA_9", SelectMarket);
+REGISTER_SHOT("select-market", SelectMarket);

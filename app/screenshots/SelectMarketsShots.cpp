@@ -1,36 +1,21 @@
 // "Select Markets" of Analysis > Select Markets..., with two markets added and a third chosen.
-#include <QAbstractButton>
 #include <QListWidget>
 #include <QWidget>
 
+#include "app/screenshots/ShotActions.h"
 #include "app/screenshots/Shots.h"
 #include "core/MainMenu.h"
+#include "marketdata/SelectMarketsDialog.h"
 #include "platform/qt/QtControls.h"
 
 namespace {
 
-constexpr int kAdd = 101;
-constexpr int kAvailable = 105;
+using Control = SelectMarketsControl;
 
-QListWidget* Available(QWidget& dialog) {
-  for (auto* list : dialog.findChildren<QListWidget*>())
-    if (ControlIdOf(list) == kAvailable) return list;
-  return nullptr;
-}
-
-void ClickAdd(QWidget& dialog) {
-  for (auto* button : dialog.findChildren<QAbstractButton*>())
-    if (ControlIdOf(button) == kAdd) button->click();
-}
-
-// Adds `name` when the data directory has it.
+// Adds `name` when the data directory has it (with nothing chosen, Add adds nothing).
 void Add(QWidget& dialog, const QString& name) {
-  QListWidget* list = Available(dialog);
-  if (list == nullptr) return;
-  const auto found = list->findItems(name, Qt::MatchExactly);
-  if (found.isEmpty()) return;
-  list->setCurrentItem(found.front());
-  ClickAdd(dialog);
+  ChooseListEntry(dialog, Control::Available, name);
+  ClickControl(dialog, Control::Add);
 }
 
 void SelectMarkets(ShotContext& shot) {
@@ -39,10 +24,11 @@ void SelectMarkets(ShotContext& shot) {
       [](QWidget& dialog) {
         Add(dialog, "SILVER.DAT");
         Add(dialog, "CRUDE.DAT");
-        if (QListWidget* list = Available(dialog); list != nullptr && list->count() > 0) list->setCurrentRow(0);
+        for (auto* list : dialog.findChildren<QListWidget*>())
+          if (ControlIdOf(list) == ControlId(Control::Available) && list->count() > 0) list->setCurrentRow(0);
       });
 }
 
 }  // namespace
 
-REGISTER_SHOT("DIA_3", SelectMarkets);
+REGISTER_SHOT("select-markets", SelectMarkets);

@@ -5,22 +5,22 @@
 
 #include "platform/Dialog.h"
 
-void ConsolePlatform::Tell(Shown shown) {
+void ConsolePlatform::Tell(Shown shown, bool nameFile) {
   if (echo) {
-    const std::string line = (shown.file.empty() ? "" : shown.file + ": ") + shown.text + "\n";
+    const std::string line = (nameFile && !shown.file.empty() ? shown.file + ": " : "") + shown.text + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
   messages_.push_back(std::move(shown));
 }
 
 int ConsolePlatform::MessageBox(TWindow*, std::string_view text, std::string_view, MessageForm form) {
-  Tell({std::string(text), "", form});
+  Tell({std::string(text), "", form}, false);
   return 1;
 }
 
 void ConsolePlatform::ShowProblem(TWindow*, const Problem& problem) {
   problems_.push_back(problem);
-  Tell({ProblemText(problem), problem.file, MessageForm::Refusal});
+  Tell({ProblemText(problem), problem.file, MessageForm::Refusal}, !TextNamesFile(problem));
 }
 
 int ConsolePlatform::ExecDialog(TDialog& dialog) {

@@ -1,6 +1,6 @@
 #pragma once
 // The backend of orvant-cli: each message box is one line on standard error, nothing is modal.
-// A problem's line names its file first: "FILE: text".
+// A problem's line names its file first, "FILE: text", unless the text names it already.
 #include <string>
 #include <vector>
 
@@ -31,7 +31,8 @@ class ConsolePlatform : public Platform {
   bool echo = true;
 
  private:
-  void Tell(Shown shown);
+  // Records `shown` and writes its line, after the file's name when `nameFile`.
+  void Tell(Shown shown, bool nameFile);
 
   std::vector<Shown> messages_;
   Problems problems_;

@@ -105,7 +105,7 @@ TEST_F(AddBar, AFileTheUserMayNotWriteOrNotOwnIsNotReplaced) {
                                "' add-bar --data data GOLD.DAT 930615 1 2 3 4";
   fs::permissions(data + "/GOLD.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(test::RunCommand(asNobody, &out, &err), 1);
-  EXPECT_EQ(err, "GOLD.DAT: Could not write market file GOLD.DAT: Permission denied. The file was not changed.\n");
+  EXPECT_EQ(err, "Could not write market file GOLD.DAT: Permission denied. The file was not changed.\n");
   EXPECT_EQ(Gold(), kGold);
   fs::permissions(data + "/GOLD.DAT", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                           fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
@@ -113,8 +113,8 @@ TEST_F(AddBar, AFileTheUserMayNotWriteOrNotOwnIsNotReplaced) {
   // writer's own through the rename: it is left as it is.
   EXPECT_EQ(test::RunCommand(asNobody, &out, &err), 1);
   EXPECT_EQ(err,
-            "GOLD.DAT: Could not write market file GOLD.DAT: its owner and group could not be kept (Operation "
-            "not permitted). The file was not changed.\n");
+            "Could not write market file GOLD.DAT: its owner and group could not be kept (Operation not "
+            "permitted). The file was not changed.\n");
   EXPECT_EQ(Gold(), kGold);
   EXPECT_EQ(fs::status(data + "/GOLD.DAT").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |

@@ -174,16 +174,17 @@ TEST(Analyze, RefusalsAreReportedInOrderAndGiveExitStatusOne) {
   test::WriteFile(ws.data / "GOLD.DAT", test::SyntheticMarket(70));
   test::WriteFile(ws.data / "SHORT.DAT", test::SyntheticMarket(30));
   ws.Networks({"GOLD.DAT"});
+  fs::create_directory(ws.out / "GOLD.OUT");  // the report cannot replace a directory
   const std::string json = ws.base / "run.json";
   std::string out, err;
   EXPECT_EQ(test::RunCommand(std::string(ORVANT_CLI) + " analyze" + ws.Options(ws.data.path()) + " --json " +
                                  Quoted(json) + " MISSING.DAT GOLD.DAT SHORT.DAT",
                              &out, &err),
             1);
-  // Each problem names its file; the messages about no file are their text alone.
-  EXPECT_EQ(Lines(err),
-            (std::vector<std::string>{"MISSING.DAT: File name not found.", "SHORT.DAT: Insufficient data in file.",
-                                      "Pre-processing complete.", "Neural Nets Finished."}));
+  // Each problem names its file, once; the messages about no file are their text alone.
+  EXPECT_EQ(Lines(err), (std::vector<std::string>{"MISSING.DAT: File name not found.",
+                                                  "SHORT.DAT: Insufficient data in file.", "Pre-processing complete.",
+                                                  "Could not write report file GOLD.OUT.", "Neural Nets Finished."}));
   const std::string document = test::ReadFile(json);
   EXPECT_NE(document.find(R"({"text": "File name not found.", "file": "MISSING.DAT"})"), std::string::npos);
   EXPECT_NE(document.find(R"({"text": "Pre-processing complete.", "file": null})"), std::string::npos);
@@ -194,6 +195,7 @@ TEST(Analyze, RefusalsAreReportedInOrderAndGiveExitStatusOne) {
   const std::pair<std::string, std::string> messages[] = {{"File name not found.", "MISSING.DAT"},
                                                           {"Insufficient data in file.", "SHORT.DAT"},
                                                           {"Pre-processing complete.", ""},
+                                                          {"Could not write report file GOLD.OUT.", "GOLD.OUT"},
                                                           {"Neural Nets Finished.", ""}};
   ASSERT_EQ(doc["messages"].items.size(), std::size(messages));
   for (std::size_t i = 0; i < std::size(messages); ++i) {

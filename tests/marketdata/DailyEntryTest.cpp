@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/CNumbers.h"
@@ -40,8 +45,7 @@ class DailyEntry : public ::testing::Test {
     state.MarketName = name;
     state.NewData = std::make_unique<DataList>(bar);
     const AddResult result = AddNewData(state, platform);
-    // Whatever the outcome: the list and the bar are released, the cursor restored.
-    EXPECT_EQ(state.DataHead, nullptr);
+    // Whatever the outcome: the bar is released, the cursor restored.
     EXPECT_EQ(state.NewData, nullptr);
     EXPECT_EQ(platform.waitDepth, 0);
     EXPECT_EQ(result.problems.empty(), Added(result.outcome) || result.outcome == AddOutcome::NoBar);
@@ -334,18 +338,19 @@ TEST_F(DailyEntry, NoNameAMissingFileAndAMissingDirectoryAreRefused) {
   EXPECT_EQ(platform.waitShown, 5);
 }
 
-TEST_F(DailyEntry, MergeWalksWithTheCursorsAndLinksTheNewBar) {
+TEST_F(DailyEntry, MergeLinksTheNewBarBetweenItsNeighbours) {
   DataList bars[3] = {Bar(930601, 1, 1, 1, 1), Bar(930603, 3, 3, 3, 3), Bar(930605, 5, 5, 5, 5)};
   bars[0].next = &bars[1];
   bars[1].next = &bars[2];
-  state.DataHead = &bars[0];
-  state.NewData = std::make_unique<DataList>(Bar(930604, 4, 4, 4, 4));
-  EXPECT_EQ(MergeNewData(state), AddOutcome::Inserted);
-  EXPECT_EQ(state.PrevData, &bars[1]);
-  EXPECT_EQ(state.CurrData, &bars[2]);
-  EXPECT_EQ(bars[1].next, state.NewData.get());
-  EXPECT_EQ(state.NewData->next, &bars[2]);
-  state.DataHead = nullptr;
+  DataList* first = &bars[0];
+  DataList bar = Bar(930604, 4, 4, 4, 4);
+  EXPECT_EQ(MergeBar(first, bar), AddOutcome::Inserted);
+  EXPECT_EQ(first, &bars[0]);
+  EXPECT_EQ(bars[1].next, &bar);
+  EXPECT_EQ(bar.next, &bars[2]);
+  DataList* none = nullptr;
+  EXPECT_EQ(MergeBar(none, bar), AddOutcome::OnlyBar);
+  EXPECT_EQ(none, &bar);
 }
 
 TEST_F(DailyEntry, ARealMarketFileKeepsItsHeadAndGainsOneLine) {
@@ -360,6 +365,39 @@ TEST_F(DailyEntry, ARealMarketFileKeepsItsHeadAndGainsOneLine) {
   const std::size_t head = before.size() + 1 - 60;  // the file ends with a line feed
   for (std::size_t i = 0; i < head; ++i) ASSERT_EQ(lines[i], before[i]) << i;
   EXPECT_EQ(lines.back(), "999999    1.000000    2.000000    0.500000    1.500000");
+}
+
+}  // namespace
+
+namespace {
+
+// A second writer: the add waits for its lock, then merges into what that writer left; one
+// that keeps the lock for the whole wait makes the add refuse, changing nothing.
+TEST_F(DailyEntry, AnotherWriterIsWaitedForOrTheAddIsRefused) {
+  Write("G.DAT", "930601 1 2 1 1\r\n");
+  int held = ::open(File("G.DAT").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ReplaceFile(File("G.DAT"), "930601 1 2 1 1\r\n930602 1 2 1 1\r\n", SyncPolicy::Synced);
+    ::close(held);
+  });
+  EXPECT_EQ(Add("G.DAT", Bar(930603, 1, 2, 1, 1)), AddOutcome::Appended);
+  other.join();
+  EXPECT_EQ(test::ReadFile(File("G.DAT")),
+            "930601    1.000000    2.000000    1.000000    1.000000\r\n"
+            "930602    1.000000    2.000000    1.000000    1.000000\r\n"
+            "930603    1.000000    2.000000    1.000000    1.000000\r\n");
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+  const std::string before = test::ReadFile(File("G.DAT"));
+  held = ::open(File("G.DAT").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  EXPECT_EQ(Add("G.DAT", Bar(930604, 1, 2, 1, 1)), AddOutcome::Busy);
+  ::close(held);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"G.DAT is being changed by another program."});
+  EXPECT_EQ(test::ReadFile(File("G.DAT")), before);
+  EXPECT_EQ(test::Cwd(), base.path());
 }
 
 }  // namespace

@@ -2,14 +2,20 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Paths.h"
+#include "core/MainMenu.h"
 #include "core/TMainWindow.h"
+#include "marketdata/DailyBarDialog.h"
 #include "marketdata/DailyMarketPickerDialog.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using Picker = DailyMarketPickerControl;
+using Key = DailyBarControl;
 
 // Data > Add Daily Data... on a main window whose data directory holds two market files.
 class DailySelectMarket : public ::testing::Test {
@@ -23,7 +29,7 @@ class DailySelectMarket : public ::testing::Test {
     state.PathBoxData.inputLineData = data;
   }
 
-  void AddDailyData() { window.Command(108); }
+  void AddDailyData() { window.Command(CM_ADDDAILYDATA); }
   std::string Gold() const { return test::ReadFile(data + "/gold.dat"); }
 
   test::TempDir base;
@@ -34,10 +40,19 @@ class DailySelectMarket : public ::testing::Test {
   TMainWindow window{state, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless};
 };
 
+// Types `keys`, digits and ".", on the keypad.
+void Type(TDialog& d, std::string_view keys) {
+  for (char key : keys) d.UserClicked(key == '.' ? Key::Point : DigitKey(key - '0'));
+}
+
 // Keys of the keypad for day 15 and the prices 12.5, 13, 12, 12.75.
 void EnterBar(TDialog& d) {
-  for (int key : {201, 205, 135, 201, 202, 211, 205, 136, 201, 203, 137, 201, 202, 138, 201, 202, 211, 207, 205})
-    d.UserClicked(key);
+  Type(d, "15");
+  for (auto [radio, price] :
+       {std::pair{Key::OpenRadio, "12.5"}, {Key::HighRadio, "13"}, {Key::LowRadio, "12"}, {Key::CloseRadio, "12.75"}}) {
+    d.UserClicked(radio);
+    Type(d, price);
+  }
   d.UserClicked(IDOK);
 }
 
@@ -45,25 +60,25 @@ TEST_F(DailySelectMarket, ListsTheFilesSelectAddsThroughTheKeypadAndReturnsToIts
   state.MarketName = "OLD.DAT";
   platform.ExpectDialog("DIA_9", [this](TDialog& d) {
     EXPECT_EQ(state.MarketName, "       ");  // blanked, its length kept
-    EXPECT_EQ(d.Item(112)->items, (std::vector<std::string>{"gold.dat", "SILVER.DAT"}));
-    EXPECT_FALSE(d.Item(113)->enabled);
-    d.UserClicked(110);  // nothing selected: nothing happens
-    EXPECT_FALSE(d.Item(113)->enabled);
-    ASSERT_TRUE(d.UserSelectedText(112, "gold.dat"));
-    d.UserClicked(110);
-    EXPECT_EQ(d.Item(111)->text, "gold.dat");
-    EXPECT_TRUE(d.Item(113)->enabled);
+    EXPECT_EQ(d.Item(Picker::Files)->items, (std::vector<std::string>{"gold.dat", "SILVER.DAT"}));
+    EXPECT_FALSE(d.Item(Picker::Add)->enabled);
+    d.UserClicked(Picker::Select);  // nothing selected: nothing happens
+    EXPECT_FALSE(d.Item(Picker::Add)->enabled);
+    ASSERT_TRUE(d.UserSelectedText(Picker::Files, "gold.dat"));
+    d.UserClicked(Picker::Select);
+    EXPECT_EQ(d.Item(Picker::Chosen)->text, "gold.dat");
+    EXPECT_TRUE(d.Item(Picker::Add)->enabled);
     EXPECT_EQ(state.MarketName, "gold.dat");
-    d.UserClicked(113);
-    EXPECT_EQ(d.Item(111)->text, "");
-    EXPECT_FALSE(d.Item(113)->enabled);
-    EXPECT_EQ(d.Item(112)->selection, -1);
-    EXPECT_EQ(d.Item(112)->items.size(), 2u);
+    d.UserClicked(Picker::Add);
+    EXPECT_EQ(d.Item(Picker::Chosen)->text, "");
+    EXPECT_FALSE(d.Item(Picker::Add)->enabled);
+    EXPECT_EQ(d.Item(Picker::Files)->selection, -1);
+    EXPECT_EQ(d.Item(Picker::Files)->items.size(), 2u);
     EXPECT_EQ(state.MarketName, "gold.dat");
     d.UserClicked(IDCANCEL);
   });
   platform.ExpectDialog("DIA_10", [](TDialog& d) {
-    EXPECT_EQ(d.Item(115)->text, "gold.dat");
+    EXPECT_EQ(d.Item(Key::Market)->text, "gold.dat");
     EnterBar(d);
   });
   AddDailyData();
@@ -83,16 +98,16 @@ TEST_F(DailySelectMarket, ListsTheFilesSelectAddsThroughTheKeypadAndReturnsToIts
 
 TEST_F(DailySelectMarket, CancellingTheKeypadChangesNothingAndAddStaysEnabled) {
   platform.ExpectDialog("DIA_9", [](TDialog& d) {
-    d.UserSelected(112, 0);
-    d.UserClicked(110);
-    d.UserClicked(113);
-    EXPECT_TRUE(d.Item(113)->enabled);
-    EXPECT_EQ(d.Item(111)->text, "gold.dat");
-    d.UserClicked(113);  // a second keypad for the same selection
+    d.UserSelected(Picker::Files, 0);
+    d.UserClicked(Picker::Select);
+    d.UserClicked(Picker::Add);
+    EXPECT_TRUE(d.Item(Picker::Add)->enabled);
+    EXPECT_EQ(d.Item(Picker::Chosen)->text, "gold.dat");
+    d.UserClicked(Picker::Add);  // a second keypad for the same selection
   });
   platform.ExpectDialog("DIA_10", [](TDialog& d) { d.UserClicked(IDCANCEL); });
   platform.ExpectDialog("DIA_10", [](TDialog& d) {
-    for (int key : {201, 206}) d.UserClicked(key);  // day 16, prices 0
+    Type(d, "16");  // day 16, prices 0
     d.UserClicked(IDOK);
   });
   AddDailyData();
@@ -109,11 +124,11 @@ TEST_F(DailySelectMarket, RefusalsAreOwnedByTheDialogAndItReturnsToItsFirstState
   const TDialog* shown = nullptr;
   platform.ExpectDialog("DIA_9", [&shown](TDialog& d) {
     shown = &d;
-    d.UserSelected(112, 0);
-    d.UserClicked(110);
-    d.UserClicked(113);
-    EXPECT_FALSE(d.Item(113)->enabled);
-    EXPECT_EQ(d.Item(111)->text, "");
+    d.UserSelected(Picker::Files, 0);
+    d.UserClicked(Picker::Select);
+    d.UserClicked(Picker::Add);
+    EXPECT_FALSE(d.Item(Picker::Add)->enabled);
+    EXPECT_EQ(d.Item(Picker::Chosen)->text, "");
   });
   platform.ExpectDialog("DIA_10", EnterBar);
   AddDailyData();
@@ -126,12 +141,12 @@ TEST_F(DailySelectMarket, RefusalsAreOwnedByTheDialogAndItReturnsToItsFirstState
 
 TEST_F(DailySelectMarket, AFileRemovedAfterSelectIsAnImproperName) {
   platform.ExpectDialog("DIA_9", [this](TDialog& d) {
-    d.UserSelected(112, 1);
-    d.Dispatch(112, LBN_DBLCLK);  // a double click takes the file, as Select does
-    EXPECT_EQ(d.Item(111)->text, "SILVER.DAT");
+    d.UserSelected(Picker::Files, 1);
+    d.Dispatch(Picker::Files, LBN_DBLCLK);  // a double click takes the file, as Select does
+    EXPECT_EQ(d.Item(Picker::Chosen)->text, "SILVER.DAT");
     std::filesystem::remove(data + "/SILVER.DAT");
-    d.UserClicked(113);
-    EXPECT_EQ(d.Item(112)->items, std::vector<std::string>{"gold.dat"});
+    d.UserClicked(Picker::Add);
+    EXPECT_EQ(d.Item(Picker::Files)->items, std::vector<std::string>{"gold.dat"});
   });
   platform.ExpectDialog("DIA_10", EnterBar);
   AddDailyData();
@@ -147,9 +162,9 @@ TEST_F(DailySelectMarket, TheTemplateIsTheSelectMarketLayout) {
   EXPECT_EQ(t.cx, 143);
   EXPECT_EQ(t.cy, 96);
   ASSERT_EQ(t.controls.size(), 8u);
-  EXPECT_EQ(t.controls[2].id, 112);
+  EXPECT_EQ(t.controls[2].id, static_cast<int>(Picker::Files));
   EXPECT_EQ(t.controls[2].kind, ControlKind::ListBox);
-  EXPECT_EQ(t.controls[3].id, 112);
+  EXPECT_EQ(t.controls[3].id, static_cast<int>(Picker::Files));
   EXPECT_EQ(t.controls[3].kind, ControlKind::ShadedFrame);
   EXPECT_EQ(t.controls[7].text, "Add...");
   EXPECT_TRUE(t.controls[7].style & kDisabled);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "base/Paths.h"
@@ -238,18 +243,21 @@ TEST_F(EditorTest, FilesThatAreNoTextOrTooLargeAreRefusedWhole) {
   test::WriteFile(huge, "");
   std::filesystem::resize_file(huge, kMaxEditBytes + 1);
   std::filesystem::create_directory(dir_ / "FOLDER");
+  ASSERT_EQ(::mkfifo((dir_ / "FIFO").c_str(), 0600), 0);
   const struct {
     std::string path;
     std::string reason;
   } cases[] = {
       {binary, "it is not a text file (it holds a NUL byte)"},
       {huge, "it is too large to edit (more than 32 MB)"},
-      {dir_ / "FOLDER", "it is not an ordinary file"},
+      {dir_ / "FOLDER", "it is a directory"},
+      {dir_ / "FIFO", "it is not a regular file"},  // refused at once: no writer is waited for
+      {"/dev/zero", "it is not a regular file"},
       {dir_ / "MISSING.DAT", "No such file or directory"},
   };
   RecordingEditor& editor = OpenEditor();
   editor.Type("kept");
-  editors_.saveChangesAnswers = {Answer::Discard, Answer::Discard, Answer::Discard, Answer::Discard};
+  editors_.saveChangesAnswers.assign(std::size(cases), Answer::Discard);
   for (const auto& c : cases) {
     editors_.openNames = {c.path};
     editor.Choose(CM_FILEOPEN);
@@ -258,7 +266,7 @@ TEST_F(EditorTest, FilesThatAreNoTextOrTooLargeAreRefusedWhole) {
     EXPECT_EQ(editor.caption, "File Editor - (Untitled)");
     EXPECT_EQ(window_.Editor()->FileName(), "");
   }
-  EXPECT_EQ(editors_.messages.size(), 4u);
+  EXPECT_EQ(editors_.messages.size(), std::size(cases));
 }
 
 // A save that fails part way leaves the file on disk whole and the text still to be saved.
@@ -364,6 +372,28 @@ TEST(EditorWithoutBackendTest, APlatformWithoutEditorWindowsSaysSoAndOpensNone) 
   window.Command(CM_EDITDATAFILE);
   EXPECT_EQ(window.Editor(), nullptr);
   EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"No editor window can be opened here."});
+}
+
+}  // namespace
+
+namespace {
+
+// The save waits for a daily entry at work on the file, like a second daily entry would.
+TEST_F(EditorTest, ASaveWhileAnotherProgramKeepsTheFileLockedSavesNothing) {
+  const std::string path = dir_ / "GOLD.DAT";
+  test::WriteFile(path, "930104 1 2 3 4\r\n");
+  RecordingEditor& editor = OpenFile(path);
+  editor.Type("930105 2 3 4 5\n");
+  const int held = ::open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  editor.Choose(CM_FILESAVE);
+  ::close(held);
+  EXPECT_EQ(editors_.messages, std::vector<std::string>{path + " is being changed by another program."});
+  EXPECT_EQ(test::ReadFile(path), "930104 1 2 3 4\r\n");
+  EXPECT_TRUE(editor.modified);
+  editor.Choose(CM_FILESAVE);  // free again: the editor's text is written as it is
+  EXPECT_EQ(test::ReadFile(path), "930104 1 2 3 4\r\n930105 2 3 4 5\r\n");
+  EXPECT_FALSE(editor.modified);
 }
 
 }  // namespace

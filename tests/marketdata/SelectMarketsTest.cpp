@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr int kAdd = 101;
-constexpr int kSelected = 104;
-constexpr int kAvailable = 105;
+using Control = SelectMarketsControl;
 
 class SelectMarketsTest : public ::testing::Test {
  protected:
@@ -34,8 +32,8 @@ class SelectMarketsTest : public ::testing::Test {
   static RecordingPlatform::Script AddThenPress(std::vector<std::string> names, int button) {
     return [names, button](TDialog& dialog) {
       for (const std::string& name : names) {
-        ASSERT_TRUE(dialog.UserSelectedText(kAvailable, name)) << name;
-        dialog.UserClicked(kAdd);
+        ASSERT_TRUE(dialog.UserSelectedText(Control::Available, name)) << name;
+        dialog.UserClicked(Control::Add);
       }
       dialog.UserClicked(button);
     };
@@ -67,9 +65,9 @@ TEST_F(SelectMarketsTest, OffersTheVisibleOrdinaryFilesOfTheDataDirectorySortedW
   std::vector<std::string> offered;
   bool doneEnabled = true;
   SelectMarkets([&](TDialog& dialog) {
-    offered = dialog.Item(kAvailable)->items;
+    offered = dialog.Item(Control::Available)->items;
     doneEnabled = dialog.Item(IDOK)->enabled;
-    EXPECT_TRUE(dialog.Item(kSelected)->items.empty());
+    EXPECT_TRUE(dialog.Item(Control::Selected)->items.empty());
   });
   EXPECT_EQ(offered, (std::vector<std::string>{"Corn.dat", "GOLD.DAT", "silver.dat", "ZINC"}));
   EXPECT_FALSE(doneEnabled);
@@ -84,11 +82,11 @@ TEST_F(SelectMarketsTest, DoneKeepsTheOrderOfAdditionAndStartsANewAnalysis) {
   std::vector<std::string> availableAfterAdding;
   SelectMarkets([&](TDialog& dialog) {
     for (const char* name : {"Z.DAT", "X.DAT", "Y.DAT"}) {
-      dialog.UserSelectedText(kAvailable, name);
-      dialog.UserClicked(kAdd);
+      dialog.UserSelectedText(Control::Available, name);
+      dialog.UserClicked(Control::Add);
     }
-    availableAfterAdding = dialog.Item(kAvailable)->items;
-    EXPECT_EQ(dialog.Item(kSelected)->items, (std::vector<std::string>{"Z.DAT", "X.DAT", "Y.DAT"}));
+    availableAfterAdding = dialog.Item(Control::Available)->items;
+    EXPECT_EQ(dialog.Item(Control::Selected)->items, (std::vector<std::string>{"Z.DAT", "X.DAT", "Y.DAT"}));
     dialog.UserClicked(IDOK);
   });
   EXPECT_TRUE(availableAfterAdding.empty());
@@ -119,8 +117,8 @@ TEST_F(SelectMarketsTest, CancelLeavesTheMarketListEmptyAndTheMenuAsItWas) {
   std::vector<std::string> listDuringSecondDialog{"not read"};
   SelectMarkets([&](TDialog& dialog) {
     listDuringSecondDialog = MarketList();  // opening discards the previous selection
-    dialog.UserSelectedText(kAvailable, "GOLD.DAT");
-    dialog.UserClicked(kAdd);
+    dialog.UserSelectedText(Control::Available, "GOLD.DAT");
+    dialog.UserClicked(Control::Add);
     dialog.UserClicked(IDCANCEL);
   });
   EXPECT_TRUE(listDuringSecondDialog.empty());
@@ -133,8 +131,8 @@ TEST_F(SelectMarketsTest, CancelLeavesTheMarketListEmptyAndTheMenuAsItWas) {
 TEST_F(SelectMarketsTest, ClosingTheDialogThroughItsSystemMenuCancels) {
   WriteFiles({"GOLD.DAT"});
   SelectMarkets([](TDialog& dialog) {
-    dialog.UserSelectedText(kAvailable, "GOLD.DAT");
-    dialog.UserClicked(kAdd);
+    dialog.UserSelectedText(Control::Available, "GOLD.DAT");
+    dialog.UserClicked(Control::Add);
     dialog.UserClosed();
   });
   EXPECT_EQ(state_.Head, nullptr);
@@ -145,33 +143,33 @@ TEST_F(SelectMarketsTest, AnAddedFileIsOfferedAgainWhenTheDialogIsReopened) {
   WriteFiles({"GOLD.DAT", "SILVER.DAT"});
   SelectMarkets(AddThenPress({"GOLD.DAT"}, IDOK));
   std::vector<std::string> offered;
-  SelectMarkets([&](TDialog& dialog) { offered = dialog.Item(kAvailable)->items; });
+  SelectMarkets([&](TDialog& dialog) { offered = dialog.Item(Control::Available)->items; });
   EXPECT_EQ(offered, (std::vector<std::string>{"GOLD.DAT", "SILVER.DAT"}));
 }
 
 TEST_F(SelectMarketsTest, AddActsOnlyOnAClickWithAFileSelected) {
   WriteFiles({"GOLD.DAT", "SILVER.DAT"});
   SelectMarkets([](TDialog& dialog) {
-    dialog.UserClicked(kAdd);  // nothing selected
-    EXPECT_TRUE(dialog.Item(kSelected)->items.empty());
+    dialog.UserClicked(Control::Add);  // nothing selected
+    EXPECT_TRUE(dialog.Item(Control::Selected)->items.empty());
     EXPECT_FALSE(dialog.Item(IDOK)->enabled);
     dialog.UserClicked(IDOK);  // disabled: ignored
     EXPECT_FALSE(dialog.IsClosed());
 
-    dialog.UserSelectedText(kAvailable, "GOLD.DAT");
-    dialog.Dispatch(kAdd, LBN_DBLCLK);  // not a click
+    dialog.UserSelectedText(Control::Available, "GOLD.DAT");
+    dialog.Dispatch(Control::Add, LBN_DBLCLK);  // not a click
     dialog.Dispatch(IDOK, LBN_DBLCLK);
     dialog.Dispatch(IDCANCEL, LBN_DBLCLK);
-    EXPECT_TRUE(dialog.Item(kSelected)->items.empty());
+    EXPECT_TRUE(dialog.Item(Control::Selected)->items.empty());
     EXPECT_FALSE(dialog.IsClosed());
 
-    dialog.UserClicked(kAdd);
-    EXPECT_EQ(dialog.Item(kSelected)->items, std::vector<std::string>{"GOLD.DAT"});
-    EXPECT_EQ(dialog.Item(kAvailable)->items, std::vector<std::string>{"SILVER.DAT"});
-    EXPECT_EQ(dialog.Item(kAvailable)->selection, -1);
+    dialog.UserClicked(Control::Add);
+    EXPECT_EQ(dialog.Item(Control::Selected)->items, std::vector<std::string>{"GOLD.DAT"});
+    EXPECT_EQ(dialog.Item(Control::Available)->items, std::vector<std::string>{"SILVER.DAT"});
+    EXPECT_EQ(dialog.Item(Control::Available)->selection, -1);
     EXPECT_TRUE(dialog.Item(IDOK)->enabled);
-    dialog.UserClicked(kAdd);  // the selection left with the file
-    EXPECT_EQ(dialog.Item(kSelected)->items.size(), 1u);
+    dialog.UserClicked(Control::Add);  // the selection left with the file
+    EXPECT_EQ(dialog.Item(Control::Selected)->items.size(), 1u);
     dialog.UserClicked(IDOK);
   });
   EXPECT_EQ(MarketList(), std::vector<std::string>{"GOLD.DAT"});
@@ -180,8 +178,8 @@ TEST_F(SelectMarketsTest, AddActsOnlyOnAClickWithAFileSelected) {
 TEST_F(SelectMarketsTest, ADoubleClickOnAnAvailableFileAddsIt) {
   WriteFiles({"GOLD.DAT", "SILVER.DAT"});
   SelectMarkets([](TDialog& dialog) {
-    dialog.UserSelectedText(kAvailable, "SILVER.DAT");
-    dialog.Dispatch(kAvailable, LBN_DBLCLK);
+    dialog.UserSelectedText(Control::Available, "SILVER.DAT");
+    dialog.Dispatch(Control::Available, LBN_DBLCLK);
     dialog.UserClicked(IDOK);
   });
   EXPECT_EQ(MarketList(), std::vector<std::string>{"SILVER.DAT"});
@@ -191,8 +189,8 @@ TEST_F(SelectMarketsTest, AMissingDataDirectoryListsNothingAndSaysNothing) {
   state_.PathBoxData.inputLineData = data_ / "gone";
   bool emptyList = false;
   SelectMarkets([&](TDialog& dialog) {
-    emptyList = dialog.Item(kAvailable)->items.empty();
-    dialog.UserClicked(kAdd);
+    emptyList = dialog.Item(Control::Available)->items.empty();
+    dialog.UserClicked(Control::Add);
   });
   EXPECT_TRUE(emptyList);
   EXPECT_TRUE(platform_.messages.empty());

@@ -10,8 +10,12 @@
 #include <QTest>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/MainMenu.h"
+#include "marketdata/DailyBarDialog.h"
+#include "marketdata/DailyMarketPickerDialog.h"
 #include "marketdata/DataFileEditor.h"
 #include "platform/EditWindow.h"
 #include "tests/qt/QtTestSupport.h"
@@ -19,9 +23,17 @@
 
 namespace {
 
-bool Checked(QWidget& dialog, int id) {
+using Key = DailyBarControl;
+using Picker = DailyMarketPickerControl;
+
+bool Checked(QWidget& dialog, Key id) {
   auto* button = qobject_cast<QAbstractButton*>(qtest::Control(dialog, id));
   return button != nullptr && button->isChecked();
+}
+
+// Clicks the keys of `keys`, digits and ".".
+void Type(QWidget& keypad, std::string_view keys) {
+  for (char key : keys) qtest::Click(keypad, key == '.' ? Key::Point : DigitKey(key - '0'));
 }
 
 const char kGold[] = "200101 1 2 3 4\r\n200102 1.5 2.5 1 2\r\n";
@@ -39,19 +51,25 @@ class DailyEntryOnScreen : public ::testing::Test {
   // Day 15 of month 6, open 12.5, high 13, low 12, close 12.75, then OK; the year stays the
   // system's. Returns the date the keypad composes.
   static std::string EnterBar(QWidget& keypad) {
-    const QString year = qtest::Text(keypad, 116);
-    EXPECT_TRUE(Checked(keypad, 134) && Checked(keypad, 125));
-    for (int id : {124, 210, 206, 125, 201, 205, 135}) qtest::Click(keypad, id);
+    const QString year = qtest::Text(keypad, Key::Year);
+    EXPECT_TRUE(Checked(keypad, Key::DateRadio) && Checked(keypad, Key::DayRadio));
+    for (Key key : {Key::MonthRadio, Key::Clear, DigitKey(6), Key::DayRadio, DigitKey(1), DigitKey(5), Key::OpenRadio})
+      qtest::Click(keypad, key);
     // The widgets show the keypad's marks: one per group, the date parts disabled.
-    EXPECT_TRUE(Checked(keypad, 135));
-    for (int id : {134, 123, 124, 125}) EXPECT_FALSE(Checked(keypad, id)) << id;
-    for (int id : {123, 124, 125}) EXPECT_FALSE(qtest::Control(keypad, id)->isEnabled()) << id;
-    for (int id : {201, 202, 211, 205, 136, 201, 203, 137, 201, 202, 138, 201, 202, 211, 207, 205})
-      qtest::Click(keypad, id);
-    EXPECT_EQ(qtest::Text(keypad, 117), "6");
-    EXPECT_EQ(qtest::Text(keypad, 118), "15");
-    EXPECT_EQ(qtest::Text(keypad, 119), "12.5");
-    EXPECT_EQ(qtest::Text(keypad, 122), "12.75");
+    EXPECT_TRUE(Checked(keypad, Key::OpenRadio));
+    for (Key radio : {Key::DateRadio, Key::YearRadio, Key::MonthRadio, Key::DayRadio})
+      EXPECT_FALSE(Checked(keypad, radio)) << static_cast<int>(radio);
+    for (Key radio : {Key::YearRadio, Key::MonthRadio, Key::DayRadio})
+      EXPECT_FALSE(qtest::Control(keypad, radio)->isEnabled()) << static_cast<int>(radio);
+    Type(keypad, "12.5");
+    for (auto [radio, price] : {std::pair{Key::HighRadio, "13"}, {Key::LowRadio, "12"}, {Key::CloseRadio, "12.75"}}) {
+      qtest::Click(keypad, radio);
+      Type(keypad, price);
+    }
+    EXPECT_EQ(qtest::Text(keypad, Key::Month), "6");
+    EXPECT_EQ(qtest::Text(keypad, Key::Day), "15");
+    EXPECT_EQ(qtest::Text(keypad, Key::Open), "12.5");
+    EXPECT_EQ(qtest::Text(keypad, Key::Close), "12.75");
     qtest::Click(keypad, IDOK);
     return std::to_string(year.toInt() * 10000 + 615);
   }
@@ -79,19 +97,19 @@ TEST_F(DailyEntryOnScreen, AKeypadBarReachesTheFileAndTheEditorSavesItsOwnTextOv
 
   std::string date;
   qtest::WhenModal("Select Market", [&](QWidget& dialog) {
-    EXPECT_EQ(qtest::ListItems(dialog, 112), (QStringList{"GOLD.DAT", "SILVER.DAT"}));
-    EXPECT_FALSE(qtest::Control(dialog, 113)->isEnabled());
-    ASSERT_TRUE(qtest::SelectText(dialog, 112, "GOLD.DAT"));
-    qtest::Click(dialog, 110);
-    EXPECT_EQ(qtest::Text(dialog, 111), "GOLD.DAT");
-    EXPECT_TRUE(qtest::Control(dialog, 113)->isEnabled());
-    qtest::Click(dialog, 113);  // the keypad runs inside this click
-    EXPECT_EQ(qtest::Text(dialog, 111), "");
-    EXPECT_FALSE(qtest::Control(dialog, 113)->isEnabled());
+    EXPECT_EQ(qtest::ListItems(dialog, Picker::Files), (QStringList{"GOLD.DAT", "SILVER.DAT"}));
+    EXPECT_FALSE(qtest::Control(dialog, Picker::Add)->isEnabled());
+    ASSERT_TRUE(qtest::SelectText(dialog, Picker::Files, "GOLD.DAT"));
+    qtest::Click(dialog, Picker::Select);
+    EXPECT_EQ(qtest::Text(dialog, Picker::Chosen), "GOLD.DAT");
+    EXPECT_TRUE(qtest::Control(dialog, Picker::Add)->isEnabled());
+    qtest::Click(dialog, Picker::Add);  // the keypad runs inside this click
+    EXPECT_EQ(qtest::Text(dialog, Picker::Chosen), "");
+    EXPECT_FALSE(qtest::Control(dialog, Picker::Add)->isEnabled());
     qtest::Click(dialog, IDCANCEL);
   });
   qtest::WhenModal("Add Daily Data", [&](QWidget& keypad) {
-    EXPECT_EQ(qtest::Text(keypad, 115), "GOLD.DAT");
+    EXPECT_EQ(qtest::Text(keypad, Key::Market), "GOLD.DAT");
     date = EnterBar(keypad);
   });
   program.Trigger(CM_ADDDAILYDATA);
@@ -112,9 +130,9 @@ TEST_F(DailyEntryOnScreen, ARefusalIsShownOverTheSelectionDialog) {
   test::WriteFile(data + "/GOLD.DAT", "991231 1 2 3 4\r\n");  // later than the keypad's date until 2099
   QString message;
   qtest::WhenModal("Select Market", [&](QWidget& dialog) {
-    ASSERT_TRUE(qtest::SelectText(dialog, 112, "GOLD.DAT"));
-    qtest::Click(dialog, 110);
-    qtest::Click(dialog, 113);
+    ASSERT_TRUE(qtest::SelectText(dialog, Picker::Files, "GOLD.DAT"));
+    qtest::Click(dialog, Picker::Select);
+    qtest::Click(dialog, Picker::Add);
     qtest::Click(dialog, IDCANCEL);
   });
   qtest::WhenModal("Add Daily Data", [](QWidget& keypad) { EnterBar(keypad); });

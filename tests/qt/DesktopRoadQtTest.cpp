@@ -13,6 +13,7 @@
 
 #include "analysis/NetFileFormat.h"
 #include "core/MainMenu.h"
+#include "marketdata/SelectMarketsDialog.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -21,9 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kAdd = 101;
-constexpr int kSelected = 104;
-constexpr int kAvailable = 105;
+using Control = SelectMarketsControl;
 const char* const kMarkets[] = {"SILVER.DAT", "CRUDE.DAT"};
 
 class DesktopRoadQtTest : public ::testing::Test {
@@ -89,14 +88,14 @@ TEST_F(DesktopRoadQtTest, FromTheDataDirectoryToTheReportFiles) {
 
   QStringList offered, selected;
   qtest::WhenModal("Select Markets", [&](QWidget& dialog) {
-    offered = qtest::ListItems(dialog, kAvailable);
+    offered = qtest::ListItems(dialog, Control::Available);
     EXPECT_FALSE(qtest::Control(dialog, IDOK)->isEnabled());
     for (const char* market : kMarkets) {
-      ASSERT_TRUE(qtest::SelectText(dialog, kAvailable, market));
-      qtest::Click(dialog, kAdd);
+      ASSERT_TRUE(qtest::SelectText(dialog, Control::Available, market));
+      qtest::Click(dialog, Control::Add);
     }
-    selected = qtest::ListItems(dialog, kSelected);
-    EXPECT_TRUE(qtest::ListItems(dialog, kAvailable).isEmpty());
+    selected = qtest::ListItems(dialog, Control::Selected);
+    EXPECT_TRUE(qtest::ListItems(dialog, Control::Available).isEmpty());
     EXPECT_TRUE(qtest::Control(dialog, IDOK)->isEnabled());
     qtest::Click(dialog, IDOK);  // Done
   });
@@ -132,14 +131,14 @@ TEST_F(DesktopRoadQtTest, SelectMarketsByKeyboardTabEnterAndEscape) {
   // Home picks the first file, Tab reaches Add, Space adds; Enter in a list is Done, the
   // default button.
   qtest::WhenModal("Select Markets", [](QWidget& dialog) {
-    EXPECT_EQ(dialog.focusWidget(), qtest::Control(dialog, kAvailable));
+    EXPECT_EQ(dialog.focusWidget(), qtest::Control(dialog, Control::Available));
     qtest::PressKey(dialog, Qt::Key_Home);
     qtest::PressKey(dialog, Qt::Key_Tab);
-    EXPECT_EQ(dialog.focusWidget(), qtest::Control(dialog, kAdd));
+    EXPECT_EQ(dialog.focusWidget(), qtest::Control(dialog, Control::Add));
     qtest::PressKey(dialog, Qt::Key_Space);
-    EXPECT_EQ(qtest::ListItems(dialog, kSelected), QStringList{"CRUDE.DAT"});
+    EXPECT_EQ(qtest::ListItems(dialog, Control::Selected), QStringList{"CRUDE.DAT"});
     for (int i = 0; i < 3; ++i) qtest::PressKey(dialog, Qt::Key_Tab);  // Done, Cancel, the selected list
-    EXPECT_EQ(dialog.focusWidget(), qtest::Control(dialog, kSelected));
+    EXPECT_EQ(dialog.focusWidget(), qtest::Control(dialog, Control::Selected));
     qtest::PressKey(dialog, Qt::Key_Return);
   });
   program_->Trigger(CM_SELECTMARKETS);
@@ -153,7 +152,7 @@ TEST_F(DesktopRoadQtTest, SelectMarketsByKeyboardTabEnterAndEscape) {
     qtest::PressKey(dialog, Qt::Key_Home);
     qtest::PressKey(dialog, Qt::Key_Tab);
     qtest::PressKey(dialog, Qt::Key_Space);
-    EXPECT_EQ(qtest::ListItems(dialog, kSelected).size(), 1);
+    EXPECT_EQ(qtest::ListItems(dialog, Control::Selected).size(), 1);
     qtest::PressKey(dialog, Qt::Key_Escape);
   });
   program_->Trigger(CM_SELECTMARKETS);

@@ -16,6 +16,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests (as the build does to register each one) needs no application.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   // Run by hand, a test still needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);

@@ -59,8 +59,10 @@ void SchedulePoll() { QTimer::singleShot(kPollMs, qApp, &Poll); }
 // dialog it opens), and the polling must go on inside it.
 void Poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (modal != nullptr && modal->isVisible() && !modal->property(kHandled).toBool() && !Pending().empty() &&
-      modal->windowTitle() == Pending().front().caption) {
+  // Acted on once it is the active window, as a user sees it: before that it has no focus
+  // widget, and a busy machine may take a while to get there.
+  if (modal != nullptr && modal->isVisible() && modal->isActiveWindow() && !modal->property(kHandled).toBool() &&
+      !Pending().empty() && modal->windowTitle() == Pending().front().caption) {
     Expected expected = std::move(Pending().front());
     Pending().pop_front();
     modal->setProperty(kHandled, true);

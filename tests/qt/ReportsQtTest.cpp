@@ -6,6 +6,7 @@
 
 #include "analysis/NetFileFormat.h"
 #include "core/MainMenu.h"
+#include "marketdata/SelectMarketsDialog.h"
 #include "reports/BasicReport.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/qt/QtTestSupport.h"
@@ -60,8 +61,8 @@ class ReportsQtTest : public ::testing::Test {
   void Analyse() {
     qtest::WhenModal("Select Markets", [](QWidget& dialog) {
       for (const char* file : kFiles) {
-        ASSERT_TRUE(qtest::SelectText(dialog, 105, file));
-        qtest::Click(dialog, 101);  // Add
+        ASSERT_TRUE(qtest::SelectText(dialog, SelectMarketsControl::Available, file));
+        qtest::Click(dialog, SelectMarketsControl::Add);
       }
       qtest::Click(dialog, IDOK);
     });

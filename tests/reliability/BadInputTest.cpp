@@ -205,7 +205,9 @@ TEST_F(BadInput, PathsReaderKeepsWhatABadFileDoesNotSupply) {
   } cases[] = {
       {"", {"D", "O", "N"}},
       {std::string("/data\0/hidden\r\n/out\r\n", 21), {"/data", "/out", "N"}},
-      {kMegabyteLine + "/out\r\n", {std::string(1 << 20, 'x'), "/out", "N"}},
+      // Longer than any path the system opens: the line keeps its place, the path its value.
+      {kMegabyteLine + "/out\r\n", {"D", "/out", "N"}},
+      {std::string(4095, 'y') + "\r\n/out\r\n", {std::string(4095, 'y'), "/out", "N"}},
       {" /my data \r\n\r\n\t/out dir\r\n/nets\x1A/gone\r\n", {"/my data", "/out dir", "/nets"}},
   };
   for (const auto& c : cases) {
@@ -229,7 +231,8 @@ TEST_F(BadInput, CsvImportRefusesWhatHoldsNoBar) {
     std::string csv;
     std::string error;
   } cases[] = {
-      {"", "the header does not name the columns Date, Open, High, Low and Close"},
+      {"", "the file is empty"},
+      {"\n \r\n\t\n", "the file is empty"},
       {Fixture("BINARY.DAT"), "the header does not name the columns Date, Open, High, Low and Close"},
       {header + std::string("2021-02-01,1\0,2,0.5,1.5\n", 25), "no row holds a complete daily bar"},
       {header + "2021-02-01," + std::string(1 << 20, '1') + ",2,0.5,1.5\n", "no row holds a complete daily bar"},

@@ -14,14 +14,14 @@
 #include "core/TMainWindow.h"
 #include "marketdata/DailyEntry.h"
 #include "marketdata/MarketFile.h"
+#include "marketdata/SelectMarketsDialog.h"
 #include "tests/reliability/AsNobody.h"
 #include "tests/reliability/FaultOps.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-constexpr int kAdd = 101;
-constexpr int kAvailable = 105;
+using Control = SelectMarketsControl;
 
 std::string Joined(const std::vector<std::string>& texts) {
   std::string joined;
@@ -47,8 +47,8 @@ class DirectoryFault : public ::testing::Test {
   void SelectMarkets(TMainWindow& window, std::vector<std::string> names) {
     platform_.ExpectDialog("DIA_3", [names](TDialog& dialog) {
       for (const std::string& name : names) {
-        ASSERT_TRUE(dialog.UserSelectedText(kAvailable, name)) << name;
-        dialog.UserClicked(kAdd);
+        ASSERT_TRUE(dialog.UserSelectedText(Control::Available, name)) << name;
+        dialog.UserClicked(Control::Add);
       }
       dialog.UserClicked(IDOK);
     });
@@ -121,7 +121,7 @@ TEST_F(DirectoryFault, ADataDirectoryThatCannotBeReadListsNothing) {
       TMainWindow window(state_, platform_, "ORVANT 1.5");
       state_.PathBoxData.inputLineData = data_;
       std::vector<std::string> listed;
-      platform_.ExpectDialog("DIA_3", [&](TDialog& dialog) { listed = dialog.Item(kAvailable)->items; });
+      platform_.ExpectDialog("DIA_3", [&](TDialog& dialog) { listed = dialog.Item(Control::Available)->items; });
       window.Command(CM_SELECTMARKETS);
       std::string failures = Check("listed", Joined(listed), "");
       // The market list as a selection would have made it before the directory closed.

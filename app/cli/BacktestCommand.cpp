@@ -1,0 +1,164 @@
+// orvant-cli backtest: the walk-forward test of the basic report's verdicts on market files.
+#include <cstdio>
+
+#include "app/cli/AnalysisRoad.h"
+#include "app/cli/BacktestOutput.h"
+#include "app/cli/Commands.h"
+#include "base/CNumbers.h"
+#include "base/SafeWrite.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: orvant-cli backtest --data DIR --nets DIR [--horizon DAYS] [--from YYMMDD]\n"
+    "                           [--to YYMMDD] [--held-out] [--param NAME=VALUE]...\n"
+    "                           [--csv FILE] [--json FILE] FILE...\n"
+    "\n"
+    "A walk-forward test of the basic report on the market files FILE... (bare names of files\n"
+    "in the data directory, each at most once). For every day that has 60 accepted lines up to\n"
+    "it, the analysis matrix, the neural price and the basic report are those that `analyze`\n"
+    "computes on the file cut right after that day; then it looks at the next DAYS days of the\n"
+    "file. Each market needs its network NAME.NET in the nets directory.\n"
+    "\n"
+    "Options:\n"
+    "  --data DIR         the data directory, which holds the market files\n"
+    "  --nets DIR         the neural-net directory, which holds the NAME.NET network files\n"
+    "  --horizon DAYS     the days ahead that a verdict is judged on, 1 to 250 (default 5)\n"
+    "  --from YYMMDD      test only days from this date on, as the file writes dates\n"
+    "  --to YYMMDD        test only days up to this date\n"
+    "  --held-out         test only the days that training holds out for its figures: the last\n"
+    "                     15% of the days it makes samples of\n"
+    "  --param NAME=VALUE set a reporting limit: sideup, sidedwn, neutup, neutdn, strstd, ststd or\n"
+    "                     stopstd, to an integer from -32768 to 32767 (the last one counts)\n"
+    "  --csv FILE         also write the summary figures to FILE as CSV (\"-\": standard output)\n"
+    "  --json FILE        also write every tested day and the summaries to FILE as JSON (\"-\":\n"
+    "                     standard output, instead of the table)\n"
+    "  --help             show this text\n"
+    "Each option may also be written --name=VALUE; \"--\" ends the options.\n"
+    "\n"
+    "For each value of each verdict (General Trend, Market State, Overall Strength, Short-term\n"
+    "Outlook) it prints, per market and over all markets, the days, the mean and median move of\n"
+    "the close over the horizon in percent, the share of days the close rose and the mean\n"
+    "absolute move, beside the same for all days, each with a 95% interval from a circular block\n"
+    "bootstrap (stretches of 4 horizons, at least 20 days; 2000 resamples; fixed seed). What each\n"
+    "value claims is stated: Up and Oversold a rise, Down and Overbought a fall, Sideways, Neutral\n"
+    "and Weak a smaller absolute move, Strong a larger one, Moderate no direction. A verdict is\n"
+    "skilful only when its claim holds against all days after the Holm correction over all the\n"
+    "verdicts tested. It also prints how often the low of the next DAYS days fell below the close\n"
+    "minus the trailing stop, and how often the sign of neural price minus close was that of the\n"
+    "next day's move, against \"the close repeats its last move\" and \"up every day\". Trading\n"
+    "costs are not counted.\n"
+    "\n"
+    "JSON: {\"markets\": [{\"name\", \"days\": [{\"date\", \"basic_report\", \"neural_price\",\n"
+    "\"close\", \"close_after\"}...], \"summary\": [ROW...]}...], \"summary\": [ROW...]}; prices in\n"
+    "the file's unit, \"basic_report\" as `analyze` writes it, \"close_after\" null when the file\n"
+    "ends within the horizon. CSV: market, verdict, claim, days, figure, value, low, high, finding.\n"
+    "\n"
+    "Exit status: 0 when every market was tested, 1 when a market was refused (a missing or too\n"
+    "short file, a missing network file, no day of 60 accepted lines) or a file could not be\n"
+    "written, 2 on a usage error.\n";
+
+struct BacktestArgs {
+  BacktestOptions options;
+  std::string csvPath;
+};
+
+bool ParseWhole(const std::string& text, unsigned long max, unsigned long& value) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = ParseULong(text.c_str());
+  return value <= max;
+}
+
+// The options of backtest beyond those of the analysis road.
+int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestArgs& out) {
+  const std::string& arg = args[at];
+  const std::size_t equals = arg.find('=');
+  const std::string name = arg.substr(0, equals);
+  if (name == "--held-out" && equals == std::string::npos) {
+    out.options.heldOut = true;
+    return 1;
+  }
+  if (name != "--horizon" && name != "--from" && name != "--to" && name != "--csv") return 0;
+  std::string value;
+  int taken = 1;
+  if (equals != std::string::npos) {
+    value = arg.substr(equals + 1);
+  } else if (at + 1 < args.size()) {
+    value = args[at + 1];
+    taken = 2;
+  } else {
+    error = "option " + name + " needs a value";
+    return -1;
+  }
+  unsigned long number = 0;
+  if (name == "--csv") {
+    out.csvPath = value;
+  } else if (name == "--horizon") {
+    if (!ParseWhole(value, 250, number) || number == 0) {
+      error = "--horizon needs a whole number of days from 1 to 250";
+      return -1;
+    }
+    out.options.horizon = static_cast<int>(number);
+  } else {
+    if (!ParseWhole(value, 999999, number)) {
+      error = name + " needs a date YYMMDD as the market files write it";
+      return -1;
+    }
+    (name == "--from" ? out.options.from : out.options.to) = static_cast<double>(number);
+  }
+  return taken;
+}
+
+bool WriteOutput(const std::string& path, const std::string& text) {
+  if (path == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0;
+  }
+  std::string error;
+  if (ReplaceFile(path, text, SyncPolicy::RenameOnly, &error)) return true;
+  std::fprintf(stderr, "Could not write %s: %s.\n", path.c_str(), error.c_str());
+  return false;
+}
+
+}  // namespace
+
+int BacktestCommand(const Args& args) {
+  BacktestArgs extra;
+  const RoadParse parse = ParseRoadArgs(
+      args, [&](const Args& a, std::size_t at, std::string& error) { return ExtraOption(a, at, error, extra); }, false);
+  if (parse.outcome == RoadParse::Outcome::Help) {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (parse.outcome == RoadParse::Outcome::UsageError) {
+    std::fprintf(stderr, "orvant-cli backtest: %s\n\n%s", parse.error.c_str(), kUsage);
+    return kExitUsage;
+  }
+  const RoadOptions& road = parse.options;
+  ProgramState limits;
+  for (const auto& [name, value] : road.params) *ReportParameter(limits, name) = value;
+  extra.options.limits = LimitsOf(limits);
+
+  BacktestRun run;
+  run.horizon = extra.options.horizon;
+  run.markets = WalkMarkets(road.dataDir, road.netsDir, road.files, extra.options);
+  int status = kExitOk;
+  std::vector<const BacktestMarket*> tested;
+  for (const BacktestMarket& market : run.markets) {
+    if (market.refusal.empty()) {
+      tested.push_back(&market);
+      run.summaries.push_back(Summarize({&market}, run.horizon));
+      continue;
+    }
+    std::fprintf(stderr, "%s: %s\n", market.file.c_str(), market.refusal.c_str());
+    status = kExitRefused;
+  }
+  run.overall = Summarize(tested, run.horizon);
+  if (road.jsonPath != "-") {
+    const std::string table = BacktestTable(run);
+    std::fwrite(table.data(), 1, table.size(), stdout);
+  }
+  if (!road.jsonPath.empty() && !WriteOutput(road.jsonPath, BacktestJson(run))) status = kExitRefused;
+  if (!extra.csvPath.empty() && !WriteOutput(extra.csvPath, BacktestCsv(run))) status = kExitRefused;
+  return status;
+}

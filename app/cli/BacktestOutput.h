@@ -1,0 +1,21 @@
+#pragma once
+// What orvant-cli backtest writes: the readable table, the CSV file and the JSON document.
+#include <string>
+#include <vector>
+
+#include "reports/BacktestStatistics.h"
+
+struct BacktestRun {
+  int horizon = 5;
+  std::vector<BacktestMarket> markets;     // in the order given, refused ones included
+  std::vector<BacktestSummary> summaries;  // one per tested market, in order
+  BacktestSummary overall;                 // over all tested markets
+};
+
+// The readable table of every tested market, and over all of them when there are several.
+std::string BacktestTable(const BacktestRun& run);
+// One line per figure: market, verdict, claim, days, figure, value, low, high, finding.
+std::string BacktestCsv(const BacktestRun& run);
+// {"markets": [{"name", "days": [{"date", "basic_report", "neural_price", "close",
+// "close_after"}...], "summary": [ROW...]}...], "summary": [ROW...]}.
+std::string BacktestJson(const BacktestRun& run);

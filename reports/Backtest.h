@@ -1,0 +1,65 @@
+#pragma once
+// The walk-forward test of the basic report. For every day of a market file that has 60
+// accepted lines up to it, the analysis matrix, the neural columns and the basic report are
+// those that the analysis computes on the file cut right after that day's line: the file is
+// read once and the loader's window slid over it, one day at a time. Each day keeps what the
+// file shows next: the close a horizon of days later, the lowest low on the way, the next close.
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "reports/BasicReport.h"
+
+struct BacktestOptions {
+  int horizon = 5;  // trading days (accepted lines) ahead
+  // Only days whose date, as the file holds it, lies from `from` to `to`.
+  double from = 0;
+  double to = std::numeric_limits<double>::infinity();
+  // Only the days that training keeps for its figures: the last 15% of its samples.
+  bool heldOut = false;
+  ReportLimits limits;
+};
+
+struct BacktestDay {
+  float date = 0;
+  BasicReport report;       // as the Basic Report shows it for the cut file (no record)
+  float close = 0;          // in thirty-seconds, as the matrix holds prices
+  float neuralPrice = 0;    // the neural price of the day, thirty-seconds
+  float previousClose = 0;  // the close of the accepted day before
+  bool hasNext = false;     // a later accepted day exists
+  float nextClose = 0;
+  bool hasHorizon = false;  // the file holds `horizon` more accepted days
+  float closeAfter = 0;     // the close `horizon` accepted days later
+  float lowAfter = 0;       // the lowest low of those days
+};
+
+struct BacktestMarket {
+  std::string file;               // the market file name as given
+  std::string name;               // the file name up to its first "."
+  std::string refusal;            // why the market was not tested (the analysis's own message), or empty
+  std::vector<BacktestDay> days;  // the days tested, oldest first
+  bool stopped = false;           // the walk was stopped before its end
+};
+
+// Told the share of a market's walk done (0 to 1); returns false to stop the walk.
+using BacktestProgress = std::function<bool(double done)>;
+
+// Walks the market file `file` of `dataDir` with its network NAME.NET of `netsDir`. A file that
+// cannot be opened, one of fewer than 49 reads and a missing or unreadable network file are
+// refused with the messages the analysis shows for them; a file without any day of 60 accepted
+// lines up to it is refused too. Reads files by their paths and leaves the current directory
+// alone, so that it may run on a thread of its own.
+BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir, const std::string& file,
+                          const BacktestOptions& options, const BacktestProgress& progress = {});
+
+// The refusal of a market without a day of 60 accepted lines up to it.
+inline constexpr const char* kNoWholeWindow = "No day has 60 accepted lines up to it.";
+
+// Walks the markets `files` as WalkMarket does, several at a time on threads of their own
+// (`threads` 0: one per core, at most 8), and returns them in the order given. `progress`, when
+// given, is told the share of all the walks done, from one thread at a time; false stops them.
+std::vector<BacktestMarket> WalkMarkets(const std::string& dataDir, const std::string& netsDir,
+                                        const std::vector<std::string>& files, const BacktestOptions& options,
+                                        const BacktestProgress& progress = {}, unsigned threads = 0);

@@ -1,0 +1,247 @@
+// orvant-cli backtest: the day-by-day verdicts are those of analyze on the cut files, and the
+// command's options, outputs and exit statuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "analysis/NetFileFormat.h"
+#include "analysis/NetTraining.h"
+#include "app/cli/AnalysisRoad.h"
+#include "app/cli/JsonText.h"
+#include "app/cli/RoadReports.h"
+#include "base/CNumbers.h"
+#include "reports/Backtest.h"
+#include "tests/cli/JsonValue.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// A network with one input whose bounds are equal, so that the evaluation raises them.
+void WriteNetwork(const std::string& path) {
+  NetworkValues values;
+  for (int i = 0; i < kNetInputs; ++i) values.inputMin[i] = -100, values.inputMax[i] = 100;
+  values.inputMin[0] = values.inputMax[0] = 0.5f;
+  values.outputMin = -40, values.outputMax = 40;
+  for (int k = 0; k < kNetHidden; ++k)
+    for (int i = 0; i <= kNetInputs; ++i) values.hidden[k][i] = 0.3f * static_cast<float>((k + 2 * i) % 7 - 3);
+  for (int k = 0; k <= kNetHidden; ++k) values.output[k] = 0.4f * static_cast<float>(k % 5 - 2);
+  test::WriteFile(path, FormatNetworkFile(values));
+}
+
+// The file's text up to and including its line feed number `lines`.
+std::string Cut(const std::string& text, std::size_t lines) {
+  std::size_t end = 0;
+  for (std::size_t n = 0; n < lines; ++n) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+// The close of line `line` of MarketText as the loader stores it, in thirty-seconds.
+double CloseOf(int line);
+float ReadClose(int line) { return static_cast<float>(ParseDouble(FormatC("%f", CloseOf(line)).c_str()) * 32.0); }
+
+bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// For a few dozen days spread over the file, and the last few, analyze on the file cut right
+// after the day gives the same basic report, close and neural price as the walk.
+void ExpectWalkIsAnalyzeOnCutFiles(const std::string& file) {
+  const std::string markets = test::MarketsDir();
+  test::TempDir nets, cut, out;
+  const std::string name = file.substr(0, file.find('.'));
+  WriteNetwork(nets / (name + ".NET"));
+  const BacktestMarket market = WalkMarket(markets, nets.path(), file, BacktestOptions{});
+  ASSERT_EQ(market.refusal, "");
+  const std::string text = test::ReadFile(markets + "/" + file);
+  // Every line of the real files is accepted: the first day tested is line 60.
+  ASSERT_GT(market.days.size(), 100u);
+  std::vector<std::size_t> days;
+  for (std::size_t d = 0; d < market.days.size(); d += market.days.size() / 30) days.push_back(d);
+  for (std::size_t d = market.days.size() - 3; d < market.days.size(); ++d) days.push_back(d);
+  for (const std::size_t d : days) {
+    const BacktestDay& day = market.days[d];
+    test::WriteFile(cut / file, Cut(text, kMaxDataRows + d));
+    RoadOptions options;
+    options.dataDir = cut.path(), options.netsDir = nets.path(), options.outDir = out.path();
+    options.files = {file};
+    AnalysisRoad road(options, false);
+    road.Run();
+    ASSERT_EQ(road.Messages(), (std::vector<std::string>{"Pre-processing complete.", "Neural Nets Finished."}));
+    const AnalData& record = *road.State().HeadFile;
+    const float* last = record.Market_Info[kMaxDataRows - 1];
+    ASSERT_EQ(DataRows(record), kMaxDataRows);
+    EXPECT_EQ(day.date, last[col::date]) << file << " day " << d;
+    EXPECT_TRUE(SameFloat(day.close, last[col::close])) << file << " day " << d;
+    EXPECT_TRUE(SameFloat(day.neuralPrice, last[col::neural_price])) << file << " day " << d;
+    EXPECT_EQ(BasicReportJson(day.report), road.Outputs()[0].basicReportJson) << file << " day " << d;
+  }
+}
+
+TEST(Backtest, EachDayIsWhatAnalyzeComputesOnTheFileCutAfterIt) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  ExpectWalkIsAnalyzeOnCutFiles("SILVER.DAT");
+  ExpectWalkIsAnalyzeOnCutFiles("USDJPY.DAT");
+}
+
+double CloseOf(int line) { return 50.0 + 10.0 * std::sin(line / 7.0) + line * 0.01; }
+
+TEST(Backtest, TheHeldOutDaysAreTheTestDaysOfTraining) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  test::TempDir nets;
+  WriteNetwork(nets / "CRUDE.NET");
+  BacktestOptions options;
+  options.heldOut = true;
+  const BacktestMarket market = WalkMarket(test::MarketsDir(), nets.path(), "CRUDE.DAT", options);
+  std::vector<TrainingSample> samples;
+  ASSERT_TRUE(MarketSamples(test::MarketsDir() + "/CRUDE.DAT", samples, nullptr));
+  const SampleSplit split = SplitSamples(samples.size());
+  ASSERT_FALSE(market.days.empty());
+  EXPECT_EQ(market.days.front().date, samples[split.train + split.validation].date);
+  // Every test sample, and the last day, which has no later day to be a sample of.
+  EXPECT_EQ(market.days.size(), split.test + 1);
+}
+
+// A made-up market of `lines` lines, one day apart; the line `refusedAt` has an open of 0.
+std::string MarketText(int lines, int refusedAt = -1) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    const double close = CloseOf(i);
+    if (i == refusedAt)
+      text += FormatC("%d    0    %f    %f    %f\r\n", 100000 + i, close + 1, close - 1, close);
+    else
+      text += FormatC("%d    %f    %f    %f    %f\r\n", 100000 + i, close - 0.2, close + 1, close - 1, close);
+  }
+  return text;
+}
+
+TEST(Backtest, OnlyDaysWithSixtyAcceptedLinesUpToThemAreTested) {
+  test::TempDir data, nets;
+  test::WriteFile(data / "GAP.DAT", MarketText(200, 100));
+  WriteNetwork(nets / "GAP.NET");
+  BacktestOptions options;
+  options.horizon = 3;
+  const BacktestMarket market = WalkMarket(data.path(), nets.path(), "GAP.DAT", options);
+  ASSERT_EQ(market.refusal, "");
+  std::vector<float> dates;
+  for (const BacktestDay& day : market.days) dates.push_back(day.date);
+  std::vector<float> expected;
+  for (int i = 59; i < 200; ++i)
+    if (i < 100 || i >= 160) expected.push_back(float(100000 + i));
+  EXPECT_EQ(dates, expected);
+  // The horizon counts accepted lines: three days after line 98, over the refused line 100, is line 102.
+  EXPECT_EQ(market.days[39].date, 100098.0f);
+  EXPECT_EQ(market.days[39].closeAfter, ReadClose(102));
+  EXPECT_FALSE(market.days.back().hasHorizon);
+  EXPECT_TRUE(market.days[market.days.size() - 4].hasHorizon);
+
+  options.from = 100170, options.to = 100180;
+  EXPECT_EQ(WalkMarket(data.path(), nets.path(), "GAP.DAT", options).days.size(), 11u);
+}
+
+TEST(Backtest, MarketsAreRefusedAsTheAnalysisRefusesThem) {
+  test::TempDir data, nets;
+  test::WriteFile(data / "SHORT.DAT", MarketText(47));
+  test::WriteFile(data / "NONET.DAT", MarketText(100));
+  test::WriteFile(data / "FEW.DAT", MarketText(100, 50));
+  for (const char* net : {"SHORT.NET", "FEW.NET"}) WriteNetwork(nets / net);
+  const struct {
+    const char* file;
+    const char* refusal;
+  } cases[] = {
+      {"MISSING.DAT", "File name not found."},
+      {"SHORT.DAT", "Insufficient data in file."},
+      {"NONET.DAT", "Could not find neural net files."},
+      {"FEW.DAT", kNoWholeWindow},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WalkMarket(data.path(), nets.path(), c.file, BacktestOptions{}).refusal, c.refusal) << c.file;
+}
+
+// ---- The command ----
+
+struct Workspace {
+  test::TempDir data, nets, base;
+  Workspace() {
+    test::WriteFile(data / "ONE.DAT", MarketText(150));
+    test::WriteFile(data / "TWO.DAT", MarketText(130));
+    WriteNetwork(nets / "ONE.NET");
+    WriteNetwork(nets / "TWO.NET");
+  }
+  int Run(const std::string& options, std::string* out, std::string* err = nullptr) const {
+    return test::RunCommand(std::string(ORVANT_CLI) + " backtest --data " + Quoted(data.path()) + " --nets " +
+                                Quoted(nets.path()) + " " + options,
+                            out, err);
+  }
+};
+
+TEST(BacktestCommand, WritesTheTableTheCsvAndTheJson) {
+  Workspace ws;
+  const std::string json = ws.base / "run.json", csv = ws.base / "run.csv";
+  std::string out, err;
+  ASSERT_EQ(
+      ws.Run("--horizon 2 --param stopstd=3 --json " + Quoted(json) + " --csv " + Quoted(csv) + " ONE.DAT TWO.DAT",
+             &out, &err),
+      0)
+      << err;
+  EXPECT_EQ(err, "");
+  EXPECT_NE(out.find("ONE (ONE.DAT): 91 days from 100059 to 100149, 89 with the close 2 days later\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("All 2 markets: 158 days with the close 2 days later\n"), std::string::npos);
+  EXPECT_NE(out.find("Trailing Stop Loss: the low of the next 2 days"), std::string::npos);
+
+  const std::optional<jsontest::Value> doc = jsontest::Reader(test::ReadFile(json)).Parse();
+  ASSERT_TRUE(doc.has_value());
+  EXPECT_EQ(doc->order, (std::vector<std::string>{"markets", "summary"}));
+  const jsontest::Value& one = (*doc)["markets"][0];
+  EXPECT_EQ(one.order, (std::vector<std::string>{"name", "days", "summary"}));
+  EXPECT_EQ(one["name"].text, "ONE");
+  ASSERT_EQ(one["days"].items.size(), 91u);
+  const jsontest::Value& first = one["days"][0];
+  EXPECT_EQ(first.order, (std::vector<std::string>{"date", "basic_report", "neural_price", "close", "close_after"}));
+  EXPECT_EQ(first["date"].text, "100059");
+  EXPECT_EQ(first["basic_report"].order,
+            (std::vector<std::string>{"market", "trend", "third_label", "third", "outlook", "stop_loss"}));
+  EXPECT_EQ(first["basic_report"]["market"].text, "ONE");
+  EXPECT_EQ(first["close"].text, JsonFloat(ReadClose(59) / 32.0f));  // in the file's unit
+  EXPECT_TRUE(one["days"][90]["close_after"].IsNull());
+  // All days, the twelve verdict values, the stop and the neural price.
+  ASSERT_EQ((*doc)["summary"].items.size(), 15u);
+  EXPECT_EQ((*doc)["summary"][0]["verdict"].text, "All days");
+  EXPECT_EQ((*doc)["summary"][0]["days"].text, "158");
+  EXPECT_EQ((*doc)["summary"][13]["verdict"].text, "Trailing Stop Loss");
+
+  const std::string table = test::ReadFile(csv);
+  EXPECT_EQ(table.substr(0, table.find('\n')), "market,verdict,claim,days,figure,value,low,high,finding");
+  EXPECT_NE(table.find("\nall,All days,,158,mean_move_pct,"), std::string::npos);
+  EXPECT_NE(table.find("\nTWO,General Trend: Up,a rise,"), std::string::npos);
+}
+
+TEST(BacktestCommand, ExitStatusesAndUsageErrors) {
+  Workspace ws;
+  std::string out, err;
+  EXPECT_EQ(ws.Run("ONE.DAT MISSING.DAT", &out, &err), 1);
+  EXPECT_EQ(err, "MISSING.DAT: File name not found.\n");
+  EXPECT_NE(out.find("ONE (ONE.DAT)"), std::string::npos);
+  const struct {
+    const char* options;
+    const char* message;
+  } usage[] = {
+      {"--horizon 0 ONE.DAT", "--horizon needs a whole number of days from 1 to 250"},
+      {"--from 2023-01-01 ONE.DAT", "--from needs a date YYMMDD"},
+      {"--out /tmp ONE.DAT", "unknown option --out"},
+      {"--param foo=1 ONE.DAT", "unknown report parameter"},
+      {"", "no market FILE given"},
+  };
+  for (const auto& u : usage) {
+    EXPECT_EQ(ws.Run(u.options, &out, &err), 2) << u.options;
+    EXPECT_NE(err.find(u.message), std::string::npos) << err;
+  }
+  EXPECT_EQ(ws.Run("--help", &out, &err), 0);
+  EXPECT_NE(out.find("usage: orvant-cli backtest"), std::string::npos);
+}
+
+}  // namespace
