@@ -11,8 +11,8 @@ constexpr int kFirstPriceRow = 20;  // the neural price smooths over the two day
 // Input i of a row scaled by its bounds. Equal bounds would divide by zero: the upper one is
 // raised a little, for good; bounds so large that this does not part them scale to 0.
 float ScaledInput(NetworkStore& store, int i, float x) {
-  const float min = store.Min[0][i];
-  float& max = store.Max[0][i];
+  const float min = store.inputMin[i];
+  float& max = store.inputMax[i];
   if (max == min) max = static_cast<float>(static_cast<double>(max) + 0.00001);
   if (max == min) return 0.0f;
   return static_cast<float>((static_cast<double>(x) - static_cast<double>(min)) /
@@ -20,9 +20,9 @@ float ScaledInput(NetworkStore& store, int i, float x) {
 }
 
 float ScaledOutput(const NetworkStore& store) {
-  const double min = store.Min[1][0];
-  const double max = store.Max[1][0];
-  return static_cast<float>((max - min) * static_cast<double>(store.Vectors[2][0]) + min);
+  const double min = store.outputMin;
+  const double max = store.outputMax;
+  return static_cast<float>((max - min) * static_cast<double>(store.output[0]) + min);
 }
 
 }  // namespace
@@ -32,11 +32,12 @@ void RunNetwork(ProgramState& state, NetworkStore& store) {
   const int rows = DataRows(record);
   for (int r = kFirstIndicatorRow; r < rows; ++r) {
     float* row = record.Market_Info[r];
-    for (int i = 0; i < kNetInputs; ++i) store.Vectors[0][i] = ScaledInput(store, i, row[col::pdi + i]);
-    for (int i = 0; i < store.NumberOfLayers - 1; ++i) {
-      VectorTransform(store, store.Vectors[i].get(), store.NumberOfNeurons[i] + store.Thresholds, i,
-                      store.Vectors[i + 1].get(), store.NumberOfNeurons[i + 1]);
-      TransferFunction(store.Vectors[i + 1].get(), store.NumberOfNeurons[i + 1]);
+    for (int i = 0; i < kNetInputs; ++i) store.inputs[i] = ScaledInput(store, i, row[col::pdi + i]);
+    for (int i = 0; i < NetworkStore::NumberOfLayers - 1; ++i) {
+      const int neurons = NetworkStore::NumberOfNeurons[i + 1];
+      VectorTransform(store, store.Vector(i), NetworkStore::NumberOfNeurons[i] + NetworkStore::Thresholds, i,
+                      store.Vector(i + 1), neurons);
+      TransferFunction(store.Vector(i + 1), neurons);
     }
     row[col::neural] = ScaledOutput(store);
   }
@@ -44,7 +45,7 @@ void RunNetwork(ProgramState& state, NetworkStore& store) {
 
 void VectorTransform(NetworkStore& store, float* source, int len1, int layer, float* target, int len2) {
   source[len1 - 1] = 1.0f;
-  for (int k = 0; k < len2; ++k) target[k] = VectorDotProduct(source, len1, store.Weights[layer][k].get());
+  for (int k = 0; k < len2; ++k) target[k] = VectorDotProduct(source, len1, store.WeightRow(layer, k));
 }
 
 float VectorDotProduct(const float* a, int len, const float* b) {

@@ -13,7 +13,8 @@ struct ProgramState;
 void RunNetwork(ProgramState& state, NetworkStore& store);
 
 // One layer of the feed-forward pass: sets source[len1 - 1] to 1.0 (the threshold input), then
-// target[k] is the dot product of the source with row k of Weights[layer], for k < len2.
+// target[k] is the dot product of the source with the row of neuron k of layer `layer` + 1, for
+// k < len2.
 void VectorTransform(NetworkStore& store, float* source, int len1, int layer, float* target, int len2);
 
 // The dot product of the first `len` elements, the running sum rounded to float at every step.

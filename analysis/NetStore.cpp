@@ -36,12 +36,12 @@ int ReadAllLines(DosTextReader& reader, NetworkStore& store, NetworkValues& valu
 }
 
 void StoreValues(const NetworkValues& values, NetworkStore& store) {
-  std::copy_n(values.inputMin, kNetInputs, store.Min[0].get());
-  std::copy_n(values.inputMax, kNetInputs, store.Max[0].get());
-  store.Min[1][0] = values.outputMin;
-  store.Max[1][0] = values.outputMax;
-  for (int k = 0; k < kNetHidden; ++k) std::copy_n(values.hidden[k], kNetInputs + 1, store.Weights[0][k].get());
-  std::copy_n(values.output, kNetHidden + 1, store.Weights[1][0].get());
+  std::copy_n(values.inputMin, kNetInputs, store.inputMin.begin());
+  std::copy_n(values.inputMax, kNetInputs, store.inputMax.begin());
+  store.outputMin = values.outputMin;
+  store.outputMax = values.outputMax;
+  for (int k = 0; k < kNetHidden; ++k) std::copy_n(values.hidden[k], kNetInputs + 1, store.hiddenWeights[k].begin());
+  std::copy_n(values.output, kNetHidden + 1, store.outputWeights[0].begin());
 }
 
 constexpr int kNotOpened = -1;
@@ -58,24 +58,22 @@ int ReadNetworkLines(const std::string& path, NetworkStore& store) {
   return 0;
 }
 
-std::unique_ptr<float[]> Zeros(int size) { return std::make_unique<float[]>(static_cast<std::size_t>(size)); }
-
 }  // namespace
 
-NetworkStore::NetworkStore() {
-  for (int i = 0; i < NumberOfLayers; ++i) Vectors[i] = Zeros(NumberOfNeurons[i] + Thresholds);
-  for (int layer = 0; layer < NumberOfLayers - 1; ++layer) {
-    const int neurons = NumberOfNeurons[layer + 1];
-    Weights[layer] = std::make_unique<std::unique_ptr<float[]>[]>(static_cast<std::size_t>(neurons));
-    for (int k = 0; k < neurons; ++k) Weights[layer][k] = Zeros(NumberOfNeurons[layer] + Thresholds);
+float* NetworkStore::Vector(int layer) {
+  switch (layer) {
+    case 0:
+      return inputs.data();
+    case 1:
+      return hidden.data();
+    default:
+      return output.data();
   }
-  Min[0] = Zeros(kNetInputs);
-  Max[0] = Zeros(kNetInputs);
-  Min[1] = Zeros(kNetOutputs);
-  Max[1] = Zeros(kNetOutputs);
 }
 
-NetworkStore::~NetworkStore() { DeallocateNetwork(*this); }
+const float* NetworkStore::WeightRow(int layer, int neuron) const {
+  return layer == 0 ? hiddenWeights[neuron].data() : outputWeights[neuron].data();
+}
 
 bool ReadNetworkFile(const std::string& path, NetworkStore& store) { return ReadNetworkLines(path, store) == 0; }
 
@@ -89,19 +87,4 @@ Problems ReadNetsData(ProgramState& state, NetworkStore& store) {
     return {Problem(ProblemKind::NetFileUnreadable, store.MinMaxFile, "", failed == kNotOpened ? 0 : failed)};
   EnterDirectory(state.Base_Path);
   return {};
-}
-
-void FreeWeights(NetworkStore& store, int layer, int neurons) {
-  if (!store.Weights[layer]) return;
-  for (int k = 0; k < neurons; ++k) store.Weights[layer][k].reset();
-  store.Weights[layer].reset();
-}
-
-void DeallocateNetwork(NetworkStore& store) {
-  for (int i = 0; i < store.NumberOfLayers - 1; ++i) FreeWeights(store, i, store.NumberOfNeurons[i + 1]);
-  for (int i = 0; i < 2; ++i) {
-    store.Min[i].reset();
-    store.Max[i].reset();
-  }
-  for (int i = 0; i < store.NumberOfLayers; ++i) store.Vectors[i].reset();
 }

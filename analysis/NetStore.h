@@ -1,8 +1,8 @@
 #pragma once
 // The network store: the fixed 9-10-1 feed-forward network of one market, read from the market's
-// network file. It exists only while the neural-net command runs: the command creates it, reads
-// one market's file into it after the other, and releases it before it returns.
-#include <memory>
+// network file. It exists only while the neural-net command runs: the command holds it as a
+// local, reads one market's file into it after the other, and it goes when the command returns.
+#include <array>
 #include <string>
 
 #include "base/Problem.h"
@@ -14,27 +14,33 @@ constexpr int kNetInputs = 9;
 constexpr int kNetHidden = 10;
 constexpr int kNetOutputs = 1;
 
+// Every array is a value member with the network's shape, all values 0 until a file is read.
 struct NetworkStore {
-  // Creates every array with the network's shape, all values 0.
-  NetworkStore();
-  // Releases what is still held, as DeallocateNetwork does.
-  ~NetworkStore();
-  NetworkStore(const NetworkStore&) = delete;
-  NetworkStore& operator=(const NetworkStore&) = delete;
+  static constexpr int NumberOfLayers = 3;
+  static constexpr int NumberOfNeurons[NumberOfLayers] = {kNetInputs, kNetHidden, kNetOutputs};
+  static constexpr int Thresholds = 1;  // the threshold input appended to each layer's vector, always 1.0
 
-  int NumberOfLayers = 3;
-  int NumberOfNeurons[3] = {kNetInputs, kNetHidden, kNetOutputs};
-  int Thresholds = 1;  // the threshold input appended to each layer's vector, always 1.0
-  // Vectors[i] holds NumberOfNeurons[i] + Thresholds elements.
-  std::unique_ptr<float[]> Vectors[3];
-  // Weights[l][k]: the row of neuron k of layer l + 1, one weight per element of Vectors[l].
-  std::unique_ptr<std::unique_ptr<float[]>[]> Weights[2];
-  // Min[0], Max[0]: the scaling bounds of the nine inputs; Min[1], Max[1]: those of the output.
-  std::unique_ptr<float[]> Min[2];
-  std::unique_ptr<float[]> Max[2];
+  // The layer vectors: each layer's values, then its threshold input.
+  std::array<float, kNetInputs + Thresholds> inputs{};
+  std::array<float, kNetHidden + Thresholds> hidden{};
+  std::array<float, kNetOutputs + Thresholds> output{};
+  // The rows of the neurons of the hidden and the output layer: a weight per element of the
+  // layer vector below, the threshold weight last.
+  std::array<std::array<float, kNetInputs + Thresholds>, kNetHidden> hiddenWeights{};
+  std::array<std::array<float, kNetHidden + Thresholds>, kNetOutputs> outputWeights{};
+  // The scaling bounds of the nine inputs and of the output.
+  std::array<float, kNetInputs> inputMin{};
+  std::array<float, kNetInputs> inputMax{};
+  float outputMin = 0;
+  float outputMax = 0;
   std::string WeightsFile;
   std::string MinMaxFile;  // the name ReadNetsData opens
   char Buffer2[120] = {};  // one line of the network file
+
+  // The vector of layer `layer` (0 inputs, 1 hidden, 2 output).
+  float* Vector(int layer);
+  // The row of neuron `neuron` of layer `layer` + 1.
+  const float* WeightRow(int layer, int neuron) const;
 };
 
 // Fills the store from the network file named in MinMaxFile, in the neural-net directory. A
@@ -48,9 +54,3 @@ Problems ReadNetsData(ProgramState& state, NetworkStore& store);
 // the current directory. False, with no value of the store changed, when
 // the file is missing or unreadable.
 bool ReadNetworkFile(const std::string& path, NetworkStore& store);
-
-// Releases rows 0 .. neurons - 1 of Weights[layer], then the row table itself.
-void FreeWeights(NetworkStore& store, int layer, int neurons);
-
-// Releases the whole store: the weights layer by layer, then the bounds, then the vectors.
-void DeallocateNetwork(NetworkStore& store);

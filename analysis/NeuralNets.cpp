@@ -13,9 +13,9 @@ namespace {
 
 // The network file of the record in hand: its name up to the first "." and ".NET".
 void NameNetworkFile(ProgramState& state, NetworkStore& store) {
-  state.Temp_Path = state.CurrFile->name;
-  state.Temp_Path.erase(std::min(state.Temp_Path.find('.'), state.Temp_Path.size()));
-  store.WeightsFile = state.Temp_Path + ".NET";
+  std::string name = state.CurrFile->name;
+  name.erase(std::min(name.find('.'), name.size()));
+  store.WeightsFile = name + ".NET";
   store.MinMaxFile = store.WeightsFile;
 }
 
@@ -41,22 +41,17 @@ bool EvaluateMarkets(ProgramState& state, NetworkStore& store, Problems& problem
 }  // namespace
 
 NeuralNetsRun RunNeuralNets(ProgramState& state, Platform& platform) {
-  NetworkStore store;  // released on every path, by DeallocateNetwork at the latest on return
-  store.NumberOfNeurons[0] = kNetInputs;
-  store.NumberOfNeurons[1] = kNetHidden;
-  store.NumberOfNeurons[2] = kNetOutputs;
+  NetworkStore store;  // goes on every path out of the command
   state.NetMarker = 1;
   state.CurrFile = state.HeadFile;
   NeuralNetsRun run;
   if (state.CurrFile == nullptr) {
     run.problems.emplace_back(ProblemKind::NotPreprocessed);
-    DeallocateNetwork(store);
     return run;
   }
   {
     WaitCursor wait(platform);
     run.finished = EvaluateMarkets(state, store, run.problems);
-    DeallocateNetwork(store);
     EnterDirectory(state.Base_Path);
   }
   return run;

@@ -8,6 +8,7 @@
 
 #include "base/NodePool.h"
 #include "base/Records.h"
+#include "base/ReportParameters.h"
 
 struct ProgramState {
   ProgramState() = default;
@@ -26,46 +27,48 @@ struct ProgramState {
   // Cursors; they carry no meaning between commands.
   AnalData* CurrFile = nullptr;
   AnalData* Target = nullptr;
+  // The pair's correlation record: written by Use of the correlation picker (and by orvant-cli
+  // graph), read by the correlation chart.
   CorelData* CorrLine = nullptr;
-  CorelData* Target2 = nullptr;
 
   // Flags and hand-off values.
   int NetMarker = 0;
-  // The chosen market file: set by the pickers and Select Markets, read by the keypad, the add, the reports.
+  // The chosen market file: set by the pickers, Select Markets and orvant-cli graph, read by the
+  // keypad, the add, GRAPHS and the reports. The market graph cuts it at its first "." in place,
+  // which a second View from the same GRAPHS shows.
   std::string MarketName;
   // The keypad's bar: set by its OK (or orvant-cli add-bar), read and released by the add operation.
   std::unique_ptr<DataList> NewData;
+  // Which field the keypad of Reporting Parameters edits, kept between its clicks: written by
+  // its category and limit buttons, read by its keypad.
   int marker3 = 0;
-  int count = 0;
 
   // Paths.
+  // The paths file's name: read by the main window at start-up and by Save Paths, which writes it.
   std::string PathFile = "ORVNT15.PTH";
+  // The data, output and neural-net directories: set at start-up (paths file, or orvant-cli's
+  // options) and by the three path pickers; read by every command that opens a file, Save Paths.
   PathsData PathBoxData;
+  // The base directory: set at start-up and by Change Current Directory; every command that
+  // enters another directory comes back to it.
   std::string Base_Path;
-  std::string Temp_Path;
 
-  // Report parameters; 16-bit on purpose: the parameter keypad shows their wrap-around.
-  std::int16_t sideup = 65;
-  std::int16_t sidedwn = 35;
-  std::int16_t neutup = 70;
-  std::int16_t neutdn = 30;
-  std::int16_t strstd = 1;
-  std::int16_t ststd = 1;
-  std::int16_t stopstd = 2;
+  // The report parameters (base/ReportParameters.h): written by Done of Reporting Parameters and
+  // by orvant-cli's --param, read by the basic report. 16-bit on purpose: the parameter keypad
+  // shows their wrap-around.
+  std::int16_t sideup = InfoOf(ReportParameter::SidewaysUpper).start;
+  std::int16_t sidedwn = InfoOf(ReportParameter::SidewaysLower).start;
+  std::int16_t neutup = InfoOf(ReportParameter::NeutralUpper).start;
+  std::int16_t neutdn = InfoOf(ReportParameter::NeutralLower).start;
+  std::int16_t strstd = InfoOf(ReportParameter::Strength).start;
+  std::int16_t ststd = InfoOf(ReportParameter::Neural).start;
+  std::int16_t stopstd = InfoOf(ReportParameter::StopLoss).start;
 
-  // Graph state.
+  // The series ticked in GRAPHS, 1 for a series drawn, in the order of the graph's series
+  // (reports/GraphSeries.h): written by GRAPHS and by orvant-cli graph's --series, read by the
+  // market graph.
   unsigned checkBoxData[11] = {};
-  unsigned cxChar = 0;
-  unsigned cyChar = 0;
-  std::string Box_Tit;
   std::string Temp_File;
-  std::string market;
-  float minmaxdata[3][9] = {};
-  float yaxis = 0;
-  float base = 0;
-  float pixy = 0;
-  std::string ylabel;
-  std::string Old_Path;
 
   // List creation: a new node, appended by the caller.
   FileList* NewFileNode() { return FileNodes.New(); }
@@ -82,5 +85,7 @@ void CleanUpMarketList(ProgramState& state);
 // Replaces the market list by the files `fileNames`, in their order, as a confirmed selection of
 // them builds it.
 void SetMarketList(ProgramState& state, const std::vector<std::string>& fileNames);
+// The field of report parameter `parameter`.
+std::int16_t& ParameterOf(ProgramState& state, ReportParameter parameter);
 // Makes `text` all spaces, keeping its length (the blanking of a name buffer).
 void BlankName(std::string& text);

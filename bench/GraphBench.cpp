@@ -9,7 +9,7 @@
 #include "bench/BenchData.h"
 #include "marketdata/MarketFile.h"
 #include "platform/recording/RecordingSurface.h"
-#include "reports/MarketGraphDialog.h"
+#include "reports/MarketGraph.h"
 
 namespace {
 
@@ -24,15 +24,16 @@ void BM_MarketGraphPaint(benchmark::State& st) {
   LoadMarketFiles(state);
   ComputeIndicators(state);
   EnterDirectory(base);
-  for (unsigned& flag : state.checkBoxData) flag = 1;
+  MarketGraphOptions options;
+  options.ticked.fill(true);
   std::size_t drawn = 0;
   for (auto _ : st) {
     SurfaceRecord record;
     RecordingSurface surface(record, 640, 320, TextMetrics{8, 16, 0});
     const TextMetrics metrics = surface.SelectFixedFont();
-    state.cxChar = static_cast<unsigned>(metrics.tmAveCharWidth);
-    state.cyChar = static_cast<unsigned>(metrics.tmHeight + metrics.tmExternalLeading);
-    DrawMarketGraph(surface, state, *state.HeadFile);
+    options.cxChar = metrics.tmAveCharWidth;
+    options.cyChar = metrics.tmHeight + metrics.tmExternalLeading;
+    DrawMarketGraph(surface, *state.HeadFile, options);
     drawn += record.lines.size();
     benchmark::DoNotOptimize(drawn);
   }

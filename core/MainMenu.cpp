@@ -21,8 +21,9 @@ const MenuTemplate& ORVANT2Menu() {
           Popup("&Analysis",
                 {Item(CM_SELECTMARKETS, "Select Markets..."), Item(CM_PREPROCESSDATA, "PreProcess Data", true),
                  Item(CM_CORRELATE, "Correlate", true), Item(CM_RUNNEURALNETS, "Run Neural Nets", true)}),
-          Popup("&Reports", {Item(CM_BASICREPORT, "Basic Report...", true),
-                             Item(CM_CORRELATION, "Correlation...", true), Item(CM_GRAPHS, "Graphs...", true)}),
+          Popup("&Reports",
+                {Item(CM_BASICREPORT, "Basic Report...", true), Item(CM_CORRELATION, "Correlation...", true),
+                 Item(CM_GRAPHS, "Graphs...", true), Item(CM_VERDICTHISTORY, "Verdict History...")}),
       }};
   return menu;
 }

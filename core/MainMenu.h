@@ -19,6 +19,7 @@ enum MainCommand : int {
   CM_BASICREPORT = 114,
   CM_CORRELATION = 115,
   CM_GRAPHS = 116,
+  CM_VERDICTHISTORY = 120,
 };
 
 // The main menu resource "ORVANT2".

@@ -22,6 +22,7 @@
 #include "reports/CorrelationPickerDialog.h"
 #include "reports/GraphMarketPickerDialog.h"
 #include "reports/ReportParametersDialog.h"
+#include "reports/VerdictHistoryDialog.h"
 
 TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string title, StartUp startUp)
     : TFrameWindow(state, platform, std::move(title)) {
@@ -68,6 +69,7 @@ void TMainWindow::Command(int id) {
       {CM_BASICREPORT, &TMainWindow::BASICREPORT},
       {CM_CORRELATION, &TMainWindow::CORRELATION},
       {CM_GRAPHS, &TMainWindow::GRAPHS},
+      {CM_VERDICTHISTORY, &TMainWindow::VERDICTHISTORY},
   };
   const auto command = table.find(id);
   // A grayed item cannot be chosen; a backend that still reports one is ignored.
@@ -86,7 +88,7 @@ void TMainWindow::ABOUT() {
 }
 
 void TMainWindow::REPORTPARAMETERS() {
-  ReportParametersDialog dialog(this, "DIA_17");
+  ReportParametersDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
@@ -147,7 +149,7 @@ void TMainWindow::PREPROCESSDATA() {
     ShowRefusal("No markets selected.");
     return;
   }
-  if (state.HeadFile != nullptr) CleanUp2();
+  if (state.HeadFile != nullptr) CleanUp2(state);
   Problems problems;
   {
     WaitCursor wait(GetPlatform());
@@ -169,7 +171,7 @@ void TMainWindow::CORRELATE() {
     ShowRefusal("You must select more than one market.");
     return;
   }
-  if (state.HeadLine != nullptr) CleanUp3();
+  if (state.HeadLine != nullptr) CleanUp3(state);
   {
     WaitCursor wait(GetPlatform());
     CorrelateMarkets(state);
@@ -189,24 +191,23 @@ void TMainWindow::RUNNEURALNETS() {
 // --- Reports ---
 
 void TMainWindow::BASICREPORT() {
-  BasicReportPickerDialog dialog(this, "DIA_12");
+  BasicReportPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::CORRELATION() {
-  CorrelationPickerDialog dialog(this, "DIA_14");
+  CorrelationPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::GRAPHS() {
-  GraphMarketPickerDialog dialog(this, "DIA_8");
+  GraphMarketPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
-// --- Lists and menu events ---
+void TMainWindow::VERDICTHISTORY() { ShowVerdictHistory(*this); }
 
-void TMainWindow::CleanUp2() { ::CleanUp2(State()); }
-void TMainWindow::CleanUp3() { ::CleanUp3(State()); }
+// --- Menu events ---
 
 void TMainWindow::SelectionConfirmed() {
   for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id) Gray(id);

@@ -43,9 +43,8 @@ class TMainWindow : public TFrameWindow {
   void BASICREPORT();
   void CORRELATION();
   void GRAPHS();
-
-  void CleanUp2();
-  void CleanUp3();
+  // Reports > Verdict History...: the walk-forward test of the basic report.
+  void VERDICTHISTORY();
 
   // The four menu events.
   void SelectionConfirmed();

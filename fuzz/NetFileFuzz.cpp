@@ -14,13 +14,13 @@ namespace {
 
 bool AllZero(const NetworkStore& store) {
   for (int i = 0; i < kNetInputs; ++i)
-    if (store.Min[0][i] != 0 || store.Max[0][i] != 0) return false;
-  if (store.Min[1][0] != 0 || store.Max[1][0] != 0) return false;
+    if (store.inputMin[i] != 0 || store.inputMax[i] != 0) return false;
+  if (store.outputMin != 0 || store.outputMax != 0) return false;
   for (int k = 0; k < kNetHidden; ++k)
     for (int i = 0; i <= kNetInputs; ++i)
-      if (store.Weights[0][k][i] != 0) return false;
+      if (store.hiddenWeights[k][i] != 0) return false;
   for (int i = 0; i <= kNetHidden; ++i)
-    if (store.Weights[1][0][i] != 0) return false;
+    if (store.outputWeights[0][i] != 0) return false;
   return true;
 }
 
@@ -49,13 +49,13 @@ bool SameValues(const NetworkValues& a, const NetworkValues& b) {
 
 NetworkValues ValuesOf(const NetworkStore& store) {
   NetworkValues values;
-  std::memcpy(values.inputMin, store.Min[0].get(), sizeof values.inputMin);
-  std::memcpy(values.inputMax, store.Max[0].get(), sizeof values.inputMax);
-  values.outputMin = store.Min[1][0];
-  values.outputMax = store.Max[1][0];
+  std::memcpy(values.inputMin, store.inputMin.data(), sizeof values.inputMin);
+  std::memcpy(values.inputMax, store.inputMax.data(), sizeof values.inputMax);
+  values.outputMin = store.outputMin;
+  values.outputMax = store.outputMax;
   for (int k = 0; k < kNetHidden; ++k)
-    std::memcpy(values.hidden[k], store.Weights[0][k].get(), sizeof values.hidden[k]);
-  std::memcpy(values.output, store.Weights[1][0].get(), sizeof values.output);
+    std::memcpy(values.hidden[k], store.hiddenWeights[k].data(), sizeof values.hidden[k]);
+  std::memcpy(values.output, store.outputWeights[0].data(), sizeof values.output);
   return values;
 }
 

@@ -32,11 +32,29 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+// The fields of a line. A field in double quotes may hold the separator ("1,234.50"); the
+// quotes are not part of it (a doubled quote inside stands for one, and is kept doubled: no
+// field the import reads holds one).
 std::vector<std::string_view> Split(std::string_view line, char separator) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t at = line.find(separator, start);
+    std::size_t at = start;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t') && line[at] != separator) ++at;
+    if (at < line.size() && line[at] == '"') {
+      std::size_t close = at + 1;
+      while ((close = line.find('"', close)) != std::string_view::npos && close + 1 < line.size() &&
+             line[close + 1] == '"')
+        close += 2;
+      if (close != std::string_view::npos) {
+        fields.push_back(line.substr(at + 1, close - at - 1));
+        at = line.find(separator, close + 1);
+        if (at == std::string_view::npos) return fields;
+        start = at + 1;
+        continue;
+      }
+    }
+    at = line.find(separator, start);
     fields.push_back(Trim(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
     if (at == std::string_view::npos) return fields;
     start = at + 1;
@@ -84,8 +102,15 @@ int Number(std::string_view digits) {
   return AllDigits(digits) && digits.size() <= 4 ? std::stoi(std::string(digits)) : -1;
 }
 
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// A day of the calendar: 2023-02-31 is not one.
 bool ValidDate(int year, int month, int day) {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 // YYYY-MM-DD (a time after it is ignored), YYYYMMDD or M/D/YYYY.
@@ -109,12 +134,28 @@ bool ParseDate(std::string_view text, Bar& bar) {
   return true;
 }
 
+// Whether `text` groups the digits before its point in threes with commas: 1,234.50.
+bool GroupedThousands(std::string_view text) {
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::string_view whole = text.substr(0, point);
+  const std::size_t first = whole.find(',');
+  if (first == 0 || first > 3) return false;
+  for (std::size_t at = first; at < whole.size(); at += 4)
+    if (whole[at] != ',' || !AllDigits(whole.substr(at + 1, 3)) || whole.substr(at + 1).size() < 3) return false;
+  return AllDigits(whole.substr(0, first));
+}
+
 // A price field must be a number as a whole. Where semicolons or tabs separate the fields, a
-// decimal comma is taken for a point, as such files write it.
+// decimal comma is taken for a point, as such files write it; where commas do, a quoted field
+// may group its thousands with commas.
 bool ParsePrice(std::string_view field, char separator, double& value) {
   if (field.empty()) return false;
   std::string text(field);
   if (separator != ',' && text.find('.') == std::string::npos) std::replace(text.begin(), text.end(), ',', '.');
+  if (separator == ',' && text.find(',') != std::string::npos) {
+    if (!GroupedThousands(text)) return false;
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+  }
   const char* end = nullptr;
   value = ParseDouble(text.c_str(), &end);
   return end == text.c_str() + text.size() && std::isfinite(value);
@@ -186,10 +227,13 @@ std::vector<Bar> ReadRows(std::string_view csv, std::size_t& lineNumber, char se
       continue;
     }
     double* prices[] = {&bar.open, &bar.high, &bar.low, &bar.close};
-    bool priced = true;
-    for (int i = 0; i < 4 && priced; ++i) priced = ParsePrice(fields[at[kOpen + i]], separator, *prices[i]);
+    bool priced = true, missing = false;
+    for (int i = 0; i < 4 && priced; ++i) {
+      missing = fields[at[kOpen + i]].empty();
+      priced = ParsePrice(fields[at[kOpen + i]], separator, *prices[i]);
+    }
     if (!priced) {
-      drops.Add("a missing price", lineNumber);
+      drops.Add(missing ? "a missing price" : "a price that is not a number", lineNumber);
     } else if (AsWritten(bar.open) <= 0 || AsWritten(bar.high) <= 0 || AsWritten(bar.low) <= 0 ||
                AsWritten(bar.close) <= 0) {
       drops.Add("a price not above 0", lineNumber);
@@ -219,9 +263,23 @@ void SortAndDeduplicate(std::vector<Bar>& bars, DropLog& drops) {
   bars = std::move(kept);
 }
 
+// Text whose lines end with a carriage return alone (old Macintosh files) as lines ending with
+// line feeds; empty when no line ends that way.
+std::string LineFeedsForLoneReturns(std::string_view csv) {
+  std::string converted;
+  for (std::size_t at = csv.find('\r'); at != std::string_view::npos; at = csv.find('\r', at + 1)) {
+    if (at + 1 < csv.size() && csv[at + 1] == '\n') continue;
+    if (converted.empty()) converted = csv;
+    converted[at] = '\n';
+  }
+  return converted;
+}
+
 }  // namespace
 
 CsvImportResult ConvertCsv(std::string_view csv) {
+  const std::string converted = LineFeedsForLoneReturns(csv);
+  if (!converted.empty()) csv = converted;
   CsvImportResult result;
   if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);
   std::size_t lineNumber = 0;

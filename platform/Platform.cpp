@@ -13,3 +13,7 @@ std::string ProblemBoxText(const Problem& problem) {
 void Platform::ShowProblem(TWindow* owner, const Problem& problem) {
   MessageBox(owner, ProblemBoxText(problem), kDefaultCaption, MessageForm::Refusal);
 }
+
+void Platform::RunWithProgress(TWindow*, std::string_view, const ProgressWork& work) {
+  work([](double) { return true; });
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The operations through which the program reaches the windowing system. A backend implements
 // them: the Qt one for the desktop, the console one for orvant-cli, the recording one for tests.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,14 @@ class Platform {
   // The wait cursor, shown while an analysis step works; calls nest.
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
+
+  // Long work with a progress dialog: `work` runs off the window's thread while a modal dialog
+  // owned by `owner` shows `caption` and how far it got; the work tells the share done (0 to 1)
+  // to the function it is given, which answers false once the user asked to cancel. Returns when
+  // the work has returned. The work must not reach the windowing system. A backend without a
+  // screen runs it at once on the calling thread, and nothing is cancelled.
+  using ProgressWork = std::function<void(const std::function<bool(double done)>& progress)>;
+  virtual void RunWithProgress(TWindow* owner, std::string_view caption, const ProgressWork& work);
 
   // Today's date.
   virtual SystemDate Today() = 0;

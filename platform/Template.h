@@ -47,6 +47,17 @@ struct ControlTemplate {
   unsigned style = 0;
 };
 
+// A control's place in dialog units: its top left corner and its size.
+struct Place {
+  int x = 0, y = 0, cx = 0, cy = 0;
+};
+
+// A control with its place named: ControlAt(Control::Add, ControlKind::PushButton, "Add",
+// {.x = 156, .y = 9, .cx = 24, .cy = 14}).
+inline ControlTemplate ControlAt(ControlId id, ControlKind kind, const char* text, Place at, unsigned style = 0) {
+  return ControlTemplate{id, kind, text, at.x, at.y, at.cx, at.cy, style};
+}
+
 struct DialogTemplate {
   std::string name;     // "DIA_3"
   std::string caption;  // "Select Markets"

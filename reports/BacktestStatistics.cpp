@@ -363,3 +363,15 @@ BacktestSummary Summarize(const std::vector<const BacktestMarket*>& markets, int
   summary.neural.upEveryDay = IntervalOf(point[kUpShare], resamples, kUpShare);
   return summary;
 }
+
+std::vector<double> VerdictMoves(const std::vector<const BacktestMarket*>& markets, int row) {
+  std::vector<double> moves;
+  for (const BacktestMarket* market : markets)
+    for (const BacktestDay& d : market->days) {
+      Day day;
+      if (!DayOf(d, day)) continue;
+      for (const std::uint8_t r : day.rows)
+        if (r == row) moves.push_back(day.move);
+    }
+  return moves;
+}

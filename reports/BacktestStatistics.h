@@ -85,3 +85,7 @@ struct BacktestSummary {
 
 // The summary over the tested days of `markets` (each resampled on its own).
 BacktestSummary Summarize(const std::vector<const BacktestMarket*>& markets, int horizon);
+
+// The moves, in percent, of the days of verdict row `row` of a summary (0: all days) over the
+// tested days of `markets`, in day order.
+std::vector<double> VerdictMoves(const std::vector<const BacktestMarket*>& markets, int row);

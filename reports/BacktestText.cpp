@@ -85,3 +85,53 @@ std::string MethodLine(int horizon) {
       "after the Holm correction over the verdicts tested (family-wise 5%%).",
       horizon, BlockLength(horizon), kBootstrapResamples, static_cast<unsigned long long>(kBootstrapSeed));
 }
+
+namespace {
+
+constexpr std::size_t kCompactShare = 22, kCompactSize = 19;
+
+const char* ShortFinding(Finding finding) {
+  switch (finding) {
+    case Finding::Base:
+      return "";
+    case Finding::Skilful:
+      return "skilful";
+    case Finding::NotShown:
+      return "no skill shown";
+    case Finding::TooFewDays:
+      return "not tested (too few days)";
+    case Finding::NoDirection:
+      return "not tested (no direction)";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CompactHeading() {
+  return Padded("Verdict", kVerdictWidth) + RightAligned("Days", kDaysWidth) + "  " +
+         Padded("Close rose", kCompactShare) + Padded("Mean |move| %", kCompactSize) + "Finding";
+}
+
+std::vector<std::string> CompactRows(const BacktestSummary& summary) {
+  std::vector<std::string> lines;
+  for (const VerdictRow& row : summary.verdicts) {
+    std::string line = Padded(row.Name(), kVerdictWidth) + RightAligned(std::to_string(row.days), kDaysWidth) + "  " +
+                       Padded(ShareText(row.shareRising), kCompactShare) +
+                       Padded(SizeText(row.meanAbsMove), kCompactSize) + ShortFinding(row.finding);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string CompactStopLine(const BacktestSummary& summary) {
+  return "Stop hit within " + std::to_string(summary.horizon) + " days: " + ShareText(summary.stop.share) + " of " +
+         std::to_string(summary.stop.days) + " days";
+}
+
+std::string CompactNeuralLine(const BacktestSummary& summary) {
+  const NeuralRow& n = summary.neural;
+  return "Next-day sign: neural price " + ShareText(n.network) + ", last move " + ShareText(n.repeat) + ", up " +
+         ShareText(n.upEveryDay);
+}

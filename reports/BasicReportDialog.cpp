@@ -3,30 +3,51 @@
 #include "base/ProgramState.h"
 #include "reports/BasicReport.h"
 
+using Control = BasicReportControl;
+
 namespace {
 
+// A column of labels and, beside it, the centred values. The third row's label is a field of
+// its own: it names what the row shows.
+struct ReportRow {
+  int labelId;
+  const char* label;
+  Control value;
+};
+constexpr ReportRow kRows[] = {
+    {.labelId = kNoId, .label = "Market:", .value = Control::Market},
+    {.labelId = kNoId, .label = "General Trend:", .value = Control::Trend},
+    {.labelId = static_cast<int>(Control::ThirdLabel), .label = "", .value = Control::Third},
+    {.labelId = kNoId, .label = "Short-term Outlook:", .value = Control::Outlook},
+    {.labelId = kNoId, .label = "Trailing Stop Loss:", .value = Control::StopLoss},
+};
+
 DialogTemplate MakeTemplate() {
-  DialogTemplate t{"DIA_13", "Basic Report", 40, 30, 184, 148, {}};
-  t.Add(kNoId, ControlKind::ShadedFrame, "", 2, 2, 180, 82);
-  t.Add(kNoId, ControlKind::ShadedFrame, "", 2, 88, 180, 36);
-  // A column of labels and, beside it, the centred values.
-  const int labelX = 10, labelCx = 78, valueX = 92, valueCx = 82;
-  const int rowY[5] = {10, 25, 40, 55, 70};
-  t.Add(kNoId, ControlKind::Text, "Market:", labelX, rowY[0], labelCx, 9);
-  t.Add(110, ControlKind::Text, "", valueX, rowY[0], valueCx, 9, kAlignCenter);
-  t.Add(kNoId, ControlKind::Text, "General Trend:", labelX, rowY[1], labelCx, 9);
-  t.Add(111, ControlKind::Text, "", valueX, rowY[1], valueCx, 9, kAlignCenter);
-  t.Add(113, ControlKind::Text, "", labelX, rowY[2], labelCx, 9);
-  t.Add(112, ControlKind::Text, "", valueX, rowY[2], valueCx, 9, kAlignCenter);
-  t.Add(kNoId, ControlKind::Text, "Short-term Outlook:", labelX, rowY[3], labelCx, 9);
-  t.Add(114, ControlKind::Text, "", valueX, rowY[3], valueCx, 9, kAlignCenter);
-  t.Add(kNoId, ControlKind::Text, "Trailing Stop Loss:", labelX, rowY[4], labelCx, 9);
-  t.Add(115, ControlKind::Text, "", valueX, rowY[4], valueCx, 9, kAlignCenter);
+  DialogTemplate t{.name = "DIA_13",
+                   .caption = "Basic Report",
+                   .x = 40,
+                   .y = 30,
+                   .cx = 184,
+                   .cy = 148,
+                   .controls = {
+                       ControlAt(kNoId, ControlKind::ShadedFrame, "", {.x = 2, .y = 2, .cx = 180, .cy = 82}),
+                       ControlAt(kNoId, ControlKind::ShadedFrame, "", {.x = 2, .y = 88, .cx = 180, .cy = 36}),
+                   }};
+  int y = 10;
+  for (const ReportRow& row : kRows) {
+    t.controls.push_back(ControlAt(row.labelId, ControlKind::Text, row.label, {.x = 10, .y = y, .cx = 78, .cy = 9}));
+    t.controls.push_back(
+        ControlAt(row.value, ControlKind::Text, "", {.x = 92, .y = y, .cx = 82, .cy = 9}, kAlignCenter));
+    y += 15;
+  }
   // The note below the values.
-  t.Add(kNoId, ControlKind::Text, "Note: Factors affect the financial markets", 8, 93, 170, 9);
-  t.Add(kNoId, ControlKind::Text, "markets that no software can", 8, 103, 170, 9);
-  t.Add(kNoId, ControlKind::Text, "take into account.", 8, 113, 170, 9);
-  t.Add(IDOK, ControlKind::DefPushButton, "OK", 74, 128, 36, 14);
+  y = 93;
+  for (const char* line :
+       {"Note: Factors affect the financial markets", "markets that no software can", "take into account."}) {
+    t.controls.push_back(ControlAt(kNoId, ControlKind::Text, line, {.x = 8, .y = y, .cx = 170, .cy = 9}));
+    y += 10;
+  }
+  t.controls.push_back(ControlAt(IDOK, ControlKind::DefPushButton, "OK", {.x = 74, .y = 128, .cx = 36, .cy = 14}));
   return t;
 }
 
@@ -37,14 +58,14 @@ const DialogTemplate& BasicReportTemplate() {
   return dialog;
 }
 
-BasicReportDialog::BasicReportDialog(TWindow* parent, std::string_view)
+BasicReportDialog::BasicReportDialog(TWindow* parent)
     : TDialog(parent, BasicReportTemplate()),
-      Static110(this, 110),
-      Static111(this, 111),
-      Static112(this, 112),
-      Static113(this, 113),
-      Static114(this, 114),
-      Static115(this, 115) {}
+      market_(this, Control::Market),
+      trend_(this, Control::Trend),
+      third_(this, Control::Third),
+      thirdLabel_(this, Control::ThirdLabel),
+      outlook_(this, Control::Outlook),
+      stopLoss_(this, Control::StopLoss) {}
 
 BasicReportDialog::~BasicReportDialog() = default;
 
@@ -52,14 +73,11 @@ void BasicReportDialog::SetupWindow() {
   ProgramState& state = State();
   const BasicReport report = MakeBasicReport(state, state.MarketName);
   for (const std::string& refusal : report.refusals) ShowRefusal(refusal);
-  if (report.record != nullptr) state.CurrFile = report.record;
-  Static110.SetText(report.market);
-  Static111.SetText(report.trend);
-  Static113.SetText(report.thirdLabel);
-  Static112.SetText(report.third);
-  Static114.SetText(report.outlook);
-  Static115.SetText(report.stopLoss);
+  market_.SetText(report.market);
+  trend_.SetText(report.trend);
+  thirdLabel_.SetText(report.thirdLabel);
+  third_.SetText(report.third);
+  outlook_.SetText(report.outlook);
+  stopLoss_.SetText(report.stopLoss);
   BlankName(state.MarketName);
 }
-
-void BasicReportDialog::Ok() { CloseWindow(IDOK); }

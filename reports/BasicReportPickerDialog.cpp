@@ -4,39 +4,35 @@
 #include "platform/Platform.h"
 #include "reports/BasicReportDialog.h"
 
-namespace {
-
-constexpr int kSelect = 110;
-constexpr int kChosen = 111;
-constexpr int kMarkets = 112;
-constexpr int kView = 113;
+using Control = BasicReportPickerControl;
 
 // Laid out like the other market pickers.
-DialogTemplate MakeTemplate() {
-  DialogTemplate t{"DIA_12", "Select Market", 18, 94, 183, 96, {}};
-  t.Add(kNoId, ControlKind::ShadedFrame, "", 2, 3, 180, 91);
-  t.Add(kNoId, ControlKind::Text, "Market", 8, 12, 23, 8);
-  t.Add(kChosen, ControlKind::Text, "", 8, 22, 79, 10);
-  t.Add(kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8);
-  t.Add(kMarkets, ControlKind::ListBox, "Markets", 9, 47, 78, 32);
-  t.Add(kSelect, ControlKind::PushButton, "Select", 128, 13, 24, 14);
-  t.Add(kView, ControlKind::PushButton, "View", 128, 42, 24, 14, kDisabled);
-  t.Add(IDCANCEL, ControlKind::PushButton, "Cancel", 128, 71, 24, 14);
-  return t;
-}
-
-}  // namespace
-
 const DialogTemplate& BasicReportPickerTemplate() {
-  static const DialogTemplate dialog = MakeTemplate();
+  static const DialogTemplate dialog{
+      .name = "DIA_12",
+      .caption = "Select Market",
+      .x = 18,
+      .y = 94,
+      .cx = 183,
+      .cy = 96,
+      .controls = {
+          ControlAt(kNoId, ControlKind::ShadedFrame, "", {.x = 2, .y = 3, .cx = 180, .cy = 91}),
+          ControlAt(kNoId, ControlKind::Text, "Market", {.x = 8, .y = 12, .cx = 23, .cy = 8}),
+          ControlAt(Control::Chosen, ControlKind::Text, "", {.x = 8, .y = 22, .cx = 79, .cy = 10}),
+          ControlAt(kNoId, ControlKind::Text, "Directories", {.x = 8, .y = 36, .cx = 35, .cy = 8}),
+          ControlAt(Control::Markets, ControlKind::ListBox, "Markets", {.x = 9, .y = 47, .cx = 78, .cy = 32}),
+          ControlAt(Control::Select, ControlKind::PushButton, "Select", {.x = 128, .y = 13, .cx = 24, .cy = 14}),
+          ControlAt(Control::View, ControlKind::PushButton, "View", {.x = 128, .y = 42, .cx = 24, .cy = 14}, kDisabled),
+          ControlAt(IDCANCEL, ControlKind::PushButton, "Cancel", {.x = 128, .y = 71, .cx = 24, .cy = 14}),
+      }};
   return dialog;
 }
 
-BasicReportPickerDialog::BasicReportPickerDialog(TWindow* parent, std::string_view)
-    : TDialog(parent, BasicReportPickerTemplate()), LBox112(this, kMarkets), Static111(this, kChosen) {
-  Respond(kView, Notify::Clicked, &BasicReportPickerDialog::RTDIA_12113);
-  Respond(kSelect, Notify::Clicked, &BasicReportPickerDialog::RTDIA_12110);
-  DoubleClickActsAs(kMarkets, kSelect);  // a double click on a market takes it
+BasicReportPickerDialog::BasicReportPickerDialog(TWindow* parent)
+    : TDialog(parent, BasicReportPickerTemplate()), markets_(this, Control::Markets), chosen_(this, Control::Chosen) {
+  Respond(Control::View, Notify::Clicked, &BasicReportPickerDialog::OnView);
+  Respond(Control::Select, Notify::Clicked, &BasicReportPickerDialog::OnSelect);
+  DoubleClickActsAs(Control::Markets, Control::Select);  // a double click on a market takes it
 }
 
 BasicReportPickerDialog::~BasicReportPickerDialog() = default;
@@ -52,22 +48,22 @@ void BasicReportPickerDialog::FillList() {
     ShowRefusal("No markets selected.");
     return;
   }
-  for (const FileList* node = state.Head; node != nullptr; node = node->next) LBox112.AddString(node->FileName);
+  for (const FileList* node = state.Head; node != nullptr; node = node->next) markets_.AddString(node->FileName);
 }
 
-void BasicReportPickerDialog::RTDIA_12110() {
-  if (LBox112.GetSelIndex() < 0) return;
-  State().MarketName = LBox112.GetSelString();
-  Static111.SetText(State().MarketName);
-  EnableControl(kView, true);
+void BasicReportPickerDialog::OnSelect() {
+  if (markets_.GetSelIndex() < 0) return;
+  State().MarketName = markets_.GetSelString();
+  chosen_.SetText(State().MarketName);
+  EnableControl(Control::View, true);
 }
 
-void BasicReportPickerDialog::RTDIA_12113() {
-  BasicReportDialog report(this, "DIA_13");
+void BasicReportPickerDialog::OnView() {
+  BasicReportDialog report(this);
   if (GetPlatform().ExecDialog(report) != IDOK) return;
-  Static111.Clear();
-  LBox112.ClearList();
-  EnableControl(kView, false);
+  chosen_.Clear();
+  markets_.ClearList();
+  EnableControl(Control::View, false);
   FillList();
 }
 

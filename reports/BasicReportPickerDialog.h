@@ -1,26 +1,33 @@
 #pragma once
 // "Select Market": the user picks one of the selected markets and opens its basic report.
-#include <string_view>
-
 #include "platform/Dialog.h"
+
+enum class BasicReportPickerControl {
+  Select = 110,
+  Chosen = 111,   // the chosen market's file name
+  Markets = 112,  // the market list's files
+  View = 113,
+};
 
 const DialogTemplate& BasicReportPickerTemplate();
 
 class BasicReportPickerDialog : public TDialog {
  public:
-  BasicReportPickerDialog(TWindow* parent, std::string_view templateName);
+  explicit BasicReportPickerDialog(TWindow* parent);
   ~BasicReportPickerDialog() override;
 
-  // View: opens the report on the chosen market; after its OK the dialog starts afresh.
-  void RTDIA_12113();
-  // Select: takes the highlighted market.
-  void RTDIA_12110();
+  // Blanks MarketName and ends with Cancel.
   void Cancel() override;
+  // Blanks MarketName and lists the markets.
   void SetupWindow() override;
 
-  TListBox LBox112;   // the selected markets, in list order
-  TStatic Static111;  // the chosen market
-
  private:
+  // "Select": takes the highlighted market.
+  void OnSelect();
+  // "View": opens the report on the chosen market; after its OK the dialog starts afresh.
+  void OnView();
   void FillList();
+
+  TListBox markets_;
+  TStatic chosen_;
 };

@@ -2,21 +2,17 @@
 
 #include <memory>
 
-#include "base/CNumbers.h"
 #include "base/ProgramState.h"
+#include "reports/CorrelationChart.h"
 #include "reports/Drawing.h"
 #include "reports/GraphLookup.h"
 
+using Control = CorrelationChartControl;
+
 namespace {
 
-constexpr int kUpperArea = 100;
-constexpr int kLowerArea = 101;
-constexpr int kDaysShown = 29;
-
-enum ChartPen : std::size_t { kAxisPen, kUpPen, kDownPen };
-
-std::unique_ptr<TSurface> AreaSurface(TDialog& dialog, int id) {
-  std::unique_ptr<TSurface> surface = dialog.GetSurface(id);
+std::unique_ptr<TSurface> AreaSurface(TDialog& dialog, Control area) {
+  std::unique_ptr<TSurface> surface = dialog.GetSurface(area);
   if (!surface) surface = std::make_unique<TNullSurface>();
   surface->SelectFixedFont();
   return surface;
@@ -25,79 +21,71 @@ std::unique_ptr<TSurface> AreaSurface(TDialog& dialog, int id) {
 }  // namespace
 
 const DialogTemplate& CorrelationChartTemplate() {
-  static const DialogTemplate dialog{"DIA_15",
-                                     "Correlation",
-                                     0,
-                                     0,
-                                     277,
-                                     176,
-                                     {
-                                         {kUpperArea, ControlKind::DrawingArea, "", 55, 6, 212, 63, kAlignCenter},
-                                         {kLowerArea, ControlKind::DrawingArea, "", 55, 77, 212, 63, kAlignCenter},
-                                         {102, ControlKind::Text, "", 3, 33, 45, 10, kAlignLeft},
-                                         {103, ControlKind::Text, "", 3, 105, 45, 10, kAlignLeft},
-                                         {kNoId, ControlKind::Text, "Percent Correlation:", 45, 155, 67, 8},
-                                         {104, ControlKind::Text, "", 111, 155, 50, 9, kAlignCenter},
-                                         {IDOK, ControlKind::PushButton, "OK", 245, 152, 24, 14},
-                                         {kNoId, ControlKind::ShadedFrame, "", 52, 2, 223, 142},
-                                         {kNoId, ControlKind::ShadedFrame, "", 237, 146, 38, 29},
-                                     }};
+  static const DialogTemplate dialog{
+      .name = "DIA_15",
+      .caption = "Correlation",
+      .cx = 277,
+      .cy = 176,
+      .controls = {
+          ControlAt(Control::UpperChart, ControlKind::DrawingArea, "", {.x = 55, .y = 6, .cx = 212, .cy = 63},
+                    kAlignCenter),
+          ControlAt(Control::LowerChart, ControlKind::DrawingArea, "", {.x = 55, .y = 77, .cx = 212, .cy = 63},
+                    kAlignCenter),
+          ControlAt(Control::UpperMarket, ControlKind::Text, "", {.x = 3, .y = 33, .cx = 45, .cy = 10}, kAlignLeft),
+          ControlAt(Control::LowerMarket, ControlKind::Text, "", {.x = 3, .y = 105, .cx = 45, .cy = 10}, kAlignLeft),
+          ControlAt(kNoId, ControlKind::Text, "Percent Correlation:", {.x = 45, .y = 155, .cx = 67, .cy = 8}),
+          ControlAt(Control::Percent, ControlKind::Text, "", {.x = 111, .y = 155, .cx = 50, .cy = 9}, kAlignCenter),
+          ControlAt(IDOK, ControlKind::PushButton, "OK", {.x = 245, .y = 152, .cx = 24, .cy = 14}),
+          ControlAt(kNoId, ControlKind::ShadedFrame, "", {.x = 52, .y = 2, .cx = 223, .cy = 142}),
+          ControlAt(kNoId, ControlKind::ShadedFrame, "", {.x = 237, .y = 146, .cx = 38, .cy = 29}),
+      }};
   return dialog;
 }
 
-CorrelationChartDialog::CorrelationChartDialog(TWindow* parent, std::string_view)
-    : TDialog(parent, CorrelationChartTemplate()), Static102(this, 102), Static103(this, 103), Static104(this, 104) {}
+CorrelationChartDialog::CorrelationChartDialog(TWindow* parent)
+    : TDialog(parent, CorrelationChartTemplate()),
+      upperMarket_(this, Control::UpperMarket),
+      lowerMarket_(this, Control::LowerMarket),
+      percent_(this, Control::Percent) {}
 
-std::string CorrelationText(float arr) { return FormatC("%.5g", static_cast<double>(arr)); }
-
-void DrawDirectionalChart(TSurface& surface, const AnalData& record, int rows) {
-  const PenSet pens(surface, {{3, {0, 0, 0}}, {3, {0, 0, 125}}, {3, {125, 0, 0}}});
-  const int width = surface.Width();
-  const double h = surface.Height();
-  const double middle = h * 0.5;
-  pens.Select(kAxisPen);
-  surface.MoveTo(0, surface.Height() / 2);
-  surface.LineTo(width, surface.Height() / 2);
-  const int step = width / 30;
-  surface.TextOut(1, ToPixel(middle + 3), "0");
-  // A market with fewer rows than the chart shows starts at its first row.
-  const int first = rows > kDaysShown ? rows - kDaysShown : 0;
-  int x = 0;
-  for (int i = first; i < rows; ++i) {
-    const float* day = record.Market_Info[i];
-    x += step;
-    surface.MoveTo(x, ToPixel(middle + 5));
-    surface.LineTo(x, ToPixel(middle));
-    if (day[col::pdi] > 0) {
-      pens.Select(kUpPen);
-      surface.MoveTo(x, ToPixel(middle - 2));
-      surface.LineTo(x, ToPixel(middle - 2 - double(day[col::pdi]) * h * 0.5));
-    } else {
-      pens.Select(kDownPen);
-      surface.MoveTo(x, ToPixel(middle + 6));
-      surface.LineTo(x, ToPixel(middle + 6 + double(day[col::ndi]) * h * 0.5));
-    }
-    pens.Select(kAxisPen);
-  }
+// The upper chart shows the record of the pair's member1, the market later in the analysis
+// list; the lower chart that of member2, whichever order the user picked them in.
+void CorrelationChartDialog::PaintWindows() {
+  const ProgramState& state = State();
+  const CorelData* line = state.CorrLine;
+  std::unique_ptr<TSurface> upper = AreaSurface(*this, Control::UpperChart);
+  const AnalData* later = line != nullptr ? FindAnalysis(state.HeadFile, line->member1) : nullptr;
+  const AnalData* earlier = line != nullptr ? FindAnalysis(state.HeadFile, line->member2) : nullptr;
+  // The picker opens the chart only for a pair whose markets were analysed.
+  if (later == nullptr || earlier == nullptr) return;
+  percent_.SetText(CorrelationText(line->arr));
+  upper->SetTextColor(kBlack);
+  upperMarket_.SetText(later->name);
+  lowerMarket_.SetText(earlier->name);
+  DrawDirectionalChart(*upper, *later);
+  upper.reset();
+  std::unique_ptr<TSurface> lower = AreaSurface(*this, Control::LowerChart);
+  DrawDirectionalChart(*lower, *earlier);
 }
 
-void CorrelationChartDialog::PaintWindows() {
-  ProgramState& state = State();
-  const CorelData* line = state.CorrLine;
-  std::unique_ptr<TSurface> upper = AreaSurface(*this, kUpperArea);
-  state.Target = line != nullptr ? FindAnalysis(state.HeadFile, line->member1) : nullptr;
-  state.CurrFile = line != nullptr ? FindAnalysis(state.HeadFile, line->member2) : nullptr;
-  // The picker opens the chart only for a pair whose markets were analysed.
-  if (state.Target == nullptr || state.CurrFile == nullptr) return;
-  const int rowsTarget = DataRows(*state.Target);
-  const int rowsCurr = DataRows(*state.CurrFile);
-  state.Box_Tit = CorrelationText(line->arr);
-  Static104.SetText(state.Box_Tit);
-  upper->SetTextColor(kBlack);
-  Static102.SetText(state.Target->name);
-  Static103.SetText(state.CurrFile->name);
-  DrawDirectionalChart(*upper, *state.Target, rowsTarget);
-  upper.reset();
-  std::unique_ptr<TSurface> lower = AreaSurface(*this, kLowerArea);
-  DrawDirectionalChart(*lower, *state.CurrFile, rowsCurr);
+CorrelationPicture CorrelationChartDialog::Picture(int width, int height) const {
+  const DialogTemplate& layout = Template();
+  const double sx = double(width) / layout.cx, sy = double(height) / layout.cy;
+  auto scaled = [sx, sy](const ControlTemplate& control) {
+    return PictureRect{static_cast<int>(control.x * sx), static_cast<int>(control.y * sy),
+                       static_cast<int>(control.cx * sx), static_cast<int>(control.cy * sy)};
+  };
+  CorrelationPicture picture;
+  for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+    const ControlTemplate& control = layout.controls[i];
+    const PictureRect box = scaled(control);
+    if (control.kind == ControlKind::DrawingArea) {
+      picture.charts.emplace_back(control.id, box);
+      // The frame lies on the chart's edge: a pixel left of and above it, on its last column and row.
+      picture.frames.push_back({box.x - 1, box.y - 1, box.width + 1, box.height + 1});
+    } else if (control.kind == ControlKind::Text) {
+      picture.texts.push_back({box, (control.style & kAlignCenter) != 0, Controls()[i].text});
+    }
+  }
+  return picture;
 }

@@ -1,32 +1,53 @@
 #pragma once
 // The "Correlation" chart: the percent correlation of the pair the picker found (CorrLine) and,
-// for each of its two markets, the directional movement of its last 29 days as bars.
-#include <string_view>
+// for each of its two markets, its directional movement chart (reports/CorrelationChart.h).
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/Surface.h"
 
-struct AnalData;
-class TSurface;
+enum class CorrelationChartControl {
+  UpperChart = 100,   // the drawing area of the market later in the analysis list
+  LowerChart = 101,   // and of the earlier one
+  UpperMarket = 102,  // their names
+  LowerMarket = 103,
+  Percent = 104,  // the percent correlation
+};
 
 const DialogTemplate& CorrelationChartTemplate();
 
+// The chart as one picture, its places scaled from the template to the picture's size.
+struct PictureRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+struct PictureText {
+  PictureRect box;
+  bool centred = false;  // else left aligned; vertically centred either way
+  std::string text;
+};
+inline constexpr Color kPictureFrameColor{160, 160, 160};
+struct CorrelationPicture {
+  std::vector<std::pair<int, PictureRect>> charts;  // the drawing areas, by control id
+  std::vector<PictureRect> frames;                  // one around each chart
+  std::vector<PictureText> texts;                   // the dialog's texts as they stand
+};
+
 class CorrelationChartDialog : public TDialog {
  public:
-  CorrelationChartDialog(TWindow* parent, std::string_view templateName);
+  explicit CorrelationChartDialog(TWindow* parent);
 
   bool Paints() const override { return true; }
   // Draws both charts afresh and sets the names and the percent correlation.
   void PaintWindows() override;
 
-  TStatic Static102;
-  TStatic Static103;
-  TStatic Static104;
+  // The layout of the dialog as a picture of `width` x `height` pixels, with the texts its last
+  // paint set.
+  CorrelationPicture Picture(int width, int height) const;
+
+ private:
+  TStatic upperMarket_;
+  TStatic lowerMarket_;
+  TStatic percent_;
 };
-
-// One chart on a drawing area: the axis, "0", and a bar per day for the last 29 of the `rows`
-// data rows of `record` (all of them when it has fewer): blue upward for a day's plus
-// directional movement, red downward for its minus one.
-void DrawDirectionalChart(TSurface& surface, const AnalData& record, int rows);
-
-// The percent correlation as the chart shows it: five significant digits, %g style.
-std::string CorrelationText(float arr);

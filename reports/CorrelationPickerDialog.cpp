@@ -5,78 +5,76 @@
 #include "reports/CorrelationChartDialog.h"
 #include "reports/GraphLookup.h"
 
-namespace {
-constexpr int kView = IDOK;
-constexpr int kUse = 102;
-}  // namespace
+using Control = CorrelationPickerControl;
 
 const DialogTemplate& CorrelationPickerTemplate() {
-  static const DialogTemplate dialog{"DIA_14",
-                                     "Correlation",
-                                     0,
-                                     0,
-                                     185,
-                                     92,
-                                     {
-                                         {kView, ControlKind::PushButton, "View", 14, 68, 24, 14, kDisabled},
-                                         {kUse, ControlKind::PushButton, "Use", 57, 68, 24, 14},
-                                         {IDCANCEL, ControlKind::PushButton, "Cancel", 100, 68, 24, 14},
-                                         {110, ControlKind::Text, "", 112, 13, 67, 9, kAlignLeft},
-                                         {111, ControlKind::Text, "", 112, 40, 67, 9, kAlignLeft},
-                                         {kNoId, ControlKind::Text, "Market 1:", 112, 4, 32, 8},
-                                         {kNoId, ControlKind::Text, "Market 2:", 112, 31, 33, 8},
-                                         {103, ControlKind::ShadedFrame, "", 2, 61, 182, 29},
-                                         {104, ControlKind::ListBox, "", 14, 9, 72, 41},
-                                         {105, ControlKind::ShadedFrame, "", 2, 2, 98, 57},
-                                     }};
+  static const DialogTemplate dialog{
+      .name = "DIA_14",
+      .caption = "Correlation",
+      .cx = 185,
+      .cy = 92,
+      .controls = {
+          ControlAt(Control::View, ControlKind::PushButton, "View", {.x = 14, .y = 68, .cx = 24, .cy = 14}, kDisabled),
+          ControlAt(Control::Use, ControlKind::PushButton, "Use", {.x = 57, .y = 68, .cx = 24, .cy = 14}),
+          ControlAt(IDCANCEL, ControlKind::PushButton, "Cancel", {.x = 100, .y = 68, .cx = 24, .cy = 14}),
+          ControlAt(Control::FirstMarket, ControlKind::Text, "", {.x = 112, .y = 13, .cx = 67, .cy = 9}, kAlignLeft),
+          ControlAt(Control::SecondMarket, ControlKind::Text, "", {.x = 112, .y = 40, .cx = 67, .cy = 9}, kAlignLeft),
+          ControlAt(kNoId, ControlKind::Text, "Market 1:", {.x = 112, .y = 4, .cx = 32, .cy = 8}),
+          ControlAt(kNoId, ControlKind::Text, "Market 2:", {.x = 112, .y = 31, .cx = 33, .cy = 8}),
+          ControlAt(Control::ButtonFrame, ControlKind::ShadedFrame, "", {.x = 2, .y = 61, .cx = 182, .cy = 29}),
+          ControlAt(Control::Markets, ControlKind::ListBox, "", {.x = 14, .y = 9, .cx = 72, .cy = 41}),
+          ControlAt(Control::ListFrame, ControlKind::ShadedFrame, "", {.x = 2, .y = 2, .cx = 98, .cy = 57}),
+      }};
   return dialog;
 }
 
-CorrelationPickerDialog::CorrelationPickerDialog(TWindow* parent, std::string_view)
-    : TDialog(parent, CorrelationPickerTemplate()), LBox104(this, 104), Static110(this, 110), Static111(this, 111) {
-  Respond(kUse, Notify::Clicked, &CorrelationPickerDialog::RTDIA_14102);
-  Respond(kView, Notify::Clicked, &CorrelationPickerDialog::Ok);  // "View" acts on every notification of its button
+CorrelationPickerDialog::CorrelationPickerDialog(TWindow* parent)
+    : TDialog(parent, CorrelationPickerTemplate()),
+      markets_(this, Control::Markets),
+      firstMarket_(this, Control::FirstMarket),
+      secondMarket_(this, Control::SecondMarket) {
+  Respond(Control::Use, Notify::Clicked, &CorrelationPickerDialog::OnUse);
+  Respond(Control::View, Notify::Any, &CorrelationPickerDialog::Ok);
 }
 
 void CorrelationPickerDialog::SetupWindow() { FillList(true); }
 
 void CorrelationPickerDialog::FillList(bool tellWhenEmpty) {
-  ProgramState& state = State();
+  const ProgramState& state = State();
   if (state.Head == nullptr) {
     if (tellWhenEmpty) ShowRefusal("No markets selected.");
     return;
   }
-  for (FileList* file = state.Head; file != nullptr; file = file->next) LBox104.AddString(MarketOfFile(file->FileName));
+  for (const FileList* file = state.Head; file != nullptr; file = file->next)
+    markets_.AddString(MarketOfFile(file->FileName));
 }
 
 void CorrelationPickerDialog::FirstState() {
-  State().count = 0;
-  Static110.Clear();
-  Static111.Clear();
-  LBox104.ClearList();
+  firstPicked_ = false;
+  firstMarket_.Clear();
+  secondMarket_.Clear();
+  markets_.ClearList();
   FillList(false);
-  EnableControl(kView, false);
-  EnableControl(kUse, true);
+  EnableControl(Control::View, false);
+  EnableControl(Control::Use, true);
 }
 
-void CorrelationPickerDialog::RTDIA_14102() {
-  ProgramState& state = State();
-  const int selected = LBox104.GetSelIndex();
-  state.Temp_File = LBox104.GetSelString();
+void CorrelationPickerDialog::OnUse() {
+  const int selected = markets_.GetSelIndex();
   if (selected < 0) return;
-  LBox104.DeleteString(selected);
-  if (state.count == 0) {
-    Static110.SetText(state.Temp_File);
-    state.count = 1;
+  const std::string picked = markets_.GetSelString();
+  markets_.DeleteString(selected);
+  if (!firstPicked_) {
+    firstMarket_.SetText(picked);
+    firstPicked_ = true;
     return;
   }
-  Static111.SetText(state.Temp_File);
-  EnableControl(kView, true);
-  EnableControl(kUse, false);
-  state.count = 0;
-  const std::string market1 = Static110.GetText();
-  const std::string market2 = Static111.GetText();
-  state.CorrLine = FindCorrelation(state.HeadLine, market1, market2);
+  secondMarket_.SetText(picked);
+  EnableControl(Control::View, true);
+  EnableControl(Control::Use, false);
+  firstPicked_ = false;
+  ProgramState& state = State();
+  state.CorrLine = FindCorrelation(state.HeadLine, firstMarket_.GetText(), secondMarket_.GetText());
   // With no record, or a record whose markets were not analysed, there is no chart to view:
   // the pick starts again.
   if (state.CorrLine == nullptr || FindAnalysis(state.HeadFile, state.CorrLine->member1) == nullptr ||
@@ -87,11 +85,6 @@ void CorrelationPickerDialog::RTDIA_14102() {
 }
 
 void CorrelationPickerDialog::Ok() {
-  CorrelationChartDialog chart(this, "DIA_15");
+  CorrelationChartDialog chart(this);
   if (GetPlatform().ExecDialog(chart) == IDOK) FirstState();
-}
-
-void CorrelationPickerDialog::Cancel() {
-  State().count = 0;
-  CloseWindow(IDCANCEL);
 }

@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-PenSet::PenSet(TSurface& surface, std::initializer_list<PenStyle> styles) : surface_(surface) {
-  for (const PenStyle& style : styles) {
-    handles_.push_back(surface_.CreatePen(style.width, style.color));
-    colors_.push_back(style.color);
-  }
+PenSet::PenSet(TSurface& surface, const std::vector<PenStyle>& styles) : surface_(surface) {
+  for (const PenStyle& style : styles) handles_.push_back(surface_.CreatePen(style.width, style.color));
 }
 
 PenSet::~PenSet() {

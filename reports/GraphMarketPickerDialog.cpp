@@ -4,36 +4,32 @@
 #include "platform/Platform.h"
 #include "reports/GraphSeriesDialog.h"
 
-namespace {
-constexpr int kSelect = 110;
-constexpr int kAttributes = 111;
-}  // namespace
+using Control = GraphMarketPickerControl;
 
 const DialogTemplate& GraphMarketPickerTemplate() {
   static const DialogTemplate dialog{
-      "DIA_8",
-      "Select Market to Plot",
-      0,
-      0,
-      183,
-      96,
-      {
-          {kSelect, ControlKind::PushButton, "Select", 128, 13, 24, 14},
-          {kAttributes, ControlKind::PushButton, "Attributes...", 119, 42, 44, 14, kDisabled},
-          {IDCANCEL, ControlKind::PushButton, "Cancel", 128, 71, 24, 14},
-          {112, ControlKind::ListBox, "", 9, 47, 78, 32},
-          {113, ControlKind::ShadedFrame, "", 2, 3, 180, 91},
-          {kNoId, ControlKind::Text, "Market", 8, 12, 23, 8},
-          {kNoId, ControlKind::Text, "Directories", 8, 36, 35, 8},
-          {114, ControlKind::Text, "", 8, 22, 79, 10, kAlignLeft},
+      .name = "DIA_8",
+      .caption = "Select Market to Plot",
+      .cx = 183,
+      .cy = 96,
+      .controls = {
+          ControlAt(Control::Select, ControlKind::PushButton, "Select", {.x = 128, .y = 13, .cx = 24, .cy = 14}),
+          ControlAt(Control::Attributes, ControlKind::PushButton, "Attributes...",
+                    {.x = 119, .y = 42, .cx = 44, .cy = 14}, kDisabled),
+          ControlAt(IDCANCEL, ControlKind::PushButton, "Cancel", {.x = 128, .y = 71, .cx = 24, .cy = 14}),
+          ControlAt(Control::Markets, ControlKind::ListBox, "", {.x = 9, .y = 47, .cx = 78, .cy = 32}),
+          ControlAt(Control::Frame, ControlKind::ShadedFrame, "", {.x = 2, .y = 3, .cx = 180, .cy = 91}),
+          ControlAt(kNoId, ControlKind::Text, "Market", {.x = 8, .y = 12, .cx = 23, .cy = 8}),
+          ControlAt(kNoId, ControlKind::Text, "Directories", {.x = 8, .y = 36, .cx = 35, .cy = 8}),
+          ControlAt(Control::Chosen, ControlKind::Text, "", {.x = 8, .y = 22, .cx = 79, .cy = 10}, kAlignLeft),
       }};
   return dialog;
 }
 
-GraphMarketPickerDialog::GraphMarketPickerDialog(TWindow* parent, std::string_view)
-    : TDialog(parent, GraphMarketPickerTemplate()), LBox112(this, 112), Static114(this, 114) {
-  Respond(kSelect, Notify::Clicked, &GraphMarketPickerDialog::RTDIA_8110);
-  Respond(kAttributes, Notify::Any, &GraphMarketPickerDialog::RTDIA_8111);
+GraphMarketPickerDialog::GraphMarketPickerDialog(TWindow* parent)
+    : TDialog(parent, GraphMarketPickerTemplate()), markets_(this, Control::Markets), chosen_(this, Control::Chosen) {
+  Respond(Control::Select, Notify::Clicked, &GraphMarketPickerDialog::OnSelect);
+  Respond(Control::Attributes, Notify::Any, &GraphMarketPickerDialog::OnAttributes);
   BlankName(State().MarketName);
 }
 
@@ -45,24 +41,23 @@ void GraphMarketPickerDialog::FillList() {
     ShowRefusal("No markets selected.");
     return;
   }
-  for (const FileList* file = state.Head; file != nullptr; file = file->next) LBox112.AddString(file->FileName);
+  for (const FileList* file = state.Head; file != nullptr; file = file->next) markets_.AddString(file->FileName);
 }
 
-void GraphMarketPickerDialog::RTDIA_8110() {
-  if (LBox112.GetSelIndex() < 0) return;
+void GraphMarketPickerDialog::OnSelect() {
+  if (markets_.GetSelIndex() < 0) return;
   // The name is kept whole: a shortened name would name another market.
-  State().MarketName = LBox112.GetSelString();
-  Static114.SetText(State().MarketName);
-  EnableControl(kAttributes, true);
+  State().MarketName = markets_.GetSelString();
+  chosen_.SetText(State().MarketName);
+  EnableControl(Control::Attributes, true);
 }
 
-// Acts on every notification of its button.
-void GraphMarketPickerDialog::RTDIA_8111() {
-  GraphSeriesDialog graphs(this, "DIA_2");
+void GraphMarketPickerDialog::OnAttributes() {
+  GraphSeriesDialog graphs(this);
   if (GetPlatform().ExecDialog(graphs) != IDOK) return;
-  Static114.Clear();
-  LBox112.ClearList();
-  EnableControl(kAttributes, false);
+  chosen_.Clear();
+  markets_.ClearList();
+  EnableControl(Control::Attributes, false);
   FillList();
 }
 

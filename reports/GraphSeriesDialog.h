@@ -1,38 +1,37 @@
 #pragma once
 // "GRAPHS": eleven check boxes choose the series of the market graph (checkBoxData), and
-// "View" opens the graph (DIA_16) of the market in MarketName.
-#include <string_view>
-
+// "View" opens the graph of the market in MarketName.
 #include "platform/Dialog.h"
+#include "reports/GraphSeries.h"
+
+enum class GraphSeriesControl {
+  View = 103,
+  FirstSeriesBox = 104,  // the check box of each series, in the order of kGraphSeries: 104 to 114
+  SeriesFrame = 115,
+  ButtonFrame = 116,
+  Market = 117,  // the chosen market's name
+};
+
+// The check box of `series`.
+constexpr ControlId SeriesBox(std::size_t series) {
+  return static_cast<int>(GraphSeriesControl::FirstSeriesBox) + static_cast<int>(series);
+}
+constexpr ControlId SeriesBox(Series series) { return SeriesBox(IndexOf(series)); }
 
 const DialogTemplate& GraphSeriesTemplate();
 
-// The check box of series `index` (0 to 10) is control kFirstSeriesBox + index.
-constexpr int kFirstSeriesBox = 104;
-constexpr int kSeriesCount = 11;
-
 class GraphSeriesDialog : public TDialog {
  public:
-  GraphSeriesDialog(TWindow* parent, std::string_view templateName);
+  // Clears every flag of checkBoxData: the dialog opens with no series ticked.
+  explicit GraphSeriesDialog(TWindow* parent);
 
   void SetupWindow() override;
-  // "View": opens the market graph.
-  void RTDIA_2103();
-  // The series boxes; each toggles its own flag of checkBoxData.
-  void RTDIA_2104() { ToggleSeries(0); }
-  void RTDIA_2105() { ToggleSeries(1); }
-  void RTDIA_2106() { ToggleSeries(2); }
-  void RTDIA_2107() { ToggleSeries(3); }
-  void RTDIA_2108() { ToggleSeries(4); }
-  void RTDIA_2109() { ToggleSeries(5); }
-  void RTDIA_2110() { ToggleSeries(6); }
-  void RTDIA_2111() { ToggleSeries(7); }
-  void RTDIA_2112() { ToggleSeries(8); }
-  void RTDIA_2113() { ToggleSeries(9); }
-  void RTDIA_2114() { ToggleSeries(10); }
-
-  TStatic Static117;
 
  private:
-  void ToggleSeries(int index);
+  // "View", on any notification: opens the market graph.
+  void OnView();
+  // A series box: toggles the series' flag.
+  void OnToggleSeries(std::size_t series);
+
+  TStatic market_;
 };

@@ -2,63 +2,68 @@
 // "Reporting Parameters": the seven limits of the basic report. The user picks one with the
 // radio buttons, types digits on the keypad into its display field and keeps the fields with
 // Done; Cancel leaves the parameters as they were.
-#include <array>
-#include <string_view>
+#include <cstddef>
+#include <vector>
 
 #include "platform/Dialog.h"
+
+enum class ReportParametersControl {
+  // The categories.
+  MarketState = 101,      // opens the neutral limits
+  MarketDirection = 104,  // opens the sideways limits
+  Strength = 107,         // the three standard deviations close both pairs of limits
+  Neural = 115,
+  StopLoss = 116,
+  // The limits, in pairs.
+  NeutralUpper = 102,
+  NeutralLower = 103,
+  SidewaysUpper = 105,
+  SidewaysLower = 106,
+  // The display fields of the parameters.
+  NeutralUpperField = 108,
+  NeutralLowerField = 109,
+  SidewaysUpperField = 110,
+  SidewaysLowerField = 111,
+  StrengthField = 112,
+  NeuralField = 113,
+  StopLossField = 114,
+  // The keypad: the keys 0 to 9 are 200 to 209.
+  FirstDigit = 200,
+  Clear = 210,
+};
+
+// The keypad's key of `digit` (0 to 9).
+constexpr ControlId DigitKey(int digit) { return static_cast<int>(ReportParametersControl::FirstDigit) + digit; }
 
 const DialogTemplate& ReportParametersTemplate();
 
 class ReportParametersDialog : public TDialog {
  public:
-  ReportParametersDialog(TWindow* parent, std::string_view templateName);
+  explicit ReportParametersDialog(TWindow* parent);
   ~ReportParametersDialog() override;
 
-  // The limit buttons: which field the keypad edits.
-  void RTDIA_17102();
-  void RTDIA_17103();
-  void RTDIA_17105();
-  void RTDIA_17106();
-  // Done: stores the seven fields in the parameters.
-  void Ok() override;
-  void Cancel() override;
-  // The categories: Market State and Market Direction open their pair of limits, the three
-  // standard-deviation buttons close both pairs.
-  void RTDIA_17101();
-  void RTDIA_17104();
-  void RTDIA_17107();
-  // The keypad digits 1 to 9, 0, and Clear.
-  void RTDIA_17201();
-  void RTDIA_17202();
-  void RTDIA_17203();
-  void RTDIA_17204();
-  void RTDIA_17205();
-  void RTDIA_17206();
-  void RTDIA_17207();
-  void RTDIA_17208();
-  void RTDIA_17209();
-  void RTDIA_17200();
-  void RTDIA_17210();
-  void RTDIA_17115();
-  void RTDIA_17116();
+  // Opens on Strength Std. Dev. with the parameters shown.
   void SetupWindow() override;
-
-  // The display fields, one per parameter.
-  TStatic Static108, Static109, Static110, Static111, Static112, Static113, Static114;
-  TRadioButton RadBut101, RadBut102, RadBut103, RadBut104, RadBut105, RadBut106, RadBut107;
-  TRadioButton RadBut115, RadBut116;
+  // "Done": stores the seven fields in the parameters.
+  void Ok() override;
 
  private:
-  // The display fields 108 to 114.
-  std::array<TStatic*, 7> Fields();
-  // The display field that `marker3` selects, or null (code 3, or any other code).
+  // Market State and Market Direction: open their pair of limits on its first button and close
+  // the other pair.
+  void OnMarketState();
+  void OnMarketDirection();
+  // The parameter of row `row` (a limit or a standard deviation) becomes the one the keypad
+  // edits; a standard deviation closes both pairs of limits.
+  void OnLimit(std::size_t row);
+  void OnStandardDeviation(std::size_t row);
+  void OnDigit(int digit);
+  void OnClear();
+
+  void OpenPair(std::size_t first, std::size_t otherFirst);
+  void ClosePair(std::size_t first);
+  // The display field the keypad edits, or null (for an edit code of no field).
   TStatic* EditedField();
-  void Digit(int digit);
-  // Closes both pairs of limit buttons and points the keypad at one of the three
-  // standard-deviation fields.
-  void StdDevCategory(int code);
-  // Opens one pair of limit buttons on its first button and closes the other pair.
-  void LimitCategory(TRadioButton& first, TRadioButton& second, TRadioButton& otherFirst, TRadioButton& otherSecond,
-                     int code);
-  void Limit(int code);
+
+  std::vector<TRadioButton> buttons_;  // the parameters' buttons, in the order of the rows
+  std::vector<TStatic> fields_;        // and their display fields
 };

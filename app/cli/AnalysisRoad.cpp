@@ -1,6 +1,7 @@
 #include "app/cli/AnalysisRoad.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "app/cli/RoadReports.h"
@@ -35,14 +36,6 @@ bool ParseInt16(const std::string& text, std::int16_t& value) {
   if (number < -32768 || number > 32767) return false;
   value = static_cast<std::int16_t>(number);
   return true;
-}
-
-constexpr const char* kParameterNames[] = {"sideup", "sidedwn", "neutup", "neutdn", "strstd", "ststd", "stopstd"};
-
-bool IsReportParameter(const std::string& name) {
-  for (const char* known : kParameterNames)
-    if (name == known) return true;
-  return false;
 }
 
 class RoadParser {
@@ -123,10 +116,9 @@ class RoadParser {
 
   void Param(const std::string& assignment) {
     const std::size_t equals = assignment.find('=');
-    const std::string name = assignment.substr(0, equals);
-    if (equals == std::string::npos || !IsReportParameter(name)) {
-      Fail("unknown report parameter in --param " + assignment +
-           " (known: sideup, sidedwn, neutup, neutdn, strstd, ststd, stopstd)");
+    ReportParameter parameter{};
+    if (equals == std::string::npos || !FindReportParameter(assignment.substr(0, equals), parameter)) {
+      Fail("unknown report parameter in --param " + assignment + " (known: " + ReportParameterNames() + ")");
       return;
     }
     std::int16_t value = 0;
@@ -134,7 +126,7 @@ class RoadParser {
       Fail("the value of --param " + assignment + " is not an integer from -32768 to 32767");
       return;
     }
-    result_.options.params.emplace_back(name, value);
+    result_.options.params.emplace_back(parameter, value);
   }
 
   void AddFile(const std::string& file) {
@@ -146,7 +138,32 @@ class RoadParser {
       Fail("FILE given twice: " + file);
       return;
     }
+    // A market is known by its name, the file name up to its first point: two files of one
+    // name would share one report file and be correlated with each other.
+    const auto [named, fresh] = marketNames_.emplace(MarketNameOf(file), file);
+    if (!fresh) {
+      Fail("FILE " + named->second + " and FILE " + file + " are both the market " + named->first);
+      return;
+    }
     result_.options.files.push_back(file);
+  }
+
+  static std::string MarketNameOf(const std::string& file) { return file.substr(0, file.find('.')); }
+
+  // Where the output directory is the data directory, a selected market file named like the
+  // report of a selected market would be replaced by that report.
+  void CheckReportsSpareMarketFiles() {
+    const RoadOptions& o = result_.options;
+    std::error_code ec;
+    if (!outDir_ || !std::filesystem::equivalent(o.dataDir, o.outDir, ec)) return;
+    for (const auto& [name, file] : marketNames_) {
+      const std::string report = name + ".OUT";
+      if (files_.count(report) != 0) {
+        Fail("the report file of " + file + " would replace the market file " + report +
+             " (--data and --out are the same directory)");
+        return;
+      }
+    }
   }
 
   void Directory(const char* option, std::string& path) {
@@ -164,6 +181,7 @@ class RoadParser {
     Directory("--nets", o.netsDir);
     if (outDir_) Directory("--out", o.outDir);
     if (o.files.empty()) Fail("no market FILE given");
+    if (result_.outcome != RoadParse::Outcome::UsageError) CheckReportsSpareMarketFiles();
     if (!o.jsonPath.empty() && o.jsonPath != "-") o.jsonPath = Absolute(o.jsonPath);
   }
 
@@ -172,6 +190,7 @@ class RoadParser {
   const bool outDir_;
   std::size_t at_ = 0;
   std::set<std::string> files_;
+  std::map<std::string, std::string> marketNames_;  // market name -> its file
   RoadParse result_;
 };
 
@@ -179,17 +198,6 @@ class RoadParser {
 
 RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra, bool outDir) {
   return RoadParser(args, extra, outDir).Parse();
-}
-
-std::int16_t* ReportParameter(ProgramState& state, const std::string& name) {
-  if (name == "sideup") return &state.sideup;
-  if (name == "sidedwn") return &state.sidedwn;
-  if (name == "neutup") return &state.neutup;
-  if (name == "neutdn") return &state.neutdn;
-  if (name == "strstd") return &state.strstd;
-  if (name == "ststd") return &state.ststd;
-  if (name == "stopstd") return &state.stopstd;
-  return nullptr;
 }
 
 AnalysisRoad::AnalysisRoad(RoadOptions options, bool echoMessages)
@@ -202,7 +210,7 @@ AnalysisRoad::AnalysisRoad(RoadOptions options, bool echoMessages)
 }
 
 void AnalysisRoad::ApplyReportParameters() {
-  for (const auto& [name, value] : options_.params) *ReportParameter(state_, name) = value;
+  for (const auto& [parameter, value] : options_.params) ParameterOf(state_, parameter) = value;
 }
 
 // The market list as a confirmed Select Markets builds it: the files in the order given.

@@ -20,7 +20,7 @@ struct RoadOptions {
   std::string outDir;    // absolute
   std::string jsonPath;  // absolute; empty when no JSON is wanted, "-" for standard output
   // Report parameters by name, in the order given (the last of a name counts).
-  std::vector<std::pair<std::string, std::int16_t>> params;
+  std::vector<std::pair<ReportParameter, std::int16_t>> params;
   std::vector<std::string> files;  // market file names in the data directory, in order
 };
 
@@ -41,10 +41,6 @@ struct RoadParse {
 // the JSON path are made absolute against the current working directory. A command that writes
 // no report files has no --out (`outDir` false).
 RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra = {}, bool outDir = true);
-
-// The report parameter of `name` (sideup, sidedwn, neutup, neutdn, strstd, ststd, stopstd) in
-// `state`, or null for another name.
-std::int16_t* ReportParameter(ProgramState& state, const std::string& name);
 
 // What the road made of one market beyond its analysis record.
 struct MarketOutput {

@@ -136,7 +136,7 @@ int BacktestCommand(const Args& args) {
   }
   const RoadOptions& road = parse.options;
   ProgramState limits;
-  for (const auto& [name, value] : road.params) *ReportParameter(limits, name) = value;
+  for (const auto& [parameter, value] : road.params) ParameterOf(limits, parameter) = value;
   extra.options.limits = LimitsOf(limits);
 
   BacktestRun run;

@@ -1,11 +1,15 @@
 // orvant-cli graph: the market graph of one market, or the correlation chart of a pair, painted
-// into a picture file by the dialogs' own painting code after the road of `analyze`.
+// into a picture file (app/cli/GraphPicture.h) after the road of `analyze`. Here: its options.
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/cli/AnalysisRoad.h"
 #include "app/cli/Commands.h"
+#include "app/cli/GraphPicture.h"
+#include "base/CNumbers.h"
+#include "reports/GraphSeries.h"
 
 namespace {
 
@@ -40,60 +44,7 @@ const char kUsage[] =
     "Exit status: as `analyze`; 1 also when NAME or the pair was not analysed (then no picture\n"
     "is written) or the picture could not be written; 2 on a usage error.\n";
 
-}  // namespace
-
-#ifndef ORVANT_HAVE_QT
-
-int GraphCommand(const Args& args) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-  }
-  std::fputs("orvant-cli graph: not available: this build has no Qt to paint with\n", stderr);
-  return kExitUsage;
-}
-
-#else
-
-#include <QColor>
-#include <QFont>
-#include <QGuiApplication>
-#include <algorithm>
-#include <clocale>
-#include <cstdlib>
-#include <functional>
-#include <map>
-#include <memory>
-
-#include "base/CNumbers.h"
-#include "platform/qt/ImageExport.h"
-#include "platform/qt/QPainterSurface.h"
-#include "reports/CorrelationChartDialog.h"
-#include "reports/GraphLookup.h"
-#include "reports/GraphSeriesDialog.h"
-#include "reports/MarketGraphDialog.h"
-
-namespace {
-
 void Usage(const std::string& error) { std::fprintf(stderr, "orvant-cli graph: %s\n\n%s", error.c_str(), kUsage); }
-
-constexpr const char* kSeriesNames[kSeriesCount] = {"pdi",  "ndi", "adx", "k",    "momentum", "rsi",
-                                                    "pctr", "ma4", "ma9", "ma18", "neural"};
-
-struct GraphOptions {
-  std::string market;
-  bool marketGiven = false;
-  std::string series;
-  bool seriesGiven = false;
-  std::string pairA, pairB;
-  bool correlationGiven = false;
-  int width = 0, height = 0;  // 0: the default of the picture
-  PictureFormat format = PictureFormat::Png;
-  std::string picture;
-  int pictureOptions = 0;
-};
 
 // "W" "x" "H" with whole numbers from 16 to 8192.
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -110,23 +61,18 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 // The flags of checkBoxData for a series list; false with `error` for an unknown name.
-bool ParseSeries(const std::string& list, unsigned (&flags)[kSeriesCount], std::string& error) {
-  for (unsigned& flag : flags) flag = 0;
+bool ParseSeries(const std::string& list, std::array<unsigned, kSeriesCount>& flags, std::string& error) {
+  flags.fill(0);
   std::size_t start = 0;
   while (start <= list.size() && !list.empty()) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string name = list.substr(start, comma - start);
-    bool known = false;
-    for (int i = 0; i < kSeriesCount; ++i) {
-      if (name == kSeriesNames[i] || name == "all") {
-        flags[i] = 1;
-        known = true;
-      }
-    }
-    if (!known) {
-      error = "unknown series '" + name +
-              "' in --series (known: pdi, ndi, adx, k, momentum, rsi, "
-              "pctr, ma4, ma9, ma18, neural, all)";
+    if (name == "all") {
+      flags.fill(1);
+    } else if (const std::size_t series = FindSeries(name); series < kSeriesCount) {
+      flags[series] = 1;
+    } else {
+      error = "unknown series '" + name + "' in --series (known: " + SeriesNames() + ", all)";
       return false;
     }
     start = comma + 1;
@@ -188,8 +134,8 @@ class GraphOptionParser {
         error = "option " + name + " needs a file name";
         return false;
       }
-      o_.format = name == "--png" ? PictureFormat::Png : name == "--svg" ? PictureFormat::Svg : PictureFormat::Pdf;
-      o_.picture = value == kStandardOutput ? value : std::filesystem::absolute(value).lexically_normal().string();
+      o_.format = name == "--png" ? PictureFile::Png : name == "--svg" ? PictureFile::Svg : PictureFile::Pdf;
+      o_.picture = value;  // made absolute where it is written
       ++o_.pictureOptions;
     }
     return true;
@@ -210,108 +156,22 @@ std::string CheckGraphOptions(GraphOptions& o, const RoadOptions& road) {
   return {};
 }
 
-// Qt's notes about its environment (no runtime directory and the like) are no concern of a
-// picture; its errors still reach standard error.
-void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "orvant-cli graph: %s\n", message.toLocal8Bit().constData());
-}
-
-// Qt's painting needs an application object; a display it does not need.
-std::unique_ptr<QGuiApplication> StartQt() {
-  if (QGuiApplication::instance() != nullptr) return nullptr;
-  qInstallMessageHandler(QtMessages);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "orvant-cli";
-  static char* argv[] = {name, nullptr};
-  auto app = std::make_unique<QGuiApplication>(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  return app;
-}
-
-bool Write(const GraphOptions& o, const std::function<void(QPainter&)>& paint) {
-  std::string error;
-  if (WritePicture(o.picture, o.format, o.width, o.height, paint, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", o.picture.c_str(), error.c_str());
-  return false;
-}
-
-int PaintMarketGraph(AnalysisRoad& road, const GraphOptions& o) {
-  ProgramState& state = road.State();
-  if (FindAnalysis(state.HeadFile, MarketOfFile(o.market)) == nullptr) {
-    std::fprintf(stderr, "orvant-cli graph: the market %s was not analysed\n", o.market.c_str());
-    return kExitRefused;
+// A build that cannot paint still gives its help.
+int GraphWithoutPictures(const Args& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    }
   }
-  std::string error;
-  ParseSeries(o.series, state.checkBoxData, error);  // checked when parsed
-  state.MarketName = o.market;
-  MarketGraphDialog graph(&road.Window(), "DIA_16");
-  const bool written = Write(o, [&](QPainter& painter) {
-    PictureDialogView view(painter, {{100, QRect(0, 0, o.width, o.height)}});
-    graph.SetView(&view);
-    graph.SetupWindow();
-    graph.PaintWindows();
-    graph.SetView(nullptr);
-  });
-  graph.AfterPaint();
-  return written ? road.ExitStatus() : kExitRefused;
-}
-
-// The chart dialog's layout, scaled from dialog units to a picture of the asked size.
-QRect Scaled(const ControlTemplate& control, double sx, double sy) {
-  return QRect(static_cast<int>(control.x * sx), static_cast<int>(control.y * sy), static_cast<int>(control.cx * sx),
-               static_cast<int>(control.cy * sy));
-}
-
-// The chart dialog's texts (the names, the label and the percent correlation) at their places.
-void PaintTexts(QPainter& painter, const TDialog& dialog, double sx, double sy) {
-  painter.save();
-  painter.setFont(QPainterSurface::FixedFont());
-  painter.setPen(Qt::black);
-  const auto& controls = dialog.Template().controls;
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    if (controls[i].kind != ControlKind::Text) continue;
-    const int align = (controls[i].style & kAlignCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
-    painter.drawText(Scaled(controls[i], sx, sy), align | Qt::AlignVCenter | Qt::TextDontClip,
-                     QString::fromStdString(dialog.Controls()[i].text));
-  }
-  painter.restore();
-}
-
-int PaintCorrelation(AnalysisRoad& road, const GraphOptions& o) {
-  ProgramState& state = road.State();
-  CorelData* line = FindCorrelation(state.HeadLine, o.pairA, o.pairB);
-  if (line == nullptr || FindAnalysis(state.HeadFile, line->member1) == nullptr ||
-      FindAnalysis(state.HeadFile, line->member2) == nullptr) {
-    std::fprintf(stderr, "orvant-cli graph: no correlation of %s and %s was computed\n", o.pairA.c_str(),
-                 o.pairB.c_str());
-    return kExitRefused;
-  }
-  state.CorrLine = line;
-  CorrelationChartDialog chart(&road.Window(), "DIA_15");
-  const DialogTemplate& layout = chart.Template();
-  const double sx = double(o.width) / layout.cx, sy = double(o.height) / layout.cy;
-  std::map<int, QRect> areas;
-  for (const ControlTemplate& control : layout.controls)
-    if (control.kind == ControlKind::DrawingArea) areas[control.id] = Scaled(control, sx, sy);
-  const bool written = Write(o, [&](QPainter& painter) {
-    PictureDialogView view(painter, areas);
-    chart.SetView(&view);
-    chart.SetupWindow();
-    chart.PaintWindows();
-    chart.SetView(nullptr);
-    painter.setPen(QColor(160, 160, 160));
-    for (const auto& [id, rect] : areas) painter.drawRect(rect.adjusted(-1, -1, 0, 0));
-    PaintTexts(painter, chart, sx, sy);
-  });
-  chart.AfterPaint();
-  return written ? road.ExitStatus() : kExitRefused;
+  std::fputs(kNoPainting, stderr);
+  return kExitUsage;
 }
 
 }  // namespace
 
 int GraphCommand(const Args& args) {
+  if (!CanPaintPictures()) return GraphWithoutPictures(args);
   GraphOptions options;
   GraphOptionParser extra(options);
   RoadParse parse = ParseRoadArgs(args, std::ref(extra));
@@ -321,16 +181,10 @@ int GraphCommand(const Args& args) {
   }
   std::string error =
       parse.outcome == RoadParse::Outcome::UsageError ? parse.error : CheckGraphOptions(options, parse.options);
-  unsigned flags[kSeriesCount];
-  if (error.empty() && options.seriesGiven) ParseSeries(options.series, flags, error);
+  if (error.empty()) ParseSeries(options.series, options.ticked, error);
   if (!error.empty()) {
     Usage(error);
     return kExitUsage;
   }
-  const std::unique_ptr<QGuiApplication> app = StartQt();
-  AnalysisRoad road(parse.options);
-  road.Run();
-  return options.marketGiven ? PaintMarketGraph(road, options) : PaintCorrelation(road, options);
+  return PaintGraph(parse.options, options);
 }
-
-#endif

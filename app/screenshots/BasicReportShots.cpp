@@ -5,6 +5,7 @@
 #include "app/screenshots/ShotActions.h"
 #include "app/screenshots/Shots.h"
 #include "core/MainMenu.h"
+#include "reports/BasicReportPickerDialog.h"
 
 namespace {
 
@@ -13,9 +14,10 @@ void BasicReport(ShotContext& shot) {
   shot.ShootModal(
       "select-market", [&] { shot.Trigger(CM_BASICREPORT); },
       [&](QWidget& picker) {
-        ChooseListEntry(picker, 112, "SILVER.DAT");
-        ClickControl(picker, 110);  // Select
-        shot.ShootModal("basic-report", [&] { ClickControl(picker, 113); });
+        using Picker = BasicReportPickerControl;
+        ChooseListEntry(picker, Picker::Markets, "SILVER.DAT");
+        ClickControl(picker, Picker::Select);
+        shot.ShootModal("basic-report", [&] { ClickControl(picker, Picker::View); });
       });
 }
 

@@ -5,27 +5,33 @@
 #include "app/screenshots/ShotActions.h"
 #include "app/screenshots/Shots.h"
 #include "core/MainMenu.h"
+#include "reports/CorrelationPickerDialog.h"
+#include "reports/GraphMarketPickerDialog.h"
+#include "reports/GraphSeriesDialog.h"
 
 namespace {
+
+using CorrelationPicker = CorrelationPickerControl;
+using GraphPicker = GraphMarketPickerControl;
 
 void Correlation(ShotContext& shot) {
   if (!AnalyseSilverAndCrude(shot)) return;
   shot.ShootModal(
       "correlation-one-picked", [&] { shot.Trigger(CM_CORRELATION); },
       [](QWidget& picker) {
-        ChooseListEntry(picker, 104, "SILVER");
-        ClickControl(picker, 102);
-        ChooseListEntry(picker, 104, "CRUDE");
+        ChooseListEntry(picker, CorrelationPicker::Markets, "SILVER");
+        ClickControl(picker, CorrelationPicker::Use);
+        ChooseListEntry(picker, CorrelationPicker::Markets, "CRUDE");
       });
   shot.ShootModal(
       "correlation-pair-picked", [&] { shot.Trigger(CM_CORRELATION); },
       [&](QWidget& picker) {
-        ChooseListEntry(picker, 104, "SILVER");
-        ClickControl(picker, 102);
-        ChooseListEntry(picker, 104, "CRUDE");
-        ClickControl(picker, 102);
+        ChooseListEntry(picker, CorrelationPicker::Markets, "SILVER");
+        ClickControl(picker, CorrelationPicker::Use);
+        ChooseListEntry(picker, CorrelationPicker::Markets, "CRUDE");
+        ClickControl(picker, CorrelationPicker::Use);
         // The chart, closed with Escape: the pair stays picked.
-        shot.ShootModal("correlation-chart", [&] { ClickControl(picker, 1); });
+        shot.ShootModal("correlation-chart", [&] { ClickControl(picker, CorrelationPicker::View); });
       });
 }
 
@@ -34,13 +40,14 @@ void Graphs(ShotContext& shot) {
   shot.ShootModal(
       "select-market-to-plot", [&] { shot.Trigger(CM_GRAPHS); },
       [&](QWidget& picker) {
-        ChooseListEntry(picker, 112, "SILVER.DAT");
-        ClickControl(picker, 110);
+        ChooseListEntry(picker, GraphPicker::Markets, "SILVER.DAT");
+        ClickControl(picker, GraphPicker::Select);
         shot.ShootModal(
-            "graphs", [&] { ClickControl(picker, 111); },
+            "graphs", [&] { ClickControl(picker, GraphPicker::Attributes); },
             [&](QWidget& graphs) {
-              for (int box : {104, 105, 112, 114}) ClickControl(graphs, box);  // PDI, NDI, 9 MA, NEURAL
-              shot.ShootModal("market-graph", [&] { ClickControl(graphs, 103); });
+              for (Series series : {Series::Pdi, Series::Ndi, Series::Ma9, Series::Neural})
+                ClickControl(graphs, SeriesBox(series));
+              shot.ShootModal("market-graph", [&] { ClickControl(graphs, GraphSeriesControl::View); });
             });
       });
 }

@@ -5,6 +5,7 @@
 #include "app/screenshots/ShotActions.h"
 #include "app/screenshots/Shots.h"
 #include "core/MainMenu.h"
+#include "reports/ReportParametersDialog.h"
 
 namespace {
 
@@ -13,7 +14,9 @@ void ReportParameters(ShotContext& shot) {
   shot.ShootModal(
       "market-state-typed", [&] { shot.Trigger(CM_REPORTPARAMETERS); },
       [](QWidget& dialog) {
-        for (int id : {101, 210, 207, 205}) ClickControl(dialog, id);  // Market State, Clear, 7, 5
+        using C = ReportParametersControl;
+        for (ControlId id : {ControlId(C::MarketState), ControlId(C::Clear), DigitKey(7), DigitKey(5)})
+          ClickControl(dialog, id);
       });
 }
 

@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QDate>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QProxyStyle>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "platform/Application.h"
 #include "platform/Dialog.h"
@@ -76,6 +81,45 @@ int QtPlatform::ExecDialog(TDialog& dialog) {
 
 void QtPlatform::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 void QtPlatform::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+void QtPlatform::RunWithProgress(TWindow* owner, std::string_view caption, const ProgressWork& work) {
+  constexpr int kSteps = 1000;
+  QProgressDialog dialog(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+                         QStringLiteral("Cancel"), 0, kSteps, WidgetOf(owner));
+  dialog.setWindowTitle(QStringLiteral("ORVANT"));
+  dialog.setMinimumDuration(0);
+  dialog.setAutoClose(false);
+  dialog.setAutoReset(false);
+  std::atomic<int> step = 0;
+  std::atomic<bool> cancelled = false, finished = false;
+  std::thread worker([&] {
+    work([&](double done) {
+      step = static_cast<int>(std::clamp(done, 0.0, 1.0) * kSteps);
+      return !cancelled.load();
+    });
+    finished = true;
+  });
+  QObject::connect(&dialog, &QProgressDialog::canceled, [&] {
+    cancelled = true;
+    dialog.setLabelText(QStringLiteral("Stopping..."));
+  });
+  // The dialog follows the work from the window's thread; it ends only when the work has.
+  QTimer timer;
+  timer.setInterval(50);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (finished) {
+      dialog.done(0);
+      return;
+    }
+    dialog.setValue(step.load());
+  });
+  timer.start();
+  if (!finished) dialog.exec();
+  timer.stop();
+  // However the dialog was closed (Cancel, Escape), the work is asked to stop.
+  if (!finished) cancelled = true;
+  worker.join();
+}
 
 SystemDate QtPlatform::Today() {
   const QDate today = QDate::currentDate();

@@ -20,6 +20,8 @@ class QtPlatform : public Platform {
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
   SystemDate Today() override;
+  // The work runs on a thread of its own; a QProgressDialog follows it and offers Cancel.
+  void RunWithProgress(TWindow* owner, std::string_view caption, const ProgressWork& work) override;
   std::unique_ptr<FileEditorView> CreateFileEditor(TFileWindow& window) override;
   int Run(TApplication& application) override;
 

@@ -81,18 +81,18 @@ std::function<std::unique_ptr<TSurface>(TDialog&, int)> RecordingSurfaces::Facto
   };
 }
 
-void RecordingSurfaces::SetSize(int controlId, int width, int height) {
+void RecordingSurfaces::SetSize(ControlId controlId, int width, int height) {
   sizes_.push_back({controlId, {width, height}});
 }
 
-std::vector<const SurfaceRecord*> RecordingSurfaces::Of(int controlId) const {
+std::vector<const SurfaceRecord*> RecordingSurfaces::Of(ControlId controlId) const {
   std::vector<const SurfaceRecord*> found;
   for (const SurfaceRecord& record : records_)
     if (record.controlId == controlId) found.push_back(&record);
   return found;
 }
 
-const SurfaceRecord* RecordingSurfaces::Last(int controlId) const {
+const SurfaceRecord* RecordingSurfaces::Last(ControlId controlId) const {
   const auto found = Of(controlId);
   return found.empty() ? nullptr : found.back();
 }

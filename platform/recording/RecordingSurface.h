@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "platform/Template.h"
 
 class TDialog;
 
@@ -91,14 +92,14 @@ class RecordingSurfaces {
   // The factory for RecordingPlatform::surfaceFactory.
   std::function<std::unique_ptr<TSurface>(TDialog&, int)> Factory();
   // A size of its own for one drawing control.
-  void SetSize(int controlId, int width, int height);
+  void SetSize(ControlId controlId, int width, int height);
 
   // Every surface handed out, in order.
   const std::deque<SurfaceRecord>& Records() const { return records_; }
   // The records of control `id`, one per paint, in order.
-  std::vector<const SurfaceRecord*> Of(int controlId) const;
+  std::vector<const SurfaceRecord*> Of(ControlId controlId) const;
   // The last record of control `id`, or null.
-  const SurfaceRecord* Last(int controlId) const;
+  const SurfaceRecord* Last(ControlId controlId) const;
 
  private:
   int width_;

@@ -11,14 +11,14 @@ namespace {
 // Puts every value of `values` into the store, as a read of its file would.
 void Load(NetworkStore& store, const NetworkValues& values) {
   for (int i = 0; i < kNetInputs; ++i) {
-    store.Min[0][i] = values.inputMin[i];
-    store.Max[0][i] = values.inputMax[i];
+    store.inputMin[i] = values.inputMin[i];
+    store.inputMax[i] = values.inputMax[i];
   }
-  store.Min[1][0] = values.outputMin;
-  store.Max[1][0] = values.outputMax;
+  store.outputMin = values.outputMin;
+  store.outputMax = values.outputMax;
   for (int k = 0; k < kNetHidden; ++k)
-    for (int j = 0; j <= kNetInputs; ++j) store.Weights[0][k][j] = values.hidden[k][j];
-  for (int j = 0; j <= kNetHidden; ++j) store.Weights[1][0][j] = values.output[j];
+    for (int j = 0; j <= kNetInputs; ++j) store.hiddenWeights[k][j] = values.hidden[k][j];
+  for (int j = 0; j <= kNetHidden; ++j) store.outputWeights[0][j] = values.output[j];
 }
 
 class NetEvaluationTest : public ::testing::Test {
@@ -89,13 +89,13 @@ TEST_F(NetEvaluationTest, EqualBoundsAreParted) {
   market.Market_Info[19][col::pdi] = 0.0f;
   market.Market_Info[20][col::pdi] = raised;
   RunNetwork(state_, store_);
-  EXPECT_EQ(store_.Max[0][0], raised);
-  EXPECT_EQ(store_.Max[0][0], 0.50001f);
-  EXPECT_EQ(store_.Vectors[0][0], 1.0f);  // the last row's scaled input
+  EXPECT_EQ(store_.inputMax[0], raised);
+  EXPECT_EQ(store_.inputMax[0], 0.50001f);
+  EXPECT_EQ(store_.inputs[0], 1.0f);  // the last row's scaled input
   market.Market_Info[20][col::pdi] = 0.5f;
   RunNetwork(state_, store_);
-  EXPECT_EQ(store_.Max[0][0], raised);
-  EXPECT_EQ(store_.Vectors[0][0], 0.0f);
+  EXPECT_EQ(store_.inputMax[0], raised);
+  EXPECT_EQ(store_.inputs[0], 0.0f);
 }
 
 // Bounds too large for 0.00001 to part them scale the input to 0 instead of dividing by zero.
@@ -105,7 +105,7 @@ TEST_F(NetEvaluationTest, LargeEqualBoundsScaleTo0) {
   Load(store_, values);
   AnalData& market = Market(19);
   RunNetwork(state_, store_);
-  EXPECT_EQ(store_.Vectors[0][4], 0.0f);
+  EXPECT_EQ(store_.inputs[4], 0.0f);
   EXPECT_TRUE(std::isfinite(market.Market_Info[18][col::neural]));
 }
 
@@ -117,7 +117,7 @@ TEST_F(NetEvaluationTest, InputsOutsideTheirBoundsAreNotClamped) {
   AnalData& market = Market(19);
   market.Market_Info[18][col::pct_r] = 5.0f;
   RunNetwork(state_, store_);
-  EXPECT_EQ(store_.Vectors[0][8], 2.5f);
+  EXPECT_EQ(store_.inputs[8], 2.5f);
 }
 
 TEST_F(NetEvaluationTest, ShortMatricesGetNeuralValuesOnlyWhereTheirWalksHaveRows) {

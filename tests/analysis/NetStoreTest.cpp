@@ -39,14 +39,14 @@ class NetStoreTest : public ::testing::Test {
   NetworkValues Stored() const {
     NetworkValues v;
     for (int i = 0; i < kNetInputs; ++i) {
-      v.inputMin[i] = store_.Min[0][i];
-      v.inputMax[i] = store_.Max[0][i];
+      v.inputMin[i] = store_.inputMin[i];
+      v.inputMax[i] = store_.inputMax[i];
     }
-    v.outputMin = store_.Min[1][0];
-    v.outputMax = store_.Max[1][0];
+    v.outputMin = store_.outputMin;
+    v.outputMax = store_.outputMax;
     for (int k = 0; k < kNetHidden; ++k)
-      for (int j = 0; j <= kNetInputs; ++j) v.hidden[k][j] = store_.Weights[0][k][j];
-    for (int j = 0; j <= kNetHidden; ++j) v.output[j] = store_.Weights[1][0][j];
+      for (int j = 0; j <= kNetInputs; ++j) v.hidden[k][j] = store_.hiddenWeights[k][j];
+    for (int j = 0; j <= kNetHidden; ++j) v.output[j] = store_.outputWeights[0][j];
     return v;
   }
   void ExpectStored(const NetworkValues& expected) {
@@ -81,9 +81,9 @@ TEST_F(NetStoreTest, SplitsAtSpacesBackslashesAndLineEndsAndConvertsLikeStrtod) 
   Read("GOLD.NET");
   ASSERT_TRUE(problems_.empty());
   const float expected[kNetInputs] = {0.1f, 0.2f, 0.3f, 0.001f, 1.0f, 0.0f, 1.5f, -25.0f, 0.5f};
-  for (int i = 0; i < kNetInputs; ++i) EXPECT_EQ(store_.Min[0][i], expected[i]) << i;
-  EXPECT_EQ(store_.Min[1][0], -7.0f);
-  EXPECT_EQ(store_.Max[1][0], 300.0f);
+  for (int i = 0; i < kNetInputs; ++i) EXPECT_EQ(store_.inputMin[i], expected[i]) << i;
+  EXPECT_EQ(store_.outputMin, -7.0f);
+  EXPECT_EQ(store_.outputMax, 300.0f);
 }
 
 TEST_F(NetStoreTest, PassesOverLines5And16WhateverTheyHoldAndIgnoresWhatFollowsLine17) {
@@ -161,15 +161,10 @@ TEST_F(NetStoreTest, RefusesMissingAndUnreadableFilesKeepingTheStore) {
   }
 }
 
-TEST_F(NetStoreTest, DeallocateNetworkReleasesEveryArray) {
-  DeallocateNetwork(store_);
-  for (const auto& vector : store_.Vectors) EXPECT_EQ(vector, nullptr);
-  for (const auto& layer : store_.Weights) EXPECT_EQ(layer, nullptr);
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(store_.Min[i], nullptr);
-    EXPECT_EQ(store_.Max[i], nullptr);
-  }
-  DeallocateNetwork(store_);  // and again when the store goes: nothing is released twice
+TEST_F(NetStoreTest, ANewStoreIsAllZero) {
+  ExpectStored(NetworkValues{});
+  for (int layer = 0; layer < NetworkStore::NumberOfLayers; ++layer)
+    for (int i = 0; i <= NetworkStore::NumberOfNeurons[layer]; ++i) EXPECT_EQ(store_.Vector(layer)[i], 0.0f);
 }
 
 }  // namespace

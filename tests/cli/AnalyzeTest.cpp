@@ -246,6 +246,41 @@ TEST(Analyze, UsageErrorsComputeAndWriteNothing) {
     EXPECT_FALSE(fs::exists(json)) << args;
     EXPECT_TRUE(fs::is_empty(ws.out.path())) << args;
   }
+  // An unknown parameter is told with the names there are.
+  std::string err;
+  test::RunCommand(std::string(ORVANT_CLI) + " analyze" + good + " --param colour=3 GOLD.DAT", nullptr, &err);
+  EXPECT_NE(err.find("unknown report parameter in --param colour=3 (known: sideup, sidedwn, neutup, neutdn, strstd, "
+                     "ststd, stopstd)\n"),
+            std::string::npos)
+      << err;
+}
+
+// Two files of one market name, and a market file that its own or another's report would replace.
+TEST(Analyze, MarketsThatWouldShareAReportAreUsageErrors) {
+  Workspace ws;
+  for (const char* file : {"ALPHA.DAT", "ALPHA.OLD", "BETA.OUT", "BETA.DAT"})
+    test::WriteFile(ws.data / file, test::SyntheticMarket(70));
+  const struct {
+    std::string args, error;
+  } cases[] = {
+      {ws.Options(ws.data.path()) + " ALPHA.DAT ALPHA.OLD",
+       "orvant-cli analyze: FILE ALPHA.DAT and FILE ALPHA.OLD are both the market ALPHA\n"},
+      {" --data " + Quoted(ws.data.path()) + " --nets " + Quoted(ws.nets.path()) + " --out " +
+           Quoted(ws.data.path() + "/.") + " BETA.OUT",
+       "orvant-cli analyze: the report file of BETA.OUT would replace the market file BETA.OUT (--data and --out "
+       "are the same directory)\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = test::ReadFile(ws.data / "BETA.OUT");
+    std::string err;
+    EXPECT_EQ(test::RunCommand(std::string(ORVANT_CLI) + " analyze" + c.args, nullptr, &err), 2) << c.args;
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), c.error);
+    EXPECT_EQ(test::ReadFile(ws.data / "BETA.OUT"), before);
+    EXPECT_TRUE(fs::is_empty(ws.out.path()));
+  }
+  // In another output directory the same files are two markets.
+  EXPECT_EQ(test::RunCommand(std::string(ORVANT_CLI) + " analyze" + ws.Options(ws.data.path()) + " BETA.OUT ALPHA.OLD"),
+            1);  // no networks: refused later, but analysed
 }
 
 TEST(Analyze, HelpExplainsTheCommand) {

@@ -97,6 +97,13 @@ TEST_F(GraphCommandTest, UsageErrorsComputeNothing) {
   }
   EXPECT_FALSE(fs::exists(dir_ / "u.png"));
   EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+  // An unknown series is told with the names there are.
+  std::string err;
+  Graph("--market SILVER --series rsi,foo" + png, &err);
+  EXPECT_NE(err.find("unknown series 'foo' in --series (known: pdi, ndi, adx, k, momentum, rsi, pctr, ma4, ma9, ma18, "
+                     "neural, all)\n"),
+            std::string::npos)
+      << err;
 }
 
 }  // namespace

@@ -44,6 +44,16 @@ TEST_F(TrainCommand, TrainsEachMarketPrintsItsTestFiguresAndGoesOnPastARefusal) 
   EXPECT_FALSE(std::filesystem::exists(base / "nets/TINY.NET"));
 }
 
+// Prices that never move leave nothing for the network to beat: no ratio, no verdict.
+TEST_F(TrainCommand, FlatPricesGiveNoVerdict) {
+  std::string flat;
+  for (int day = 0; day < 200; ++day) flat += std::to_string(930101 + day % 28 + 100 * (day / 28)) + " 10 10 10 10\r\n";
+  test::WriteFile(base / "data/FLAT.DAT", flat);
+  EXPECT_EQ(Run("--data data --nets nets --epochs 5 FLAT.DAT"), 0) << err;
+  EXPECT_NE(out.find("no change 0 (the mid price never moved on the test days: no ratio)\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("better than no change"), std::string::npos) << out;
+}
+
 TEST_F(TrainCommand, TheSameSeedGivesTheSameFileThroughTheCommand) {
   test::WriteFile(base / "data/GOLD.DAT", test::SyntheticMarket(200));
   ASSERT_EQ(Run("--data data --nets a --seed 5 --epochs 10 GOLD.DAT"), 0) << err;

@@ -75,6 +75,33 @@ TEST(CsvImport, DropsBadRowsWithTheirLineNumbersAndKeepsTheLastOfADate) {
   EXPECT_EQ(result.notes, expected);
 }
 
+// Quoted fields hold their commas; only a field that groups its thousands is a price.
+TEST(CsvImport, QuotedFieldsAndCalendarDates) {
+  const std::string csv =
+      "Date,Open,High,Low,Close\n"
+      "2023-01-03,\"1,234.50\",\"1,240.00\",\"1,230\",\"1,235.25\"\n"
+      "2023-01-04,\"1,23.5\",2,1,1\n"  // line 3: no grouping of thousands
+      "2023-02-31,1,2,1,1\n"           // not a day of the calendar
+      "2024-02-29,1,2,1,1\n"           // a leap day
+      "2023-02-29,1,2,1,1\n"           // not one
+      "\"2024-03-01\", \"1\" ,2,1,1\n";
+  const CsvImportResult result = ConvertCsv(csv);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(Lines(result.content),
+            (std::vector<std::string>{"230103    1234.500000    1240.000000    1230.000000    1235.250000",
+                                      "240229    1.000000    2.000000    1.000000    1.000000",
+                                      "240301    1.000000    2.000000    1.000000    1.000000"}));
+  EXPECT_EQ(result.notes, (std::vector<std::string>{"dropped 1 row with a price that is not a number: line 3",
+                                                    "dropped 2 rows with a date that is not a date: lines 4, 6"}));
+}
+
+// Lines that end with a carriage return alone are lines.
+TEST(CsvImport, CarriageReturnsAloneEndLines) {
+  const CsvImportResult result = ConvertCsv("Date,Open,High,Low,Close\r2023-01-03,1,2,1,1\r\r2023-01-04,1,2,1,1\r");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.bars, 2u);
+}
+
 TEST(CsvImport, KeepsTheMostRecentCenturyAndSaysHowManyRowsItLeftOut) {
   const CsvImportResult result = ConvertCsv(
       "Date,Open,High,Low,Close\n1999-12-30,1,2,1,1\n1999-12-31,1,2,1,1\n2000-01-03,1,2,1,1\n2000-01-04,1,2,1,1\n");

@@ -12,7 +12,12 @@
 #include "platform/qt/ImageExport.h"
 #include "platform/qt/QPainterSurface.h"
 #include "platform/qt/QtDrawingArea.h"
+#include "reports/CorrelationChart.h"
 #include "reports/CorrelationChartDialog.h"
+#include "reports/CorrelationPickerDialog.h"
+#include "reports/GraphMarketPickerDialog.h"
+#include "reports/GraphSeriesDialog.h"
+#include "reports/MarketGraphDialog.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -33,7 +38,7 @@ int PixelsOf(const QImage& image, QRgb rgb) {
 
 // The picture on drawing control `id` once it shows a pixel of `rgb`, waiting for the paint
 // that follows the dialog's showing (2 seconds at most).
-QImage PictureWith(QWidget& dialog, int id, QRgb rgb) {
+QImage PictureWith(QWidget& dialog, ControlId id, QRgb rgb) {
   auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(dialog, id));
   if (area == nullptr) return {};
   QElapsedTimer timer;
@@ -140,25 +145,26 @@ TEST_F(GraphsQtTest, GraphsWithSeriesTickedPaintsTheMarketGraph) {
   QStringList listed;
   QString chosen, graphName;
   QImage picture;
+  using Picker = GraphMarketPickerControl;
   qtest::WhenModal("Select Market to Plot", [&](QWidget& dialog) {
-    listed = qtest::ListItems(dialog, 112);
-    EXPECT_FALSE(qtest::Control(dialog, 111)->isEnabled());
-    ASSERT_TRUE(qtest::SelectText(dialog, 112, "SILVER.DAT"));
-    qtest::Click(dialog, 110);  // Select
-    chosen = qtest::Text(dialog, 114);
-    qtest::Click(dialog, 111);                // Attributes...
-    EXPECT_EQ(qtest::Text(dialog, 114), "");  // "Exit" of GRAPHS clears the choice
+    listed = qtest::ListItems(dialog, Picker::Markets);
+    EXPECT_FALSE(qtest::Control(dialog, Picker::Attributes)->isEnabled());
+    ASSERT_TRUE(qtest::SelectText(dialog, Picker::Markets, "SILVER.DAT"));
+    qtest::Click(dialog, Picker::Select);
+    chosen = qtest::Text(dialog, Picker::Chosen);
+    qtest::Click(dialog, Picker::Attributes);
+    EXPECT_EQ(qtest::Text(dialog, Picker::Chosen), "");  // "Exit" of GRAPHS clears the choice
     qtest::ClickButton(dialog, "Cancel");
   });
   qtest::WhenModal("GRAPHS", [&](QWidget& graphs) {
-    qtest::Click(graphs, 104);  // PDI
-    qtest::Click(graphs, 112);  // 9 MA
-    qtest::Click(graphs, 103);  // View
+    qtest::Click(graphs, SeriesBox(Series::Pdi));
+    qtest::Click(graphs, SeriesBox(Series::Ma9));
+    qtest::Click(graphs, GraphSeriesControl::View);
     qtest::ClickButton(graphs, "Exit");
   });
   qtest::WhenModal("Market Graph", [&](QWidget& graph) {
-    graphName = qtest::Text(graph, 101);
-    picture = PictureWith(graph, 100, qRgb(255, 0, 255));
+    graphName = qtest::Text(graph, MarketGraphControl::Market);
+    picture = PictureWith(graph, MarketGraphControl::Plot, qRgb(255, 0, 255));
     qtest::ClickButton(graph, "Exit");
   });
   program_->Trigger(CM_GRAPHS);
@@ -177,24 +183,26 @@ TEST_F(GraphsQtTest, GraphsWithSeriesTickedPaintsTheMarketGraph) {
 TEST_F(GraphsQtTest, CorrelationWithAPairShowsBothChartsAndThePercent) {
   QString upperName, lowerName, percent;
   QImage upper, lower;
+  using Picker = CorrelationPickerControl;
+  using Chart = CorrelationChartControl;
   qtest::WhenModal("Correlation", [&](QWidget& picker) {
-    EXPECT_EQ(qtest::ListItems(picker, 104), (QStringList{"SILVER", "CRUDE"}));
-    ASSERT_TRUE(qtest::SelectText(picker, 104, "SILVER"));
-    qtest::Click(picker, 102);  // Use
-    ASSERT_TRUE(qtest::SelectText(picker, 104, "CRUDE"));
-    qtest::Click(picker, 102);
-    EXPECT_TRUE(qtest::Control(picker, IDOK)->isEnabled());
-    EXPECT_FALSE(qtest::Control(picker, 102)->isEnabled());
+    EXPECT_EQ(qtest::ListItems(picker, Picker::Markets), (QStringList{"SILVER", "CRUDE"}));
+    ASSERT_TRUE(qtest::SelectText(picker, Picker::Markets, "SILVER"));
+    qtest::Click(picker, Picker::Use);
+    ASSERT_TRUE(qtest::SelectText(picker, Picker::Markets, "CRUDE"));
+    qtest::Click(picker, Picker::Use);
+    EXPECT_TRUE(qtest::Control(picker, Picker::View)->isEnabled());
+    EXPECT_FALSE(qtest::Control(picker, Picker::Use)->isEnabled());
     qtest::ClickButton(picker, "View");
-    EXPECT_EQ(qtest::ListItems(picker, 104).size(), 2);  // OK of the chart: the pick starts again
+    EXPECT_EQ(qtest::ListItems(picker, Picker::Markets).size(), 2);  // OK of the chart: the pick starts again
     qtest::ClickButton(picker, "Cancel");
   });
   qtest::WhenModal("Correlation", [&](QWidget& chart) {
-    upper = PictureWith(chart, 100, qRgb(0, 0, 125));
-    lower = PictureWith(chart, 101, qRgb(125, 0, 0));
-    upperName = qtest::Text(chart, 102);
-    lowerName = qtest::Text(chart, 103);
-    percent = qtest::Text(chart, 104);
+    upper = PictureWith(chart, Chart::UpperChart, qRgb(0, 0, 125));
+    lower = PictureWith(chart, Chart::LowerChart, qRgb(125, 0, 0));
+    upperName = qtest::Text(chart, Chart::UpperMarket);
+    lowerName = qtest::Text(chart, Chart::LowerMarket);
+    percent = qtest::Text(chart, Chart::Percent);
     qtest::ClickButton(chart, "OK");
   });
   program_->Trigger(CM_CORRELATION);

@@ -65,6 +65,7 @@ TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
       {"&Reports/Basic Report...", 114, false},
       {"&Reports/Correlation...", 115, false},
       {"&Reports/Graphs...", 116, false},
+      {"&Reports/Verdict History...", 120, true},
   };
   const std::vector<Row> rows = MenuRows(*program.window);
   ASSERT_EQ(rows.size(), expected.size());

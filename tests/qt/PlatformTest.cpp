@@ -4,6 +4,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "tests/qt/QtTestSupport.h"
 
@@ -54,6 +58,32 @@ TEST(QtPlatform, WaitCursorNests) {
   EXPECT_NE(QApplication::overrideCursor(), nullptr);
   program.platform.EndWaitCursor();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Long work runs on a thread of its own behind a progress dialog, which Cancel asks to stop.
+TEST(QtPlatform, ProgressWorkRunsOffTheWindowsThreadAndCanBeCancelled) {
+  qtest::Program program;
+  const std::thread::id window = std::this_thread::get_id();
+  std::thread::id worker;
+  program.platform.RunWithProgress(program.frame.get(), "Working...", [&](const std::function<bool(double)>& progress) {
+    worker = std::this_thread::get_id();
+    progress(0.5);
+  });
+  EXPECT_NE(worker, std::thread::id{});
+  EXPECT_NE(worker, window);
+
+  std::atomic<bool> stopped = false;
+  qtest::WhenModal("ORVANT", [](QWidget& dialog) { static_cast<QProgressDialog&>(dialog).cancel(); });
+  program.platform.RunWithProgress(program.frame.get(), "Working...", [&](const std::function<bool(double)>& progress) {
+    while (progress(0.1)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stopped = true;
+  });
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(qtest::ModalsHandled());
 }
 
 }  // namespace

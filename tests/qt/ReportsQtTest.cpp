@@ -8,6 +8,9 @@
 #include "core/MainMenu.h"
 #include "marketdata/SelectMarketsDialog.h"
 #include "reports/BasicReport.h"
+#include "reports/BasicReportDialog.h"
+#include "reports/BasicReportPickerDialog.h"
+#include "reports/ReportParametersDialog.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -16,13 +19,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum : int { kSelect = 110, kChosen = 111, kMarkets = 112, kView = 113 };
+using Picker = BasicReportPickerControl;
+constexpr Picker kSelect = Picker::Select, kChosen = Picker::Chosen, kMarkets = Picker::Markets, kView = Picker::View;
 const char* const kFiles[] = {"GOLD.DAT", "GOLDX.DAT"};
 
-// The six fields of "Basic Report" as the user sees them: 110, 111, 113, 112, 114, 115.
+// The six fields of "Basic Report" as the user sees them, from the top.
 QStringList Fields(QWidget& report) {
+  using Report = BasicReportControl;
   QStringList texts;
-  for (int id : {110, 111, 113, 112, 114, 115}) texts << qtest::Text(report, id);
+  for (Report id :
+       {Report::Market, Report::Trend, Report::ThirdLabel, Report::Third, Report::Outlook, Report::StopLoss})
+    texts << qtest::Text(report, id);
   return texts;
 }
 
@@ -89,22 +96,25 @@ TEST_F(ReportsQtTest, TheNextReportUsesTheParametersChangedInTheirDialog) {
 
   QStringList shownBefore;
   qtest::WhenModal("Reporting Parameters", [&](QWidget& dialog) {
-    for (int id = 108; id <= 114; ++id) shownBefore << qtest::Text(dialog, id);
-    EXPECT_FALSE(qtest::Control(dialog, 102)->isEnabled());
-    qtest::Click(dialog, 116);  // Stop Loss Std. Dev.
-    qtest::Click(dialog, 210);  // Clear
-    qtest::Click(dialog, 205);  // 5
-    EXPECT_EQ(qtest::Text(dialog, 114), "5");
-    qtest::Click(dialog, 104);  // Market Direction: the sideways pair opens
-    EXPECT_TRUE(qtest::Control(dialog, 105)->isEnabled());
-    qtest::Click(dialog, 106);
-    qtest::Click(dialog, 210);
-    qtest::Click(dialog, 201);
-    qtest::Click(dialog, 200);  // Sideways Lower Limit 10
-    qtest::Click(dialog, 104);  // and back to its upper limit
-    qtest::Click(dialog, 210);
-    qtest::Click(dialog, 209);
-    qtest::Click(dialog, 209);  // Sideways Upper Limit 99
+    using C = ReportParametersControl;
+    for (C field : {C::NeutralUpperField, C::NeutralLowerField, C::SidewaysUpperField, C::SidewaysLowerField,
+                    C::StrengthField, C::NeuralField, C::StopLossField})
+      shownBefore << qtest::Text(dialog, field);
+    EXPECT_FALSE(qtest::Control(dialog, C::NeutralUpper)->isEnabled());
+    qtest::Click(dialog, C::StopLoss);
+    qtest::Click(dialog, C::Clear);
+    qtest::Click(dialog, DigitKey(5));
+    EXPECT_EQ(qtest::Text(dialog, C::StopLossField), "5");
+    qtest::Click(dialog, C::MarketDirection);  // the sideways pair opens
+    EXPECT_TRUE(qtest::Control(dialog, C::SidewaysUpper)->isEnabled());
+    qtest::Click(dialog, C::SidewaysLower);
+    qtest::Click(dialog, C::Clear);
+    qtest::Click(dialog, DigitKey(1));
+    qtest::Click(dialog, DigitKey(0));         // Sideways Lower Limit 10
+    qtest::Click(dialog, C::MarketDirection);  // and back to its upper limit
+    qtest::Click(dialog, C::Clear);
+    qtest::Click(dialog, DigitKey(9));
+    qtest::Click(dialog, DigitKey(9));  // Sideways Upper Limit 99
     qtest::ClickButton(dialog, "Done");
   });
   program_->Trigger(CM_REPORTPARAMETERS);

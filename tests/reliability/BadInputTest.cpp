@@ -192,7 +192,7 @@ TEST_F(BadInput, NetworkReaderTakesBadFilesAsMissingOnes) {
     NetworkStore store;
     store.MinMaxFile = "M.NET";
     EXPECT_EQ(ProblemTexts(ReadNetsData(state_, store)), std::vector<std::string>{"Could not find neural net files."});
-    EXPECT_EQ(store.Weights[0][0][0], 0.0f);
+    EXPECT_EQ(store.hiddenWeights[0][0], 0.0f);
   }
 }
 

@@ -81,9 +81,12 @@ TEST_F(EndlessInput, CsvFilesAreRefusedAtOnceAndStandardInputIsRead) {
 
   EXPECT_EQ(Cli("import-csv - OUT.DAT < /dev/null", seconds), 1);
   EXPECT_EQ(err_, "Could not import standard input: the file is empty; OUT.DAT was not written.\n");
-  EXPECT_EQ(Cli("import-csv - OUT.DAT <<'EOF'\nDate,Open,High,Low,Close\n2023-01-03,1,2,0.5,1.5\nEOF", seconds), 0)
-      << err_;
-  EXPECT_EQ(test::ReadFile(dir_ / "OUT.DAT"), "230103    1.000000    2.000000    0.500000    1.500000\r\n");
+  test::WriteFile(dir_ / "quoted.csv",
+                  "Date,Open,High,Low,Close\n2023-01-03,\"1,234.50\",\"1,240.00\",1230,1235\n2023-02-31,1,2,1,1\n");
+  EXPECT_EQ(Cli("import-csv - OUT.DAT < quoted.csv", seconds), 0) << err_;
+  EXPECT_EQ(test::ReadFile(dir_ / "OUT.DAT"), "230103    1234.500000    1240.000000    1230.000000    1235.000000\r\n");
+  EXPECT_EQ(err_, "standard input: dropped 1 row with a date that is not a date: line 3\n");
+  EXPECT_FALSE(fs::exists(dir_ / "-"));
 }
 
 TEST_F(EndlessInput, ThePathsFileIsRefusedAtOnceAndItsLinesAreBounded) {

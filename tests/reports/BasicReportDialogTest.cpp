@@ -4,17 +4,22 @@
 #include "core/TMainWindow.h"
 #include "reports/BasicReportDialog.h"
 #include "reports/BasicReportPickerDialog.h"
+#include "reports/ReportParametersDialog.h"
 #include "tests/reports/ReportFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-enum : int { kSelect = 110, kChosen = 111, kMarkets = 112, kView = 113 };
+using Picker = BasicReportPickerControl;
+constexpr Picker kSelect = Picker::Select, kChosen = Picker::Chosen, kMarkets = Picker::Markets, kView = Picker::View;
+using Report = BasicReportControl;
 
-// The six fields of "Basic Report", in the order 110, 111, 113, 112, 114, 115.
+// The six fields of "Basic Report", in the order they are read.
 std::vector<std::string> Fields(TDialog& report) {
   std::vector<std::string> texts;
-  for (int id : {110, 111, 113, 112, 114, 115}) texts.push_back(report.Item(id)->text);
+  for (Report id :
+       {Report::Market, Report::Trend, Report::ThirdLabel, Report::Third, Report::Outlook, Report::StopLoss})
+    texts.push_back(report.Item(id)->text);
   return texts;
 }
 
@@ -78,7 +83,6 @@ TEST_F(BasicReportDialogTest, SelectAndViewShowTheReportAndOkStartsTheChoiceAfre
       EXPECT_EQ(report.Template().caption, "Basic Report");
       EXPECT_EQ(Fields(report), kGoldReport);
       EXPECT_EQ(state_.MarketName, "        ");  // blanked at the end of the report's opening
-      EXPECT_EQ(state_.CurrFile, state_.HeadFile);
       report.UserClicked(IDOK);
     });
     EXPECT_EQ(d.Item(kChosen)->text, "");
@@ -89,8 +93,7 @@ TEST_F(BasicReportDialogTest, SelectAndViewShowTheReportAndOkStartsTheChoiceAfre
     d.UserSelectedText(kMarkets, "SILVER.DAT");
     d.UserClicked(kSelect);
     View(d, [&](TDialog& report) {
-      EXPECT_EQ(report.Item(110)->text, "SILVER");
-      EXPECT_EQ(state_.CurrFile, state_.HeadFile->next);
+      EXPECT_EQ(report.Item(Report::Market)->text, "SILVER");
       report.UserClicked(IDOK);
     });
     d.UserClicked(IDCANCEL);
@@ -134,9 +137,9 @@ TEST_F(BasicReportDialogTest, ChoosingGoldxReportsOnGoldxWhicheverComesFirst) {
     d.UserSelectedText(kMarkets, "GOLDX.DAT");
     d.UserClicked(kSelect);
     View(d, [&](TDialog& report) {
-      EXPECT_EQ(report.Item(110)->text, "GOLDX");
-      EXPECT_EQ(report.Item(111)->text, "Up");
-      EXPECT_EQ(report.Item(113)->text, "Overall Strength:");
+      EXPECT_EQ(report.Item(Report::Market)->text, "GOLDX");
+      EXPECT_EQ(report.Item(Report::Trend)->text, "Up");
+      EXPECT_EQ(report.Item(Report::ThirdLabel)->text, "Overall Strength:");
     });
   });
   EXPECT_TRUE(platform_.messages.empty());
@@ -190,7 +193,7 @@ TEST_F(BasicReportDialogTest, TheReportRefusesInItsOrderAndStillOpensEmpty) {
     state.MarketName = c.marketName;
     platform.ExpectDialog("DIA_13",
                           [&](TDialog& report) { EXPECT_EQ(Fields(report), std::vector<std::string>(6, "")); });
-    BasicReportDialog report(&parent, "DIA_13");
+    BasicReportDialog report(&parent);
     EXPECT_EQ(platform.ExecDialog(report), IDCANCEL);
     EXPECT_EQ(platform.MessageTexts(), c.messages) << c.marketName << " rows " << c.rows;
     for (const RecordedMessage& message : platform.messages) EXPECT_EQ(message.owner, &report);
@@ -218,13 +221,15 @@ TEST_F(BasicReportDialogTest, CancelBlanksTheChosenNameAndOnlyClicksAct) {
 TEST_F(BasicReportDialogTest, TheReportReadsTheParametersOfTheLastDone) {
   Analysed({"GOLD.DAT"});
   platform_.ExpectDialog("DIA_17", [](TDialog& d) {
-    for (int id : {116, 210, 204, 1}) d.UserClicked(id);  // Stop Loss Std. Dev., Clear, 4, Done
+    using Parameters = ReportParametersControl;
+    for (ControlId id : {ControlId(Parameters::StopLoss), ControlId(Parameters::Clear), DigitKey(4), ControlId(IDOK)})
+      d.UserClicked(id);
   });
   window_.Command(CM_REPORTPARAMETERS);
   Run([&](TDialog& d) {
     d.UserSelected(kMarkets, 0);
     d.UserClicked(kSelect);
-    View(d, [&](TDialog& report) { EXPECT_EQ(report.Item(115)->text, "25"); });
+    View(d, [&](TDialog& report) { EXPECT_EQ(report.Item(Report::StopLoss)->text, "25"); });
   });
 }
 

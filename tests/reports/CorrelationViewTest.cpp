@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "reports/CorrelationChart.h"
 #include "reports/CorrelationChartDialog.h"
 #include "reports/CorrelationPickerDialog.h"
 #include "tests/reports/GraphFixture.h"
 
 namespace {
+
+using Picker = CorrelationPickerControl;
+using Chart = CorrelationChartControl;
 
 constexpr Color kAxis{0, 0, 0};
 constexpr Color kUp{0, 0, 125};
@@ -33,14 +37,15 @@ class CorrelationViewTest : public graphs_test::GraphFixture {
     platform_.ExpectDialog("DIA_14", std::move(script));
     for (auto& [dialog, nested] : then_) platform_.ExpectDialog(dialog, std::move(nested));
     then_.clear();
-    CorrelationPickerDialog dialog(&owner_, "DIA_14");
+    CorrelationPickerDialog dialog(&owner_);
     result_ = platform_.ExecDialog(dialog);
   }
   static void Pick(TDialog& d, const char* name) {
-    ASSERT_TRUE(d.UserSelectedText(104, name)) << name;
-    d.UserClicked(102);
+    ASSERT_TRUE(d.UserSelectedText(Picker::Markets, name)) << name;
+    d.UserClicked(Picker::Use);
   }
-  static std::vector<std::string> Listed(TDialog& d) { return d.Item(104)->items; }
+  static std::vector<std::string> Listed(TDialog& d) { return d.Item(Picker::Markets)->items; }
+  static std::string Picked(TDialog& d, Picker name) { return d.Item(name)->text; }
 
   AnalData* p_ = nullptr;
   AnalData* q_ = nullptr;
@@ -57,22 +62,20 @@ TEST_F(CorrelationViewTest, ChartsTheLaterMarketAboveWhicheverOrderThePairWasPic
     SCOPED_TRACE(order.first);
     std::vector<std::string> texts;
     Then("DIA_15", [&texts](TDialog& chart) {
-      for (int id : {102, 103, 104}) texts.push_back(chart.Item(id)->text);
+      for (Chart id : {Chart::UpperMarket, Chart::LowerMarket, Chart::Percent}) texts.push_back(chart.Item(id)->text);
       chart.UserClicked(IDOK);
     });
     RunPicker([&](TDialog& d) {
       Pick(d, order.first);
       Pick(d, order.second);
-      EXPECT_TRUE(d.Item(IDOK)->enabled);
-      EXPECT_FALSE(d.Item(102)->enabled);
-      d.UserClicked(IDOK);
+      EXPECT_TRUE(d.Item(Picker::View)->enabled);
+      EXPECT_FALSE(d.Item(Picker::Use)->enabled);
+      d.UserClicked(Picker::View);
     });
     EXPECT_EQ(texts, (std::vector<std::string>{"Q", "P", "37.5"}));
-    EXPECT_EQ(state_.Target, q_);
-    EXPECT_EQ(state_.CurrFile, p_);
     EXPECT_EQ(state_.CorrLine, state_.HeadLine);
-    const SurfaceRecord* upper = surfaces_.Last(100);
-    const SurfaceRecord* lower = surfaces_.Last(101);
+    const SurfaceRecord* upper = surfaces_.Last(Chart::UpperChart);
+    const SurfaceRecord* lower = surfaces_.Last(Chart::LowerChart);
     ASSERT_TRUE(upper && lower);
     EXPECT_EQ(upper->LinesOf(kUp).size(), 29u);
     EXPECT_EQ(lower->LinesOf(kDown).size(), 29u);
@@ -85,9 +88,9 @@ TEST_F(CorrelationViewTest, DrawsTheAxisTicksAndBarsOfAThreeHundredByHundredArea
   RunPicker([](TDialog& d) {
     Pick(d, "P");
     Pick(d, "Q");
-    d.UserClicked(IDOK);
+    d.UserClicked(Picker::View);
   });
-  const SurfaceRecord& upper = *surfaces_.Last(100);
+  const SurfaceRecord& upper = *surfaces_.Last(Chart::UpperChart);
   const RecordedPen axis{3, kAxis};
   EXPECT_EQ(upper.lines[0], (RecordedLine{0, 50, 300, 50, axis}));
   ASSERT_EQ(upper.texts.size(), 1u);
@@ -98,7 +101,7 @@ TEST_F(CorrelationViewTest, DrawsTheAxisTicksAndBarsOfAThreeHundredByHundredArea
   // The last day: a red bar of no length at x = 290.
   EXPECT_EQ(upper.LinesOf(kDown), (std::vector<RecordedLine>{{290, 56, 290, 56, {3, kDown}}}));
   EXPECT_EQ(upper.lines[1], (RecordedLine{10, 55, 10, 50, axis}));  // the first tick
-  const auto downs = surfaces_.Last(101)->LinesOf(kDown);
+  const auto downs = surfaces_.Last(Chart::LowerChart)->LinesOf(kDown);
   ASSERT_EQ(downs.size(), 29u);
   EXPECT_EQ(downs.front(), (RecordedLine{10, 56, 10, 81, {3, kDown}}));
   EXPECT_EQ(downs.back(), (RecordedLine{290, 56, 290, 81, {3, kDown}}));
@@ -113,9 +116,9 @@ TEST_F(CorrelationViewTest, AShortMarketChartsTheRowsItHasFromRowZero) {
   RunPicker([](TDialog& d) {
     Pick(d, "P");
     Pick(d, "Q");
-    d.UserClicked(IDOK);
+    d.UserClicked(Picker::View);
   });
-  const auto downs = surfaces_.Last(101)->LinesOf(kDown);
+  const auto downs = surfaces_.Last(Chart::LowerChart)->LinesOf(kDown);
   ASSERT_EQ(downs.size(), 10u);
   EXPECT_EQ(downs.back().x0, 100);
 }
@@ -125,36 +128,39 @@ TEST_F(CorrelationViewTest, PickerStatesFromOpeningToPairAndBack) {
   Then("DIA_15", [](TDialog& chart) { chart.UserClicked(IDOK); });
   RunPicker([](TDialog& d) {
     EXPECT_EQ(Listed(d), (std::vector<std::string>{"P", "Q"}));
-    EXPECT_FALSE(d.Item(IDOK)->enabled);
-    d.UserClicked(102);  // nothing selected: ignored
+    EXPECT_FALSE(d.Item(Picker::View)->enabled);
+    d.UserClicked(Picker::Use);  // nothing selected: ignored
     EXPECT_EQ(Listed(d).size(), 2u);
-    d.UserSelectedText(104, "P");
-    d.Dispatch(102, 3);  // not a click: ignored
+    d.UserSelectedText(Picker::Markets, "P");
+    d.Dispatch(Picker::Use, 3);  // not a click: ignored
     EXPECT_EQ(Listed(d).size(), 2u);
-    d.UserClicked(102);
-    EXPECT_EQ(d.Item(110)->text, "P");
+    d.UserClicked(Picker::Use);
+    EXPECT_EQ(Picked(d, Picker::FirstMarket), "P");
     EXPECT_EQ(Listed(d), std::vector<std::string>{"Q"});
     Pick(d, "Q");
-    EXPECT_EQ(d.Item(111)->text, "Q");
+    EXPECT_EQ(Picked(d, Picker::SecondMarket), "Q");
     // The chart closed with its close command: the pair stays, View can show it again.
-    d.UserClicked(IDOK);
-    EXPECT_EQ(d.Item(110)->text, "P");
-    EXPECT_EQ(d.Item(111)->text, "Q");
-    EXPECT_TRUE(d.Item(IDOK)->enabled);
-    EXPECT_FALSE(d.Item(102)->enabled);
-    // The chart ended with OK: back to the first state.
-    d.UserClicked(IDOK);
-    EXPECT_EQ(d.Item(110)->text, "");
-    EXPECT_EQ(d.Item(111)->text, "");
+    d.UserClicked(Picker::View);
+    EXPECT_EQ(Picked(d, Picker::FirstMarket), "P");
+    EXPECT_EQ(Picked(d, Picker::SecondMarket), "Q");
+    EXPECT_TRUE(d.Item(Picker::View)->enabled);
+    EXPECT_FALSE(d.Item(Picker::Use)->enabled);
+    // View acts on any notification; the chart ended with OK: back to the first state.
+    d.Dispatch(Picker::View, LBN_DBLCLK);
+    EXPECT_EQ(Picked(d, Picker::FirstMarket), "");
+    EXPECT_EQ(Picked(d, Picker::SecondMarket), "");
     EXPECT_EQ(Listed(d), (std::vector<std::string>{"P", "Q"}));
-    EXPECT_FALSE(d.Item(IDOK)->enabled);
-    EXPECT_TRUE(d.Item(102)->enabled);
+    EXPECT_FALSE(d.Item(Picker::View)->enabled);
+    EXPECT_TRUE(d.Item(Picker::Use)->enabled);
+    // The next Use picks the first market again.
+    Pick(d, "Q");
+    EXPECT_EQ(Picked(d, Picker::FirstMarket), "Q");
+    EXPECT_EQ(Picked(d, Picker::SecondMarket), "");
     d.Dispatch(IDCANCEL, 3);  // not a click: ignored
     EXPECT_FALSE(d.IsClosed());
   });
   EXPECT_EQ(platform_.dialogsRun, (std::vector<std::string>{"DIA_14", "DIA_15", "DIA_15"}));
   EXPECT_EQ(result_, IDCANCEL);
-  EXPECT_EQ(state_.count, 0);
 }
 
 TEST_F(CorrelationViewTest, APairWithoutRecordSaysOopsAndStartsThePickAgain) {
@@ -170,12 +176,14 @@ TEST_F(CorrelationViewTest, APairWithoutRecordSaysOopsAndStartsThePickAgain) {
     RunPicker([](TDialog& d) {
       Pick(d, "P");
       Pick(d, "Q");
-      EXPECT_EQ(d.Item(110)->text, "");
-      EXPECT_EQ(d.Item(111)->text, "");
+      EXPECT_EQ(Picked(d, Picker::FirstMarket), "");
+      EXPECT_EQ(Picked(d, Picker::SecondMarket), "");
       EXPECT_EQ(Listed(d), (std::vector<std::string>{"P", "Q"}));
-      EXPECT_FALSE(d.Item(IDOK)->enabled);
-      EXPECT_TRUE(d.Item(102)->enabled);
-      EXPECT_EQ(d.State().count, 0);
+      EXPECT_FALSE(d.Item(Picker::View)->enabled);
+      EXPECT_TRUE(d.Item(Picker::Use)->enabled);
+      // The pick starts again with the first market.
+      Pick(d, "Q");
+      EXPECT_EQ(Picked(d, Picker::FirstMarket), "Q");
     });
     EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"OOPS!"});
     EXPECT_EQ(platform_.messages[0].form, MessageForm::Refusal);
@@ -186,12 +194,50 @@ TEST_F(CorrelationViewTest, AnEmptyMarketListIsToldAndLeavesNothingToPick) {
   state_.Head = nullptr;
   RunPicker([](TDialog& d) {
     EXPECT_TRUE(Listed(d).empty());
-    d.UserClicked(102);
-    EXPECT_EQ(d.State().count, 0);
+    d.UserClicked(Picker::Use);
+    EXPECT_EQ(Picked(d, Picker::FirstMarket), "");
     d.UserClicked(IDCANCEL);
   });
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"No markets selected."});
   EXPECT_EQ(result_, IDCANCEL);
+}
+
+// The chart as one picture (what orvant-cli graph paints): the template's places scaled to the
+// picture, a frame on the edge of each chart, the texts as the paint left them.
+TEST_F(CorrelationViewTest, ThePictureScalesTheTemplateAndCarriesTheTextsOfThePaint) {
+  CorrelationPicture picture;
+  Then("DIA_15", [&picture](TDialog& chart) {
+    chart.PaintWindows();
+    picture = static_cast<CorrelationChartDialog&>(chart).Picture(554, 264);  // 2 x 1.5 times
+  });
+  RunPicker([](TDialog& d) {
+    Pick(d, "P");
+    Pick(d, "Q");
+    d.UserClicked(Picker::View);
+  });
+  auto rect = [](const PictureRect& r) { return std::vector<int>{r.x, r.y, r.width, r.height}; };
+  ASSERT_EQ(picture.charts.size(), 2u);
+  EXPECT_EQ(picture.charts[0].first, int(Chart::UpperChart));
+  EXPECT_EQ(rect(picture.charts[0].second), (std::vector<int>{110, 9, 424, 94}));
+  EXPECT_EQ(picture.charts[1].first, int(Chart::LowerChart));
+  EXPECT_EQ(rect(picture.charts[1].second), (std::vector<int>{110, 115, 424, 94}));
+  ASSERT_EQ(picture.frames.size(), 2u);
+  EXPECT_EQ(rect(picture.frames[0]), (std::vector<int>{109, 8, 425, 95}));
+  struct Expected {
+    std::vector<int> box;
+    bool centred;
+    const char* text;
+  };
+  const Expected texts[] = {{{6, 49, 90, 15}, false, "Q"},
+                            {{6, 157, 90, 15}, false, "P"},
+                            {{90, 232, 134, 12}, false, "Percent Correlation:"},
+                            {{222, 232, 100, 13}, true, "37.5"}};
+  ASSERT_EQ(picture.texts.size(), std::size(texts));
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    EXPECT_EQ(rect(picture.texts[i].box), texts[i].box) << i;
+    EXPECT_EQ(picture.texts[i].centred, texts[i].centred) << i;
+    EXPECT_EQ(picture.texts[i].text, texts[i].text) << i;
+  }
 }
 
 TEST(CorrelationTextTest, FiveSignificantDigitsInTheGeneralStyle) {

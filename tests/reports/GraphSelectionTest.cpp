@@ -2,9 +2,13 @@
 
 #include "reports/GraphMarketPickerDialog.h"
 #include "reports/GraphSeriesDialog.h"
+#include "reports/MarketGraphDialog.h"
 #include "tests/reports/GraphFixture.h"
 
 namespace {
+
+using Picker = GraphMarketPickerControl;
+using Graphs = GraphSeriesControl;
 
 class GraphSelectionTest : public graphs_test::GraphFixture {
  protected:
@@ -19,12 +23,12 @@ class GraphSelectionTest : public graphs_test::GraphFixture {
     platform_.ExpectDialog("DIA_8", std::move(script));
     for (auto& [dialog, nested] : then_) platform_.ExpectDialog(dialog, std::move(nested));
     then_.clear();
-    GraphMarketPickerDialog dialog(&owner_, "DIA_8");
+    GraphMarketPickerDialog dialog(&owner_);
     result_ = platform_.ExecDialog(dialog);
   }
   static void Choose(TDialog& d, const char* file) {
-    ASSERT_TRUE(d.UserSelectedText(112, file));
-    d.UserClicked(110);
+    ASSERT_TRUE(d.UserSelectedText(Picker::Markets, file));
+    d.UserClicked(Picker::Select);
   }
   void Then(std::string dialog, RecordingPlatform::Script script) {
     then_.emplace_back(std::move(dialog), std::move(script));
@@ -37,30 +41,30 @@ class GraphSelectionTest : public graphs_test::GraphFixture {
 TEST_F(GraphSelectionTest, TheRoadFromSelectToTheGraphCarriesTheNameAndTheTickedSeries) {
   std::string graphsName;
   Then("DIA_2", [&graphsName](TDialog& g) {
-    graphsName = g.Item(117)->text;
-    g.UserClicked(104);  // PDI
-    g.UserClicked(106);  // ADX
-    g.UserClicked(107);  // K, ticked and unticked
-    g.UserClicked(107);
-    g.Dispatch(108, 3);  // not a click: ignored
-    g.UserClicked(103);
-    EXPECT_TRUE(g.Item(104)->checked);
-    EXPECT_FALSE(g.Item(107)->checked);
+    graphsName = g.Item(Graphs::Market)->text;
+    g.UserClicked(SeriesBox(Series::Pdi));
+    g.UserClicked(SeriesBox(Series::Adx));
+    g.UserClicked(SeriesBox(Series::K));  // ticked and unticked
+    g.UserClicked(SeriesBox(Series::K));
+    g.Dispatch(SeriesBox(Series::Momentum), 3);  // not a click: ignored
+    g.UserClicked(Graphs::View);
+    EXPECT_TRUE(g.Item(SeriesBox(Series::Pdi))->checked);
+    EXPECT_FALSE(g.Item(SeriesBox(Series::K))->checked);
     g.UserClicked(IDOK);
   });
   Then("DIA_16", {});
   RunPicker([](TDialog& d) {
-    EXPECT_EQ(d.Item(112)->items, (std::vector<std::string>{"GOLD.DAT", "SILVER.DAT"}));
-    EXPECT_FALSE(d.Item(111)->enabled);
+    EXPECT_EQ(d.Item(Picker::Markets)->items, (std::vector<std::string>{"GOLD.DAT", "SILVER.DAT"}));
+    EXPECT_FALSE(d.Item(Picker::Attributes)->enabled);
     Choose(d, "SILVER.DAT");
-    EXPECT_EQ(d.Item(114)->text, "SILVER.DAT");
-    EXPECT_TRUE(d.Item(111)->enabled);
-    d.UserClicked(111);
+    EXPECT_EQ(d.Item(Picker::Chosen)->text, "SILVER.DAT");
+    EXPECT_TRUE(d.Item(Picker::Attributes)->enabled);
+    d.UserClicked(Picker::Attributes);
     // "Exit" of GRAPHS: the first state again, the list refilled.
-    EXPECT_EQ(d.Item(114)->text, "");
-    EXPECT_FALSE(d.Item(111)->enabled);
-    EXPECT_EQ(d.Item(112)->items.size(), 2u);
-    EXPECT_EQ(d.Item(112)->selection, -1);
+    EXPECT_EQ(d.Item(Picker::Chosen)->text, "");
+    EXPECT_FALSE(d.Item(Picker::Attributes)->enabled);
+    EXPECT_EQ(d.Item(Picker::Markets)->items.size(), 2u);
+    EXPECT_EQ(d.Item(Picker::Markets)->selection, -1);
     EXPECT_EQ(d.State().MarketName, "SILVER");  // untouched by the refill
   });
   EXPECT_EQ(graphsName, "SILVER.DAT");
@@ -68,12 +72,11 @@ TEST_F(GraphSelectionTest, TheRoadFromSelectToTheGraphCarriesTheNameAndTheTicked
   const unsigned expected[11] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(state_.checkBoxData)));
   // The graph drew SILVER with the two series, and cut the name at its point.
-  const SurfaceRecord* graph = surfaces_.Last(100);
+  const SurfaceRecord* graph = surfaces_.Last(MarketGraphControl::Plot);
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->TextsOf("PDI").size(), 28u);
   EXPECT_EQ(graph->TextsOf("ADX").size(), 28u);
   EXPECT_TRUE(graph->TextsOf("K").empty());
-  EXPECT_EQ(state_.CurrFile, state_.HeadFile->next);
   EXPECT_EQ(state_.MarketName, "      ");  // the picker closed as with Cancel
   EXPECT_EQ(result_, IDCANCEL);
 }
@@ -81,20 +84,21 @@ TEST_F(GraphSelectionTest, TheRoadFromSelectToTheGraphCarriesTheNameAndTheTicked
 TEST_F(GraphSelectionTest, GraphsOpensWithEveryBoxAndFlagClearWhateverWasTickedBefore) {
   for (unsigned& flag : state_.checkBoxData) flag = 1;
   Then("DIA_2", [](TDialog& g) {
-    g.UserClicked(110);
+    g.UserClicked(SeriesBox(Series::PercentR));
     g.UserClosed();  // not "Exit": the market stays chosen
   });
   Then("DIA_2", [](TDialog& g) {
-    for (int id = 104; id <= 114; ++id) EXPECT_FALSE(g.Item(id)->checked) << id;
+    for (std::size_t i = 0; i < kSeriesCount; ++i) EXPECT_FALSE(g.Item(SeriesBox(i))->checked) << i;
     for (unsigned flag : g.State().checkBoxData) EXPECT_EQ(flag, 0u);
   });
   RunPicker([](TDialog& d) {
     Choose(d, "GOLD.DAT");
-    d.UserClicked(111);
-    EXPECT_EQ(d.Item(114)->text, "GOLD.DAT");
-    EXPECT_TRUE(d.Item(111)->enabled);
-    EXPECT_EQ(d.State().checkBoxData[6], 1u);
-    d.UserClicked(111);
+    d.UserClicked(Picker::Attributes);
+    EXPECT_EQ(d.Item(Picker::Chosen)->text, "GOLD.DAT");
+    EXPECT_TRUE(d.Item(Picker::Attributes)->enabled);
+    EXPECT_EQ(d.State().checkBoxData[IndexOf(Series::PercentR)], 1u);
+    // Attributes... acts on any notification.
+    d.Dispatch(Picker::Attributes, LBN_DBLCLK);
   });
   EXPECT_TRUE(platform_.AllScriptsUsed());
 }
@@ -114,11 +118,11 @@ TEST_F(GraphSelectionTest, CancelBlanksTheChosenNameKeepingItsLength) {
 
 TEST_F(GraphSelectionTest, SelectWithoutAnEntryOrAClickIsIgnored) {
   RunPicker([](TDialog& d) {
-    d.UserClicked(110);
-    d.UserSelectedText(112, "GOLD.DAT");
-    d.Dispatch(110, 3);
-    EXPECT_EQ(d.Item(114)->text, "");
-    EXPECT_FALSE(d.Item(111)->enabled);
+    d.UserClicked(Picker::Select);
+    d.UserSelectedText(Picker::Markets, "GOLD.DAT");
+    d.Dispatch(Picker::Select, 3);
+    EXPECT_EQ(d.Item(Picker::Chosen)->text, "");
+    EXPECT_FALSE(d.Item(Picker::Attributes)->enabled);
   });
   EXPECT_TRUE(platform_.messages.empty());
 }
@@ -129,9 +133,9 @@ TEST_F(GraphSelectionTest, AnEmptyMarketListIsToldAtOpeningAndAtTheRefill) {
     EXPECT_EQ(platform_.MessageTexts().size(), 0u);
     Choose(d, "GOLD.DAT");
     state_.Head = nullptr;  // the list changed under the open dialog
-    d.UserClicked(111);
-    EXPECT_TRUE(d.Item(112)->items.empty());
-    EXPECT_FALSE(d.Item(111)->enabled);
+    d.UserClicked(Picker::Attributes);
+    EXPECT_TRUE(d.Item(Picker::Markets)->items.empty());
+    EXPECT_FALSE(d.Item(Picker::Attributes)->enabled);
   });
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"No markets selected."});
   RunPicker({});
@@ -141,14 +145,14 @@ TEST_F(GraphSelectionTest, AnEmptyMarketListIsToldAtOpeningAndAtTheRefill) {
 TEST_F(GraphSelectionTest, ASecondViewShowsTheShortenedName) {
   std::vector<std::string> shown;
   Then("DIA_2", [](TDialog& g) {
-    g.UserClicked(103);
-    g.UserClicked(103);
+    g.UserClicked(Graphs::View);
+    g.Dispatch(Graphs::View, LBN_DBLCLK);  // View acts on any notification
   });
-  Then("DIA_16", [&shown](TDialog& graph) { shown.push_back(graph.Item(101)->text); });
-  Then("DIA_16", [&shown](TDialog& graph) { shown.push_back(graph.Item(101)->text); });
+  Then("DIA_16", [&shown](TDialog& graph) { shown.push_back(graph.Item(MarketGraphControl::Market)->text); });
+  Then("DIA_16", [&shown](TDialog& graph) { shown.push_back(graph.Item(MarketGraphControl::Market)->text); });
   RunPicker([](TDialog& d) {
     Choose(d, "GOLD.DAT");
-    d.UserClicked(111);
+    d.UserClicked(Picker::Attributes);
   });
   EXPECT_EQ(shown, (std::vector<std::string>{"GOLD.DAT", "GOLD"}));
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "reports/MarketGraph.h"
 #include "reports/MarketGraphDialog.h"
 #include "tests/reports/GraphFixture.h"
 
 namespace {
 
 using graphs_test::GraphFixture;
+using Control = MarketGraphControl;
 
 constexpr Color kBlackColor{0, 0, 0};
 constexpr Color kBarColor{125, 0, 0};
@@ -22,7 +24,7 @@ class MarketGraphTest : public GraphFixture {
   MarketGraphTest() {
     AddMarket("GOLD.DAT");
     state_.MarketName = "gold.dat";
-    AnalData& record = AddRecord("GOLD", 35);
+    AddRecord("GOLD", 35);
     for (int z = 0; z < 6; ++z) Row(z, col::low) = 50, Row(z, col::high) = 9000;  // outside the window
     for (int d = 0; d < 29; ++d) {
       Day(d, col::low) = 3200 + 4 * d;
@@ -37,7 +39,6 @@ class MarketGraphTest : public GraphFixture {
     }
     Day(0, col::date) = 930615;
     Day(1, col::date) = 930605;
-    record_ = &record;
   }
   float& Row(int z, int column) { return state_.HeadFile->Market_Info[z][column]; }
   float& Day(int d, int column) { return Row(6 + d, column); }
@@ -45,15 +46,13 @@ class MarketGraphTest : public GraphFixture {
   // Opens the graph; `script` may act on it (repaint it) before it closes.
   const SurfaceRecord& Open(RecordingPlatform::Script script = {}) {
     platform_.ExpectDialog("DIA_16", std::move(script));
-    MarketGraphDialog dialog(&owner_, "DIA_16");
+    MarketGraphDialog dialog(&owner_);
     platform_.ExecDialog(dialog);
-    const SurfaceRecord* record = surfaces_.Last(100);
+    const SurfaceRecord* record = surfaces_.Last(Control::Plot);
     EXPECT_NE(record, nullptr);
     return *record;
   }
-  void Tick(int index) { state_.checkBoxData[index] = 1; }
-
-  AnalData* record_ = nullptr;
+  void Tick(Series series) { state_.checkBoxData[IndexOf(series)] = 1; }
 };
 
 bool HasLine(const SurfaceRecord& r, RecordedLine line) {
@@ -73,11 +72,6 @@ TEST_F(MarketGraphTest, DrawsTheFramePriceLevelsAndLabelsOfTheWorkedExample) {
     EXPECT_EQ(r.texts[level], (RecordedText{2, 12 * level, labels[level], kBlackColor})) << level;
   }
   EXPECT_EQ(r.texts[12], (RecordedText{70, 232, "0", kBlackColor}));
-  EXPECT_EQ(state_.ylabel, "100");  // 3200.001 after the single-precision steps
-  EXPECT_FLOAT_EQ(state_.base, 148.0f);
-  EXPECT_FLOAT_EQ(state_.pixy, 0.4375f);
-  EXPECT_EQ(state_.cxChar, 8u);
-  EXPECT_EQ(state_.cyChar, 16u);
 }
 
 TEST_F(MarketGraphTest, DrawsEachDaysTicksLabelAndPriceBarAtItsPlace) {
@@ -108,7 +102,7 @@ TEST_F(MarketGraphTest, DrawsEachDaysTicksLabelAndPriceBarAtItsPlace) {
 }
 
 TEST_F(MarketGraphTest, DrawsTheTickedSeriesAgainstTheirBandsWithTheirLabels) {
-  for (int index = 0; index < 11; ++index) Tick(index);
+  for (unsigned& flag : state_.checkBoxData) flag = 1;
   state_.NetMarker = 1;
   const SurfaceRecord& r = Open();
   // PDI: extent 0.5, upper band factor 120 / 0.5.
@@ -150,20 +144,20 @@ TEST_F(MarketGraphTest, DrawsTheTickedSeriesAgainstTheirBandsWithTheirLabels) {
 }
 
 TEST_F(MarketGraphTest, NeuralBeforeTheNeuralNetsRanDrawsNothing) {
-  Tick(10);
+  Tick(Series::Neural);
   const SurfaceRecord& r = Open();
   EXPECT_TRUE(r.LinesOf(kNeuralColor).empty());
   EXPECT_TRUE(r.TextsOf("NEURAL").empty());
 }
 
 TEST_F(MarketGraphTest, RepaintsDrawTheSamePicture) {
-  Tick(0);
-  Tick(2);
+  Tick(Series::Pdi);
+  Tick(Series::Adx);
   Open([](TDialog& dialog) {
     dialog.PaintWindows();
     dialog.PaintWindows();
   });
-  const auto paints = surfaces_.Of(100);
+  const auto paints = surfaces_.Of(Control::Plot);
   ASSERT_EQ(paints.size(), 3u);
   EXPECT_FALSE(paints[0]->lines.empty());
   EXPECT_TRUE(paints[0]->SamePicture(*paints[1]));
@@ -178,10 +172,9 @@ TEST_F(MarketGraphTest, LabelsKeepTheirFirstSixCharacters) {
 
 TEST_F(MarketGraphTest, AFlatWindowGetsATinyRangeAndEqualLabels) {
   for (int d = 0; d < 29; ++d) Day(d, col::low) = Day(d, col::high) = Day(d, col::open) = Day(d, col::close) = 3200;
-  Tick(7);
+  Tick(Series::Ma4);
   const SurfaceRecord& r = Open();
   for (int level = 0; level < 12; ++level) EXPECT_EQ(r.texts[level].text, "100") << level;
-  EXPECT_FLOAT_EQ(state_.pixy, static_cast<float>(140 / 1e-5));
   EXPECT_TRUE(HasLine(r, {98, 148, 98, 148, {3, kBarColor}}));
   // 4 MA at 3360 lies far above the area: held at the edge of the surface's coordinates.
   EXPECT_EQ(r.LinesOf({125, 62, 0})[0].y0, -32767);
@@ -189,7 +182,7 @@ TEST_F(MarketGraphTest, AFlatWindowGetsATinyRangeAndEqualLabels) {
 
 TEST_F(MarketGraphTest, AShortMarketStartsAtItsFirstRow) {
   for (int z = 20; z < 35; ++z) Row(z, col::date) = 0;
-  Tick(0);
+  Tick(Series::Pdi);
   const SurfaceRecord& r = Open();
   // 20 days from row 0 (its range includes rows 0 to 5 now: lows of 50 and highs of 9000).
   EXPECT_EQ(r.TextsOf("PDI").size(), 19u);
@@ -202,11 +195,10 @@ TEST_F(MarketGraphTest, AShortMarketStartsAtItsFirstRow) {
 
 TEST_F(MarketGraphTest, ShowsTheWholeNameThenCutsItAtItsFirstPointAndMatchesAnyCase) {
   std::string shown;
-  Open([&shown](TDialog& dialog) { shown = dialog.Item(101)->text; });
+  const SurfaceRecord& r = Open([&shown](TDialog& dialog) { shown = dialog.Item(Control::Market)->text; });
   EXPECT_EQ(shown, "gold.dat");
   EXPECT_EQ(state_.MarketName, "gold");
-  EXPECT_EQ(state_.market, "gold");
-  EXPECT_EQ(state_.CurrFile, record_);
+  EXPECT_FALSE(r.lines.empty());
   EXPECT_TRUE(platform_.messages.empty());
 }
 
@@ -236,13 +228,42 @@ TEST_F(MarketGraphTest, TellsOncePerOpeningWhenThereIsNothingToDraw) {
   }
 }
 
+// The painter reads only the record and its options: the series ticked, whether the nets ran,
+// the character cell. The dialog hands it those of the program state and the surface's font.
+TEST_F(MarketGraphTest, ThePainterDrawsFromTheRecordAndItsOptionsAlone) {
+  Tick(Series::Pdi);
+  Tick(Series::Neural);
+  state_.NetMarker = 1;
+  const SurfaceRecord& shown = Open();
+  MarketGraphOptions options;
+  options.ticked[IndexOf(Series::Pdi)] = options.ticked[IndexOf(Series::Neural)] = true;
+  options.netsRan = true;
+  options.cxChar = 8;
+  options.cyChar = 16;
+  SurfaceRecord drawn;
+  {
+    RecordingSurface surface(drawn, 640, 320, TextMetrics{8, 16, 0});
+    DrawMarketGraph(surface, *state_.HeadFile, options);
+  }
+  EXPECT_TRUE(drawn.SamePicture(shown));
+  options.netsRan = false;
+  SurfaceRecord withoutNets;
+  {
+    RecordingSurface surface(withoutNets, 640, 320, TextMetrics{8, 16, 0});
+    DrawMarketGraph(surface, *state_.HeadFile, options);
+  }
+  EXPECT_FALSE(withoutNets.SamePicture(shown));
+  EXPECT_TRUE(withoutNets.LinesOf(kNeuralColor).empty());
+  EXPECT_EQ(withoutNets.LinesOf(kPdiColor).size(), 28u);
+}
+
 TEST_F(MarketGraphTest, ExitEndsWithOneOnAClickOnly) {
   platform_.ExpectDialog("DIA_16", [](TDialog& dialog) {
     dialog.Dispatch(IDOK, 5);
     EXPECT_FALSE(dialog.IsClosed());
     dialog.UserClicked(IDOK);
   });
-  MarketGraphDialog dialog(&owner_, "DIA_16");
+  MarketGraphDialog dialog(&owner_);
   EXPECT_EQ(platform_.ExecDialog(dialog), IDOK);
 }
 

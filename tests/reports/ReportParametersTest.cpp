@@ -11,20 +11,16 @@
 
 namespace {
 
-// Control ids of "Reporting Parameters".
-enum : int {
-  kMarketState = 101,
-  kNeutUp = 102,
-  kNeutDn = 103,
-  kDirection = 104,
-  kSideUp = 105,
-  kSideDn = 106,
-  kStrength = 107,
-  kNeural = 115,
-  kStopLoss = 116,
-  kClear = 210,
-};
-constexpr int Key(int digit) { return 200 + digit; }
+// The controls of "Reporting Parameters".
+using C = ReportParametersControl;
+constexpr ControlId kMarketState = C::MarketState, kNeutUp = C::NeutralUpper, kNeutDn = C::NeutralLower,
+                    kDirection = C::MarketDirection, kSideUp = C::SidewaysUpper, kSideDn = C::SidewaysLower,
+                    kStrength = C::Strength, kNeural = C::Neural, kStopLoss = C::StopLoss, kClear = C::Clear;
+constexpr ControlId Key(int digit) { return DigitKey(digit); }
+// The display fields, in the order of Params.
+constexpr ControlId kFields[7] = {C::NeutralUpperField,  C::NeutralLowerField, C::SidewaysUpperField,
+                                  C::SidewaysLowerField, C::StrengthField,     C::NeuralField,
+                                  C::StopLossField};
 
 using Params = std::array<int, 7>;  // neutup, neutdn, sideup, sidedwn, strstd, ststd, stopstd
 constexpr Params kStart = {70, 30, 65, 35, 1, 1, 2};
@@ -43,10 +39,10 @@ class ReportParametersTest : public ::testing::Test {
     EXPECT_TRUE(platform_.AllScriptsUsed());
     EXPECT_TRUE(platform_.unexpectedDialogs.empty());
   }
-  static void Click(TDialog& d, std::initializer_list<int> ids) {
-    for (int id : ids) d.UserClicked(id);
+  static void Click(TDialog& d, std::initializer_list<ControlId> ids) {
+    for (ControlId id : ids) d.UserClicked(id);
   }
-  static std::string Field(TDialog& d, int id) { return d.Item(id)->text; }
+  static std::string Field(TDialog& d, ControlId id) { return d.Item(id)->text; }
 
   RecordingPlatform platform_;
   ProgramState state_;
@@ -58,16 +54,16 @@ TEST_F(ReportParametersTest, OpensOnStrengthWithTheParametersShownAndTheLimitsCl
     EXPECT_EQ(d.Template().caption, "Reporting Parameters");
     EXPECT_EQ(state_.marker3, 6);
     EXPECT_TRUE(d.Item(kStrength)->checked);
-    for (int id : {kMarketState, kDirection, kNeural, kStopLoss}) EXPECT_FALSE(d.Item(id)->checked) << id;
-    for (int id : {kNeutUp, kNeutDn, kSideUp, kSideDn}) {
+    for (ControlId id : {kMarketState, kDirection, kNeural, kStopLoss}) EXPECT_FALSE(d.Item(id)->checked) << id;
+    for (ControlId id : {kNeutUp, kNeutDn, kSideUp, kSideDn}) {
       EXPECT_FALSE(d.Item(id)->enabled) << id;
       EXPECT_FALSE(d.Item(id)->checked) << id;
     }
     const char* shown[7] = {"70", "30", "65", "35", "1", "1", "2"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(Field(d, 108 + i), shown[i]);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Field(d, kFields[i]), shown[i]);
     // The first digit goes to the strength field: 1 then 5 shows 15.
     Click(d, {Key(5)});
-    EXPECT_EQ(Field(d, 112), "15");
+    EXPECT_EQ(Field(d, C::StrengthField), "15");
     Click(d, {IDOK});
   });
   EXPECT_EQ(Values(), (Params{70, 30, 65, 35, 15, 1, 2}));
@@ -75,7 +71,7 @@ TEST_F(ReportParametersTest, OpensOnStrengthWithTheParametersShownAndTheLimitsCl
 
 TEST_F(ReportParametersTest, KeypadSequencesStoreTheirFieldOnDone) {
   struct Case {
-    std::vector<int> clicks;
+    std::vector<ControlId> clicks;
     Params after;
   };
   const Case cases[] = {
@@ -98,7 +94,7 @@ TEST_F(ReportParametersTest, KeypadSequencesStoreTheirFieldOnDone) {
     RecordingPlatform platform;
     TMainWindow window(fresh, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless);
     platform.ExpectDialog("DIA_17", [&](TDialog& d) {
-      for (int id : c.clicks) d.UserClicked(id);
+      for (ControlId id : c.clicks) d.UserClicked(id);
     });
     window.Command(CM_REPORTPARAMETERS);
     const Params after = {fresh.neutup, fresh.neutdn, fresh.sideup, fresh.sidedwn,
@@ -111,13 +107,13 @@ TEST_F(ReportParametersTest, KeypadSequencesStoreTheirFieldOnDone) {
 TEST_F(ReportParametersTest, DigitsWrapIn16BitsAndTheWrappedValueIsStored) {
   Run([&](TDialog& d) {
     Click(d, {kClear, Key(3), Key(2), Key(7), Key(6), Key(8)});
-    EXPECT_EQ(Field(d, 112), "-32768");
+    EXPECT_EQ(Field(d, C::StrengthField), "-32768");
     Click(d, {kStopLoss, kClear, Key(3), Key(2), Key(7), Key(6), Key(7)});
-    EXPECT_EQ(Field(d, 114), "32767");
+    EXPECT_EQ(Field(d, C::StopLossField), "32767");
     Click(d, {kNeural, kClear, Key(6), Key(5), Key(5), Key(3), Key(6)});
-    EXPECT_EQ(Field(d, 113), "0");  // 65536 wraps to 0
+    EXPECT_EQ(Field(d, C::NeuralField), "0");  // 65536 wraps to 0
     Click(d, {Key(7)});
-    EXPECT_EQ(Field(d, 113), "7");
+    EXPECT_EQ(Field(d, C::NeuralField), "7");
     Click(d, {IDOK});
   });
   EXPECT_EQ(state_.strstd, -32768);
@@ -152,15 +148,15 @@ TEST_F(ReportParametersTest, CancelAndTheCloseCommandKeepTheValuesAndReopeningSh
   });
   EXPECT_EQ(Values(), kStart);
   Run([&](TDialog& d) {
-    EXPECT_EQ(Field(d, 108), "70");
-    EXPECT_EQ(Field(d, 110), "65");
-    EXPECT_EQ(Field(d, 112), "1");
+    EXPECT_EQ(Field(d, C::NeutralUpperField), "70");
+    EXPECT_EQ(Field(d, C::SidewaysUpperField), "65");
+    EXPECT_EQ(Field(d, C::StrengthField), "1");
     Click(d, {kStopLoss, kClear, Key(3), IDOK});
   });
   EXPECT_EQ(state_.stopstd, 3);
   // A Done value lasts until the program ends: the next opening shows it.
   Run([&](TDialog& d) {
-    EXPECT_EQ(Field(d, 114), "3");
+    EXPECT_EQ(Field(d, C::StopLossField), "3");
     EXPECT_EQ(state_.marker3, 6);
   });
   EXPECT_EQ(state_.stopstd, 3);
@@ -197,13 +193,13 @@ TEST_F(ReportParametersTest, CategoriesOpenAndCloseTheLimitPairs) {
 
     Click(d, {kMarketState, kStrength});
     EXPECT_EQ(state_.marker3, 6);
-    for (int id : {kNeutUp, kNeutDn, kSideUp, kSideDn}) {
+    for (ControlId id : {kNeutUp, kNeutDn, kSideUp, kSideDn}) {
       EXPECT_FALSE(d.Item(id)->enabled) << id;
       EXPECT_FALSE(d.Item(id)->checked) << id;
     }
     Click(d, {Key(2)});
-    EXPECT_EQ(Field(d, 112), "12");
-    EXPECT_EQ(Field(d, 108), "70");
+    EXPECT_EQ(Field(d, C::StrengthField), "12");
+    EXPECT_EQ(Field(d, C::NeutralUpperField), "70");
     // A disabled limit button cannot be clicked.
     Click(d, {kNeutUp});
     EXPECT_EQ(state_.marker3, 6);
@@ -218,14 +214,15 @@ TEST_F(ReportParametersTest, CategoriesOpenAndCloseTheLimitPairs) {
 
 TEST_F(ReportParametersTest, OnlyClicksAct) {
   Run([&](TDialog& d) {
-    for (int id : {int(kMarketState), int(kDirection), Key(4), int(kClear), IDOK, IDCANCEL}) d.Dispatch(id, LBN_DBLCLK);
+    for (ControlId id : {kMarketState, kDirection, Key(4), kClear, ControlId(IDOK), ControlId(IDCANCEL)})
+      d.Dispatch(id, LBN_DBLCLK);
     EXPECT_EQ(state_.marker3, 6);
-    EXPECT_EQ(Field(d, 112), "1");
+    EXPECT_EQ(Field(d, C::StrengthField), "1");
     EXPECT_FALSE(d.IsClosed());
     // An edit code that selects no field (3 is never set) leaves every field alone.
     state_.marker3 = 3;
     Click(d, {Key(4), kClear});
-    for (int i = 0; i < 7; ++i) EXPECT_FALSE(Field(d, 108 + i).empty());
+    for (ControlId field : kFields) EXPECT_FALSE(Field(d, field).empty());
     Click(d, {IDOK});
   });
   EXPECT_EQ(Values(), kStart);

@@ -1,0 +1,138 @@
+// orvant-cli graph's pictures, painted with Qt by the dialogs' own painting code after the road
+// of `analyze`.
+#include "app/cli/GraphPicture.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/cli/Commands.h"
+#include "platform/qt/ImageExport.h"
+#include "platform/qt/QPainterSurface.h"
+#include "reports/CorrelationChartDialog.h"
+#include "reports/GraphLookup.h"
+#include "reports/MarketGraphDialog.h"
+
+namespace {
+
+// Qt's notes about its environment (no runtime directory and the like) are no concern of a
+// picture; its errors still reach standard error.
+void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "orvant-cli graph: %s\n", message.toLocal8Bit().constData());
+}
+
+// Qt's painting needs an application object; a display it does not need.
+std::unique_ptr<QGuiApplication> StartQt() {
+  if (QGuiApplication::instance() != nullptr) return nullptr;
+  qInstallMessageHandler(QtMessages);
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "orvant-cli";
+  static char* argv[] = {name, nullptr};
+  auto app = std::make_unique<QGuiApplication>(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  return app;
+}
+
+PictureFormat FormatOf(PictureFile file) {
+  switch (file) {
+    case PictureFile::Png:
+      return PictureFormat::Png;
+    case PictureFile::Svg:
+      return PictureFormat::Svg;
+    case PictureFile::Pdf:
+      break;
+  }
+  return PictureFormat::Pdf;
+}
+
+bool Write(const GraphOptions& o, const std::function<void(QPainter&)>& paint) {
+  std::string error;
+  if (WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint, &error)) return true;
+  std::fprintf(stderr, "Could not write %s: %s.\n", o.picture.c_str(), error.c_str());
+  return false;
+}
+
+int PaintMarketGraph(AnalysisRoad& road, const GraphOptions& o) {
+  ProgramState& state = road.State();
+  if (FindAnalysis(state.HeadFile, MarketOfFile(o.market)) == nullptr) {
+    std::fprintf(stderr, "orvant-cli graph: the market %s was not analysed\n", o.market.c_str());
+    return kExitRefused;
+  }
+  std::copy(o.ticked.begin(), o.ticked.end(), state.checkBoxData);
+  state.MarketName = o.market;
+  MarketGraphDialog graph(&road.Window());
+  const bool written = Write(o, [&](QPainter& painter) {
+    PictureDialogView view(painter, {{int(MarketGraphControl::Plot), QRect(0, 0, o.width, o.height)}});
+    graph.SetView(&view);
+    graph.SetupWindow();
+    graph.PaintWindows();
+    graph.SetView(nullptr);
+  });
+  graph.AfterPaint();
+  return written ? road.ExitStatus() : kExitRefused;
+}
+
+QRect ToQRect(const PictureRect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+// The chart dialog's frames and texts (the names, the label and the percent correlation) at
+// their places.
+void PaintFramesAndTexts(QPainter& painter, const CorrelationPicture& picture) {
+  painter.setPen(QColor(kPictureFrameColor.r, kPictureFrameColor.g, kPictureFrameColor.b));
+  for (const PictureRect& frame : picture.frames) painter.drawRect(ToQRect(frame));
+  painter.save();
+  painter.setFont(QPainterSurface::FixedFont());
+  painter.setPen(Qt::black);
+  for (const PictureText& text : picture.texts) {
+    const int align = text.centred ? Qt::AlignHCenter : Qt::AlignLeft;
+    painter.drawText(ToQRect(text.box), align | Qt::AlignVCenter | Qt::TextDontClip, QString::fromStdString(text.text));
+  }
+  painter.restore();
+}
+
+int PaintCorrelation(AnalysisRoad& road, const GraphOptions& o) {
+  ProgramState& state = road.State();
+  CorelData* line = FindCorrelation(state.HeadLine, o.pairA, o.pairB);
+  if (line == nullptr || FindAnalysis(state.HeadFile, line->member1) == nullptr ||
+      FindAnalysis(state.HeadFile, line->member2) == nullptr) {
+    std::fprintf(stderr, "orvant-cli graph: no correlation of %s and %s was computed\n", o.pairA.c_str(),
+                 o.pairB.c_str());
+    return kExitRefused;
+  }
+  state.CorrLine = line;
+  CorrelationChartDialog chart(&road.Window());
+  std::map<int, QRect> areas;
+  for (const auto& [id, rect] : chart.Picture(o.width, o.height).charts) areas[id] = ToQRect(rect);
+  const bool written = Write(o, [&](QPainter& painter) {
+    PictureDialogView view(painter, areas);
+    chart.SetView(&view);
+    chart.SetupWindow();
+    chart.PaintWindows();
+    chart.SetView(nullptr);
+    PaintFramesAndTexts(painter, chart.Picture(o.width, o.height));  // with the texts the paint set
+  });
+  chart.AfterPaint();
+  return written ? road.ExitStatus() : kExitRefused;
+}
+
+}  // namespace
+
+bool CanPaintPictures() { return true; }
+
+int PaintGraph(const RoadOptions& roadOptions, const GraphOptions& asked) {
+  GraphOptions graph = asked;
+  if (graph.picture != kStandardOutput)
+    graph.picture = std::filesystem::absolute(graph.picture).lexically_normal().string();
+  const std::unique_ptr<QGuiApplication> app = StartQt();
+  AnalysisRoad road(roadOptions);
+  road.Run();
+  return graph.marketGiven ? PaintMarketGraph(road, graph) : PaintCorrelation(road, graph);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The painting half of orvant-cli graph. The pictures are painted with Qt (GraphPicture.cpp); a
+// build without Qt has GraphPictureUnavailable.cpp in its place, which paints nothing.
+#include <array>
+#include <string>
+
+#include "app/cli/AnalysisRoad.h"
+#include "reports/GraphSeries.h"
+
+enum class PictureFile { Png, Svg, Pdf };
+
+// What graph was asked to paint.
+struct GraphOptions {
+  std::string market;
+  bool marketGiven = false;
+  std::string series;
+  bool seriesGiven = false;
+  std::array<unsigned, kSeriesCount> ticked{};  // the series of --series, as checkBoxData holds them
+  std::string pairA, pairB;
+  bool correlationGiven = false;
+  int width = 0, height = 0;  // 0: the default of the picture
+  PictureFile format = PictureFile::Png;
+  std::string picture;  // as given
+  int pictureOptions = 0;
+};
+
+// Whether this build paints pictures.
+bool CanPaintPictures();
+
+// Runs the road of `road`, then paints the market graph or the correlation chart `graph` asks
+// for into its picture file; returns the exit status.
+int PaintGraph(const RoadOptions& road, const GraphOptions& graph);
+
+// The message of a build that cannot paint.
+inline constexpr const char kNoPainting[] = "orvant-cli graph: not available: this build has no Qt to paint with\n";

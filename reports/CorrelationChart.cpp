@@ -1,0 +1,47 @@
+#include "reports/CorrelationChart.h"
+
+#include "base/CNumbers.h"
+#include "base/Records.h"
+#include "reports/Drawing.h"
+
+namespace {
+
+constexpr int kDaysShown = 29;
+
+enum ChartPen : std::size_t { kAxis, kUpward, kDownward };
+
+}  // namespace
+
+std::string CorrelationText(float arr) { return FormatC("%.5g", static_cast<double>(arr)); }
+
+void DrawDirectionalChart(TSurface& surface, const AnalData& record) {
+  const PenSet pens(surface, {kAxisPen, kUpwardBarPen, kDownwardBarPen});
+  const int width = surface.Width();
+  const double h = surface.Height();
+  const double middle = h * 0.5;
+  pens.Select(kAxis);
+  surface.MoveTo(0, surface.Height() / 2);
+  surface.LineTo(width, surface.Height() / 2);
+  const int step = width / 30;
+  surface.TextOut(1, ToPixel(middle + 3), "0");
+  const int rows = DataRows(record);
+  // A market with fewer rows than the chart shows starts at its first row.
+  const int first = rows > kDaysShown ? rows - kDaysShown : 0;
+  int x = 0;
+  for (int i = first; i < rows; ++i) {
+    const float* day = record.Market_Info[i];
+    x += step;
+    surface.MoveTo(x, ToPixel(middle + 5));
+    surface.LineTo(x, ToPixel(middle));
+    if (day[col::pdi] > 0) {
+      pens.Select(kUpward);
+      surface.MoveTo(x, ToPixel(middle - 2));
+      surface.LineTo(x, ToPixel(middle - 2 - double(day[col::pdi]) * h * 0.5));
+    } else {
+      pens.Select(kDownward);
+      surface.MoveTo(x, ToPixel(middle + 6));
+      surface.LineTo(x, ToPixel(middle + 6 + double(day[col::ndi]) * h * 0.5));
+    }
+    pens.Select(kAxis);
+  }
+}

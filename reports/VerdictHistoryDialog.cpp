@@ -1,0 +1,225 @@
+#include "reports/VerdictHistoryDialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "base/CNumbers.h"
+#include "base/ProgramState.h"
+#include "platform/Platform.h"
+#include "platform/Surface.h"
+#include "reports/BacktestText.h"
+#include "reports/Drawing.h"
+
+namespace {
+
+using Control = VerdictHistoryControl;
+
+constexpr int kBands = 25;
+constexpr Color kAllDaysColor{150, 150, 150};
+constexpr Color kVerdictColor{0, 0, 160};
+
+// A configured directory as a path: relative ones are taken from the base directory.
+std::string Directory(const ProgramState& state, const std::string& path) {
+  if (path.empty()) return state.Base_Path.empty() ? "." : state.Base_Path;
+  if (path[0] == '/' || state.Base_Path.empty()) return path;
+  return state.Base_Path + "/" + path;
+}
+
+std::unique_ptr<TSurface> AreaSurface(TDialog& dialog, Control id) {
+  std::unique_ptr<TSurface> surface = dialog.GetSurface(id);
+  if (!surface) surface = std::make_unique<TNullSurface>();
+  return surface;
+}
+
+int LineHeight(const TextMetrics& metrics) { return metrics.tmHeight + metrics.tmExternalLeading; }
+
+}  // namespace
+
+std::vector<std::string> VerdictHistoryFiles(const ProgramState& state) {
+  std::vector<std::string> files;
+  for (const FileList* node = state.Head; node != nullptr; node = node->next) files.push_back(node->FileName);
+  if (!files.empty()) return files;
+  namespace fs = std::filesystem;
+  const std::string data = Directory(state, state.PathBoxData.inputLineData);
+  const std::string nets = Directory(state, state.PathBoxData.netsLineData);
+  std::error_code ec;
+  for (fs::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    const std::string name = it->path().filename().string();
+    if (fs::is_regular_file(nets + "/" + name.substr(0, name.find('.')) + ".NET", typeError)) files.push_back(name);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<std::string>& files,
+                                  const BacktestProgress& progress) {
+  VerdictHistory history;
+  BacktestOptions options;
+  options.limits = LimitsOf(state);
+  history.horizon = options.horizon;
+  const auto walking = [&](double done) { return !progress || progress(done * 0.9); };
+  history.markets = WalkMarkets(Directory(state, state.PathBoxData.inputLineData),
+                                Directory(state, state.PathBoxData.netsLineData), files, options, walking);
+  std::vector<const BacktestMarket*> tested;
+  for (const BacktestMarket& market : history.markets)
+    if (market.refusal.empty() && !market.stopped) tested.push_back(&market);
+  if (tested.empty()) return history;
+  history.scopes.push_back("All markets");
+  history.scopeMarkets.push_back(tested);
+  for (const BacktestMarket* market : tested) {
+    history.scopes.push_back(market->name);
+    history.scopeMarkets.push_back({market});
+  }
+  for (std::size_t s = 0; s < history.scopes.size(); ++s) {
+    if (progress && !progress(0.9 + 0.1 * double(s) / double(history.scopes.size()))) break;
+    history.summaries.push_back(Summarize(history.scopeMarkets[s], history.horizon));
+  }
+  history.scopes.resize(history.summaries.size());
+  history.scopeMarkets.resize(history.summaries.size());
+  return history;
+}
+
+void ShowVerdictHistory(TWindow& owner) {
+  const ProgramState& state = owner.State();
+  const std::vector<std::string> files = VerdictHistoryFiles(state);
+  if (files.empty()) {
+    owner.ShowRefusal("No market file with a neural net was found.");
+    return;
+  }
+  VerdictHistory history;
+  bool cancelled = false;
+  owner.GetPlatform().RunWithProgress(&owner, "Testing the verdicts of every day...",
+                                      [&](const std::function<bool(double)>& progress) {
+                                        history = MakeVerdictHistory(state, files, [&](double done) {
+                                          cancelled = !progress(done);
+                                          return !cancelled;
+                                        });
+                                      });
+  if (cancelled) return;
+  for (const BacktestMarket& market : history.markets)
+    if (!market.refusal.empty()) owner.ShowRefusal(market.file + ": " + market.refusal);
+  if (history.summaries.empty()) return;
+  VerdictHistoryDialog dialog(&owner, history);
+  owner.GetPlatform().ExecDialog(dialog);
+}
+
+const DialogTemplate& VerdictHistoryTemplate() {
+  static const DialogTemplate dialog = [] {
+    DialogTemplate t{"VerdictHistory", "Verdict History", 0, 0, 590, 298, {}};
+    t.Add(kNoId, ControlKind::Text, "Markets:", 4, 4, 80, 8);
+    t.Add(Control::Scopes, ControlKind::ListBox, "", 4, 14, 110, 56);
+    t.Add(kNoId, ControlKind::Text, "Picture of:", 4, 74, 80, 8);
+    t.Add(Control::Verdicts, ControlKind::ListBox, "", 4, 84, 110, 180);
+    t.Add(Control::Table, ControlKind::DrawingArea, "", 118, 4, 468, 160);
+    t.Add(Control::Picture, ControlKind::DrawingArea, "", 118, 168, 468, 96);
+    t.Add(Control::Method, ControlKind::Text, "", 4, 268, 530, 26);
+    t.Add(IDOK, ControlKind::DefPushButton, "OK", 542, 278, 44, 14);
+    return t;
+  }();
+  return dialog;
+}
+
+VerdictHistoryDialog::VerdictHistoryDialog(TWindow* parent, const VerdictHistory& history)
+    : TDialog(parent, VerdictHistoryTemplate()),
+      history_(history),
+      scopes_(this, Control::Scopes),
+      verdicts_(this, Control::Verdicts),
+      method_(this, Control::Method) {}
+
+void VerdictHistoryDialog::SetupWindow() {
+  scopes_.SetItems(history_.scopes);
+  scopes_.SetSelIndex(0);
+  std::vector<std::string> verdicts;
+  if (!history_.summaries.empty())
+    for (const VerdictRow& row : history_.summaries[0].verdicts) verdicts.push_back(row.Name());
+  verdicts_.SetItems(verdicts);
+  verdicts_.SetSelIndex(verdicts.size() > 1 ? 1 : 0);
+  method_.SetText(MethodLine(history_.horizon));
+}
+
+void VerdictHistoryDialog::PaintWindows() {
+  const int scope = std::max(scopes_.GetSelIndex(), 0);
+  const int verdict = std::max(verdicts_.GetSelIndex(), 0);
+  if (static_cast<std::size_t>(scope) >= history_.summaries.size()) return;
+  const BacktestSummary& summary = history_.summaries[scope];
+  {
+    std::unique_ptr<TSurface> table = AreaSurface(*this, Control::Table);
+    DrawVerdictTable(*table, summary);
+  }
+  std::unique_ptr<TSurface> picture = AreaSurface(*this, Control::Picture);
+  const auto& markets = history_.scopeMarkets[scope];
+  const std::string name =
+      static_cast<std::size_t>(verdict) < summary.verdicts.size() ? summary.verdicts[verdict].Name() : "";
+  DrawMoveDistribution(*picture, VerdictMoves(markets, verdict), VerdictMoves(markets, 0), name);
+}
+
+void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
+  const TextMetrics metrics = surface.SelectFixedFont();
+  surface.SetTextColor(kBlack);
+  std::vector<std::string> lines = {CompactHeading()};
+  for (const std::string& row : CompactRows(summary)) lines.push_back(row);
+  lines.push_back("");
+  lines.push_back(CompactStopLine(summary));
+  lines.push_back(CompactNeuralLine(summary));
+  lines.push_back(SkillLine(summary));
+  int y = 2;
+  for (const std::string& line : lines) {
+    surface.TextOut(4, y, line);
+    y += LineHeight(metrics);
+  }
+}
+
+void DrawMoveDistribution(TSurface& surface, const std::vector<double>& verdictMoves,
+                          const std::vector<double>& allMoves, const std::string& verdict) {
+  const TextMetrics metrics = surface.SelectFixedFont();
+  const int width = surface.Width(), height = surface.Height(), line = LineHeight(metrics);
+  // The bands cover the moves of 98% of all days, evenly either side of 0.
+  std::vector<double> sizes;
+  for (const double move : allMoves) sizes.push_back(std::fabs(move));
+  std::sort(sizes.begin(), sizes.end());
+  const double reach = sizes.empty() ? 1.0 : std::max(sizes[std::min(sizes.size() - 1, sizes.size() * 98 / 100)], 0.01);
+  const auto shares = [&](const std::vector<double>& moves) {
+    std::vector<double> share(kBands, 0.0);
+    for (const double move : moves) {
+      const int band = std::clamp(static_cast<int>(std::floor((move + reach) / (2 * reach) * kBands)), 0, kBands - 1);
+      share[band] += 1.0 / static_cast<double>(moves.size());
+    }
+    return share;
+  };
+  const std::vector<double> all = shares(allMoves), mine = shares(verdictMoves);
+  double top = 0.01;
+  for (int b = 0; b < kBands; ++b) top = std::max({top, all[b], verdictMoves.empty() ? 0.0 : mine[b]});
+  const int left = 4, right = width - 4, bottom = height - line - 4, upper = line + 6;
+  const auto x = [&](double band) { return ToPixel(left + (right - left) * band / kBands); };
+  const auto y = [&](double share) { return ToPixel(bottom - (bottom - upper) * share / top); };
+  const PenSet pens(surface, {{1, kBlack}, {2, kAllDaysColor}, {2, kVerdictColor}});
+  pens.Select(0);
+  surface.MoveTo(left, bottom);
+  surface.LineTo(right, bottom);
+  surface.MoveTo(x(kBands / 2.0), bottom);
+  surface.LineTo(x(kBands / 2.0), upper);
+  const auto curve = [&](const std::vector<double>& share, std::size_t pen) {
+    pens.Select(pen);
+    surface.MoveTo(x(0), y(share[0]));
+    for (int b = 0; b < kBands; ++b) {
+      surface.LineTo(x(b), y(share[b]));
+      surface.LineTo(x(b + 1), y(share[b]));
+    }
+  };
+  curve(all, 1);
+  if (!verdictMoves.empty()) curve(mine, 2);
+  surface.SetTextColor(kBlack);
+  surface.TextOut(left, bottom + 2, FormatC("%+.1f%%", -reach));
+  surface.TextOut(x(kBands / 2.0) - metrics.tmAveCharWidth / 2, bottom + 2, "0");
+  const std::string high = FormatC("%+.1f%%", reach);
+  surface.TextOut(right - static_cast<int>(high.size()) * metrics.tmAveCharWidth, bottom + 2, high);
+  surface.SetTextColor(kVerdictColor);
+  surface.TextOut(left, 2, verdict + " (" + std::to_string(verdictMoves.size()) + " days)");
+  surface.SetTextColor(kAllDaysColor);
+  const std::string allText = "all days (" + std::to_string(allMoves.size()) + ")";
+  surface.TextOut(right - static_cast<int>(allText.size()) * metrics.tmAveCharWidth, 2, allText);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Reports > Verdict History...: the walk-forward test of the basic report on the selected
+// markets (or, with none selected, on every market file that has a network), run off the
+// window's thread behind a progress dialog, then shown as a table per market and over all of
+// them, with a picture per verdict: how the close moved over the horizon on that verdict's days
+// against all days.
+#include <string>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "reports/BacktestStatistics.h"
+
+struct ProgramState;
+class TSurface;
+
+// What one run found, for the dialog to show.
+struct VerdictHistory {
+  int horizon = 5;
+  std::vector<BacktestMarket> markets;     // in order, refused ones included
+  std::vector<std::string> scopes;         // "All markets", then the tested markets' names
+  std::vector<BacktestSummary> summaries;  // one per scope
+  std::vector<std::vector<const BacktestMarket*>> scopeMarkets;
+};
+
+// The market files of a run: those of the market list, or else every file of the data
+// directory whose network file NAME.NET is in the neural-net directory, by name.
+std::vector<std::string> VerdictHistoryFiles(const ProgramState& state);
+
+// Walks and summarizes `files` with the state's directories and report parameters; `progress`
+// as WalkMarkets takes it (the summaries count as the last tenth of the work).
+VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<std::string>& files,
+                                  const BacktestProgress& progress = {});
+
+// The command: the run behind the platform's progress dialog, a refusal per market not tested,
+// then the dialog when any market was tested.
+void ShowVerdictHistory(TWindow& owner);
+
+enum class VerdictHistoryControl { Scopes = 101, Verdicts = 102, Table = 103, Picture = 104, Method = 105 };
+
+const DialogTemplate& VerdictHistoryTemplate();
+
+class VerdictHistoryDialog : public TDialog {
+ public:
+  VerdictHistoryDialog(TWindow* parent, const VerdictHistory& history);
+
+  void SetupWindow() override;
+  bool Paints() const override { return true; }
+  // The table of the chosen scope and the picture of the chosen verdict.
+  void PaintWindows() override;
+
+ private:
+  const VerdictHistory& history_;
+  TListBox scopes_;
+  TListBox verdicts_;
+  TStatic method_;
+};
+
+// The compact table of `summary`, a line per verdict, in the fixed-pitch font.
+void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary);
+// The distribution of the moves (percent) on a verdict's days, in blue, against all days, in
+// grey: the share of days per band of moves, over the bands that hold 98% of all days.
+void DrawMoveDistribution(TSurface& surface, const std::vector<double>& verdictMoves,
+                          const std::vector<double>& allMoves, const std::string& verdict);
