@@ -157,3 +157,9 @@ void ComputeIndicators(ProgramState& state) {
   for (state.CurrFile = state.HeadFile; state.CurrFile != nullptr; state.CurrFile = state.CurrFile->next)
     ComputeIndicators(*state.CurrFile);
 }
+
+Problems LoadMarketsWithIndicators(ProgramState& state, MarketLoadWay way, unsigned threads) {
+  Problems problems = LoadMarketFiles(state, way, threads, [](AnalData& record) { ComputeIndicators(record); });
+  state.CurrFile = nullptr;
+  return problems;
+}

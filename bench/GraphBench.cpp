@@ -21,8 +21,7 @@ void BM_MarketGraphPaint(benchmark::State& st) {
   const std::string base = std::filesystem::current_path().string();
   ProgramState state;
   bench::SelectMarkets(state, dir.path(), names);
-  LoadMarketFiles(state);
-  ComputeIndicators(state);
+  LoadMarketsWithIndicators(state);
   EnterDirectory(base);
   MarketGraphOptions options;
   options.ticked.fill(true);

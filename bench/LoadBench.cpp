@@ -14,8 +14,7 @@ void LoadAndIndicators(benchmark::State& st, MarketLoadWay way) {
   for (auto _ : st) {
     ProgramState state;
     bench::SelectMarkets(state, dir.path(), names);
-    LoadMarketFiles(state, way);
-    ComputeIndicators(state);
+    LoadMarketsWithIndicators(state, way);
     benchmark::DoNotOptimize(state.HeadFile);
   }
   st.SetItemsProcessed(st.iterations() * markets * lines);

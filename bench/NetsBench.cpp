@@ -27,8 +27,7 @@ void BM_NeuralNetsAndReports(benchmark::State& st) {
   state.PathBoxData.netsLineData = nets;
   state.PathBoxData.outputLineData = out;
   state.Base_Path = base;
-  LoadMarketFiles(state);
-  ComputeIndicators(state);
+  LoadMarketsWithIndicators(state);
   for (auto _ : st)
     if (!RunNeuralNets(state, platform).finished) st.SkipWithError("the neural-net run failed");
   EnterDirectory(base);

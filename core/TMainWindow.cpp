@@ -153,8 +153,7 @@ void TMainWindow::PREPROCESSDATA() {
   Problems problems;
   {
     WaitCursor wait(GetPlatform());
-    problems = LoadMarketFiles(state);
-    ComputeIndicators(state);
+    problems = LoadMarketsWithIndicators(state);
   }
   ShowProblems(problems);
   PreprocessingComplete();

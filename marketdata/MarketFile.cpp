@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr std::string_view kSeparators = "\\ \n,";
 constexpr int kPriceColumns[4] = {col::open, col::high, col::low, col::close};
 
-bool IsSeparator(char c) { return kSeparators.find(c) != std::string_view::npos; }
+// The separators of the fields of a line: backslash, blank, line feed and comma.
+bool IsSeparator(char c) { return c == '\\' || c == ' ' || c == '\n' || c == ','; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -146,7 +146,8 @@ bool EnterDataDirectory(const ProgramState& state) {
 }
 
 // Loads the market in hand; false when it was refused (and removed).
-bool LoadMarket(ProgramState& state, MarketWalk& walk, Problems& problems, DosTextReader& reader, MarketLoadWay way) {
+bool LoadMarket(ProgramState& state, MarketWalk& walk, Problems& problems, DosTextReader& reader, MarketLoadWay way,
+                LoadedRecordStep then) {
   if (!EnterDataDirectory(state) || !reader.Open(walk.node->FileName)) {
     DropMarket(state, walk, problems, ProblemKind::FileNotFound);
     return false;
@@ -165,6 +166,7 @@ bool LoadMarket(ProgramState& state, MarketWalk& walk, Problems& problems, DosTe
   state.CurrFile = NewRecord(state, walk);
   LoadRows(reader, rowLimit, *state.CurrFile);
   reader.Close();
+  if (then != nullptr) then(*state.CurrFile);
   return true;
 }
 
@@ -177,12 +179,13 @@ struct WindowRead {
   AnalData rows;
 };
 
-void ReadWindow(DosTextReader& reader, const std::string& path, WindowRead& read) {
+void ReadWindow(DosTextReader& reader, const std::string& path, LoadedRecordStep then, WindowRead& read) {
   read.opened = reader.Open(path);
   if (!read.opened) return;
   SeekWindowFast(reader, read.reads);
   if (read.reads >= kMinMarketReads) LoadRows(reader, std::min<std::int64_t>(read.reads, kMaxDataRows), read.rows);
   reader.Close();
+  if (read.reads >= kMinMarketReads && then != nullptr) then(read.rows);
 }
 
 // The market in hand from its reading: the same problems, list and record as LoadMarket.
@@ -214,7 +217,8 @@ constexpr std::size_t kMarketsPerBatch = 256;
 
 // The loading with the files read by worker threads, a batch ahead of the calling thread,
 // which alone notes the problems and builds the lists, market by market in order.
-void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, Problems& problems, unsigned threads) {
+void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, Problems& problems, unsigned threads,
+                          LoadedRecordStep then) {
   EnterDirectory(state.PathBoxData.inputLineData);
   const std::string here = CurrentDirectory();
   std::vector<std::string> paths;
@@ -227,7 +231,7 @@ void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, Problems& probl
     reads[n] = std::make_unique<WindowRead[]>(count);
     ShareOut(count, threads, [&](std::size_t i) {
       thread_local DosTextReader reader;
-      ReadWindow(reader, paths[first + i], reads[n][i]);
+      ReadWindow(reader, paths[first + i], then, reads[n][i]);
     });
   };
   auto take = [&](std::size_t n) {
@@ -293,17 +297,17 @@ bool StoreMarketRead(std::string_view text, float* row) {
   return StoreMarketLine(text, row);
 }
 
-Problems LoadMarketFiles(ProgramState& state, MarketLoadWay way, unsigned threads) {
+Problems LoadMarketFiles(ProgramState& state, MarketLoadWay way, unsigned threads, LoadedRecordStep then) {
   Problems problems;
   state.CurrFile = nullptr;
   MarketWalk walk{state.Head};
   if (threads == 0) threads = UsableCores();
   if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state)) {
-    LoadMarketFilesAhead(state, walk, problems, threads);
+    LoadMarketFilesAhead(state, walk, problems, threads, then);
     return problems;
   }
   DosTextReader reader;
   while (walk.node != nullptr)
-    if (LoadMarket(state, walk, problems, reader, way)) walk.Next();
+    if (LoadMarket(state, walk, problems, reader, way, then)) walk.Next();
   return problems;
 }

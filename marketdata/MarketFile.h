@@ -7,6 +7,7 @@
 #include "base/Problem.h"
 
 struct ProgramState;
+struct AnalData;
 class DosTextReader;
 
 // A read of a market file takes at most this many characters; a longer line is read in pieces,
@@ -24,12 +25,17 @@ constexpr std::int64_t kMinMarketReads = 49;
 // other. Both give the same records and problems; the plain way is kept as the reference.
 enum class MarketLoadWay { Fast, Plain };
 
+// What is done to a record once its rows are loaded (the indicators of PreProcess Data): on the
+// worker threads when the files are read ahead, so it may touch nothing but the record.
+using LoadedRecordStep = void (*)(AnalData& record);
+
 // The loading half of PreProcess Data: every market of the market list is read into a new
 // analysis record; a missing or too short file leaves the market list, and its problem
 // (FileNotFound, InsufficientData, with the file's name as the market list holds it) is
 // returned, in the order of the market list. The data directory is left current. `threads` 0
 // is one per core.
-Problems LoadMarketFiles(ProgramState& state, MarketLoadWay way = MarketLoadWay::Fast, unsigned threads = 0);
+Problems LoadMarketFiles(ProgramState& state, MarketLoadWay way = MarketLoadWay::Fast, unsigned threads = 0,
+                         LoadedRecordStep then = nullptr);
 
 // The counting pass: the number of reads up to and including the one that meets the end of the
 // file (L + 1 for L lines ending with a line feed, L when the last one has none).
