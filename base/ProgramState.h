@@ -26,9 +26,8 @@ struct ProgramState {
 
   // Cursors; they carry no meaning between commands.
   AnalData* CurrFile = nullptr;
-  AnalData* Target = nullptr;
   // The pair's correlation record: written by Use of the correlation picker (and by orvant-cli
-  // graph), read by the correlation chart.
+  // graph), read by the correlation chart. The correlation leaves it on the list's last record.
   CorelData* CorrLine = nullptr;
 
   // Flags and hand-off values.
