@@ -2,16 +2,14 @@
 // Values that are not numbers must not reach a report, a picture or a verdict. A mistyped high
 // of 1e18 is a price the loader takes, but the squares of its deviations overflow, and an
 // indicator of that window becomes infinite; a network of huge weights can give a neural value
-// that is not a number. Such a market leaves the lists, as a market with insufficient data does.
+// that is not a number. Such a market leaves the lists, as a market with insufficient data does,
+// with the problem ValuesTooLarge ("Values too large to analyse.").
 #include <string>
 #include <vector>
 
 #include "base/Records.h"
 
 struct ProgramState;
-
-// The refusal that names such a market (the command line adds the file's name).
-inline constexpr char kValuesTooLarge[] = "Values too large to analyse.";
 
 // Whether every cell of the data rows of `record` is finite.
 bool AllFinite(const AnalData& record);

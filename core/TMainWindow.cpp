@@ -151,12 +151,14 @@ void TMainWindow::PREPROCESSDATA() {
     return;
   }
   if (state.HeadFile != nullptr) CleanUp2(state);
+  Problems problems;
   {
     WaitCursor wait(GetPlatform());
-    LoadMarketsWithIndicators(state, *this);
-    const std::vector<std::string> tooLarge = DropMarketsNotFinite(state);
-    for (std::size_t i = 0; i < tooLarge.size(); ++i) ShowRefusal(kValuesTooLarge);
+    problems = LoadMarketsWithIndicators(state);
+    for (const std::string& file : DropMarketsNotFinite(state))
+      problems.emplace_back(ProblemKind::ValuesTooLarge, file);
   }
+  ShowProblems(problems);
   PreprocessingComplete();
   ShowInformation("Pre-processing complete.");
 }
@@ -181,11 +183,11 @@ void TMainWindow::CORRELATE() {
 }
 
 void TMainWindow::RUNNEURALNETS() {
-  if (RunNeuralNets(State(), *this)) {
-    NeuralNetsFinished();
-    ShowInformation("Neural Nets Finished.");
-  }
-  State().problem = 0;
+  const NeuralNetsRun run = RunNeuralNets(State(), GetPlatform());
+  ShowProblems(run.problems);
+  if (!run.finished) return;
+  NeuralNetsFinished();
+  ShowInformation("Neural Nets Finished.");
 }
 
 // --- Reports ---

@@ -15,7 +15,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/DailyEntry.h"
 #include "marketdata/NewBar.h"
-#include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"
 
 namespace {
@@ -83,21 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RecordingPlatform platform;
   ProgramState state;
-  TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = dir;
   state.Base_Path = dir;
   state.MarketName = "M.DAT";
   state.NewData = BarOf(data);
   const DataList bar = *state.NewData;
-  const AddOutcome outcome = AddNewData(state, owner);
+  const AddResult result = AddNewData(state, platform);
+  const AddOutcome outcome = result.outcome;
   FUZZ_CHECK(state.NewData == nullptr, "the add kept its bar");
   const std::string now = fuzz::ReadBytes(path);
   if (!Added(outcome)) {
     FUZZ_CHECK(now == old, "a refused bar changed the market file");
-    FUZZ_CHECK(platform.messages.size() == 1, "a refusal without its one message");
+    FUZZ_CHECK(result.problems.size() == 1, "a refusal without its one problem");
     return 0;
   }
-  FUZZ_CHECK(platform.messages.empty(), "a bar taken with a message");
+  FUZZ_CHECK(result.problems.empty(), "a bar taken with a problem");
   FUZZ_CHECK(NewBarRefusal(bar).empty(), "a bar taken that is not one: " + NewBarRefusal(bar));
   const std::vector<std::string> before = TextLines(fuzz::DosText(old));
   const std::vector<std::string> after = CrLfLines(now);

@@ -18,7 +18,6 @@
 #include "marketdata/DailyNumbers.h"
 #include "marketdata/NewBar.h"
 #include "platform/Platform.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -216,50 +215,46 @@ bool ReplacedLineTooLong(const MarketFileText& file, const DataList& added) {
 // whatever the outcome.
 class AddOperation {
  public:
-  AddOperation(ProgramState& state, TWindow& owner) : state_(state), owner_(owner) {}
+  explicit AddOperation(ProgramState& state) : state_(state) {}
   ~AddOperation() { state_.NewData.reset(); }
   AddOperation(const AddOperation&) = delete;
   AddOperation& operator=(const AddOperation&) = delete;
 
   AddOutcome Run();
-  // Why the file was refused where the message does not say it ("Improper file name.", "New
-  // data not within 60 day window."); empty otherwise.
-  const std::string& Reason() const { return reason_; }
+  const Problems& Refusals() const { return problems_; }
 
  private:
   AddOutcome MergeIntoFile();
-  // The refusal is shown when the operation ends, when the file is no longer locked: a message
-  // box waits for the user, and a second writer must not wait for it.
-  AddOutcome Refuse(AddOutcome outcome, const std::string& text) {
-    refusal_ = text;
+  // The refusal is returned, and shown by the caller once the operation has ended and the file
+  // is no longer locked: a message box waits for the user, and a second writer must not wait
+  // for it.
+  AddOutcome Refuse(AddOutcome outcome, Problem problem) {
+    problems_.push_back(std::move(problem));
     return outcome;
+  }
+  // A refusal about the market file.
+  AddOutcome Refuse(AddOutcome outcome, ProblemKind kind, std::string detail = "") {
+    return Refuse(outcome, Problem(kind, state_.MarketName, std::move(detail)));
   }
 
   ProgramState& state_;
-  TWindow& owner_;
   MarketFileText file_;
-  std::string refusal_;
-  std::string reason_;
+  Problems problems_;
 };
 
 AddOutcome AddOperation::Run() {
-  if (!HasName(state_.MarketName)) {
-    owner_.ShowRefusal("No market selected.");
-    return AddOutcome::NoMarket;
-  }
+  if (!HasName(state_.MarketName)) return Refuse(AddOutcome::NoMarket, Problem(ProblemKind::NoMarketSelected));
   if (!state_.NewData) return AddOutcome::NoBar;
-  if (const std::string refusal = NewBarRefusal(*state_.NewData); !refusal.empty()) {
-    owner_.ShowRefusal(NewBarMessage(refusal));
-    return AddOutcome::BadBar;
-  }
+  if (std::string refusal = NewBarRefusal(*state_.NewData); !refusal.empty())
+    return Refuse(AddOutcome::BadBar, Problem(ProblemKind::NewBarRefused, "", std::move(refusal)));
   const std::string& dataPath = state_.PathBoxData.inputLineData;
   // A data directory that cannot be entered must not let a file of the same name elsewhere be
   // rewritten.
   const bool dataDirectory = dataPath.empty() || EnterDirectory(dataPath);
-  if (!dataDirectory) reason_ = "the data directory " + dataPath + " cannot be entered";
-  const AddOutcome outcome = dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, "Improper file name.");
+  const AddOutcome outcome = dataDirectory ? MergeIntoFile()
+                                           : Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName,
+                                                    "the data directory " + dataPath + " cannot be entered");
   EnterDirectory(state_.Base_Path);
-  if (!refusal_.empty()) owner_.ShowRefusal(refusal_);
   return outcome;
 }
 
@@ -270,49 +265,45 @@ AddOutcome AddOperation::MergeIntoFile() {
   WriterLock lock;
   std::string why;
   const LockOutcome locked = lock.Acquire(name, kWriterWait, &why);
-  if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, BeingChangedMessage(name));
+  if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, ProblemKind::MarketBeingChanged);
   DosTextReader reader;
-  if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor()))) {
-    reason_ = name + ": " + why;
-    return Refuse(AddOutcome::ImproperName, "Improper file name.");
-  }
+  if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
+    return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName, name + ": " + why);
   struct stat info {};
   const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
   const ReadResult read =
       sized ? ReadMarketFile(reader, static_cast<std::uint64_t>(info.st_size), file_) : ReadResult::Incomplete;
   reader.Close();
-  const std::string line = std::to_string(file_.refusedLine);
+  const std::string line = "line " + std::to_string(file_.refusedLine);
+  const auto damaged = [&](const std::string& what) {
+    return Refuse(AddOutcome::Unreadable,
+                  Problem(ProblemKind::MarketWindowDamaged, name, line + " " + what, file_.refusedLine));
+  };
   switch (read) {
     case ReadResult::Ok:
       break;
     case ReadResult::LongLine:
-      return Refuse(AddOutcome::Unreadable, "Market file " + name + ": line " + line + " is longer than " +
-                                                std::to_string(kLongestDailyLine) + " characters; it was not changed.");
+      return damaged("is longer than " + std::to_string(kLongestDailyLine) + " characters");
     case ReadResult::NotABar:
-      return Refuse(AddOutcome::Unreadable,
-                    "Market file " + name + ": line " + line + " is not a daily bar; it was not changed.");
+      return damaged("is not a daily bar");
     case ReadResult::OtherSeparator:
-      return Refuse(AddOutcome::Unreadable, "Market file " + name + ": line " + line +
-                                                " separates its fields with commas, tabs or backslashes, which Add "
-                                                "Daily Data does not write; it was not changed.");
+      return damaged("separates its fields with commas, tabs or backslashes, which Add Daily Data does not write");
     case ReadResult::HasNul:
-      return Refuse(AddOutcome::Unreadable, "Market file " + name + " contains a NUL byte; it was not changed.");
+      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketHoldsNul);
     case ReadResult::DataAfterCtrlZ:
-      return Refuse(AddOutcome::Unreadable,
-                    "Market file " + name + " holds data after an end-of-file mark (Ctrl-Z); it was not changed.");
+      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketDataAfterEnd);
     case ReadResult::Incomplete:
-      return Refuse(AddOutcome::Unreadable,
-                    "Market file " + name + " could not be read completely; it was not changed.");
+      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketReadCut);
   }
   if (ReplacedLineTooLong(file_, *state_.NewData))
     return Refuse(AddOutcome::BadBar,
-                  NewBarMessage("its line would be longer than " + std::to_string(kLongestDailyLine) + " characters"));
+                  Problem(ProblemKind::NewBarRefused, "",
+                          "its line would be longer than " + std::to_string(kLongestDailyLine) + " characters"));
   DataList* bars = file_.bars.empty() ? nullptr : &file_.bars.front();
   const AddOutcome merged = MergeBar(bars, *state_.NewData);
-  if (merged == AddOutcome::BeforeWindow) {
-    reason_ = "the window of " + name + " begins at " + std::to_string(file_.bars.front().date);
-    return Refuse(merged, "New data not within 60 day window.");
-  }
+  if (merged == AddOutcome::BeforeWindow)
+    return Refuse(merged, ProblemKind::BeforeWindow,
+                  "the window of " + name + " begins at " + std::to_string(file_.bars.front().date));
   std::string error;
   // The rename of the replacement could also replace a file the user may not write: such a file
   // stays as it was, as it did when it was opened for writing.
@@ -320,8 +311,7 @@ AddOutcome AddOperation::MergeIntoFile() {
     error = std::strerror(errno);
   else if (ReplaceFile(name, NewContent(file_, *state_.NewData, merged).Take(), SyncPolicy::Synced, &error))
     return merged;
-  return Refuse(AddOutcome::WriteFailed,
-                "Could not write market file " + name + ": " + error + ". The file was not changed.");
+  return Refuse(AddOutcome::WriteFailed, ProblemKind::MarketNotWritten, error);
 }
 
 }  // namespace
@@ -385,10 +375,9 @@ AddOutcome MergeBar(DataList*& first, DataList& bar) {
   return AddOutcome::Inserted;
 }
 
-AddOutcome AddNewData(ProgramState& state, TWindow& owner, std::string* reason) {
-  WaitCursor wait(owner.GetPlatform());
-  AddOperation operation(state, owner);
+AddResult AddNewData(ProgramState& state, Platform& platform) {
+  WaitCursor wait(platform);
+  AddOperation operation(state);
   const AddOutcome outcome = operation.Run();
-  if (reason != nullptr) *reason = operation.Reason();
-  return outcome;
+  return {outcome, operation.Refusals()};
 }

@@ -117,12 +117,15 @@ int AddBarCommand(const Args& args) {
   state.MarketName = positional[0];
   state.NewData = std::move(bar);
   const unsigned long date = state.NewData->date;
-  std::string reason;
-  const AddOutcome outcome = AddNewData(state, owner, &reason);
-  if (!Added(outcome)) {
-    if (!reason.empty()) std::fprintf(stderr, "orvant-cli add-bar: %s\n", reason.c_str());
-    return kExitRefused;
-  }
+  const AddResult result = AddNewData(state, platform);
+  owner.ShowProblems(result.problems);
+  // Where the desktop program's text does not say why, the command line adds it.
+  for (const Problem& problem : result.problems)
+    if ((problem.kind == ProblemKind::ImproperFileName || problem.kind == ProblemKind::BeforeWindow) &&
+        !problem.detail.empty())
+      std::fprintf(stderr, "orvant-cli add-bar: %s\n", problem.detail.c_str());
+  const AddOutcome outcome = result.outcome;
+  if (!Added(outcome)) return kExitRefused;
   std::printf("%s: %lu %s\n", positional[0].c_str(), date, Outcome(outcome));
   return kExitOk;
 }

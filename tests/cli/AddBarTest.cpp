@@ -46,10 +46,10 @@ TEST_F(AddBar, ARefusedBarExitsWithOneAndTheMessageOnStandardError) {
   };
   const std::vector<Case> cases = {
       {"--data data GOLD.DAT 930531 2 3 1 2",
-       "New data not within 60 day window.\norvant-cli add-bar: the window of GOLD.DAT begins at 930601\n"},
+       "GOLD.DAT: New data not within 60 day window.\norvant-cli add-bar: the window of GOLD.DAT begins at 930601\n"},
       {"--data data SILVER.DAT 930615 2 3 1 2",
-       "Improper file name.\norvant-cli add-bar: SILVER.DAT: No such file or directory\n"},
-      {"--data . data 930615 2 3 1 2", "Improper file name.\norvant-cli add-bar: data: it is a directory\n"},
+       "SILVER.DAT: Improper file name.\norvant-cli add-bar: SILVER.DAT: No such file or directory\n"},
+      {"--data . data 930615 2 3 1 2", "data: Improper file name.\norvant-cli add-bar: data: it is a directory\n"},
       {"--data data '  ' 930615 2 3 1 2", "No market selected.\n"},
   };
   for (const Case& c : cases) {

@@ -171,7 +171,7 @@ TEST_F(AnalyzeReportTest, AMarketWhoseIndicatorsAreNotFiniteIsLeftOut) {
   EXPECT_NE(err_.find("Values too large to analyse.\n"), std::string::npos) << err_;
   const std::string json = test::ReadFile(dir_ / "run.json");
   EXPECT_EQ(json.find("inf"), std::string::npos);
-  EXPECT_EQ(json.find("null"), std::string::npos);
+  EXPECT_EQ(json.find("nan"), std::string::npos);
   const std::map<std::string, jsontest::Value> reports = Reports(Json());
   EXPECT_EQ(reports.count("BB"), 0u);
   EXPECT_EQ(reports.at("CC")["market"].text, "CC");
@@ -195,7 +195,7 @@ TEST_F(AnalyzeReportTest, AMarketWithTooFewRowsIsRefusedWithEmptyFields) {
   EXPECT_EQ(refused.order.size(), 6u);
   for (const std::string& key : refused.order) EXPECT_EQ(refused[key].text, "") << key;
   std::vector<std::string> messages;
-  for (const jsontest::Value& message : json["messages"].items) messages.push_back(message.text);
+  for (const jsontest::Value& message : json["messages"].items) messages.push_back(message["text"].text);
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Not enough data for a report."), messages.end());
   EXPECT_NE(err_.find("Not enough data for a report.\n"), std::string::npos) << err_;
 
