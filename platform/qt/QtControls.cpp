@@ -132,6 +132,15 @@ void ShowLabelText(QLabel* label, const QString& text) {
   label->setToolTip(text);
 }
 
+// The text the keys type into stands in an entry box, as a line edit would show it.
+void ShowTyping(QLabel* label, bool typing) {
+  if ((label->frameStyle() != QFrame::NoFrame) == typing) return;
+  label->setFrameStyle(typing ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
+  label->setBackgroundRole(typing ? QPalette::Base : QPalette::Window);
+  label->setAutoFillBackground(typing);
+  label->setContentsMargins(typing ? 1 : 0, 0, typing ? 1 : 0, 0);
+}
+
 }  // namespace
 
 QWidget* MakeControlWidget(const ControlTemplate& control, QWidget* parent, bool addressed) {
@@ -151,9 +160,12 @@ void ShowControlState(QWidget* widget, const ControlTemplate& control, const Con
   const QSignalBlocker blocker(widget);
   widget->setEnabled(state.enabled);
   switch (control.kind) {
-    case ControlKind::Text:
-      ShowLabelText(static_cast<QLabel*>(widget), ToQt(state.text));
+    case ControlKind::Text: {
+      auto* label = static_cast<QLabel*>(widget);
+      ShowTyping(label, state.typing);
+      ShowLabelText(label, ToQt(state.text));
       break;
+    }
     case ControlKind::PushButton:
     case ControlKind::DefPushButton:
       static_cast<QPushButton*>(widget)->setText(ToQt(state.text));

@@ -4,8 +4,12 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 #include "platform/Surface.h"
 #include "platform/qt/DialogUnits.h"
@@ -22,6 +26,8 @@ QtDialogView::QtDialogView(TDialog& dialog, QWidget* owner)
   setFixedSize(DialogClientSize(BaseUnitsOf(LayoutFont()), dialog.Template()));
   setSizeGripEnabled(false);
   BuildControls();
+  SetUpDefaultButton();
+  AddEditKeys();
   PlaceNearOwner(owner);
   dialog_.SetView(this);
 }
@@ -41,6 +47,45 @@ void QtDialogView::BuildControls() {
   // Shaded frames stand behind every other control.
   for (std::size_t i = 0; i < controls.size(); ++i)
     if (controls[i].kind == ControlKind::ShadedFrame) widgets_[i]->lower();
+}
+
+void QtDialogView::SetUpDefaultButton() {
+  const auto& controls = dialog_.Template().controls;
+  const bool named = std::any_of(controls.begin(), controls.end(),
+                                 [](const ControlTemplate& c) { return c.kind == ControlKind::DefPushButton; });
+  if (!named) return;  // Enter presses the focused button
+  for (QWidget* widget : widgets_)
+    if (auto* button = qobject_cast<QPushButton*>(widget)) button->setAutoDefault(button->isDefault());
+}
+
+void QtDialogView::AddEditKeys() {
+  for (auto [sequence, key] : {std::pair{QKeySequence(Qt::Key_Backspace), EditKey::Backspace},
+                               std::pair{QKeySequence(Qt::Key_Delete), EditKey::Delete}}) {
+    auto* shortcut = new QShortcut(sequence, this);
+    connect(shortcut, &QShortcut::activated, this, [this, key = key] {
+      if (dialog_.IsClosed()) return;
+      dialog_.OnEditKey(key);
+      FinishIfClosed();
+    });
+  }
+}
+
+QWidget* QtDialogView::FocusAfter(std::size_t index) const {
+  const auto& controls = dialog_.Template().controls;
+  const auto& states = dialog_.Controls();
+  const std::size_t count = controls.size();
+  auto candidate = [&](std::size_t i, bool buttonsOnly) {
+    const ControlKind kind = controls[i].kind;
+    const bool button = kind == ControlKind::PushButton || kind == ControlKind::DefPushButton;
+    return states[i].enabled && controls[i].id != IDCANCEL && (button || !buttonsOnly) &&
+           widgets_[i]->focusPolicy() != Qt::NoFocus && !widgets_[i]->isHidden();
+  };
+  for (bool buttonsOnly : {true, false})
+    for (std::size_t step = 1; step < count; ++step) {
+      const std::size_t i = (index + step) % count;
+      if (candidate(i, buttonsOnly)) return widgets_[i];
+    }
+  return nullptr;
 }
 
 // The template's position is relative to the owner's client area, as the old layouts had it;
@@ -119,7 +164,10 @@ int QtDialogView::IndexOf(int id) const {
 
 void QtDialogView::ShowControl(std::size_t index) {
   const ControlState& state = dialog_.Controls()[index];
-  ShowControlState(widgets_[index], dialog_.Template().controls[index], state);
+  QWidget* widget = widgets_[index];
+  QWidget* next = !state.enabled && widget->isEnabled() && focusWidget() == widget ? FocusAfter(index) : nullptr;
+  ShowControlState(widget, dialog_.Template().controls[index], state);
+  if (next != nullptr) next->setFocus(Qt::TabFocusReason);
 }
 
 void QtDialogView::ControlChanged(int id) {

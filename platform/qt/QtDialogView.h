@@ -33,6 +33,13 @@ class QtDialogView : public QDialog, public DialogView {
   void BuildControls();
   void Connect(std::size_t index, QWidget* widget);
   void ShowControl(std::size_t index);
+  // Enter: where the template names a default button it is pressed whatever has the focus, and
+  // no other button becomes the default by a click or the focus.
+  void SetUpDefaultButton();
+  void AddEditKeys();
+  // Where the focus goes when the focused control `index` is disabled: the next enabled push
+  // button in tab order that is not Cancel, else the next enabled control that is not Cancel.
+  QWidget* FocusAfter(std::size_t index) const;
   int IndexOf(int id) const;
   // Runs one user action on the dialog object, then shows its consequences.
   template <class Action>

@@ -218,4 +218,30 @@ TEST_F(GraphsQtTest, CorrelationWithAPairShowsBothChartsAndThePercent) {
   EXPECT_GT(PixelsOf(lower, qRgb(0, 0, 125)) + PixelsOf(lower, qRgb(125, 0, 0)), 0);
 }
 
+// After the second Use the Use button is disabled: the focus goes on to View, not to Cancel,
+// and Enter shows the chart.
+TEST_F(GraphsQtTest, AfterTheSecondUseTheFocusIsOnViewAndEnterShowsTheChart) {
+  using Picker = CorrelationPickerControl;
+  bool onView = false, chartShown = false;
+  qtest::WhenModal("Correlation", [&](QWidget& picker) {
+    ASSERT_TRUE(qtest::SelectText(picker, Picker::Markets, "SILVER"));
+    qtest::Click(picker, Picker::Use);
+    ASSERT_TRUE(qtest::SelectText(picker, Picker::Markets, "CRUDE"));
+    qtest::Click(picker, Picker::Use);
+    onView = picker.focusWidget() == qtest::Control(picker, Picker::View);
+    qtest::PressKey(picker, Qt::Key_Return);
+    ASSERT_TRUE(chartShown);
+    // The chart's OK starts the pick again and disables View: the focus is on the list, not Cancel.
+    EXPECT_EQ(picker.focusWidget(), qtest::Control(picker, Picker::Markets));
+    qtest::ClickButton(picker, "Cancel");
+  });
+  qtest::WhenModal("Correlation", [&](QWidget& chart) {
+    chartShown = true;
+    qtest::ClickButton(chart, "OK");
+  });
+  program_->Trigger(CM_CORRELATION);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_TRUE(onView);
+}
+
 }  // namespace
