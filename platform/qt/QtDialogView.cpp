@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "platform/Surface.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/GrowingLayout.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtDrawingArea.h"
 #include "platform/qt/QtSurfaces.h"
@@ -23,9 +25,9 @@ QtDialogView::QtDialogView(TDialog& dialog, QWidget* owner)
       dialog_(dialog) {
   setWindowTitle(QString::fromStdString(dialog.Template().caption));
   setFont(UiFont());
-  setFixedSize(DialogClientSize(BaseUnitsOf(LayoutFont()), dialog.Template()));
-  setSizeGripEnabled(false);
+  templateSize_ = DialogClientSize(BaseUnitsOf(LayoutFont()), dialog.Template());
   BuildControls();
+  SetUpSize();
   SetUpDefaultButton();
   AddEditKeys();
   PlaceNearOwner(owner);
@@ -39,7 +41,8 @@ void QtDialogView::BuildControls() {
   const auto& controls = dialog_.Template().controls;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     QWidget* widget = MakeControlWidget(controls[i], this, IndexOf(controls[i].id) == static_cast<int>(i));
-    widget->setGeometry(ControlRect(units, controls[i]));
+    templatePlaces_.push_back(ControlRect(units, controls[i]));
+    widget->setGeometry(templatePlaces_.back());
     widgets_.push_back(widget);
     Connect(i, widget);
     ShowControl(i);
@@ -47,6 +50,44 @@ void QtDialogView::BuildControls() {
   // Shaded frames stand behind every other control.
   for (std::size_t i = 0; i < controls.size(); ++i)
     if (controls[i].kind == ControlKind::ShadedFrame) widgets_[i]->lower();
+}
+
+void QtDialogView::SetUpSize() {
+  const auto& controls = dialog_.Template().controls;
+  grows_ = std::any_of(controls.begin(), controls.end(),
+                       [](const ControlTemplate& c) { return c.kind == ControlKind::DrawingArea; });
+  setSizeGripEnabled(false);
+  if (!grows_) {
+    setFixedSize(templateSize_);
+    return;
+  }
+  setMinimumSize(templateSize_);
+  const QSize saved = QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).value(SizeKey()).toSize();
+  resize(saved.isValid() ? saved.expandedTo(templateSize_) : templateSize_);
+}
+
+QString QtDialogView::SizeKey() const {
+  return QStringLiteral("dialogs/%1/size").arg(QString::fromStdString(dialog_.Template().caption));
+}
+
+void QtDialogView::SaveSize() const {
+  if (grows_) QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).setValue(SizeKey(), size());
+}
+
+void QtDialogView::PlaceControls() {
+  std::vector<GrowingControl> controls;
+  for (std::size_t i = 0; i < widgets_.size(); ++i)
+    controls.push_back({templatePlaces_[i], dialog_.Template().controls[i].kind == ControlKind::DrawingArea});
+  const std::vector<QRect> places = GrowingPlaces(controls, templateSize_, size());
+  for (std::size_t i = 0; i < widgets_.size(); ++i) widgets_[i]->setGeometry(places[i]);
+}
+
+void QtDialogView::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (!grows_) return;
+  PlaceControls();
+  // The pictures are painted afresh at their new size.
+  if (shown_ && dialog_.Paints() && !dialog_.IsClosed()) SchedulePaint();
 }
 
 void QtDialogView::SetUpDefaultButton() {
@@ -190,6 +231,7 @@ std::unique_ptr<TSurface> QtDialogView::GetSurface(int id) {
 
 int QtDialogView::Run() {
   const int code = exec();
+  SaveSize();
   if (dialog_.IsClosed()) return dialog_.Result();
   // Closed from outside (the program is ending): as the close command would end it.
   return code == IDOK ? IDOK : IDCANCEL;

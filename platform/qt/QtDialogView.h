@@ -28,6 +28,7 @@ class QtDialogView : public QDialog, public DialogView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildControls();
@@ -49,11 +50,20 @@ class QtDialogView : public QDialog, public DialogView {
   void SchedulePaint();
   void FinishIfClosed();
   void PlaceNearOwner(QWidget* owner);
+  // A dialog with a drawing area can be enlarged: never below its template's size, opening at
+  // the size it last had (kept in the settings).
+  void SetUpSize();
+  void SaveSize() const;
+  QString SizeKey() const;
+  void PlaceControls();
 
   TDialog& dialog_;
-  std::vector<QWidget*> widgets_;  // by template index
-  std::set<int> deferred_;         // controls to show once the current action is over
-  int dispatching_ = kNoId;        // the list whose own signal is being handled
+  std::vector<QWidget*> widgets_;      // by template index
+  std::vector<QRect> templatePlaces_;  // their places at the template's size
+  QSize templateSize_;
+  bool grows_ = false;
+  std::set<int> deferred_;   // controls to show once the current action is over
+  int dispatching_ = kNoId;  // the list whose own signal is being handled
   bool painting_ = false;
   bool paintPending_ = false;
   bool shown_ = false;

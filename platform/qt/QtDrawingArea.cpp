@@ -5,7 +5,10 @@
 QtDrawingArea::QtDrawingArea(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 QImage& QtDrawingArea::BeginPicture() {
-  picture_ = QImage(size(), QImage::Format_RGB32);
+  // As many device pixels as the screen shows for the widget: sharp at any scale factor.
+  const qreal ratio = devicePixelRatioF();
+  picture_ = QImage(QSize(qRound(width() * ratio), qRound(height() * ratio)), QImage::Format_RGB32);
+  picture_.setDevicePixelRatio(ratio);
   picture_.fill(Qt::white);
   return picture_;
 }

@@ -9,7 +9,8 @@ class QtDrawingArea : public QWidget {
  public:
   explicit QtDrawingArea(QWidget* parent);
 
-  // A fresh picture of the widget's size, cleared to white, for the dialog to paint on.
+  // A fresh picture of the widget's size, cleared to white, for the dialog to paint on: a
+  // backing image of device pixels whose device pixel ratio is the widget's.
   QImage& BeginPicture();
   const QImage& Picture() const { return picture_; }
 

@@ -15,8 +15,10 @@
 #include "reports/CorrelationChart.h"
 #include "reports/CorrelationChartDialog.h"
 #include "reports/CorrelationPickerDialog.h"
+#include "reports/GraphLookup.h"
 #include "reports/GraphMarketPickerDialog.h"
 #include "reports/GraphSeriesDialog.h"
+#include "reports/MarketGraph.h"
 #include "reports/MarketGraphDialog.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/qt/QtTestSupport.h"
@@ -242,6 +244,71 @@ TEST_F(GraphsQtTest, AfterTheSecondUseTheFocusIsOnViewAndEnterShowsTheChart) {
   program_->Trigger(CM_CORRELATION);
   ASSERT_TRUE(qtest::ModalsHandled());
   EXPECT_TRUE(onView);
+}
+
+// The market graph painted by its painter alone on a picture of `size`, no series ticked.
+QImage PainterPicture(const AnalData& record, bool netsRan, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainterSurface surface(&image, size.width(), size.height());
+  const TextMetrics font = surface.SelectFixedFont();
+  MarketGraphOptions options;
+  options.netsRan = netsRan;
+  options.cxChar = font.tmAveCharWidth;
+  options.cyChar = font.tmHeight + font.tmExternalLeading;
+  DrawMarketGraph(surface, record, options);
+  return image;
+}
+
+// Enlarged, the market graph's drawing area takes the extra size, the painter draws at the new
+// size, Exit keeps its place at the corner, and the next opening has the size the user left.
+TEST_F(GraphsQtTest, TheMarketGraphGrowsWithItsWindowAndKeepsItsSize) {
+  ProgramState& state = program_->state;
+  for (unsigned& box : state.checkBoxData) box = 0;
+  const AnalData* record = FindAnalysis(state.HeadFile, "SILVER");
+  ASSERT_NE(record, nullptr);
+  QSize templateSize, areaAtTemplate, areaEnlarged, reopenedSize;
+  QImage atTemplate, enlarged;
+  QPoint exitFromCorner, exitFromCornerEnlarged;
+  auto exitOffset = [](QWidget& graph) {
+    QWidget* exit = qtest::Control(graph, IDOK);
+    return QPoint(graph.width() - exit->x(), graph.height() - exit->y());
+  };
+  qtest::WhenModal("Market Graph", [&](QWidget& graph) {
+    auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(graph, MarketGraphControl::Plot));
+    ASSERT_NE(area, nullptr);
+    templateSize = graph.size();
+    atTemplate = PictureWith(graph, MarketGraphControl::Plot, qRgb(125, 0, 0));
+    areaAtTemplate = area->size();
+    exitFromCorner = exitOffset(graph);
+    graph.resize(templateSize * 2);
+    QElapsedTimer timer;
+    timer.start();
+    while (area->Picture().size() != area->size() && timer.elapsed() < 2000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    enlarged = area->Picture();
+    areaEnlarged = area->size();
+    exitFromCornerEnlarged = exitOffset(graph);
+    qtest::ClickButton(graph, "Exit");
+  });
+  qtest::WhenModal("Market Graph", [&](QWidget& graph) {
+    reopenedSize = graph.size();
+    qtest::ClickButton(graph, "Exit");
+  });
+  for (int opening = 0; opening < 2; ++opening) {
+    state.MarketName = "SILVER.DAT";
+    MarketGraphDialog dialog(program_->frame.get());
+    program_->platform.ExecDialog(dialog);
+  }
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(areaEnlarged, areaAtTemplate + templateSize);  // the area took all the extra size
+  EXPECT_EQ(enlarged.size(), areaEnlarged);
+  EXPECT_GT(enlarged.width(), 2 * areaAtTemplate.width() - 20);
+  EXPECT_EQ(exitFromCornerEnlarged, exitFromCorner);
+  EXPECT_EQ(reopenedSize, templateSize * 2);
+  // At either size, what is on screen is what the painter draws at that size.
+  const bool netsRan = state.NetMarker == 1;
+  EXPECT_TRUE(atTemplate == PainterPicture(*record, netsRan, areaAtTemplate));
+  EXPECT_TRUE(enlarged == PainterPicture(*record, netsRan, areaEnlarged));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   // Run by hand, a test still needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);
+  // Each test program starts from empty settings of its own (sizes of dialogs the user enlarged).
+  QTemporaryDir settings;
+  if (settings.isValid()) qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
   QApplication application(argc, argv);
   // As in the program: QApplication takes the user's locale, numbers must not.
   std::setlocale(LC_NUMERIC, "C");
