@@ -9,8 +9,8 @@
 #include <vector>
 
 struct GrowingControl {
-  QRect place;          // at the template's size, in pixels
-  bool grows = false;   // a drawing area
+  QRect place;         // at the template's size, in pixels
+  bool grows = false;  // a drawing area
 };
 
 // The places of `controls` in a window of `size`; `templateSize` is the template's, and a
