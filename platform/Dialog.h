@@ -64,6 +64,9 @@ class TDialog : public TWindow {
   virtual void AfterPaint() {}
   // The user pressed an editing key; dialogs without a text to edit ignore it.
   virtual void OnEditKey(EditKey) {}
+  // What the picture on drawing control `id` shows at the point (x, y) of it, in a few lines;
+  // empty where it shows nothing to tell.
+  virtual std::string ToolTipAt(ControlId /*id*/, int /*x*/, int /*y*/) const { return {}; }
 
   void CloseWindow(int result);
   bool IsClosed() const { return result_ != 0; }

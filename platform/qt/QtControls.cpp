@@ -51,7 +51,10 @@ QWidget* MakeList(QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A name wider than the list is never cut: the list scrolls sideways, and the entry's tool tip
+  // holds the name whole.
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list->setTextElideMode(Qt::ElideNone);
   list->setUniformItemSizes(true);
   return list;
 }
@@ -109,7 +112,10 @@ void ShowListState(QListWidget* list, const ControlState& state) {
   for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == ToQt(state.items[i]);
   if (!same) {
     list->clear();
-    for (const std::string& item : state.items) list->addItem(ToQt(item));
+    for (const std::string& item : state.items) {
+      list->addItem(ToQt(item));
+      list->item(list->count() - 1)->setToolTip(ToQt(item));
+    }
   }
   if (state.selection < 0) {
     list->clearSelection();

@@ -41,6 +41,11 @@ void QtDialogView::BuildControls() {
   const auto& controls = dialog_.Template().controls;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     QWidget* widget = MakeControlWidget(controls[i], this, IndexOf(controls[i].id) == static_cast<int>(i));
+    if (auto* area = qobject_cast<QtDrawingArea*>(widget)) {
+      const int id = controls[i].id;
+      area->SetToolTips(
+          [this, id](QPoint at) { return QString::fromStdString(dialog_.ToolTipAt(id, at.x(), at.y())); });
+    }
     templatePlaces_.push_back(ControlRect(units, controls[i]));
     widget->setGeometry(templatePlaces_.back());
     widgets_.push_back(widget);

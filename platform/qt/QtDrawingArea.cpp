@@ -1,6 +1,8 @@
 #include "platform/qt/QtDrawingArea.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 QtDrawingArea::QtDrawingArea(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
@@ -19,4 +21,17 @@ void QtDrawingArea::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
   else
     painter.drawImage(0, 0, picture_);
+}
+
+bool QtDrawingArea::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const QString tip = ToolTipAt(help->pos());
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, this);
+  }
+  return true;
 }

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <filesystem>
 
 #include "analysis/NetFileFormat.h"
@@ -309,6 +311,43 @@ TEST_F(GraphsQtTest, TheMarketGraphGrowsWithItsWindowAndKeepsItsSize) {
   const bool netsRan = state.NetMarker == 1;
   EXPECT_TRUE(atTemplate == PainterPicture(*record, netsRan, areaAtTemplate));
   EXPECT_TRUE(enlarged == PainterPicture(*record, netsRan, areaEnlarged));
+}
+
+// Hovering over the market graph's last bar tells its day as a date, its prices and the ticked
+// series; beside the bars nothing is told.
+TEST_F(GraphsQtTest, HoveringOverABarTellsItsDayPricesAndTickedSeries) {
+  ProgramState& state = program_->state;
+  for (unsigned& box : state.checkBoxData) box = 0;
+  state.checkBoxData[IndexOf(Series::Pdi)] = 1;
+  const AnalData* record = FindAnalysis(state.HeadFile, "SILVER");
+  ASSERT_NE(record, nullptr);
+  const float* last = record->Market_Info[DataRows(*record) - 1];
+  QString onBar, beside;
+  qtest::WhenModal("Market Graph", [&](QWidget& graph) {
+    auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(graph, MarketGraphControl::Plot));
+    ASSERT_NE(area, nullptr);
+    PictureWith(graph, MarketGraphControl::Plot, qRgb(125, 0, 0));
+    const int homeX = area->width() / 8, segment = (area->width() - homeX) / 30;
+    const QPoint at(homeX + 29 * segment, area->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &help);
+    onBar = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    beside = area->ToolTipAt(QPoint(2, area->height() / 2));
+    qtest::ClickButton(graph, "Exit");
+  });
+  state.MarketName = "SILVER.DAT";
+  MarketGraphDialog dialog(program_->frame.get());
+  program_->platform.ExecDialog(dialog);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  const QStringList lines = onBar.split('\n');
+  ASSERT_EQ(lines.size(), 3) << onBar.toStdString();
+  auto value = [](float v) { return QString::number(double(v), 'g', 6); };
+  EXPECT_EQ(lines[0], "2023-09-11");  // the file's last day, 230911
+  EXPECT_EQ(lines[1], "Open " + value(last[col::open]) + "  High " + value(last[col::high]) + "  Low " +
+                          value(last[col::low]) + "  Close " + value(last[col::close]));
+  EXPECT_EQ(lines[2], "PDI " + value(last[InfoOf(Series::Pdi).column]));  // the column the graph draws
+  EXPECT_EQ(beside, "");
 }
 
 }  // namespace

@@ -7,12 +7,17 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
+#include <filesystem>
 
 #include "base/ProgramState.h"
 #include "core/MainMenu.h"
+#include "marketdata/SelectMarketsDialog.h"
 #include "reports/ReportParametersDialog.h"
 #include "tests/qt/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -89,6 +94,36 @@ TEST(KeyboardQtTest, AGrayedItemsShortcutDoesNothingAndAnEnabledOneRunsItsComman
   QTest::keyClick(program.window.get(), Qt::Key_F1);
   ASSERT_TRUE(qtest::ModalsHandled());
   EXPECT_TRUE(aboutShown);
+}
+
+// A market file name is never cut in a list: the whole name is its entry and its tool tip, and
+// a name wider than the list scrolls sideways.
+TEST(KeyboardQtTest, AListShowsLongNamesWholeWithAScrollBar) {
+  test::TempDir base;
+  std::filesystem::create_directory(base / "data");
+  for (const char* name : {"RANDOM.DAT", "AVERYLONGMARKETNAME.DAT"}) test::WriteFile(base / "data/" + name, "");
+  const test::ScopedCwd cwd(base.path());
+  qtest::Program program;
+  program.state.PathBoxData.inputLineData = base / "data";
+  QStringList entries, tips;
+  bool elides = true, scrolls = false;
+  qtest::WhenModal("Select Markets", [&](QWidget& dialog) {
+    auto* list = qobject_cast<QListWidget*>(qtest::Control(dialog, SelectMarketsControl::Available));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) {
+      entries << list->item(i)->text();
+      tips << list->item(i)->toolTip();
+    }
+    elides = list->textElideMode() != Qt::ElideNone;
+    scrolls = list->horizontalScrollBar()->isVisible() && list->horizontalScrollBar()->maximum() > 0;
+    qtest::PressKey(dialog, Qt::Key_Escape);
+  });
+  program.Trigger(CM_SELECTMARKETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(entries, (QStringList{"AVERYLONGMARKETNAME.DAT", "RANDOM.DAT"}));
+  EXPECT_EQ(tips, entries);
+  EXPECT_FALSE(elides);
+  EXPECT_TRUE(scrolls);
 }
 
 }  // namespace
