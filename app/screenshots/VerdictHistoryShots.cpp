@@ -15,10 +15,13 @@ void VerdictHistoryShot(ShotContext& shot) {
   // The walk runs here rather than behind the command's progress dialog, which would be the
   // first modal window on screen.
   const VerdictHistory history = MakeVerdictHistory(shot.state, VerdictHistoryFiles(shot.state));
-  shot.ShootModal("verdict-history", [&] {
-    VerdictHistoryDialog dialog(&shot.frame, history);
-    shot.platform.ExecDialog(dialog);
-  }, [&](QWidget& dialog) { ChooseListEntry(dialog, VerdictHistoryControl::Verdicts, "General Trend: Up"); });
+  shot.ShootModal(
+      "verdict-history",
+      [&] {
+        VerdictHistoryDialog dialog(&shot.frame, history);
+        shot.platform.ExecDialog(dialog);
+      },
+      [&](QWidget& dialog) { ChooseListEntry(dialog, VerdictHistoryControl::Verdicts, "General Trend: Up"); });
 }
 
 }  // namespace
