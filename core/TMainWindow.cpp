@@ -13,6 +13,7 @@
 #include "core/MainMenu.h"
 #include "core/NetsDirDialog.h"
 #include "core/OutputDirDialog.h"
+#include "core/StatusFields.h"
 #include "marketdata/DailyMarketPickerDialog.h"
 #include "marketdata/DataFileEditor.h"
 #include "marketdata/MarketFile.h"
@@ -32,6 +33,7 @@ TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string ti
     State().PathBoxData = PathsData{};
     ReadPaths();
   }
+  UpdateStatus();
 }
 
 TMainWindow::~TMainWindow() = default;
@@ -75,7 +77,10 @@ void TMainWindow::Command(int id) {
   // A grayed item cannot be chosen; a backend that still reports one is ignored.
   if (command == table.end() || !GetMenu()->IsEnabled(id)) return;
   (this->*command->second)();
+  UpdateStatus();
 }
+
+void TMainWindow::UpdateStatus() { SetStatus(StatusFields(State(), *GetMenu(), GetPlatform().Today().year)); }
 
 void TMainWindow::Enable(int id) { GetMenu()->EnableMenuItem(id, MF_ENABLED); }
 void TMainWindow::Gray(int id) { GetMenu()->EnableMenuItem(id, MF_GRAYED); }
@@ -209,6 +214,7 @@ void TMainWindow::VERDICTHISTORY() { ShowVerdictHistory(*this); }
 
 void TMainWindow::SelectionConfirmed() {
   for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id) Gray(id);
+  Gray(CM_OVERVIEW);
   if (State().Head != nullptr) Enable(CM_PREPROCESSDATA);
 }
 
@@ -217,6 +223,7 @@ void TMainWindow::PreprocessingComplete() {
   if (head != nullptr && head->next != nullptr) Enable(CM_CORRELATE);
   Enable(CM_RUNNEURALNETS);
   Enable(CM_GRAPHS);
+  Enable(CM_OVERVIEW);
   Gray(CM_PREPROCESSDATA);
 }
 

@@ -54,6 +54,8 @@ class TMainWindow : public TFrameWindow {
 
  private:
   void ReadPaths();
+  // The status bar after every command: directory, markets, last date, step.
+  void UpdateStatus();
   void Enable(int id);
   void Gray(int id);
 
