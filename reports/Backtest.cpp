@@ -23,13 +23,12 @@ constexpr int kScratchLast = kFirstIndicatorRow + kPriceRows - 1;
 
 // The neural price of the window's last day, through the program's own evaluation: the last
 // three rows are copied onto the first three indicator rows of a scratch matrix that ends there.
-float LastNeuralPrice(NetworkStore& store, const AnalData& window, AnalData& scratch) {
+float LastNeuralPrice(NetworkStore& store, const AnalData& window, AnalData& scratch, ProgramState& state) {
   std::memset(scratch.Market_Info, 0, sizeof scratch.Market_Info);
   for (int r = 0; r < kFirstIndicatorRow; ++r) scratch.Market_Info[r][col::date] = window.Market_Info[r][col::date];
   for (int r = 0; r < kPriceRows; ++r)
     std::memcpy(scratch.Market_Info[kFirstIndicatorRow + r], window.Market_Info[kMaxDataRows - kPriceRows + r],
                 sizeof scratch.Market_Info[0]);
-  ProgramState state;
   state.CurrFile = &scratch;
   RunNetwork(state, store);
   RunScale(state);
@@ -110,6 +109,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
   const std::size_t firstHeldOut = options.heldOut ? FirstHeldOut(ends, days) : 0;
   auto window = std::make_unique<AnalData>();
   auto scratch = std::make_unique<AnalData>();
+  ProgramState evaluation;  // the evaluation's cursor on the scratch matrix
   window->name = market.name;
   for (std::size_t e = firstHeldOut; e < ends.size(); ++e) {
     if (progress && e % 64 == 0 && !progress(static_cast<double>(e) / static_cast<double>(ends.size()))) {
@@ -122,7 +122,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     BacktestDay day;
     day.date = reads[j].row[col::date];
     day.close = reads[j].row[col::close];
-    day.neuralPrice = LastNeuralPrice(store, *window, *scratch);
+    day.neuralPrice = LastNeuralPrice(store, *window, *scratch, evaluation);
     day.report = ReportOnRecord(options.limits, *window);
     day.report.record = nullptr;
     Outcome(reads, days, days.position[j], options.horizon, day);

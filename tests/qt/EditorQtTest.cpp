@@ -263,6 +263,14 @@ TEST_F(EditorQtTest, TheEditorsCloseButtonAsksAndExitClosesAnUnchangedEditor) {
   EXPECT_EQ(Window(), nullptr);
 }
 
+TEST_F(EditorQtTest, AnEditorLeftOpenGoesWithTheMainWindowsWidget) {
+  OpenEditor();
+  QTest::keyClicks(&Text(), "draft");  // changed, but nothing is left to ask as the widgets go
+  program_.window.reset();
+  EXPECT_EQ(program_.frame->Editor(), nullptr) << "the main window learnt that its editor went";
+  EXPECT_EQ(Window(), nullptr);
+}
+
 TEST_F(EditorQtTest, TheMenuHasTheStandardKeys) {
   QtEditorWidget& window = OpenEditor();
   const struct {
