@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-int FullYear(int yy, int currentYear) { return yy <= currentYear % 100 ? currentYear / 100 * 100 + yy : currentYear / 100 * 100 - 100 + yy; }
+int FullYear(int yy, int currentYear) {
+  return yy <= currentYear % 100 ? currentYear / 100 * 100 + yy : currentYear / 100 * 100 - 100 + yy;
+}
 
 std::string CalendarDate(float yymmdd, int currentYear) {
   if (!(yymmdd > 0)) return {};

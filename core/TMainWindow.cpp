@@ -14,6 +14,7 @@
 #include "core/NetsDirDialog.h"
 #include "core/OutputDirDialog.h"
 #include "core/StatusFields.h"
+#include "marketdata/CsvImportJob.h"
 #include "marketdata/DailyMarketPickerDialog.h"
 #include "marketdata/DataFileEditor.h"
 #include "marketdata/MarketFile.h"
@@ -71,6 +72,7 @@ void TMainWindow::Command(int id) {
       {CM_BASICREPORT, &TMainWindow::BASICREPORT},
       {CM_CORRELATION, &TMainWindow::CORRELATION},
       {CM_GRAPHS, &TMainWindow::GRAPHS},
+      {CM_IMPORTCSV, &TMainWindow::IMPORTCSV},
       {CM_VERDICTHISTORY, &TMainWindow::VERDICTHISTORY},
   };
   const auto command = table.find(id);
@@ -138,6 +140,8 @@ void TMainWindow::EDITDATAFILE() {
   }
   editor_ = OpenEditor(*this, [this] { editor_.reset(); });
 }
+
+void TMainWindow::IMPORTCSV() { ImportCsvFiles(*this); }
 
 bool TMainWindow::CanClose() { return editor_ == nullptr || editor_->CloseWindow(); }
 

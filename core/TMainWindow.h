@@ -43,6 +43,8 @@ class TMainWindow : public TFrameWindow {
   void BASICREPORT();
   void CORRELATION();
   void GRAPHS();
+  // Data > Import CSV...: CSV files into market files of the data directory, each previewed.
+  void IMPORTCSV();
   // Reports > Verdict History...: the walk-forward test of the basic report.
   void VERDICTHISTORY();
 
