@@ -23,6 +23,7 @@
 #include "reports/BasicReportPickerDialog.h"
 #include "reports/CorrelationPickerDialog.h"
 #include "reports/GraphMarketPickerDialog.h"
+#include "reports/MarketOverview.h"
 #include "reports/ReportParametersDialog.h"
 #include "reports/VerdictHistoryDialog.h"
 
@@ -73,6 +74,7 @@ void TMainWindow::Command(int id) {
       {CM_CORRELATION, &TMainWindow::CORRELATION},
       {CM_GRAPHS, &TMainWindow::GRAPHS},
       {CM_IMPORTCSV, &TMainWindow::IMPORTCSV},
+      {CM_OVERVIEW, &TMainWindow::OVERVIEW},
       {CM_VERDICTHISTORY, &TMainWindow::VERDICTHISTORY},
   };
   const auto command = table.find(id);
@@ -211,6 +213,8 @@ void TMainWindow::GRAPHS() {
   GraphMarketPickerDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
+
+void TMainWindow::OVERVIEW() { ShowMarketOverview(*this, GetMenu()->IsEnabled(CM_BASICREPORT)); }
 
 void TMainWindow::VERDICTHISTORY() { ShowVerdictHistory(*this); }
 

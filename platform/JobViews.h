@@ -9,12 +9,12 @@
 
 // One CSV file before it is imported.
 struct ImportPreview {
-  std::string file;                 // the CSV file, as the user chose it
-  std::vector<std::string> facts;   // what the import recognised: one line each
+  std::string file;                // the CSV file, as the user chose it
+  std::vector<std::string> facts;  // what the import recognised: one line each
   std::vector<std::string> headings;
   std::vector<std::vector<std::string>> firstRows;  // the first bars as they will be written
-  std::vector<std::string> dropped;  // the rows left out, by kind, with their line numbers
-  std::string target;                // the market file name proposed: NAME.DAT
+  std::vector<std::string> dropped;                 // the rows left out, by kind, with their line numbers
+  std::string target;                               // the market file name proposed: NAME.DAT
 };
 
 // The markets to train and the seed, as proposed and as chosen.

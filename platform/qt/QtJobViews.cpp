@@ -72,7 +72,8 @@ QTableWidget* MakeTable(const std::vector<std::string>& headings, const std::vec
 // A table that tells Enter on its current row instead of moving down.
 class EnterTable : public QObject {
  public:
-  EnterTable(QTableWidget* table, std::function<void(int)> onEnter) : QObject(table), table_(table), onEnter_(std::move(onEnter)) {
+  EnterTable(QTableWidget* table, std::function<void(int)> onEnter)
+      : QObject(table), table_(table), onEnter_(std::move(onEnter)) {
     table->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
@@ -233,6 +234,8 @@ void QtShowTable(QWidget* owner, const TableView& view) {
     layout->addLayout(row);
   }
   QTableWidget* table = MakeTable(view.headings, view.rows, view.numeric, &dialog);
+  // The rows first stand in the order given; a click on a heading sorts.
+  table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   table->setSortingEnabled(view.sortable);
   if (view.sortable) table->horizontalHeader()->setSortIndicatorShown(true);
   layout->addWidget(table, 1);
@@ -254,8 +257,8 @@ void QtShowTable(QWidget* owner, const TableView& view) {
     save->setObjectName(QStringLiteral("save"));
     save->setAutoDefault(false);
     QObject::connect(save, &QPushButton::clicked, [&] {
-      const std::string file = QtChooseFileToSave(&dialog, "Save as CSV", "CSV files (*.csv);;All files (*)",
-                                                  view.saveSuggestion);
+      const std::string file =
+          QtChooseFileToSave(&dialog, "Save as CSV", "CSV files (*.csv);;All files (*)", view.saveSuggestion);
       if (!file.empty()) view.onSave(file);
     });
   }

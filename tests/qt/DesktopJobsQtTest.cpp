@@ -1,17 +1,25 @@
 // The desktop program's added jobs through their real widgets: Data > Import CSV... from the file
-// dialog through the preview to the market file, compared with what orvant-cli import-csv writes.
+// dialog through the preview to the market file, compared with what orvant-cli import-csv writes;
+// Reports > Market Overview... after a six-market road, against each basic report and against
+// orvant-cli analyze --overview-csv.
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QTest>
 #include <filesystem>
 #include <sstream>
 
+#include "analysis/NetFileFormat.h"
 #include "core/MainMenu.h"
+#include "reports/BasicReportDialog.h"
+#include "reports/MarketGraphDialog.h"
+#include "tests/analysis/NetTestSupport.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -28,8 +36,8 @@ std::string CsvOf(const std::string& marketFile) {
     std::istringstream fields(line);
     std::string date, open, high, low, close;
     if (!(fields >> date >> open >> high >> low >> close) || date.size() != 6) continue;
-    csv += "20" + date.substr(0, 2) + "-" + date.substr(2, 2) + "-" + date.substr(4, 2) + "," + open + "," + high + "," +
-           low + "," + close + "\n";
+    csv += "20" + date.substr(0, 2) + "-" + date.substr(2, 2) + "-" + date.substr(4, 2) + "," + open + "," + high +
+           "," + low + "," + close + "\n";
   }
   return csv;
 }
@@ -55,9 +63,9 @@ class DesktopJobsQtTest : public ::testing::Test {
     EXPECT_EQ(test::RunCommand("'" ORVANT_CLI "' import-csv '" + csv + "' '" + out + "' 2>/dev/null"), 0);
     return test::ReadFile(out);
   }
-  // The file dialog of Import CSV, choosing `file`.
-  void ChooseInFileDialog(const std::string& file) {
-    qtest::WhenModal("Import CSV", [file](QWidget& window) {
+  // The file dialog titled `caption`, choosing `file`.
+  void ChooseInFileDialog(const std::string& file, const QString& caption = "Import CSV") {
+    qtest::WhenModal(caption, [file](QWidget& window) {
       auto* dialog = qobject_cast<QFileDialog*>(&window);
       ASSERT_NE(dialog, nullptr);
       const fs::path path(file);
@@ -138,6 +146,136 @@ TEST_F(DesktopJobsQtTest, CancelWritesNothingAndAnExistingFileIsReplacedOnlyOnYe
   program_.Trigger(CM_IMPORTCSV);
   ASSERT_TRUE(qtest::ModalsHandled());
   EXPECT_EQ(test::ReadFile(base_ / "data/SILVER.DAT"), CliImport(base_ / "silver.csv"));
+}
+
+// The four real markets of the tree and two made ones.
+const std::vector<std::string> kSixMarkets = {"CRUDE.DAT",  "DJIA.DAT",  "SILVER.DAT",
+                                              "USDJPY.DAT", "MADEA.DAT", "MADEB.DAT"};
+
+// Six markets with networks, selected, preprocessed, correlated and run.
+class OverviewQtTest : public DesktopJobsQtTest {
+ protected:
+  void SetUp() override {
+    DesktopJobsQtTest::SetUp();
+    fs::create_directory(base_ / "nets");
+    fs::create_directory(base_ / "out");
+    fs::create_directory(base_ / "cli-out");
+    test::WriteFile(base_ / "data/MADEA.DAT", test::SyntheticMarket(200, 230101, 50.0, 3));
+    test::WriteFile(base_ / "data/MADEB.DAT", test::SyntheticMarket(200, 230101, 120.0, 4));
+    for (const std::string& market : kSixMarkets) {
+      if (!fs::exists(base_ / "data/" + market))
+        fs::copy_file(test::MarketsDir() + "/" + market, base_ / "data/" + market);
+      const std::string name = market.substr(0, market.find('.'));
+      test::WriteFile(base_ / "nets/" + name + ".NET", FormatNetworkFile(nettest::UniformNetwork(0.5f, -40.0f, 40.0f)));
+    }
+    program_.state.PathBoxData.netsLineData = base_ / "nets";
+    program_.state.PathBoxData.outputLineData = base_ / "out";
+    SetMarketList(program_.state, kSixMarkets);
+    program_.frame->SelectionConfirmed();
+  }
+  void Step(int id) {
+    qtest::WhenMessage("Information");
+    program_.Trigger(id);
+    ASSERT_TRUE(qtest::ModalsHandled());
+  }
+  // The cells of the overview's table, row by row, in the order shown.
+  static std::vector<QStringList> Cells(QTableWidget& table) {
+    std::vector<QStringList> rows;
+    for (int r = 0; r < table.rowCount(); ++r) {
+      QStringList row;
+      for (int c = 0; c < table.columnCount(); ++c) row << table.item(r, c)->text();
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+TEST_F(OverviewQtTest, ListsEveryMarketWithItsBasicReportSortsAndSavesWhatTheCliWrites) {
+  Step(CM_PREPROCESSDATA);
+  // Before Run Neural Nets the verdicts are blank and nothing is told.
+  qtest::WhenModal("Market Overview", [&](QWidget& dialog) {
+    auto* table = dialog.findChild<QTableWidget*>("table");
+    ASSERT_EQ(table->rowCount(), 6);
+    for (const QStringList& row : Cells(*table)) {
+      EXPECT_FALSE(row[2].isEmpty());
+      for (int c = 10; c < 17; ++c) EXPECT_TRUE(row[c].isEmpty()) << c;
+    }
+    ASSERT_TRUE(qtest::ClickButton(dialog, "OK"));
+  });
+  program_.Trigger(CM_OVERVIEW);
+  ASSERT_TRUE(qtest::ModalsHandled());
+
+  Step(CM_CORRELATE);
+  Step(CM_RUNNEURALNETS);
+  std::vector<QStringList> shown, reports, sorted;
+  QStringList filtered;
+  QString graphOf;
+  const std::string csv = base_ / "overview.csv";
+  qtest::WhenModal("Market Overview", [&](QWidget& dialog) {
+    auto* table = dialog.findChild<QTableWidget*>("table");
+    shown = Cells(*table);
+    // Enter on each row opens that market's basic report.
+    for (int r = 0; r < table->rowCount(); ++r) {
+      qtest::WhenModal("Basic Report", [&](QWidget& report) {
+        reports.push_back(
+            {qtest::Text(report, BasicReportControl::Market), qtest::Text(report, BasicReportControl::Trend),
+             qtest::Text(report, BasicReportControl::ThirdLabel), qtest::Text(report, BasicReportControl::Third),
+             qtest::Text(report, BasicReportControl::Outlook), qtest::Text(report, BasicReportControl::StopLoss)});
+        qtest::Click(report, IDOK);
+      });
+      table->setCurrentCell(r, 0);
+      QTest::keyClick(table, Qt::Key_Return);
+    }
+    // A double click opens the graph, with no series ticked.
+    qtest::WhenModal("Market Graph", [&](QWidget& graph) {
+      graphOf = qtest::Text(graph, MarketGraphControl::Market);
+      qtest::Click(graph, IDOK);
+    });
+    const QRect cell = table->visualItemRect(table->item(1, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());  // a double click starts as a click
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    // A click on the heading of Close sorts by it.
+    auto* header = table->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
+    sorted = Cells(*table);
+    auto* filter = dialog.findChild<QLineEdit*>("filter");
+    QTest::keyClicks(filter, "i");
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (!table->isRowHidden(r)) filtered << table->item(r, 0)->text();
+    filter->clear();
+    ChooseInFileDialog(csv, "Save as CSV");
+    qtest::WhenMessage("Information");
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Save as CSV..."));
+    ASSERT_TRUE(qtest::ClickButton(dialog, "OK"));
+  });
+  program_.Trigger(CM_OVERVIEW);
+  ASSERT_TRUE(qtest::ModalsHandled());
+
+  ASSERT_EQ(shown.size(), 6u);
+  ASSERT_EQ(reports.size(), 6u);
+  for (std::size_t r = 0; r < shown.size(); ++r) {
+    SCOPED_TRACE(shown[r][0].toStdString());
+    EXPECT_EQ(shown[r][0], QString::fromStdString(kSixMarkets[r].substr(0, kSixMarkets[r].find('.'))));
+    EXPECT_EQ(shown[r][0], reports[r][0]);
+    EXPECT_EQ(shown[r].mid(10, 5), reports[r].mid(1, 5));
+    EXPECT_FALSE(shown[r][15].isEmpty());  // the neural price
+    EXPECT_TRUE(shown[r][1].startsWith("20"));
+  }
+  EXPECT_EQ(graphOf, shown[1][0]);
+  for (std::size_t r = 1; r < sorted.size(); ++r) EXPECT_LE(sorted[r - 1][2].toDouble(), sorted[r][2].toDouble());
+  EXPECT_NE(sorted, shown);
+  filtered.sort();
+  EXPECT_EQ(filtered, (QStringList{"DJIA", "SILVER"}));
+
+  std::string files;
+  for (const std::string& market : kSixMarkets) files += " " + market;
+  const std::string cliCsv = base_ / "cli-overview.csv";
+  EXPECT_EQ(test::RunCommand("'" ORVANT_CLI "' analyze --data '" + (base_ / "data") + "' --nets '" + (base_ / "nets") +
+                             "' --out '" + (base_ / "cli-out") + "' --overview-csv '" + cliCsv + "'" + files +
+                             " >/dev/null 2>&1"),
+            0);
+  EXPECT_EQ(test::ReadFile(csv), test::ReadFile(cliCsv));
 }
 
 }  // namespace
