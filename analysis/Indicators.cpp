@@ -157,3 +157,8 @@ void ComputeIndicators(ProgramState& state) {
   for (state.CurrFile = state.HeadFile; state.CurrFile != nullptr; state.CurrFile = state.CurrFile->next)
     ComputeIndicators(*state.CurrFile);
 }
+
+void LoadMarketsWithIndicators(ProgramState& state, TWindow& owner, MarketLoadWay way, unsigned threads) {
+  LoadMarketFiles(state, owner, way, threads, [](AnalData& record) { ComputeIndicators(record); });
+  state.CurrFile = nullptr;
+}

@@ -23,12 +23,20 @@ long DateNumber(float date) {
   return static_cast<long>(value);
 }
 
-std::string RowLine(const float* row) {
-  auto f = [row](int column) { return static_cast<double>(row[column]); };
-  auto price = [row](int column) { return static_cast<double>(row[column] / 32.0); };
-  return FormatC("%li   %f   %f   %f   %f   %f   %f   %f   %f   %f   %f   %f\r\n", DateNumber(row[col::date]),
-                 f(col::ave_pdi), f(col::ave_ndi), f(col::adx), f(col::k_pct), f(col::momentum), f(col::rsi),
-                 f(col::pct_r), price(col::ma4), price(col::ma9), price(col::ma18), f(col::neural));
+// "%li   %f   %f ... %f\r\n" of the row, as the C library formats it, at a fraction of its cost.
+void AppendRowLine(std::string& out, const float* row) {
+  out += std::to_string(DateNumber(row[col::date]));
+  for (const int column : {col::ave_pdi, col::ave_ndi, col::adx, col::k_pct, col::momentum, col::rsi, col::pct_r}) {
+    out += "   ";
+    AppendFixed(out, static_cast<double>(row[column]), 6);
+  }
+  for (const int column : {col::ma4, col::ma9, col::ma18}) {
+    out += "   ";
+    AppendFixed(out, static_cast<double>(row[column] / 32.0), 6);
+  }
+  out += "   ";
+  AppendFixed(out, static_cast<double>(row[col::neural]), 6);
+  out += "\r\n";
 }
 
 }  // namespace
@@ -38,7 +46,7 @@ std::string ReportFileContent(const AnalData& record) {
   content += kReportHeading;
   content += "\r\n";
   const int rows = DataRows(record);
-  for (int r = kFirstIndicatorRow; r < rows; ++r) content += RowLine(record.Market_Info[r]);
+  for (int r = kFirstIndicatorRow; r < rows; ++r) AppendRowLine(content, record.Market_Info[r]);
   return content;
 }
 

@@ -24,3 +24,10 @@ unsigned long ParseULong(const char* text, const char** end = nullptr);
 
 // strtol in base 10 in the C locale.
 long ParseLong(const char* text, const char** end = nullptr);
+
+// Appends `value` as printf's "%*.*f" gives it in the C locale (`width`, and `precision` from 0
+// to 9), byte for byte: the exact binary value rounded to `precision` decimals, to nearest with
+// ties to even, a "-" for every value with the sign bit (-0 included), "inf" and "nan" as the C
+// library writes them, blanks before it up to `width`. Values of 2^63 and more are left to the
+// C library.
+void AppendFixed(std::string& out, double value, int precision, int width = 0);

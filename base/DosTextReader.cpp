@@ -11,28 +11,38 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kMinBuffer = 1 << 16;
 constexpr char kCtrlZ = 26;
 }  // namespace
 
-DosTextReader::DosTextReader() : buffer_(kBufferSize) {}
+DosTextReader::DosTextReader(std::size_t maxBuffer) : maxBuffer_(std::max<std::size_t>(64, maxBuffer)) {}
 
 DosTextReader::~DosTextReader() { Close(); }
 
 bool DosTextReader::Open(const std::string& path) {
   Close();
-  const int fd = OpenRegularFile(path, &openFailure_);
-  if (fd < 0) return false;
-  fd_ = fd;
-  Seek(0);
-  return true;
+  return Start(OpenRegularFile(path, &openFailure_));
 }
 
 bool DosTextReader::Adopt(int fd) {
   Close();
+  return Start(fd);
+}
+
+bool DosTextReader::Start(int fd) {
   if (fd < 0) return false;
   fd_ = fd;
-  Seek(0);
+  // The whole file and one byte more, so that one read takes all of it (a file that grows
+  // meanwhile is read on as usual).
+  struct stat info {};
+  const std::size_t fileSize =
+      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 0;
+  const std::size_t wanted = std::min(maxBuffer_, std::max(kMinBuffer, fileSize));
+  if (buffer_.size() < wanted) buffer_.resize(wanted);
+  pos_ = len_ = 0;
+  bufferStart_ = 0;
+  ended_ = eof_ = ctrlZ_ = false;
+  ::lseek(fd, 0, SEEK_SET);  // an adopted descriptor may have been read from
   return true;
 }
 
@@ -45,13 +55,15 @@ void DosTextReader::Close() {
   line_.clear();
 }
 
+// Reads the next bytes in place of the buffer's; at the end of the file the buffer is kept, so
+// that a seek back into it reads nothing again.
 bool DosTextReader::Refill() {
   if (fd_ < 0) return false;
-  bufferStart_ += len_;
-  pos_ = len_ = 0;
   for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    const ssize_t got = ::read(fd_, buffer_.data(), std::min(buffer_.size(), maxBuffer_));
     if (got > 0) {
+      bufferStart_ += len_;
+      pos_ = 0;
       len_ = static_cast<std::size_t>(got);
       return true;
     }
@@ -117,8 +129,13 @@ std::string_view DosTextReader::ReadWholeLine() {
 std::uint64_t DosTextReader::Tell() const { return bufferStart_ + pos_; }
 
 void DosTextReader::Seek(std::uint64_t offset) {
+  ended_ = eof_ = ctrlZ_ = false;
+  // Within the buffer the file position stays where the buffer ends.
+  if (offset >= bufferStart_ && offset <= bufferStart_ + len_) {
+    pos_ = static_cast<std::size_t>(offset - bufferStart_);
+    return;
+  }
   pos_ = len_ = 0;
   bufferStart_ = offset;
-  ended_ = eof_ = ctrlZ_ = false;
   if (fd_ >= 0) ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
 }

@@ -2,7 +2,9 @@
 // Reads a DOS text file the way the program's C runtime once did in text mode: every carriage
 // return is dropped and a Ctrl-Z (26) ends the file. A read works like fgets: it takes characters
 // up to and including the next line feed, but at most a given number, and the end-of-file state
-// is set only by a read that runs into the end of the file. Large buffered reads underneath.
+// is set only by a read that runs into the end of the file. Large buffered reads underneath: the
+// buffer grows to the size of the file (up to a limit), so that a market file is read by one
+// system call and a seek back into it reads nothing again.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,8 +13,10 @@
 
 class DosTextReader {
  public:
-  DosTextReader();
+  // `maxBuffer`: the most bytes read at once (at least 64).
+  explicit DosTextReader(std::size_t maxBuffer = kMaxBuffer);
   ~DosTextReader();
+  static constexpr std::size_t kMaxBuffer = std::size_t{1} << 22;
   DosTextReader(const DosTextReader&) = delete;
   DosTextReader& operator=(const DosTextReader&) = delete;
 
@@ -56,8 +60,10 @@ class DosTextReader {
   bool EndedAtCtrlZ() const { return ctrlZ_; }
 
  private:
+  bool Start(int fd);
   bool Refill();
 
+  std::size_t maxBuffer_;
   int fd_ = -1;
   std::vector<char> buffer_;
   std::size_t pos_ = 0;

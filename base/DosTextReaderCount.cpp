@@ -1,8 +1,13 @@
 // The counting of reads without their text. A read ends after its line feed or after its
 // maxChars-th character that is not a carriage return, so a line whose raw bytes up to its line
 // feed number fewer than maxChars is exactly one read, whatever carriage returns it holds. Those
-// lines, nearly all of a market file, are found 64 bytes at a time from a mask of the line feeds;
-// a longer line, and a line cut by the end of the buffer, are counted character by character.
+// lines, nearly all of a market file, are counted 64 bytes at a time from a mask of the line
+// feeds, in the same pass that looks for a Ctrl-Z: within a block two line feeds are less than
+// 64 bytes apart, so only the line that reaches into the block from before it can be long, and
+// a block costs the same few steps however many lines it ends. The starts of the last reads of
+// such a run are found afterwards, going back from its end. A longer line, and a line cut by
+// the end of the buffer, are counted character by character.
+#include <algorithm>
 #include <cstring>
 
 #include "base/DosTextReader.h"
@@ -14,6 +19,7 @@
 namespace {
 
 constexpr char kCtrlZ = 26;
+constexpr std::size_t kBlock = 64;
 
 // The reads counted so far and the ring of their starts.
 class ReadCounter {
@@ -26,6 +32,26 @@ class ReadCounter {
     if (!starts_.empty() && ++at_ == starts_.size()) at_ = 0;
     Note(next);
   }
+
+  // `count` reads ended, each at one of the line feeds of data[from, to), the read in progress
+  // having begun at `from`; the next one begins at `to`. `base` is the file offset of data[0].
+  void EndedAtLineFeeds(const char* data, std::size_t from, std::size_t to, std::uint64_t count, std::uint64_t base) {
+    if (count == 0) return;
+    reads_ += count;
+    if (starts_.empty()) return;
+    at_ = static_cast<std::size_t>(reads_ % starts_.size());
+    // The starts that stay in the ring, the last one first: each begins after a line feed.
+    const std::uint64_t kept = std::min<std::uint64_t>(count, starts_.size());
+    std::size_t start = to;
+    std::size_t slot = at_;
+    for (std::uint64_t k = 0; k < kept; ++k) {
+      starts_[slot] = base + start;
+      slot = slot == 0 ? starts_.size() - 1 : slot - 1;
+      const void* lineFeed = ::memrchr(data + from, '\n', start - 1 - from);
+      start = lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - data) + 1 : from;
+    }
+  }
+
   std::uint64_t Reads() const { return reads_; }
 
  private:
@@ -37,74 +63,120 @@ class ReadCounter {
   std::uint64_t reads_ = 0;
 };
 
-// The characters data[begin, end) taken one at a time; `taken` is the length of the read in
-// progress.
-void CountSlowly(const char* data, std::size_t begin, std::size_t end, std::uint64_t base, std::size_t maxChars,
-                 std::size_t& taken, ReadCounter& counter) {
-  for (std::size_t at = begin; at < end;) {
-    const char c = data[at++];
-    if (c == '\r') continue;
-    if (c == '\n' || ++taken == maxChars) {
-      taken = 0;
-      counter.Ended(base + at);
+// One buffer of the file being counted.
+class BufferCount {
+ public:
+  BufferCount(const char* data, std::size_t size, std::uint64_t base, std::size_t maxChars)
+      : data_(data), size_(size), base_(base), maxChars_(maxChars) {}
+
+  // Counts the reads of data[at, ...) up to the end of the buffer or its first Ctrl-Z, whichever
+  // comes first, and returns that place; `taken` is the length of the read in progress.
+  std::size_t Count(std::size_t at, std::size_t& taken, ReadCounter& counter) {
+    for (;;) {
+      if (taken == 0 && maxChars_ > kBlock) at = CountShortLines(at, counter);
+      const std::size_t limit = CtrlZFrom(at);
+      if (at == limit) return limit;
+      const void* found = std::memchr(data_ + at, '\n', limit - at);
+      const std::size_t lineFeed =
+          found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data_) : limit;
+      if (taken == 0 && found != nullptr && lineFeed - at < maxChars_) {
+        at = lineFeed + 1;
+        counter.Ended(base_ + at);
+        continue;
+      }
+      const std::size_t stop = found != nullptr ? lineFeed + 1 : limit;
+      CountSlowly(at, stop, taken, counter);
+      at = stop;
     }
   }
-}
+
+  bool EndsAtCtrlZ() const { return ctrlZ_ < size_; }
+
+ private:
+  // The first Ctrl-Z at or after `at`, or the end of the buffer. Looked for once: the places
+  // asked for only grow and never pass it.
+  std::size_t CtrlZFrom(std::size_t at) {
+    if (ctrlZ_ == kUnknown) {
+      const void* found = std::memchr(data_ + at, kCtrlZ, size_ - at);
+      ctrlZ_ = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data_) : size_;
+    }
+    return ctrlZ_;
+  }
+
+  // The characters data[begin, end) taken one at a time.
+  void CountSlowly(std::size_t begin, std::size_t end, std::size_t& taken, ReadCounter& counter) const {
+    for (std::size_t at = begin; at < end;) {
+      const char c = data_[at++];
+      if (c == '\r') continue;
+      if (c == '\n' || ++taken == maxChars_) {
+        taken = 0;
+        counter.Ended(base_ + at);
+      }
+    }
+  }
 
 #if defined(__SSE2__)
-// The line feeds of data[at, at + 64) as bits.
-std::uint64_t LineFeedMask(const char* data) {
-  const __m128i lf = _mm_set1_epi8('\n');
-  std::uint64_t mask = 0;
-  for (int part = 0; part < 4; ++part) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))))
-            << (16 * part);
-  }
-  return mask;
-}
-
-// Short lines from `at` on, 64 bytes at a time: returns where the first long line, or the last
-// block that is not whole, begins.
-std::size_t CountShortLines(const char* data, std::size_t at, std::size_t limit, std::uint64_t base,
-                            std::size_t maxChars, ReadCounter& counter) {
-  std::size_t lineStart = at;
-  for (std::size_t block = at; block + 64 <= limit; block += 64) {
-    for (std::uint64_t mask = LineFeedMask(data + block); mask != 0; mask &= mask - 1) {
-      const std::size_t lineFeed = block + static_cast<std::size_t>(__builtin_ctzll(mask));
-      if (lineFeed - lineStart >= maxChars) return lineStart;
-      lineStart = lineFeed + 1;
-      counter.Ended(base + lineStart);
+  // The line feeds of a block: as bits, and as bytes of -1 summed into `lineFeeds` (a byte of
+  // `lineFeeds` takes at most 63 blocks); whether the block holds a Ctrl-Z.
+  static std::uint64_t LineFeeds(const char* block, __m128i& lineFeeds, bool& ctrlZ) {
+    const __m128i lf = _mm_set1_epi8('\n'), z = _mm_set1_epi8(kCtrlZ);
+    std::uint64_t mask = 0;
+    __m128i anyZ = _mm_setzero_si128();
+    for (int part = 0; part < 4; ++part) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+      const __m128i found = _mm_cmpeq_epi8(bytes, lf);
+      mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << (16 * part);
+      lineFeeds = _mm_add_epi8(lineFeeds, found);
+      anyZ = _mm_or_si128(anyZ, _mm_cmpeq_epi8(bytes, z));
     }
-    if (block + 64 - lineStart >= maxChars) return lineStart;
+    ctrlZ = _mm_movemask_epi8(anyZ) != 0;
+    return mask;
   }
-  return lineStart;
-}
+
+  // The line feeds summed by LineFeeds, which starts again from 0.
+  static std::uint64_t TakeLineFeeds(__m128i& lineFeeds) {
+    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(_mm_setzero_si128(), lineFeeds), _mm_setzero_si128());
+    lineFeeds = _mm_setzero_si128();
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+
+  // Short lines from `at` on, a block at a time, up to the first long line, the first block
+  // that holds a Ctrl-Z or the last block that is not whole: returns where that line begins.
+  std::size_t CountShortLines(std::size_t at, ReadCounter& counter) const {
+    std::size_t lineStart = at;
+    std::uint64_t reads = 0;
+    __m128i lineFeeds = _mm_setzero_si128();
+    int summed = 0;
+    for (std::size_t block = at; block + kBlock <= size_; block += kBlock) {
+      bool ctrlZ = false;
+      __m128i blockFeeds = _mm_setzero_si128();
+      const std::uint64_t mask = LineFeeds(data_ + block, blockFeeds, ctrlZ);
+      if (ctrlZ) break;
+      if (mask == 0) {
+        if (block + kBlock - lineStart >= maxChars_) break;
+        continue;
+      }
+      if (block + static_cast<std::size_t>(__builtin_ctzll(mask)) - lineStart >= maxChars_) break;
+      lineFeeds = _mm_add_epi8(lineFeeds, blockFeeds);
+      if (++summed == 63) reads += TakeLineFeeds(lineFeeds), summed = 0;
+      lineStart = block + kBlock - static_cast<std::size_t>(__builtin_clzll(mask));
+    }
+    reads += TakeLineFeeds(lineFeeds);
+    counter.EndedAtLineFeeds(data_, at, lineStart, reads, base_);
+    return lineStart;
+  }
 #else
-std::size_t CountShortLines(const char*, std::size_t at, std::size_t, std::uint64_t, std::size_t, ReadCounter&) {
-  return at;
-}
+  std::size_t CountShortLines(std::size_t at, ReadCounter&) const { return at; }
 #endif
 
-// The characters data[at, limit): `taken` is the length of the read in progress.
-void CountInBuffer(const char* data, std::size_t at, std::size_t limit, std::uint64_t base, std::size_t maxChars,
-                   std::size_t& taken, ReadCounter& counter) {
-  while (at < limit) {
-    if (taken == 0) at = CountShortLines(data, at, limit, base, maxChars, counter);
-    if (at == limit) break;
-    const void* found = std::memchr(data + at, '\n', limit - at);
-    const std::size_t lineFeed =
-        found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : limit;
-    if (taken == 0 && found != nullptr && lineFeed - at < maxChars) {
-      at = lineFeed + 1;
-      counter.Ended(base + at);
-      continue;
-    }
-    const std::size_t stop = found != nullptr ? lineFeed + 1 : limit;
-    CountSlowly(data, at, stop, base, maxChars, taken, counter);
-    at = stop;
-  }
-}
+  static constexpr std::size_t kUnknown = ~std::size_t{0};
+  const char* data_;
+  std::size_t size_;
+  std::uint64_t base_;
+  std::size_t maxChars_;
+  std::size_t ctrlZ_ = kUnknown;
+};
 
 }  // namespace
 
@@ -119,13 +191,10 @@ std::uint64_t DosTextReader::CountReads(std::size_t maxChars, std::span<std::uin
       ended_ = true;
       break;
     }
-    const void* ctrlZ = std::memchr(buffer_.data() + pos_, kCtrlZ, len_ - pos_);
-    const std::size_t limit =
-        ctrlZ != nullptr ? static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - buffer_.data()) : len_;
-    CountInBuffer(buffer_.data(), pos_, limit, bufferStart_, maxChars, taken, counter);
-    pos_ = limit;
-    if (ctrlZ != nullptr) {
-      pos_ = limit + 1;
+    BufferCount buffer(buffer_.data(), len_, bufferStart_, maxChars);
+    pos_ = buffer.Count(pos_, taken, counter);
+    if (buffer.EndsAtCtrlZ()) {
+      ++pos_;
       ended_ = ctrlZ_ = true;
     }
   }

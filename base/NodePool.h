@@ -4,7 +4,12 @@
 // (no walk, no deep recursion) and a node costs no allocator overhead of its own: the nodes are
 // built in place in chunks that start at about 4 KiB and double up to about 4 MiB, so a list of
 // a few nodes stays small and a correlation list of millions of pairs costs little more than
-// the size of its records.
+// the size of its records. A list whose length is known ahead can take all its nodes as one run
+// and build them in any order (by several threads). The chunks of 2 MiB and more are asked to
+// be backed by huge pages where the system offers them on request: filling a list of millions
+// of records then costs a page fault per 2 MiB instead of one per 4 KiB.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -20,25 +25,32 @@ class NodePool {
   ~NodePool() { Clear(); }
 
   Node* New() {
-    if (chunks_.empty() || used_ == ChunkNodes(chunks_.size() - 1)) {
-      const std::size_t bytes = ChunkNodes(chunks_.size()) * sizeof(Node);
-      chunks_.emplace_back(static_cast<Node*>(::operator new (bytes, std::align_val_t{alignof(Node)})));
-      used_ = 0;
+    if (chunks_.empty() || chunks_.back().built == chunks_.back().capacity) {
+      NewChunk(ChunkNodes(grown_));
+      ++grown_;
     }
-    Node* node = ::new (chunks_.back().get() + used_) Node();
-    ++used_;
+    Chunk& chunk = chunks_.back();
+    Node* node = ::new (chunk.nodes.get() + chunk.built) Node();
+    ++chunk.built;
     ++size_;
     return node;
   }
 
+  // Room for `count` nodes side by side, counted as nodes of the pool at once: the caller builds
+  // every one of them in place (placement new) before the pool is cleared or destroyed.
+  Node* NewRun(std::size_t count) {
+    if (count == 0) return nullptr;
+    NewChunk(count);
+    chunks_.back().built = count;
+    size_ += count;
+    return chunks_.back().nodes.get();
+  }
+
   // Frees every node; the heads must be set to null with it.
   void Clear() {
-    for (std::size_t c = 0; c < chunks_.size(); ++c) {
-      const std::size_t built = c + 1 == chunks_.size() ? used_ : ChunkNodes(c);
-      std::destroy_n(chunks_[c].get(), built);
-    }
+    for (Chunk& chunk : chunks_) std::destroy_n(chunk.nodes.get(), chunk.built);
     chunks_.clear();
-    used_ = size_ = 0;
+    grown_ = size_ = 0;
   }
 
   std::size_t Size() const { return size_; }
@@ -49,11 +61,30 @@ class NodePool {
   static constexpr std::size_t ChunkNodes(std::size_t chunk) {
     return chunk >= 10 ? kLastChunk : std::min(kLastChunk, kFirstChunk << chunk);
   }
+  static constexpr std::size_t kHugePage = std::size_t{1} << 21;
 
   struct Release {
-    void operator()(Node* chunk) const { ::operator delete (chunk, std::align_val_t{alignof(Node)}); }
+    std::size_t alignment = alignof(Node);
+    void operator()(Node* nodes) const { ::operator delete (nodes, std::align_val_t{alignment}); }
   };
-  std::vector<std::unique_ptr<Node, Release>> chunks_;
-  std::size_t used_ = 0;  // nodes built in the last chunk
+  struct Chunk {
+    std::unique_ptr<Node, Release> nodes;
+    std::size_t capacity = 0;
+    std::size_t built = 0;
+  };
+
+  // A chunk of 2 MiB or more is whole huge pages (its last bytes, less than a node, unused).
+  void NewChunk(std::size_t capacity) {
+    std::size_t bytes = capacity * sizeof(Node);
+    const bool huge = bytes >= kHugePage;
+    const std::size_t alignment = huge ? kHugePage : alignof(Node);
+    if (huge) bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* nodes = ::operator new (bytes, std::align_val_t{alignment});
+    if (huge) ::madvise(nodes, bytes, MADV_HUGEPAGE);
+    chunks_.push_back(Chunk{std::unique_ptr<Node, Release>(static_cast<Node*>(nodes), Release{alignment}), capacity});
+  }
+
+  std::vector<Chunk> chunks_;
+  std::size_t grown_ = 0;  // chunks made by New, which sets the size of the next one
   std::size_t size_ = 0;
 };

@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <random>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -178,6 +181,28 @@ void RemoveStaleTemporaries(int dirFd) {
   ::closedir(dir);
 }
 
+// Whether the directory open as `dirFd` is due for the clean-up of stale temporaries: once a
+// minute per directory in a process, not at every write, since a run that writes a report file
+// per market would otherwise list the directory, with all the reports already in it, once per
+// file. A directory is told by its device, its inode and its birth time, so that a new
+// directory on the inode of a removed one is cleaned at its first write.
+bool CleanUpDue(int dirFd) {
+  constexpr std::time_t kCleanUpInterval = 60;
+  struct statx info {};
+  if (::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0) return true;
+  const auto key = std::make_tuple(info.stx_dev_major, info.stx_dev_minor, info.stx_ino,
+                                   (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime.tv_sec : 0,
+                                   (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime.tv_nsec : 0u);
+  static std::mutex lock;
+  static std::map<decltype(key), std::time_t> cleaned;
+  const std::time_t now = std::time(nullptr);
+  const std::lock_guard<std::mutex> hold(lock);
+  const auto [at, first] = cleaned.try_emplace(key, now);
+  if (!first && now - at->second < kCleanUpInterval) return false;
+  at->second = now;
+  return true;
+}
+
 // Opens the directory that the temporary file and the rename work in. A directory that may be
 // written and entered but not listed is still usable, without its clean-up and its sync.
 int OpenDirectory(const std::string& dir) {
@@ -190,7 +215,7 @@ bool ReplaceRegular(const OutputTarget& target, std::string_view content, SyncPo
   FileOps& ops = CurrentFileOps();
   const Descriptor dir(OpenDirectory(target.dir));
   if (dir.get() < 0) return FailErrno(error, errno);
-  RemoveStaleTemporaries(dir.get());
+  if (CleanUpDue(dir.get())) RemoveStaleTemporaries(dir.get());
 
   std::string temp;
   errno = 0;

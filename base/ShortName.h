@@ -34,7 +34,9 @@ class ShortName {
     Assign(text);
     return *this;
   }
-  ~ShortName() { Release(); }
+  ~ShortName() {
+    if (OnHeap()) Release();
+  }
 
   void Assign(std::string_view text);
   std::string_view view() const;

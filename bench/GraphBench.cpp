@@ -25,8 +25,7 @@ void BM_MarketGraphPaint(benchmark::State& st) {
   RecordingPlatform platform;
   TWindow owner(state, platform, "ORVANT");
   bench::SelectMarkets(state, dir.path(), names);
-  LoadMarketFiles(state, owner);
-  ComputeIndicators(state);
+  LoadMarketsWithIndicators(state, owner);
   EnterDirectory(base);
   MarketGraphOptions options;
   options.ticked.fill(true);

@@ -18,8 +18,7 @@ void LoadAndIndicators(benchmark::State& st, MarketLoadWay way) {
     RecordingPlatform platform;
     TWindow owner(state, platform, "ORVANT");
     bench::SelectMarkets(state, dir.path(), names);
-    LoadMarketFiles(state, owner, way);
-    ComputeIndicators(state);
+    LoadMarketsWithIndicators(state, owner, way);
     benchmark::DoNotOptimize(state.HeadFile);
   }
   st.SetItemsProcessed(st.iterations() * markets * lines);

@@ -29,8 +29,7 @@ void BM_NeuralNetsAndReports(benchmark::State& st) {
   state.PathBoxData.netsLineData = nets;
   state.PathBoxData.outputLineData = out;
   state.Base_Path = base;
-  LoadMarketFiles(state, owner);
-  ComputeIndicators(state);
+  LoadMarketsWithIndicators(state, owner);
   for (auto _ : st) {
     if (!RunNeuralNets(state, owner)) st.SkipWithError("the neural-net run failed");
     state.problem = 0;

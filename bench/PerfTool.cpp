@@ -2,7 +2,7 @@
 //   markets DIR K L     K market files of L lines in DIR/data, their network files in DIR/nets,
 //                       an empty DIR/out, and the file names in DIR/files.txt
 //   load DATADIR        seconds of one load and indicator run over every file of DATADIR/../files.txt
-//   correlate K RUNS CSV  median seconds of RUNS correlations of K markets; CSV receives the
+//   correlate K RUNS [CSV]  median seconds of RUNS correlations of K markets; CSV receives the
 //                       day values of the last 34 days of their common calendar (empty where a
 //                       market has no such day), one column per market
 //   rss K               correlates K markets once and prints the peak resident bytes and the pairs
@@ -48,8 +48,7 @@ int Load(const std::string& dataDir) {
   TWindow owner(state, platform, "ORVANT");
   bench::SelectMarkets(state, fs::absolute(dataDir).string(), names);
   const auto start = Clock::now();
-  LoadMarketFiles(state, owner);
-  ComputeIndicators(state);
+  LoadMarketsWithIndicators(state, owner);
   const double seconds = Seconds(start);
   std::size_t loaded = 0;
   for (const AnalData* r = state.HeadFile; r != nullptr; r = r->next) ++loaded;
@@ -87,7 +86,7 @@ void WriteAlignedMatrix(const ProgramState& state, const std::string& path) {
 int Correlate(int k, int runs, const std::string& csvPath) {
   ProgramState state;
   bench::FillCorrelationRecords(state, k);
-  WriteAlignedMatrix(state, csvPath);
+  if (!csvPath.empty()) WriteAlignedMatrix(state, csvPath);
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     CleanUp3(state);
@@ -115,9 +114,9 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[0] == "markets")
     return Markets(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()));
   if (args.size() == 2 && args[0] == "load") return Load(args[1]);
-  if (args.size() == 4 && args[0] == "correlate")
-    return Correlate(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args[3]);
+  if ((args.size() == 3 || args.size() == 4) && args[0] == "correlate")
+    return Correlate(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args.size() == 4 ? args[3] : "");
   if (args.size() == 2 && args[0] == "rss") return Rss(std::atoi(args[1].c_str()));
-  std::fprintf(stderr, "usage: orvant-perf markets DIR K L | load DATADIR | correlate K RUNS CSV | rss K\n");
+  std::fprintf(stderr, "usage: orvant-perf markets DIR K L | load DATADIR | correlate K RUNS [CSV] | rss K\n");
   return 2;
 }

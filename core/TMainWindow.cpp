@@ -163,8 +163,7 @@ void TMainWindow::PREPROCESSDATA() {
   if (state.HeadFile != nullptr) CleanUp2(state);
   {
     WaitCursor wait(GetPlatform());
-    LoadMarketFiles(state, *this);
-    ComputeIndicators(state);
+    LoadMarketsWithIndicators(state, *this);
   }
   PreprocessingComplete();
   ShowInformation("Pre-processing complete.");

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr std::string_view kSeparators = "\\ \n,";
 constexpr int kPriceColumns[4] = {col::open, col::high, col::low, col::close};
 
-bool IsSeparator(char c) { return kSeparators.find(c) != std::string_view::npos; }
+// The separators of the fields of a line: backslash, blank, line feed and comma.
+bool IsSeparator(char c) { return c == '\\' || c == ' ' || c == '\n' || c == ','; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -147,7 +147,8 @@ bool EnterDataDirectory(const ProgramState& state) {
 }
 
 // Loads the market in hand; false when it was refused (and removed).
-bool LoadMarket(ProgramState& state, MarketWalk& walk, TWindow& owner, DosTextReader& reader, MarketLoadWay way) {
+bool LoadMarket(ProgramState& state, MarketWalk& walk, TWindow& owner, DosTextReader& reader, MarketLoadWay way,
+                LoadedRecordStep then) {
   if (!EnterDataDirectory(state) || !reader.Open(walk.node->FileName)) {
     DropMarket(state, walk, owner, "File name not found.");
     return false;
@@ -166,6 +167,7 @@ bool LoadMarket(ProgramState& state, MarketWalk& walk, TWindow& owner, DosTextRe
   state.CurrFile = NewRecord(state, walk);
   LoadRows(reader, rowLimit, *state.CurrFile);
   reader.Close();
+  if (then != nullptr) then(*state.CurrFile);
   return true;
 }
 
@@ -178,12 +180,13 @@ struct WindowRead {
   AnalData rows;
 };
 
-void ReadWindow(DosTextReader& reader, const std::string& path, WindowRead& read) {
+void ReadWindow(DosTextReader& reader, const std::string& path, LoadedRecordStep then, WindowRead& read) {
   read.opened = reader.Open(path);
   if (!read.opened) return;
   SeekWindowFast(reader, read.reads);
   if (read.reads >= kMinMarketReads) LoadRows(reader, std::min<std::int64_t>(read.reads, kMaxDataRows), read.rows);
   reader.Close();
+  if (read.reads >= kMinMarketReads && then != nullptr) then(read.rows);
 }
 
 // The market in hand from its reading: the same messages, list and record as LoadMarket.
@@ -215,7 +218,8 @@ constexpr std::size_t kMarketsPerBatch = 256;
 
 // The loading with the files read by worker threads, a batch ahead of the calling thread,
 // which alone shows the messages and builds the lists, market by market in order.
-void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, TWindow& owner, unsigned threads) {
+void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, TWindow& owner, unsigned threads,
+                          LoadedRecordStep then) {
   EnterDirectory(state.PathBoxData.inputLineData);
   const std::string here = CurrentDirectory();
   std::vector<std::string> paths;
@@ -228,7 +232,7 @@ void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, TWindow& owner,
     reads[n] = std::make_unique<WindowRead[]>(count);
     ShareOut(count, threads, [&](std::size_t i) {
       thread_local DosTextReader reader;
-      ReadWindow(reader, paths[first + i], reads[n][i]);
+      ReadWindow(reader, paths[first + i], then, reads[n][i]);
     });
   };
   auto take = [&](std::size_t n) {
@@ -294,13 +298,13 @@ bool StoreMarketRead(std::string_view text, float* row) {
   return StoreMarketLine(text, row);
 }
 
-void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way, unsigned threads) {
+void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way, unsigned threads, LoadedRecordStep then) {
   state.CurrFile = nullptr;
   MarketWalk walk{state.Head};
   if (threads == 0) threads = UsableCores();
   if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state))
-    return LoadMarketFilesAhead(state, walk, owner, threads);
+    return LoadMarketFilesAhead(state, walk, owner, threads, then);
   DosTextReader reader;
   while (walk.node != nullptr)
-    if (LoadMarket(state, walk, owner, reader, way)) walk.Next();
+    if (LoadMarket(state, walk, owner, reader, way, then)) walk.Next();
 }

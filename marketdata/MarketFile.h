@@ -5,6 +5,7 @@
 #include <string_view>
 
 struct ProgramState;
+struct AnalData;
 class TWindow;
 class DosTextReader;
 
@@ -23,11 +24,15 @@ constexpr std::int64_t kMinMarketReads = 49;
 // other. Both give the same records and messages; the plain way is kept as the reference.
 enum class MarketLoadWay { Fast, Plain };
 
+// What is done to a record once its rows are loaded (the indicators of PreProcess Data): on the
+// worker threads when the files are read ahead, so it may touch nothing but the record.
+using LoadedRecordStep = void (*)(AnalData& record);
+
 // The loading half of PreProcess Data: every market of the market list is read into a new
 // analysis record; a missing or too short file is reported (owned by `owner`) and its market
 // leaves the market list. The data directory is left current. `threads` 0 is one per core.
-void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way = MarketLoadWay::Fast,
-                     unsigned threads = 0);
+void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way = MarketLoadWay::Fast, unsigned threads = 0,
+                     LoadedRecordStep then = nullptr);
 
 // The counting pass: the number of reads up to and including the one that meets the end of the
 // file (L + 1 for L lines ending with a line feed, L when the last one has none).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <thread>
 
 #include "base/CNumbers.h"
@@ -63,7 +65,7 @@ struct Day {
 int Sign(double x) { return (x > 0) - (x < 0); }
 
 bool DayOf(const BacktestDay& d, Day& day) {
-  if (!d.hasHorizon || d.report.refusals.size() > 0) return false;
+  if (!d.hasHorizon || !d.report.refusals.empty()) return false;
   const int trend = RowOf("General Trend:", d.report.trend);
   const int third = RowOf(d.report.thirdLabel, d.report.third);
   const int outlook = RowOf("Short-term Outlook:", d.report.outlook);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ReportParameters.h"
+
 struct AnalData;
 struct ProgramState;
 
@@ -16,19 +18,25 @@ struct BasicReport {
   std::vector<std::string> refusals;
   // The record reported on; null when the market was not found.
   AnalData* record = nullptr;
-  // The texts of the report's fields 110, 111, 113, 112, 114 and 115.
-  std::string market;       // 110: the record's name
-  std::string trend;        // 111: "Up", "Down" or "Sideways"
-  std::string thirdLabel;   // 113: "Market State:" or "Overall Strength:"
-  std::string third;        // 112: the market state or the strength grade
-  std::string outlook;      // 114: "Up", "Down" or "Sideways"
-  std::string stopLoss;     // 115: the stop-loss distance in price units
+  // The texts of the report's fields, from the top (BasicReportControl).
+  std::string market;       // the record's name
+  std::string trend;        // "Up", "Down" or "Sideways"
+  std::string thirdLabel;   // "Market State:" or "Overall Strength:"
+  std::string third;        // the market state or the strength grade
+  std::string outlook;      // "Up", "Down" or "Sideways"
+  std::string stopLoss;     // the stop-loss distance in price units
   double stopDistance = 0;  // the distance that stopLoss shows, as a number
 };
 
-// The seven report parameters that a verdict is graded against.
+// The seven report parameters that a verdict is graded against, from their start values on.
 struct ReportLimits {
-  std::int16_t sideup = 65, sidedwn = 35, neutup = 70, neutdn = 30, strstd = 1, ststd = 1, stopstd = 2;
+  std::int16_t sideup = InfoOf(ReportParameter::SidewaysUpper).start;
+  std::int16_t sidedwn = InfoOf(ReportParameter::SidewaysLower).start;
+  std::int16_t neutup = InfoOf(ReportParameter::NeutralUpper).start;
+  std::int16_t neutdn = InfoOf(ReportParameter::NeutralLower).start;
+  std::int16_t strstd = InfoOf(ReportParameter::Strength).start;
+  std::int16_t ststd = InfoOf(ReportParameter::Neural).start;
+  std::int16_t stopstd = InfoOf(ReportParameter::StopLoss).start;
 };
 ReportLimits LimitsOf(const ProgramState& state);
 

@@ -82,7 +82,9 @@ std::string CorrelationSummary(const ProgramState& state) {
     pair.append(width + 2 - line->member1.size(), ' ');
     pair += line->member2.str();
     pair.append(width + 2 - line->member2.size(), ' ');
-    text += pair + FormatC("%6.2f", static_cast<double>(line->arr)) + "\n";
+    text += pair;
+    AppendFixed(text, static_cast<double>(line->arr), 2, 6);
+    text += "\n";
   }
   return text;
 }

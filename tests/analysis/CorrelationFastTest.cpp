@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -75,16 +76,19 @@ void ExpectSame(const std::vector<Market>& markets, const std::string& what) {
   const Result plain = Correlate(markets, false);
   const std::size_t k = markets.size();
   ASSERT_EQ(plain.arrBits.size(), k < 2 ? 0 : k * (k - 1) / 2) << what;
-  for (const CorrelationWorkers workers :
-       {CorrelationWorkers{}, CorrelationWorkers{1, 1}, CorrelationWorkers{3, 5}, CorrelationWorkers{4, 1000}}) {
-    const std::string how = what + " (threads " + std::to_string(workers.threads) + ", batches of " +
-                            std::to_string(workers.batchPairs) + ")";
-    const Result fast = Correlate(markets, true, workers);
-    EXPECT_EQ(fast.arrBits, plain.arrBits) << how;
-    EXPECT_EQ(fast.member1, plain.member1) << how;
-    EXPECT_EQ(fast.member2, plain.member2) << how;
-    EXPECT_EQ(fast.pooled, plain.pooled) << how;
-  }
+  // Every way of computing the pairs (the widest lanes, the baseline lanes, one pair at a time),
+  // with one thread and with several.
+  for (const PairLanes lanes : {PairLanes::Widest, PairLanes::Baseline, PairLanes::Single})
+    for (const unsigned threads : {0u, 1u, 3u}) {
+      const CorrelationWorkers workers{threads, lanes};
+      const std::string how =
+          what + " (threads " + std::to_string(threads) + ", lanes " + std::to_string(static_cast<int>(lanes)) + ")";
+      const Result fast = Correlate(markets, true, workers);
+      EXPECT_EQ(fast.arrBits, plain.arrBits) << how;
+      EXPECT_EQ(fast.member1, plain.member1) << how;
+      EXPECT_EQ(fast.member2, plain.member2) << how;
+      EXPECT_EQ(fast.pooled, plain.pooled) << how;
+    }
 }
 
 std::vector<Row> Days(int first, int count, std::mt19937& random) {
@@ -131,6 +135,21 @@ TEST(CorrelationFast, EdgeCasesGiveThePlainList) {
       {"", Days(5, 33, random)},
   };
   ExpectSame(markets, "edge cases");
+  // The same markets with day values beyond the bounds of the lanes' rounding between them
+  // (each pair with one of them is computed on its own), and next to only each other.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+  std::vector<Market> odd = markets;
+  for (const float value : {-nan, infinity, 1e-30f, 3e-39f, 1e30f, 2e-12f, 4e17f}) {
+    std::vector<Row> rows = Days(static_cast<int>(odd.size()), 60, random);
+    rows[40].ndi = rows[41].pdi = rows[52].pdi = value;
+    odd.insert(odd.begin() + static_cast<long>(odd.size() % 5), Market{"ODD" + std::to_string(odd.size()), rows});
+  }
+  ExpectSame(odd, "values beyond the lanes");
+  ExpectSame({odd.begin(), odd.begin() + 3}, "values beyond the lanes alone");
+  // Markets of more unrelated dates than the calendar holds.
+  std::vector<Market> apart;
+  for (int m = 0; m < 24; ++m) apart.push_back({"APART" + std::to_string(m), Days(m * 30, 60, random)});
+  ExpectSame(apart, "unrelated calendars");
   ExpectSame({markets[0]}, "one market");
   ExpectSame({}, "no market");
   ExpectSame({markets[0], markets[3]}, "a market without rows");
@@ -157,6 +176,19 @@ TEST(CorrelationFast, RandomListsGiveThePlainList) {
     }
     ExpectSame(markets, "round " + std::to_string(round));
   }
+}
+
+// The widest lanes are the processor's, unless the environment holds them to the baseline, as
+// the second run of these tests does (ORVANT_SIMD=baseline, see tests/CMakeLists.txt).
+TEST(CorrelationFast, TheWidestLanesAreTheProcessorsUnlessHeldToTheBaseline) {
+  const char* simd = std::getenv("ORVANT_SIMD");
+  const bool held = simd != nullptr && std::string(simd) == "baseline";
+#if defined(__x86_64__)
+  const bool avx2 = __builtin_cpu_supports("avx2");
+#else
+  const bool avx2 = false;
+#endif
+  EXPECT_EQ(WidestLanes(), !held && avx2 ? PairLanes::Widest : PairLanes::Baseline);
 }
 
 }  // namespace

@@ -307,4 +307,41 @@ TEST(Indicators, MatchTheTranscriptionOnTheRealMarkets) {
   EXPECT_EQ(records, 4);
 }
 
+// PreProcess Data computes each market's indicators as its file comes in: the same records,
+// messages and cursors as the loading followed by the indicators, one file after the other and
+// with the files read ahead by workers.
+TEST(Indicators, ComputedWhileTheFilesLoadAsAfterTheLoading) {
+  test::TempDir dir;
+  std::vector<std::string> files;
+  for (int m = 0; m < 40; ++m) {
+    files.push_back("W" + std::to_string(m) + ".DAT");
+    if (m % 7 != 3) test::WriteFile(dir / files.back(), test::SyntheticMarket(30 + 9 * m, 930101, 50.0 + m, m));
+  }
+  auto load = [&](bool during, MarketLoadWay way, unsigned threads) {
+    test::ScopedCwd back(test::Cwd());
+    ProgramState state;
+    RecordingPlatform platform;
+    TWindow owner(state, platform, "ORVANT 1.5");
+    state.PathBoxData.inputLineData = dir.path();
+    SetMarketList(state, files);
+    if (during) {
+      LoadMarketsWithIndicators(state, owner, way, threads);
+    } else {
+      LoadMarketFiles(state, owner, way, threads);
+      ComputeIndicators(state);
+    }
+    EXPECT_EQ(state.CurrFile, nullptr);
+    std::vector<std::string> result = platform.MessageTexts();
+    for (const AnalData* r = state.HeadFile; r != nullptr; r = r->next)
+      result.push_back(r->name + std::string(reinterpret_cast<const char*>(r->Market_Info), sizeof r->Market_Info));
+    return result;
+  };
+  const std::vector<std::string> after = load(false, MarketLoadWay::Plain, 1);
+  EXPECT_EQ(after.size(), 8u + 32u);  // 8 messages (6 files missing, 2 too short), 32 records
+  for (const unsigned threads : {1u, 3u}) {
+    EXPECT_EQ(load(true, MarketLoadWay::Fast, threads), after) << threads << " threads";
+    EXPECT_EQ(load(true, MarketLoadWay::Plain, threads), after) << threads << " threads";
+  }
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <string>
 
 #include "base/CNumbers.h"
 
@@ -72,6 +74,38 @@ TEST(PlainDecimal, LeavesEverythingElseToStrtod) {
   double zero = 1;
   ASSERT_TRUE(ParsePlainDecimal("-0.000", zero));
   EXPECT_TRUE(std::signbit(zero));
+}
+
+// AppendFixed against the C library's "%*.*f": doubles of every exponent, singles and singles
+// over 32 (the report's values), exact ties at the last digit, the special values, widths.
+TEST(Fixed, GivesExactlyWhatPrintfGives) {
+  std::mt19937_64 random(20261222);
+  auto check = [](double value, int precision, int width) {
+    std::string out = "|";
+    AppendFixed(out, value, precision, width);
+    ASSERT_EQ(out, "|" + FormatC("%*.*f", width, precision, value)) << Bits(value) << " %" << width << "." << precision;
+  };
+  for (int round = 0; round < 100000; ++round) {
+    const std::uint64_t bits = random();
+    double any = 0;
+    std::memcpy(&any, &bits, sizeof any);
+    const auto singleBits = static_cast<std::uint32_t>(random());
+    float single = 0;
+    std::memcpy(&single, &singleBits, sizeof single);
+    const int precision = static_cast<int>(random() % 10), width = static_cast<int>(random() % 14);
+    check(any, precision, width);
+    check(single, 6, 0);
+    check(static_cast<double>(single) / 32.0, 6, 0);
+    check(single, 2, 6);
+    // An odd number of 2^-(precision + 1) lies halfway between two last digits.
+    const double tie = std::ldexp(static_cast<double>(2 * (random() % 50000000) + 1), -(precision + 1));
+    check(tie, precision, 0);
+    check(-tie, precision, 0);
+  }
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  for (const double value :
+       {0.0, -0.0, 0.5, 1.5, 2.5, 9.9999995, 0.0000005, 4.9e-324, 9.2e18, -9.2e18, 1e300, inf, -inf, nan, -nan})
+    for (int precision = 0; precision < 10; ++precision) check(value, precision, 12);
 }
 
 }  // namespace

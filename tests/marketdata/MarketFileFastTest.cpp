@@ -110,25 +110,30 @@ PlainCount CountByRead(const std::string& path) {
   return count;
 }
 
+// CountReads against a loop of Read, with the reader's buffer as large as the file and small
+// enough to cut lines, carriage returns and the Ctrl-Z at its ends.
 void ExpectSameCount(const std::string& path, const std::string& what) {
   const PlainCount plain = CountByRead(path);
-  DosTextReader reader;
-  ASSERT_TRUE(reader.Open(path));
-  std::vector<std::uint64_t> ring(kMaxDataRows + 1, ~std::uint64_t{0});
-  const std::uint64_t reads = reader.CountReads(kMarketReadChars, ring);
-  ASSERT_EQ(reads, plain.reads) << what;
-  EXPECT_TRUE(reader.Eof()) << what;
-  for (std::uint64_t k = reads > ring.size() ? reads - ring.size() : 0; k < reads; ++k)
-    ASSERT_EQ(ring[k % ring.size()], plain.starts[k]) << what << ", read " << k;
-  EXPECT_EQ(reader.CountReads(kMarketReadChars, ring), 0u) << what << ": the end was met already";
-  // A read from a remembered start gives the text that Read gave there.
-  if (reads > 1) {
-    DosTextReader plainReader;
-    ASSERT_TRUE(plainReader.Open(path));
-    std::string expected;
-    for (std::uint64_t k = 0; k + 1 < reads; ++k) expected = plainReader.Read(kMarketReadChars);
-    reader.Seek(ring[(reads - 2) % ring.size()]);
-    EXPECT_EQ(std::string(reader.Read(kMarketReadChars)), expected) << what;
+  for (const std::size_t buffer : {DosTextReader::kMaxBuffer, std::size_t{64}, std::size_t{113}, std::size_t{4096}}) {
+    const std::string how = what + ", buffer " + std::to_string(buffer);
+    DosTextReader reader(buffer);
+    ASSERT_TRUE(reader.Open(path));
+    std::vector<std::uint64_t> ring(kMaxDataRows + 1, ~std::uint64_t{0});
+    const std::uint64_t reads = reader.CountReads(kMarketReadChars, ring);
+    ASSERT_EQ(reads, plain.reads) << how;
+    EXPECT_TRUE(reader.Eof()) << how;
+    for (std::uint64_t k = reads > ring.size() ? reads - ring.size() : 0; k < reads; ++k)
+      ASSERT_EQ(ring[k % ring.size()], plain.starts[k]) << how << ", read " << k;
+    EXPECT_EQ(reader.CountReads(kMarketReadChars, ring), 0u) << how << ": the end was met already";
+    // A read from a remembered start gives the text that Read gave there.
+    if (reads > 1) {
+      DosTextReader plainReader;
+      ASSERT_TRUE(plainReader.Open(path));
+      std::string expected;
+      for (std::uint64_t k = 0; k + 1 < reads; ++k) expected = plainReader.Read(kMarketReadChars);
+      reader.Seek(ring[(reads - 2) % ring.size()]);
+      EXPECT_EQ(std::string(reader.Read(kMarketReadChars)), expected) << how;
+    }
   }
 }
 
