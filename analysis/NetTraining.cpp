@@ -220,17 +220,10 @@ std::string NetFileName(const std::string& fileName) {
   return name.substr(0, name.find('.')) + ".NET";
 }
 
-// Reads `netFile` of `netsDir` into `store` with the program's reader; the current directory
-// is kept.
-bool ReadBack(const std::string& netsDir, const std::string& netFile, NetworkStore& store, TWindow& owner) {
-  ProgramState state;
-  state.Base_Path = CurrentDirectory();
-  state.PathBoxData.netsLineData = netsDir;
-  store.WeightsFile = store.MinMaxFile = netFile;
-  ReadNetsData(state, store, owner);
-  EnterDirectory(state.Base_Path);  // a failed read leaves the nets directory current
-  return state.problem == 0;
-}
+// Reads the network file at `path` back as the program's reader reads it, by its path: the
+// current directory is not changed and nothing is shown, so that training may run off the
+// window's thread.
+bool ReadBack(const std::string& path, NetworkStore& store) { return ReadNetworkFile(path, store); }
 
 }  // namespace
 
@@ -275,6 +268,7 @@ NetworkValues TrainNetwork(const std::vector<TrainingSample>& samples, const Tra
   while (epoch < options.epochs && epoch - bestEpoch < options.patience) {
     TrainEpoch(w, adam, train, order, random);
     ++epoch;
+    if (options.epochDone) options.epochDone(epoch);
     const double error = MeanSquaredError(w, validation);
     if (error < bestError) {
       bestError = error;
@@ -336,7 +330,7 @@ TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>&
 }
 
 MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDir, const std::string& fileName,
-                           const TrainingOptions& options, TWindow& owner) {
+                           const TrainingOptions& options) {
   MarketTraining result;
   std::vector<TrainingSample> samples;
   std::string error;
@@ -358,7 +352,8 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
     return result;
   }
   NetworkStore store;
-  if (!ReadBack(netsDir, netFile, store, owner)) {
+  if (!ReadBack(result.netFile, store)) {
+    result.unreadable = true;
     result.message = "the network file " + result.netFile + " could not be read back";
     return result;
   }

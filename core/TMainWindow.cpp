@@ -5,6 +5,7 @@
 #include "analysis/Correlation.h"
 #include "analysis/Indicators.h"
 #include "analysis/NeuralNets.h"
+#include "analysis/TrainingJob.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "core/AboutDialog.h"
@@ -75,6 +76,7 @@ void TMainWindow::Command(int id) {
       {CM_GRAPHS, &TMainWindow::GRAPHS},
       {CM_IMPORTCSV, &TMainWindow::IMPORTCSV},
       {CM_OVERVIEW, &TMainWindow::OVERVIEW},
+      {CM_TRAINNETS, &TMainWindow::TRAINNETS},
       {CM_VERDICTHISTORY, &TMainWindow::VERDICTHISTORY},
   };
   const auto command = table.find(id);
@@ -195,6 +197,8 @@ void TMainWindow::RUNNEURALNETS() {
   }
   State().problem = 0;
 }
+
+void TMainWindow::TRAINNETS() { TrainNeuralNets(*this); }
 
 // --- Reports ---
 

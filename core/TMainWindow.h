@@ -45,6 +45,8 @@ class TMainWindow : public TFrameWindow {
   void GRAPHS();
   // Data > Import CSV...: CSV files into market files of the data directory, each previewed.
   void IMPORTCSV();
+  // Analysis > Train Neural Nets...: networks for the chosen markets, with progress.
+  void TRAINNETS();
   // Reports > Market Overview...: a table of every market of the analysis list.
   void OVERVIEW();
   // Reports > Verdict History...: the walk-forward test of the basic report.

@@ -58,9 +58,9 @@ std::string CsvLine(const std::vector<std::string>& fields) {
 
 MarketOverview MakeMarketOverview(const ProgramState& state, bool netsRun, int currentYear) {
   MarketOverview overview;
-  overview.headings = {"Market", "Last Date", "Close", "MA4",         "MA9",     "MA18",      "RSI",
-                       "ADX",    "%K",        "%R",    "Trend",       "Third Label", "Grade", "Outlook",
-                       "Stop Loss", "Neural Price", "Note"};
+  overview.headings = {"Market", "Last Date", "Close",     "MA4",          "MA9",   "MA18",
+                       "RSI",    "ADX",       "%K",        "%R",           "Trend", "Third Label",
+                       "Grade",  "Outlook",   "Stop Loss", "Neural Price", "Note"};
   const ReportLimits limits = LimitsOf(state);
   for (AnalData* record = state.HeadFile; record != nullptr; record = record->next) {
     overview.rows.push_back(RowOf(limits, *record, netsRun, currentYear));
@@ -82,7 +82,8 @@ void ShowMarketOverview(TWindow& owner, bool netsRun) {
   view.caption = "Market Overview";
   view.headings = overview.headings;
   view.rows = overview.rows;
-  view.numeric = {false, false, true, true, true, true, true, true, true, true, false, false, false, false, true, true, false};
+  view.numeric = {false, false, true,  true,  true,  true, true, true, true,
+                  true,  false, false, false, false, true, true, false};
   view.sortable = view.filterable = true;
   view.note = netsRun ? "Double click a market for its graph, Enter for its basic report."
                       : "Double click a market for its graph. The verdicts follow Run Neural Nets.";

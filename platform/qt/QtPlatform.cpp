@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QProxyStyle>
@@ -137,9 +138,17 @@ void QtPlatform::RunWithProgressText(TWindow* owner, std::string_view caption, c
   });
   timer.start();
   if (!finished) dialog.exec();
+  if (!finished) {
+    // However the dialog was closed (Cancel, Escape), the work is asked to stop. Until it has, the
+    // windows go on repainting and take no input.
+    cancelled = true;
+    QEventLoop waiting;
+    QObject::connect(&timer, &QTimer::timeout, &waiting, [&] {
+      if (finished) waiting.quit();
+    });
+    if (!finished) waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  }
   timer.stop();
-  // However the dialog was closed (Cancel, Escape), the work is asked to stop.
-  if (!finished) cancelled = true;
   worker.join();
 }
 

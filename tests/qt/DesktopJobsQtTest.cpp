@@ -1,7 +1,8 @@
 // The desktop program's added jobs through their real widgets: Data > Import CSV... from the file
 // dialog through the preview to the market file, compared with what orvant-cli import-csv writes;
 // Reports > Market Overview... after a six-market road, against each basic report and against
-// orvant-cli analyze --overview-csv.
+// orvant-cli analyze --overview-csv; Analysis > Train Neural Nets... on two small real markets,
+// against orvant-cli train, with Cancel, and with the window's thread at work throughout.
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -10,8 +11,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <sstream>
 
@@ -78,6 +82,7 @@ class DesktopJobsQtTest : public ::testing::Test {
   }
 
   test::TempDir base_;
+  test::ScopedCwd cwd_{base_.path()};  // the base directory, which the analysis steps return to
   qtest::Program program_;
 };
 
@@ -276,6 +281,129 @@ TEST_F(OverviewQtTest, ListsEveryMarketWithItsBasicReportSortsAndSavesWhatTheCli
                              " >/dev/null 2>&1"),
             0);
   EXPECT_EQ(test::ReadFile(csv), test::ReadFile(cliCsv));
+}
+
+}  // namespace
+
+namespace {
+
+// Two small real markets: the last 200 days of CRUDE and of SILVER.
+class TrainingQtTest : public DesktopJobsQtTest {
+ protected:
+  void SetUp() override {
+    DesktopJobsQtTest::SetUp();
+    for (const char* market : {"CRUDE.DAT", "SILVER.DAT"}) WriteLastDays(market, 200);
+    program_.state.PathBoxData.netsLineData = base_ / "nets";
+  }
+  // The data directory's `market`: the last `days` lines of the real one.
+  void WriteLastDays(const std::string& market, std::size_t days) {
+    std::istringstream lines(test::ReadFile(test::MarketsDir() + "/" + market));
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);) all.push_back(line + "\n");
+    std::string tail;
+    for (std::size_t i = all.size() - days; i < all.size(); ++i) tail += all[i];
+    test::WriteFile(base_ / "data/" + market, tail);
+  }
+  // The training dialog: both markets offered and ticked; the seed set; Train.
+  void ChooseBothWithSeed(const QString& seed) {
+    qtest::WhenModal("Train Neural Nets", [seed](QWidget& dialog) {
+      auto* markets = dialog.findChild<QListWidget*>("markets");
+      ASSERT_EQ(markets->count(), 2);
+      EXPECT_EQ(markets->item(0)->text(), "CRUDE.DAT");
+      EXPECT_EQ(markets->item(1)->checkState(), Qt::Checked);
+      auto* field = dialog.findChild<QLineEdit*>("seed");
+      field->clear();
+      QTest::keyClicks(field, seed);
+      ASSERT_TRUE(qtest::ClickButton(dialog, "Train"));
+    });
+  }
+  // Follows the progress dialog's texts while it is open; cancels at once when `cancel`.
+  void FollowProgress(QStringList& texts, bool cancel) {
+    qtest::WhenModal("ORVANT", [&texts, cancel](QWidget& window) {
+      auto* dialog = qobject_cast<QProgressDialog*>(&window);
+      ASSERT_NE(dialog, nullptr);
+      auto* follow = new QTimer(dialog);
+      QObject::connect(follow, &QTimer::timeout, [&texts, dialog] {
+        if (texts.isEmpty() || texts.back() != dialog->labelText()) texts << dialog->labelText();
+      });
+      follow->start(5);
+      if (cancel) {
+        ASSERT_TRUE(qtest::ClickButton(window, "Cancel"));
+      }
+    });
+  }
+  // The cells of the results table, row by row, then the dialog's texts, once it has been closed.
+  const std::vector<QStringList>& ResultsOnClose() {
+    qtest::WhenModal("Training Results", [this](QWidget& dialog) {
+      std::vector<QStringList>& rows = results_;
+      auto* table = dialog.findChild<QTableWidget*>("table");
+      for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columnCount(); ++c) row << table->item(r, c)->text();
+        rows.push_back(row);
+      }
+      rows.push_back(Labels(dialog));
+      ASSERT_TRUE(qtest::ClickButton(dialog, "OK"));
+    });
+    return results_;
+  }
+  std::vector<QStringList> results_;
+};
+
+TEST_F(TrainingQtTest, TrainsOffTheWindowsThreadIntoTheFilesOfTheCli) {
+  ChooseBothWithSeed("7");
+  QStringList progress;
+  FollowProgress(progress, false);
+  const std::vector<QStringList>& results = ResultsOnClose();
+  // A timer of the window's thread keeps firing while the networks are trained.
+  int ticks = 0;
+  QTimer heartbeat;
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
+  heartbeat.start(5);
+  program_.Trigger(CM_TRAINNETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  heartbeat.stop();
+
+  const std::string cliNets = base_ / "cli-nets";
+  std::string out, err;
+  ASSERT_EQ(test::RunCommand("'" ORVANT_CLI "' train --seed 7 --data '" + (base_ / "data") + "' --nets '" + cliNets +
+                                 "' CRUDE.DAT SILVER.DAT",
+                             &out, &err),
+            0)
+      << err;
+  for (const char* net : {"CRUDE.NET", "SILVER.NET"})
+    EXPECT_EQ(test::ReadFile(base_ / "nets/" + net), test::ReadFile(cliNets + "/" + net)) << net;
+
+  ASSERT_EQ(results.size(), 3u);
+  for (int r = 0; r < 2; ++r) {
+    const QStringList& row = results[static_cast<std::size_t>(r)];
+    SCOPED_TRACE(row.join(" ").toStdString());
+    // The samples and errors as orvant-cli train prints them.
+    EXPECT_NE(out.find(row[0].toStdString() + ": " + row[1].toStdString() + " samples"), std::string::npos) << out;
+    EXPECT_NE(out.find("network " + row[2].toStdString() + ", no change " + row[3].toStdString()), std::string::npos);
+    EXPECT_NE(out.find("today's close\": " + row[5].toStdString()), std::string::npos);
+  }
+  EXPECT_TRUE(results[2].join(" ").contains("nothing here says that trading on the networks would earn anything"));
+  EXPECT_TRUE(progress.filter("Market 1 of 2: CRUDE.DAT, epoch").size() > 0) << progress.join("|").toStdString();
+  EXPECT_TRUE(progress.filter("Market 2 of 2: SILVER.DAT, epoch").size() > 0);
+  EXPECT_TRUE(progress.filter("CRUDE.DAT: network ").size() > 0);
+  EXPECT_GT(ticks, 5);
+}
+
+TEST_F(TrainingQtTest, CancelStopsAfterTheMarketAtWorkAndKeepsItsNetwork) {
+  WriteLastDays("CRUDE.DAT", 1000);  // long enough to be at work when Cancel is pressed
+  ChooseBothWithSeed("1");
+  QStringList progress;
+  FollowProgress(progress, true);
+  const std::vector<QStringList>& results = ResultsOnClose();
+  program_.Trigger(CM_TRAINNETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(base_ / "nets")) written.push_back(entry.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"CRUDE.NET"});
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0][0], "CRUDE.DAT");
+  EXPECT_TRUE(results[1].join(" ").contains("Stopped after 1 of 2 markets; the networks written are kept."));
 }
 
 }  // namespace

@@ -178,12 +178,11 @@ TEST_F(FaultInjection, TrainingKeepsTheOldNetworkFile) {
   test::WriteFile(data + "/M.DAT", test::SyntheticMarket(200));
   test::WriteFile(nets + "/M.NET", "an old network\r\n");
   state_.Base_Path = base_.path();
-  TWindow owner(state_, platform_, "ORVANT 1.5");
   TrainingOptions options;
   options.epochs = 2;
   options.patience = 1;
   const Steps steps = FailEveryStep({nets + "/M.NET", nets + "/M.NET", [&] {
-                                       const MarketTraining training = TrainMarket(data, nets, "M.DAT", options, owner);
+                                       const MarketTraining training = TrainMarket(data, nets, "M.DAT", options);
                                        return training.ok ? std::string() : training.message;
                                      }});
   EXPECT_EQ(steps, kSynced);
