@@ -220,10 +220,12 @@ std::string NetFileName(const std::string& fileName) {
   return name.substr(0, name.find('.')) + ".NET";
 }
 
-// Reads the network file at `path` back as the program's reader reads it, by its path: the
+// Reads the network file `netFile` of `netsDir` back with the program's reader, by its path: the
 // current directory is not changed and nothing is shown, so that training may run off the
 // window's thread.
-bool ReadBack(const std::string& path, NetworkStore& store) { return ReadNetworkFile(path, store); }
+Problems ReadBack(const std::string& netsDir, const std::string& netFile, NetworkStore& store) {
+  return ReadNetworkAt(netsDir + "/" + netFile, netFile, store);
+}
 
 }  // namespace
 
@@ -352,8 +354,8 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
     return result;
   }
   NetworkStore store;
-  if (!ReadBack(result.netFile, store)) {
-    result.unreadable = true;
+  result.problems = ReadBack(netsDir, netFile, store);
+  if (!result.problems.empty()) {
     result.message = "the network file " + result.netFile + " could not be read back";
     return result;
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/NetFileFormat.h"
+#include "base/Problem.h"
 
 struct NetworkStore;
 
@@ -86,9 +87,9 @@ TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>&
 // wrong is in the result.
 struct MarketTraining {
   bool ok = false;
-  std::string message;      // why the market was refused, when !ok
-  bool unreadable = false;  // the network file was written but could not be read back
-  std::string netFile;      // the path written
+  std::string message;  // why the market was refused, when !ok
+  Problems problems;    // the reader's, when the network file written could not be read back
+  std::string netFile;  // the path written
   TrainingRun run;
   TestFigures figures;
 };

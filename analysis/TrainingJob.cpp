@@ -1,7 +1,7 @@
 #include "analysis/TrainingJob.h"
 
-#include <filesystem>
 #include <strings.h>
+#include <filesystem>
 
 #include "base/CNumbers.h"
 #include "base/Paths.h"
@@ -43,7 +43,8 @@ std::string TrainedLine(const TrainedMarket& market) {
 TableView TrainingTable(const std::vector<TrainedMarket>& markets, bool stopped, std::size_t chosen) {
   TableView table;
   table.caption = "Training Results";
-  table.headings = {"Market",        "Samples",      "Network", "\"No change\"", "Ratio", "\"Next mid is today's close\"",
+  table.headings = {"Market",          "Samples",     "Network",
+                    "\"No change\"",   "Ratio",       "\"Next mid is today's close\"",
                     "Direction right", "Network file"};
   table.numeric = {false, true, true, true, true, true, false, false};
   table.sortable = true;
@@ -57,8 +58,8 @@ TableView TrainingTable(const std::vector<TrainedMarket>& markets, bool stopped,
     const double share = f.directionDays > 0 ? 100.0 * static_cast<double>(f.directionRight) / f.directionDays : 0.0;
     table.rows.push_back({market.file, FormatC("%zu", f.samples), G(f.rmseNetwork), G(f.rmseNaive),
                           f.rmseNaive > 0 ? FormatC("%.3f", f.rmseNetwork / f.rmseNaive) : std::string(),
-                          G(f.rmseClose),
-                          FormatC("%zu of %zu (%.1f%%)", f.directionRight, f.directionDays, share), t.netFile});
+                          G(f.rmseClose), FormatC("%zu of %zu (%.1f%%)", f.directionRight, f.directionDays, share),
+                          t.netFile});
   }
   table.note = kMeaning;
   if (stopped)

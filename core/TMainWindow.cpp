@@ -163,10 +163,12 @@ void TMainWindow::PREPROCESSDATA() {
     return;
   }
   if (state.HeadFile != nullptr) CleanUp2(state);
+  Problems problems;
   {
     WaitCursor wait(GetPlatform());
-    LoadMarketsWithIndicators(state, *this);
+    problems = LoadMarketsWithIndicators(state);
   }
+  ShowProblems(problems);
   PreprocessingComplete();
   ShowInformation("Pre-processing complete.");
 }
@@ -191,11 +193,11 @@ void TMainWindow::CORRELATE() {
 }
 
 void TMainWindow::RUNNEURALNETS() {
-  if (RunNeuralNets(State(), *this)) {
-    NeuralNetsFinished();
-    ShowInformation("Neural Nets Finished.");
-  }
-  State().problem = 0;
+  const NeuralNetsRun run = RunNeuralNets(State(), GetPlatform());
+  ShowProblems(run.problems);
+  if (!run.finished) return;
+  NeuralNetsFinished();
+  ShowInformation("Neural Nets Finished.");
 }
 
 void TMainWindow::TRAINNETS() { TrainNeuralNets(*this); }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Problem.h"
 #include "platform/JobViews.h"
 #include "platform/Window.h"
 
@@ -31,6 +32,10 @@ class Platform {
 
   // A modal message box with an OK button; returns 1.
   virtual int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, MessageForm form) = 0;
+
+  // Tells the user of a problem. The desktop's way: a refusal-form message box of
+  // ProblemBoxText.
+  virtual void ShowProblem(TWindow* owner, const Problem& problem);
 
   // Runs a dialog modally: SetupWindow, then the user's actions until it closes. Returns the
   // end code (1 for OK, 2 for Cancel or the close command).
@@ -77,6 +82,10 @@ class Platform {
   // Shows the application's main window and runs the event loop until it is closed.
   virtual int Run(TApplication& application) = 0;
 };
+
+// The text of a problem's message box: the problem's text and, on a line of its own below it,
+// the file it concerns, unless the text names that file already.
+std::string ProblemBoxText(const Problem& problem);
 
 // Shows the wait cursor for as long as it lives.
 class WaitCursor {

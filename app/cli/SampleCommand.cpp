@@ -81,7 +81,7 @@ int SampleCommand(const Args& args) {
     std::printf("%s: %s\n", market.fileName.c_str(), market.about.c_str());
     const MarketTraining training =
         TrainMarket(paths.inputLineData, paths.netsLineData, market.fileName, TrainingOptions{});
-    if (training.unreadable) owner.ShowRefusal("Could not find neural net files.");
+    owner.ShowProblems(training.problems);
     if (!training.ok) return Fail(market.fileName + ": " + training.message);
     std::fputs(TrainingSummary(market.fileName, training).c_str(), stdout);
     std::fflush(stdout);

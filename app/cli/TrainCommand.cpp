@@ -110,7 +110,7 @@ int TrainCommand(const Args& args) {
   for (const std::string& file : parsed.files) {
     const MarketTraining training = TrainMarket(parsed.dataDir, parsed.netsDir, file, parsed.options);
     if (!training.ok) {
-      if (training.unreadable) owner.ShowRefusal("Could not find neural net files.");
+      owner.ShowProblems(training.problems);
       std::fprintf(stderr, "orvant-cli train: %s: %s\n", file.c_str(), training.message.c_str());
       status = kExitRefused;
       continue;

@@ -154,6 +154,7 @@ TEST(NetTraining, ALearnablePatternBeatsNoChangeOnTheTestDays) {
   EXPECT_EQ(f.split.test, 54u);
   EXPECT_LT(f.rmseNetwork, 0.6 * f.rmseNaive) << f.rmseNetwork << " vs " << f.rmseNaive;
   EXPECT_GT(static_cast<double>(f.directionRight), 0.75 * static_cast<double>(f.directionDays));
+  EXPECT_TRUE(training.problems.empty());
 }
 
 TEST(NetTraining, TheWrittenFileEvaluatesInTheProgramToTheTrainersForecasts) {
@@ -185,14 +186,11 @@ TEST(NetTraining, TheWrittenFileEvaluatesInTheProgramToTheTrainersForecasts) {
   std::vector<TrainingSample> samples;
   ASSERT_TRUE(MarketSamples(data + "/CYCLE.DAT", samples, nullptr));
   NetworkStore store;
-  RecordingPlatform platform;
   ProgramState readState;
-  nettest::OwnerWindow owner(readState, platform);
   readState.Base_Path = CurrentDirectory();
   readState.PathBoxData.netsLineData = nets;
   store.MinMaxFile = "CYCLE.NET";
-  ReadNetsData(readState, store, owner);
-  ASSERT_EQ(readState.problem, 0);
+  ASSERT_TRUE(ReadNetsData(readState, store).empty());
   const std::vector<float> forecasts = NetworkForecasts(store, samples);
 
   // Run Neural Nets on the file cut after a sample's day gives that forecast on the last row.

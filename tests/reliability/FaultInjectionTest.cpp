@@ -105,12 +105,8 @@ TEST_F(FaultInjection, ReportFileKeepsTheOldReport) {
   record->name = "GOLD";
   for (int row = 0; row < 20; ++row) record->Market_Info[row][col::date] = static_cast<float>(930101 + row);
   state_.HeadFile = state_.CurrFile = record;
-  TWindow owner(state_, platform_, "ORVANT 1.5");
-  const Steps steps = FailEveryStep({out + "/GOLD.OUT", "report file GOLD.OUT", [&] {
-                                       platform_.messages.clear();
-                                       WriteFile(state_, owner);
-                                       return Joined(platform_.MessageTexts());
-                                     }});
+  const Steps steps = FailEveryStep(
+      {out + "/GOLD.OUT", "report file GOLD.OUT", [&] { return Joined(ProblemTexts(WriteFile(state_))); }});
   EXPECT_EQ(steps, kRenameOnly);
 }
 
@@ -120,14 +116,11 @@ TEST_F(FaultInjection, DailyEntryKeepsTheOldMarketFileAtEveryWrite) {
   test::WriteFile(data + "/M.DAT", test::SyntheticMarket(2000));
   state_.Base_Path = base_.path();
   state_.PathBoxData.inputLineData = data;
-  TWindow owner(state_, platform_, "ORVANT 1.5");
   const Steps steps =
       FailEveryStep({data + "/M.DAT", "market file M.DAT", [&] {
-                       platform_.messages.clear();
                        state_.MarketName = "M.DAT";
                        state_.NewData = std::make_unique<DataList>(DataList{991231, 1, 2, 0.5f, 1.5f, nullptr});
-                       AddNewData(state_, owner);
-                       return Joined(platform_.MessageTexts());
+                       return Joined(ProblemTexts(AddNewData(state_, platform_).problems));
                      }});
   EXPECT_EQ(steps, (Steps{"create", "write", "write", "sync", "close", "rename"}));
 }
