@@ -71,7 +71,6 @@ TableView TrainingTable(const std::vector<TrainedMarket>& markets, bool stopped,
 void TrainNeuralNets(TWindow& owner) {
   const ProgramState& state = owner.State();
   const std::string dataDir = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
-  const std::string netsDir = DirectoryOf(state.Base_Path, state.PathBoxData.netsLineData);
   TrainingChoice choice;
   choice.files = TrainableFiles(dataDir);
   if (choice.files.empty()) {
@@ -79,8 +78,15 @@ void TrainNeuralNets(TWindow& owner) {
     return;
   }
   for (const FileList* node = state.Head; node != nullptr; node = node->next) choice.selected.push_back(node->FileName);
+  if (!owner.GetPlatform().ChooseTraining(&owner, choice) || choice.chosen.empty()) return;
+  TrainMarkets(owner, choice);
+}
+
+void TrainMarkets(TWindow& owner, const TrainingChoice& choice) {
+  const ProgramState& state = owner.State();
+  const std::string dataDir = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
+  const std::string netsDir = DirectoryOf(state.Base_Path, state.PathBoxData.netsLineData);
   Platform& platform = owner.GetPlatform();
-  if (!platform.ChooseTraining(&owner, choice) || choice.chosen.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(netsDir, ec);
   if (!std::filesystem::is_directory(netsDir, ec)) {

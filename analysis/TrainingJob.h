@@ -29,5 +29,8 @@ std::string TrainedLine(const TrainedMarket& market);
 // was not trained.
 TableView TrainingTable(const std::vector<TrainedMarket>& markets, bool stopped, std::size_t chosen);
 
-// The command.
+// The command: the choice, then TrainMarkets.
 void TrainNeuralNets(TWindow& owner);
+
+// The training of `choice.chosen` with `choice.seed` behind the progress dialog, then the table.
+void TrainMarkets(TWindow& owner, const TrainingChoice& choice);
