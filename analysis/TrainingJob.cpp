@@ -24,6 +24,13 @@ bool IsMarketFile(const std::string& name) {
 
 std::string G(double value) { return FormatC("%.6g", value); }
 
+// Why a market was not trained: the trainer's reason, then the reader's problems.
+std::string NotTrained(const MarketTraining& training) {
+  std::string text = "not trained: " + training.message;
+  for (const std::string& problem : ProblemTexts(training.problems)) text += " (" + problem + ")";
+  return text;
+}
+
 }  // namespace
 
 std::vector<std::string> TrainableFiles(const std::string& dataDir) {
@@ -35,7 +42,7 @@ std::vector<std::string> TrainableFiles(const std::string& dataDir) {
 
 std::string TrainedLine(const TrainedMarket& market) {
   const MarketTraining& t = market.training;
-  if (!t.ok) return market.file + ": not trained: " + t.message;
+  if (!t.ok) return market.file + ": " + NotTrained(t);
   return market.file + ": network " + G(t.figures.rmseNetwork) + ", no change " + G(t.figures.rmseNaive) +
          ", \"close\" rule " + G(t.figures.rmseClose);
 }
@@ -51,7 +58,7 @@ TableView TrainingTable(const std::vector<TrainedMarket>& markets, bool stopped,
   for (const TrainedMarket& market : markets) {
     const MarketTraining& t = market.training;
     if (!t.ok) {
-      table.rows.push_back({market.file, "", "", "", "", "", "", "not trained: " + t.message});
+      table.rows.push_back({market.file, "", "", "", "", "", "", NotTrained(t)});
       continue;
     }
     const TestFigures& f = t.figures;

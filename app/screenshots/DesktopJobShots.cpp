@@ -68,7 +68,8 @@ void TrainingShot(ShotContext& shot) {
       "training-progress", [&] { TrainMarkets(shot.frame, choice); },
       [&](QWidget& window) {
         auto* dialog = qobject_cast<QProgressDialog*>(&window);
-        for (int i = 0; dialog != nullptr && i < 1500 && !dialog->labelText().contains("Market 2 of 2"); ++i) Settle(20);
+        for (int i = 0; dialog != nullptr && i < 1500 && !dialog->labelText().contains("Market 2 of 2"); ++i)
+          Settle(20);
         Settle(300);
         ShootResultsWhenShown(shot);
       });
