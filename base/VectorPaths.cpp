@@ -14,8 +14,7 @@ bool HeldToBaseline() {
 
 bool WideVectors() {
 #if defined(__x86_64__)
-  static const bool wide =
-      !HeldToBaseline() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  static const bool wide = !HeldToBaseline() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
   return wide;
 #else
   return false;
