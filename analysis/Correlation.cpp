@@ -39,12 +39,12 @@ float CorrelatePair(const AnalData& a, const AnalData& b) {
 void CorrelateMarketsPlain(ProgramState& state) {
   state.CorrLine = nullptr;
   for (state.CurrFile = state.HeadFile; state.CurrFile != nullptr; state.CurrFile = state.CurrFile->next) {
-    for (state.Target = state.CurrFile->next; state.Target != nullptr; state.Target = state.Target->next) {
+    for (const AnalData* later = state.CurrFile->next; later != nullptr; later = later->next) {
       CorelData* record = AppendRecord(state);
       // A member name is the whole market name: it holds no "." and may hold blanks.
-      record->member1 = state.Target->name;
+      record->member1 = later->name;
       record->member2 = state.CurrFile->name;
-      record->arr = CorrelatePair(*state.CurrFile, *state.Target);
+      record->arr = CorrelatePair(*state.CurrFile, *later);
     }
   }
 }

@@ -22,7 +22,6 @@ enum class CorrelationWay { Fast, Plain };
 
 // Builds the correlation list: one record per pair of markets of the analysis list, in the
 // order (1, 2), (1, 3), ..., (1, k), (2, 3), ..., (k - 1, k). The cursors are left as the plain
-// walk leaves them: CurrFile null, Target null (unless the list is empty), CorrLine on the last
-// record.
+// walk leaves them: CurrFile null, CorrLine on the last record.
 void CorrelateMarkets(ProgramState& state, CorrelationWay way = CorrelationWay::Fast);
 void CorrelateMarketsPlain(ProgramState& state);

@@ -191,7 +191,6 @@ void CorrelateMarketsFast(ProgramState& state, const CorrelationWorkers& workers
   }
   state.CorrLine = nullptr;
   state.CurrFile = nullptr;
-  if (state.HeadFile != nullptr) state.Target = nullptr;
   const int k = static_cast<int>(records.size());
   if (k < 2) return;
   const unsigned threads = workers.threads != 0 ? workers.threads : UsableCores();

@@ -5,7 +5,6 @@ void CleanUp2(ProgramState& state) {
   state.AnalNodes.Clear();
   state.HeadFile = nullptr;
   state.CurrFile = nullptr;
-  state.Target = nullptr;
   if (state.HeadLine != nullptr) CleanUp3(state);
 }
 

@@ -26,14 +26,12 @@ struct ProgramState {
 
   // Cursors; they carry no meaning between commands.
   AnalData* CurrFile = nullptr;
-  AnalData* Target = nullptr;
   // The pair's correlation record: written by Use of the correlation picker (and by orvant-cli
-  // graph), read by the correlation chart.
+  // graph), read by the correlation chart. The correlation leaves it on the list's last record.
   CorelData* CorrLine = nullptr;
 
   // Flags and hand-off values.
   int NetMarker = 0;
-  int problem = 0;
   // The chosen market file: set by the pickers, Select Markets and orvant-cli graph, read by the
   // keypad, the add, GRAPHS and the reports. The market graph cuts it at its first "." in place,
   // which a second View from the same GRAPHS shows.

@@ -50,8 +50,7 @@ struct Result {
 Result Correlate(const std::vector<Market>& markets, bool fast, CorrelationWorkers workers = {}) {
   ProgramState state;
   Fill(state, markets);
-  AnalData sentinel;
-  state.Target = &sentinel;  // the walk leaves the cursors where the plain walk leaves them
+  state.CurrFile = state.HeadFile;  // the walk leaves the cursors where the plain walk leaves them
   if (fast)
     CorrelateMarketsFast(state, workers);
   else
@@ -67,7 +66,6 @@ Result Correlate(const std::vector<Market>& markets, bool fast, CorrelationWorke
   }
   EXPECT_EQ(state.CorrLine, result.corrLine);
   EXPECT_EQ(state.CurrFile, nullptr);
-  EXPECT_EQ(state.Target, state.HeadFile == nullptr ? &sentinel : nullptr);
   result.pooled = state.CorelNodes.Size();
   return result;
 }
