@@ -19,14 +19,17 @@ const MenuTemplate& ORVANT2Menu() {
                                             Item(CM_NEURALNETS, "Neural Nets...")}),
                             Item(CM_SAVEPATHS, "Save Paths..."), Separator(),
                             Item(CM_CHANGECURRENTDIRECTORY, "Change Current Directory...")}),
-          Popup("&Data", {Item(CM_ADDDAILYDATA, "Add Daily Data..."), Item(CM_EDITDATAFILE, "Edit Data File...")}),
-          Popup("&Analysis", {Item(CM_SELECTMARKETS, "Select Markets..."),
-                              Item(CM_PREPROCESSDATA, "PreProcess Data", true, "Ctrl+P"),
-                              Item(CM_CORRELATE, "Correlate", true, "Ctrl+R"),
-                              Item(CM_RUNNEURALNETS, "Run Neural Nets", true, "Ctrl+N")}),
+          Popup("&Data", {Item(CM_ADDDAILYDATA, "Add Daily Data..."), Item(CM_EDITDATAFILE, "Edit Data File..."),
+                          Item(CM_IMPORTCSV, "Import CSV...")}),
+          Popup(
+              "&Analysis",
+              {Item(CM_SELECTMARKETS, "Select Markets..."), Item(CM_PREPROCESSDATA, "PreProcess Data", true, "Ctrl+P"),
+               Item(CM_CORRELATE, "Correlate", true, "Ctrl+R"),
+               Item(CM_RUNNEURALNETS, "Run Neural Nets", true, "Ctrl+N"), Item(CM_TRAINNETS, "Train Neural Nets...")}),
           Popup("&Reports",
                 {Item(CM_BASICREPORT, "Basic Report...", true, "Ctrl+B"), Item(CM_CORRELATION, "Correlation...", true),
-                 Item(CM_GRAPHS, "Graphs...", true, "Ctrl+G"), Item(CM_VERDICTHISTORY, "Verdict History...")}),
+                 Item(CM_GRAPHS, "Graphs...", true, "Ctrl+G"), Item(CM_OVERVIEW, "Market Overview...", true),
+                 Item(CM_VERDICTHISTORY, "Verdict History...")}),
       }};
   return menu;
 }

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QSettings>
 #include <clocale>
 #include <cstdio>
+
+#include "tests/support/TestSupport.h"
 
 namespace {
 // The offscreen platform cannot tell a window manager about fixed sizes, and says so for every
@@ -22,11 +24,13 @@ int main(int argc, char** argv) {
   // Run by hand, a test still needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);
-  // Each test program starts from empty settings of its own (sizes of dialogs the user enlarged).
-  QTemporaryDir settings;
-  if (settings.isValid()) qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
   QApplication application(argc, argv);
   // As in the program: QApplication takes the user's locale, numbers must not.
   std::setlocale(LC_NUMERIC, "C");
+  // The program keeps the main window's place in the user's settings: each test program starts
+  // with settings of its own, empty, and leaves the user's alone.
+  const test::TempDir settings;
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(settings.path()));
   return RUN_ALL_TESTS();
 }
