@@ -51,6 +51,8 @@ class DailyBarDialog : public TDialog {
   // take is refused with a message, and the dialog stays open with what was typed.
   void Ok() override;
   void Cancel() override;
+  // Backspace takes the last character off the field being typed; Delete is Clear.
+  void OnEditKey(EditKey key) override;
 
  private:
   void OnDigit(int digit);

@@ -4,12 +4,14 @@
 #include "app/cli/Commands.h"
 #include "app/cli/RoadOutput.h"
 #include "base/SafeWrite.h"
+#include "core/MainMenu.h"
+#include "reports/MarketOverview.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: orvant-cli analyze --data DIR --nets DIR --out DIR [--json FILE]\n"
-    "                          [--param NAME=VALUE]... FILE...\n"
+    "                          [--overview-csv FILE] [--param NAME=VALUE]... FILE...\n"
     "\n"
     "Runs the analysis of the desktop program on the market files FILE... (bare names of files\n"
     "in the data directory, each at most once), in this order: Select Markets, PreProcess Data,\n"
@@ -23,6 +25,7 @@ const char kUsage[] =
     "  --out DIR          the output directory, where the NAME.OUT report files are written\n"
     "  --json FILE        write everything the run computed to FILE as JSON (\"-\": standard\n"
     "                     output); without it a readable summary goes to standard output\n"
+    "  --overview-csv FILE write the desktop program's Market Overview table to FILE as CSV\n"
     "  --param NAME=VALUE set a reporting limit for the basic reports: sideup, sidedwn, neutup,\n"
     "                     neutdn, strstd, ststd or stopstd, to an integer from -32768 to 32767\n"
     "                     (given twice, the last one counts)\n"
@@ -59,10 +62,44 @@ bool WriteJson(const std::string& path, const std::string& json) {
   return false;
 }
 
+// --overview-csv FILE (or --overview-csv=FILE).
+int ParseOverviewOption(const Args& args, std::size_t at, std::string& error, std::string& overviewPath) {
+  const std::string& arg = args[at];
+  const std::string name = arg.substr(0, arg.find('='));
+  if (name != "--overview-csv") return 0;
+  int taken = 1;
+  if (name.size() < arg.size()) {
+    overviewPath = arg.substr(name.size() + 1);
+  } else if (at + 1 < args.size()) {
+    overviewPath = args[at + 1];
+    taken = 2;
+  } else {
+    error = "option --overview-csv needs a value";
+    return -1;
+  }
+  if (overviewPath.empty()) {
+    error = "option --overview-csv needs a file name";
+    return -1;
+  }
+  return taken;
+}
+
+bool WriteOverview(const std::string& path, AnalysisRoad& road) {
+  const bool netsRun = road.Window().GetMenu()->IsEnabled(CM_BASICREPORT);
+  const MarketOverview overview = MakeMarketOverview(road.State(), netsRun, road.GetPlatform().Today().year);
+  std::string error;
+  if (ReplaceFile(path, MarketOverviewCsv(overview), SyncPolicy::Synced, &error)) return true;
+  std::fprintf(stderr, "Could not write %s: %s.\n", path.c_str(), error.c_str());
+  return false;
+}
+
 }  // namespace
 
 int AnalyzeCommand(const Args& args) {
-  const RoadParse parse = ParseRoadArgs(args);
+  std::string overviewPath;
+  const RoadParse parse = ParseRoadArgs(args, [&](const Args& all, std::size_t at, std::string& error) {
+    return ParseOverviewOption(all, at, error, overviewPath);
+  });
   if (parse.outcome == RoadParse::Outcome::Help) {
     std::fputs(kUsage, stdout);
     return kExitOk;
@@ -80,5 +117,6 @@ int AnalyzeCommand(const Args& args) {
   } else if (!WriteJson(parse.options.jsonPath, RoadJson(road))) {
     status = kExitRefused;
   }
+  if (!overviewPath.empty() && !WriteOverview(overviewPath, road)) status = kExitRefused;
   return status;
 }

@@ -1,13 +1,18 @@
 #include "platform/qt/QtPlatform.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QProxyStyle>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "platform/Application.h"
@@ -16,6 +21,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtDialogView.h"
 #include "platform/qt/QtFileEditor.h"
+#include "platform/qt/QtJobViews.h"
 #include "platform/qt/QtMainWindow.h"
 
 namespace {
@@ -29,6 +35,33 @@ class ProgramStyle : public QProxyStyle {
     if (hint == QStyle::SH_DialogButtonBox_ButtonsHaveIcons) return 0;
     return QProxyStyle::styleHint(hint, option, widget, data);
   }
+  // A list that has the keyboard focus says so by its frame, whether or not it has a current entry.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_ShapedFrame || (option->state & State_HasFocus) == 0 ||
+        qobject_cast<const QAbstractItemView*>(widget) == nullptr)
+      return;
+    painter->save();
+    painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+  }
+};
+
+// The focus returns to the control that opened a window once the window has closed.
+class FocusReturn {
+ public:
+  FocusReturn() : opener_(QApplication::focusWidget()) {}
+  ~FocusReturn() {
+    if (opener_ != nullptr && opener_->isEnabled() && opener_->isVisible()) opener_->setFocus(Qt::OtherFocusReason);
+  }
+  FocusReturn(const FocusReturn&) = delete;
+  FocusReturn& operator=(const FocusReturn&) = delete;
+
+ private:
+  QPointer<QWidget> opener_;
 };
 
 }  // namespace
@@ -65,6 +98,7 @@ int QtPlatform::MessageBox(TWindow* owner, std::string_view text, std::string_vi
   QMessageBox box(icon, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
                   WidgetOf(owner));
+  const FocusReturn focus;
   // Messages quote file names and paths: never markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();
@@ -72,6 +106,7 @@ int QtPlatform::MessageBox(TWindow* owner, std::string_view text, std::string_vi
 }
 
 int QtPlatform::ExecDialog(TDialog& dialog) {
+  const FocusReturn focus;
   QtDialogView view(dialog, WidgetOf(dialog.Parent()));
   const WidgetBinding binding(*this, dialog, &view);
   dialog.SetupWindow();
@@ -83,18 +118,30 @@ void QtPlatform::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCur
 void QtPlatform::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 void QtPlatform::RunWithProgress(TWindow* owner, std::string_view caption, const ProgressWork& work) {
+  RunWithProgressText(owner, caption, [&](const TextProgress& progress) {
+    work([&](double done) { return progress(done, std::string()); });
+  });
+}
+
+void QtPlatform::RunWithProgressText(TWindow* owner, std::string_view caption, const TextProgressWork& work) {
   constexpr int kSteps = 1000;
-  QProgressDialog dialog(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
-                         QStringLiteral("Cancel"), 0, kSteps, WidgetOf(owner));
+  const QString heading = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+  QProgressDialog dialog(heading, QStringLiteral("Cancel"), 0, kSteps, WidgetOf(owner));
   dialog.setWindowTitle(QStringLiteral("ORVANT"));
   dialog.setMinimumDuration(0);
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
   std::atomic<int> step = 0;
   std::atomic<bool> cancelled = false, finished = false;
+  std::mutex textLock;
+  std::string text;  // the work's latest text, under textLock
   std::thread worker([&] {
-    work([&](double done) {
+    work([&](double done, const std::string& told) {
       step = static_cast<int>(std::clamp(done, 0.0, 1.0) * kSteps);
+      {
+        const std::lock_guard<std::mutex> lock(textLock);
+        text = told;
+      }
       return !cancelled.load();
     });
     finished = true;
@@ -112,14 +159,54 @@ void QtPlatform::RunWithProgress(TWindow* owner, std::string_view caption, const
       return;
     }
     dialog.setValue(step.load());
+    if (cancelled) return;
+    std::string told;
+    {
+      const std::lock_guard<std::mutex> lock(textLock);
+      told = text;
+    }
+    const QString label = told.empty() ? heading : heading + QStringLiteral("\n\n") + QString::fromStdString(told);
+    if (dialog.labelText() != label) dialog.setLabelText(label);
   });
   timer.start();
   if (!finished) dialog.exec();
+  if (!finished) {
+    // However the dialog was closed (Cancel, Escape), the work is asked to stop. Until it has, the
+    // windows go on repainting and take no input.
+    cancelled = true;
+    QEventLoop waiting;
+    QObject::connect(&timer, &QTimer::timeout, &waiting, [&] {
+      if (finished) waiting.quit();
+    });
+    if (!finished) waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  }
   timer.stop();
-  // However the dialog was closed (Cancel, Escape), the work is asked to stop.
-  if (!finished) cancelled = true;
   worker.join();
 }
+
+std::vector<std::string> QtPlatform::ChooseFilesToOpen(TWindow* owner, std::string_view caption,
+                                                       std::string_view filter) {
+  return QtChooseFilesToOpen(WidgetOf(owner), std::string(caption), std::string(filter));
+}
+
+std::string QtPlatform::ChooseFileToSave(TWindow* owner, std::string_view caption, std::string_view filter,
+                                         std::string_view suggestion) {
+  return QtChooseFileToSave(WidgetOf(owner), std::string(caption), std::string(filter), std::string(suggestion));
+}
+
+bool QtPlatform::AskYesNo(TWindow* owner, std::string_view text, std::string_view caption) {
+  return QtAskYesNo(WidgetOf(owner), std::string(text), std::string(caption));
+}
+
+bool QtPlatform::ConfirmImport(TWindow* owner, const ImportPreview& preview, std::string& target) {
+  return QtConfirmImport(WidgetOf(owner), preview, target);
+}
+
+bool QtPlatform::ChooseTraining(TWindow* owner, TrainingChoice& choice) {
+  return QtChooseTraining(WidgetOf(owner), choice);
+}
+
+void QtPlatform::ShowTable(TWindow* owner, const TableView& table) { QtShowTable(WidgetOf(owner), table); }
 
 SystemDate QtPlatform::Today() {
   const QDate today = QDate::currentDate();
