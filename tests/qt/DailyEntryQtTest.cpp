@@ -157,8 +157,8 @@ TEST_F(DailyEntryOnScreen, EnterAfterAKeypadKeyPressesOk) {
   qtest::WhenModal("Add Daily Data", [&](QWidget& keypad) { date = EnterBar(keypad, true); });
   program.Trigger(CM_ADDDAILYDATA);
   ASSERT_TRUE(qtest::ModalsHandled());
-  EXPECT_EQ(test::ReadFile(data + "/SILVER.DAT"), "200101 5 6 4 5\r\n" + date +
-                                                      "    12.500000    13.000000    12.000000    12.750000\r\n");
+  EXPECT_EQ(test::ReadFile(data + "/SILVER.DAT"),
+            "200101 5 6 4 5\r\n" + date + "    12.500000    13.000000    12.000000    12.750000\r\n");
 }
 
 // Backspace takes the last character off the field being typed, which stands in an entry box;
