@@ -1,9 +1,9 @@
 #include <cstdio>
 
 #include "app/cli/AnalysisRoad.h"
+#include "app/cli/CommandOutput.h"
 #include "app/cli/Commands.h"
 #include "app/cli/RoadOutput.h"
-#include "base/SafeWrite.h"
 
 namespace {
 
@@ -45,36 +45,18 @@ const char kUsage[] =
     "short, no market loaded, a network file was missing, a basic report was refused, or a file\n"
     "could not be written, 2 on a usage error (then nothing is computed or written).\n";
 
-bool WriteJson(const std::string& path, const std::string& json) {
-  if (path == "-") {
-    std::fwrite(json.data(), 1, json.size(), stdout);
-    return std::fflush(stdout) == 0;
-  }
-  std::string error;
-  if (ReplaceFile(path, json, SyncPolicy::RenameOnly, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", path.c_str(), error.c_str());
-  return false;
-}
-
 }  // namespace
 
 int AnalyzeCommand(const Args& args) {
   const RoadParse parse = ParseRoadArgs(args);
-  if (parse.outcome == RoadParse::Outcome::Help) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  if (parse.outcome == RoadParse::Outcome::UsageError) {
-    std::fprintf(stderr, "orvant-cli analyze: %s\n\n%s", parse.error.c_str(), kUsage);
-    return kExitUsage;
-  }
+  if (parse.outcome != RoadParse::Outcome::Run) return ParseOutcomeStatus(parse, "analyze", kUsage);
   AnalysisRoad road(parse.options);
   road.Run();
   int status = road.ExitStatus();
   if (parse.options.jsonPath.empty()) {
     const std::string summary = RoadSummary(road);
     std::fwrite(summary.data(), 1, summary.size(), stdout);
-  } else if (!WriteJson(parse.options.jsonPath, RoadJson(road))) {
+  } else if (!WriteCommandOutput(parse.options.jsonPath, RoadJson(road))) {
     status = kExitRefused;
   }
   return status;
