@@ -1,10 +1,9 @@
 #include "analysis/CorrelationLanes.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "analysis/CorrelationSums.h"
+#include "base/VectorPaths.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -206,18 +205,11 @@ void Groups2(const LaneSteps& a, const LaneCalendar& calendar, int first, int la
 
 #endif
 
-bool BaselineForced() {
-  const char* simd = std::getenv("ORVANT_SIMD");
-  return simd != nullptr && std::strcmp(simd, "baseline") == 0;
-}
-
 }  // namespace
 
 PairLanes WidestLanes() {
 #if defined(ORVANT_X86_LANES)
-  static const PairLanes widest =
-      !BaselineForced() && __builtin_cpu_supports("avx2") ? PairLanes::Widest : PairLanes::Baseline;
-  return widest;
+  return WideVectors() ? PairLanes::Widest : PairLanes::Baseline;
 #else
   return PairLanes::Baseline;
 #endif

@@ -158,7 +158,8 @@ void ComputeIndicators(ProgramState& state) {
     ComputeIndicators(*state.CurrFile);
 }
 
-void LoadMarketsWithIndicators(ProgramState& state, TWindow& owner, MarketLoadWay way, unsigned threads) {
-  LoadMarketFiles(state, owner, way, threads, [](AnalData& record) { ComputeIndicators(record); });
+Problems LoadMarketsWithIndicators(ProgramState& state, MarketLoadWay way, unsigned threads) {
+  Problems problems = LoadMarketFiles(state, way, threads, [](AnalData& record) { ComputeIndicators(record); });
   state.CurrFile = nullptr;
+  return problems;
 }

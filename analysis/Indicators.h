@@ -4,7 +4,6 @@
 
 struct ProgramState;
 struct AnalData;
-class TWindow;
 
 // The first argument if it is greater than the second, otherwise the second (so the second on a
 // tie).
@@ -19,6 +18,5 @@ void ComputeIndicators(AnalData& record);
 
 // PreProcess Data's loading and indicators: LoadMarketFiles with each record's indicators
 // computed as soon as its rows are in (on the worker threads that read the files ahead), the
-// same records and cursors as LoadMarketFiles followed by ComputeIndicators(state).
-void LoadMarketsWithIndicators(ProgramState& state, TWindow& owner, MarketLoadWay way = MarketLoadWay::Fast,
-                               unsigned threads = 0);
+// same records, cursors and problems as LoadMarketFiles followed by ComputeIndicators(state).
+Problems LoadMarketsWithIndicators(ProgramState& state, MarketLoadWay way = MarketLoadWay::Fast, unsigned threads = 0);

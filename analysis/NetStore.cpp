@@ -7,7 +7,6 @@
 #include "base/DosTextReader.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -25,14 +24,15 @@ bool ReadLine(DosTextReader& reader, NetworkStore& store) {
   return true;
 }
 
-// All seventeen lines, or false when the file is unreadable.
-bool ReadAllLines(DosTextReader& reader, NetworkStore& store, NetworkValues& values) {
+// All seventeen lines: 0, or the number of the line that cannot be read (missing, too long, or
+// with too few values).
+int ReadAllLines(DosTextReader& reader, NetworkStore& store, NetworkValues& values) {
   for (int line = 1; line <= kNetFileLines; ++line) {
-    if (!ReadLine(reader, store)) return false;
+    if (!ReadLine(reader, store)) return line;
     const NetFileLine cells = LineOf(values, line);
-    if (ReadNetValues(store.Buffer2, cells.values, cells.count) < cells.count) return false;
+    if (ReadNetValues(store.Buffer2, cells.values, cells.count) < cells.count) return line;
   }
-  return true;
+  return 0;
 }
 
 void StoreValues(const NetworkValues& values, NetworkStore& store) {
@@ -42,6 +42,20 @@ void StoreValues(const NetworkValues& values, NetworkStore& store) {
   store.outputMax = values.outputMax;
   for (int k = 0; k < kNetHidden; ++k) std::copy_n(values.hidden[k], kNetInputs + 1, store.hiddenWeights[k].begin());
   std::copy_n(values.output, kNetHidden + 1, store.outputWeights[0].begin());
+}
+
+constexpr int kNotOpened = -1;
+
+// Fills the store from the file at `path`: 0, or the line that cannot be read, or kNotOpened.
+// A file that cannot be read whole is handled as a missing one: its values are not used.
+int ReadNetworkLines(const std::string& path, NetworkStore& store) {
+  DosTextReader reader;
+  if (!reader.Open(path)) return kNotOpened;
+  NetworkValues values;
+  if (const int line = ReadAllLines(reader, store, values); line != 0) return line;
+  reader.Close();
+  StoreValues(values, store);
+  return 0;
 }
 
 }  // namespace
@@ -61,25 +75,16 @@ const float* NetworkStore::WeightRow(int layer, int neuron) const {
   return layer == 0 ? hiddenWeights[neuron].data() : outputWeights[neuron].data();
 }
 
-bool ReadNetworkFile(const std::string& path, NetworkStore& store) {
-  DosTextReader reader;
-  NetworkValues values;
-  // A file that cannot be read whole is handled as a missing one: its values are not used.
-  if (!reader.Open(path) || !ReadAllLines(reader, store, values)) return false;
-  reader.Close();
-  StoreValues(values, store);
-  return true;
-}
+bool ReadNetworkFile(const std::string& path, NetworkStore& store) { return ReadNetworkLines(path, store) == 0; }
 
-void ReadNetsData(ProgramState& state, NetworkStore& store, TWindow& owner) {
+Problems ReadNetsData(ProgramState& state, NetworkStore& store) {
   const std::string& nets = state.PathBoxData.netsLineData;
   // A neural-net directory that cannot be entered must not let a network file of the same name
   // in another directory be taken for the market's.
   const bool entered = nets.empty() || EnterDirectory(nets);
-  if (!entered || !ReadNetworkFile(store.MinMaxFile, store)) {
-    owner.ShowRefusal("Could not find neural net files.");
-    state.problem = 1;
-    return;
-  }
+  const int failed = entered ? ReadNetworkLines(store.MinMaxFile, store) : kNotOpened;
+  if (failed != 0)
+    return {Problem(ProblemKind::NetFileUnreadable, store.MinMaxFile, "", failed == kNotOpened ? 0 : failed)};
   EnterDirectory(state.Base_Path);
+  return {};
 }

@@ -5,8 +5,9 @@
 #include <array>
 #include <string>
 
+#include "base/Problem.h"
+
 struct ProgramState;
-class TWindow;
 
 // The shape of every network: nine inputs, ten hidden neurons, one output neuron.
 constexpr int kNetInputs = 9;
@@ -44,11 +45,12 @@ struct NetworkStore {
 
 // Fills the store from the network file named in MinMaxFile, in the neural-net directory. A
 // file that is missing or unreadable (a value line with too few values, fewer than 17 lines, a
-// line longer than 118 characters) shows "Could not find neural net files.", sets `problem` to 1
-// and changes no value of the store. On success the base directory is current again.
-void ReadNetsData(ProgramState& state, NetworkStore& store, TWindow& owner);
+// line longer than 118 characters) changes no value of the store and gives its problem,
+// NetFileUnreadable with the file's name and the line that could not be read (0 when the file
+// could not be opened). On success no problem, and the base directory is current again.
+Problems ReadNetsData(ProgramState& state, NetworkStore& store);
 
-// Fills the store from the network file at `path` as ReadNetsData reads it, without a message
-// and without changing the current directory. False, with no value of the store changed, when
+// Fills the store from the network file at `path` as ReadNetsData reads it, without changing
+// the current directory. False, with no value of the store changed, when
 // the file is missing or unreadable.
 bool ReadNetworkFile(const std::string& path, NetworkStore& store);

@@ -222,14 +222,14 @@ std::string NetFileName(const std::string& fileName) {
 
 // Reads `netFile` of `netsDir` into `store` with the program's reader; the current directory
 // is kept.
-bool ReadBack(const std::string& netsDir, const std::string& netFile, NetworkStore& store, TWindow& owner) {
+Problems ReadBack(const std::string& netsDir, const std::string& netFile, NetworkStore& store) {
   ProgramState state;
   state.Base_Path = CurrentDirectory();
   state.PathBoxData.netsLineData = netsDir;
   store.WeightsFile = store.MinMaxFile = netFile;
-  ReadNetsData(state, store, owner);
+  const Problems problems = ReadNetsData(state, store);
   EnterDirectory(state.Base_Path);  // a failed read leaves the nets directory current
-  return state.problem == 0;
+  return problems;
 }
 
 }  // namespace
@@ -336,7 +336,7 @@ TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>&
 }
 
 MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDir, const std::string& fileName,
-                           const TrainingOptions& options, TWindow& owner) {
+                           const TrainingOptions& options) {
   MarketTraining result;
   std::vector<TrainingSample> samples;
   std::string error;
@@ -358,7 +358,8 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
     return result;
   }
   NetworkStore store;
-  if (!ReadBack(netsDir, netFile, store, owner)) {
+  result.problems = ReadBack(netsDir, netFile, store);
+  if (!result.problems.empty()) {
     result.message = "the network file " + result.netFile + " could not be read back";
     return result;
   }

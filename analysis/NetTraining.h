@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "analysis/NetFileFormat.h"
+#include "base/Problem.h"
 
-class TWindow;
 struct NetworkStore;
 
 // One day t of a market: the nine network inputs of its analysis matrix (pdi ... pct_r of row
@@ -83,9 +83,10 @@ TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>&
 struct MarketTraining {
   bool ok = false;
   std::string message;  // why the market was refused, when !ok
+  Problems problems;    // the reader's, when the network file written could not be read back
   std::string netFile;  // the path written
   TrainingRun run;
   TestFigures figures;
 };
 MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDir, const std::string& fileName,
-                           const TrainingOptions& options, TWindow& owner);
+                           const TrainingOptions& options);

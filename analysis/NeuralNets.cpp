@@ -8,7 +8,6 @@
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "platform/Platform.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -21,31 +20,39 @@ void NameNetworkFile(ProgramState& state, NetworkStore& store) {
 }
 
 // Evaluates every market in list order; stops at the first whose network file is missing.
-void EvaluateMarkets(ProgramState& state, NetworkStore& store, TWindow& owner) {
+// False when it stopped there.
+bool EvaluateMarkets(ProgramState& state, NetworkStore& store, Problems& problems) {
   for (state.CurrFile = state.HeadFile; state.CurrFile != nullptr; state.CurrFile = state.CurrFile->next) {
     NameNetworkFile(state, store);
-    ReadNetsData(state, store, owner);
-    if (state.problem != 0) break;
+    const Problems unread = ReadNetsData(state, store);
+    if (!unread.empty()) {
+      problems.insert(problems.end(), unread.begin(), unread.end());
+      return false;
+    }
     RunNetwork(state, store);
     RunScale(state);
-    WriteFile(state, owner);  // a report that cannot be written is refused; the run goes on
+    // A report that cannot be written is refused; the run goes on.
+    const Problems unwritten = WriteFile(state);
+    problems.insert(problems.end(), unwritten.begin(), unwritten.end());
   }
+  return true;
 }
 
 }  // namespace
 
-bool RunNeuralNets(ProgramState& state, TWindow& owner) {
+NeuralNetsRun RunNeuralNets(ProgramState& state, Platform& platform) {
   NetworkStore store;  // goes on every path out of the command
   state.NetMarker = 1;
   state.CurrFile = state.HeadFile;
+  NeuralNetsRun run;
   if (state.CurrFile == nullptr) {
-    owner.ShowRefusal("You must pre-process first.");
-    return false;
+    run.problems.emplace_back(ProblemKind::NotPreprocessed);
+    return run;
   }
   {
-    WaitCursor wait(owner.GetPlatform());
-    EvaluateMarkets(state, store, owner);
+    WaitCursor wait(platform);
+    run.finished = EvaluateMarkets(state, store, run.problems);
     EnterDirectory(state.Base_Path);
   }
-  return state.problem == 0;
+  return run;
 }

@@ -6,7 +6,6 @@
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/SafeWrite.h"
-#include "platform/Window.h"
 
 const char kReportHeading[] =
     "DATE       AVE PDI    AVE NDI      ADX %        K %      MOMENTUM      RSI %       %R          "
@@ -52,13 +51,13 @@ std::string ReportFileContent(const AnalData& record) {
 
 std::string ReportFileName(const AnalData& record) { return record.name.substr(0, record.name.find('.')) + ".OUT"; }
 
-bool WriteFile(ProgramState& state, TWindow& owner) {
+Problems WriteFile(ProgramState& state) {
   const AnalData& record = *state.CurrFile;
   state.Temp_File = ReportFileName(record);
   // Without an output directory to enter, the report would land in whatever directory is current.
   const bool written = EnterDirectory(state.PathBoxData.outputLineData) &&
                        ReplaceFile(state.Temp_File, ReportFileContent(record), SyncPolicy::RenameOnly);
   EnterDirectory(state.Base_Path);
-  if (!written) owner.ShowRefusal("Could not write report file " + state.Temp_File + ".");
-  return written;
+  if (!written) return {Problem(ProblemKind::ReportNotWritten, state.Temp_File)};
+  return {};
 }

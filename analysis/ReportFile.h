@@ -3,9 +3,10 @@
 // indicators and the neural index of every indicator row, oldest day first, CR LF line ends.
 #include <string>
 
+#include "base/Problem.h"
+
 struct AnalData;
 struct ProgramState;
-class TWindow;
 
 // The column heading line of the report, without its line end.
 extern const char kReportHeading[];
@@ -17,7 +18,7 @@ std::string ReportFileContent(const AnalData& record);
 std::string ReportFileName(const AnalData& record);
 
 // Writes the report file of the record CurrFile, replacing any old one through a temporary file.
-// When it cannot be written (no output directory, a failed write) it shows "Could not write
-// report file NAME.OUT.", leaves the old file as it was and returns false. The base directory
-// is current afterwards.
-bool WriteFile(ProgramState& state, TWindow& owner);
+// When it cannot be written (no output directory, a failed write) it leaves the old file as it
+// was and gives the problem ReportNotWritten ("Could not write report file NAME.OUT."); no
+// problem when it was written. The base directory is current afterwards.
+Problems WriteFile(ProgramState& state);

@@ -2,9 +2,10 @@
 // maxChars-th character that is not a carriage return, so a line whose raw bytes up to its line
 // feed number fewer than maxChars is exactly one read, whatever carriage returns it holds. Those
 // lines, nearly all of a market file, are counted 64 bytes at a time from a mask of the line
-// feeds, in the same pass that looks for a Ctrl-Z: within a block two line feeds are less than
-// 64 bytes apart, so only the line that reaches into the block from before it can be long, and
-// a block costs the same few steps however many lines it ends. The starts of the last reads of
+// feeds, made in the same pass that looks for a Ctrl-Z (with AVX2 where the processor has it, the
+// x86-64 baseline otherwise): within a block two line feeds are less than 64 bytes apart, so only
+// the line that reaches into the block from before it can be long, and a block costs the same few
+// steps however many lines it ends. The starts of the last reads of
 // such a run are found afterwards, going back from its end. A longer line, and a line cut by
 // the end of the buffer, are counted character by character.
 #include <algorithm>
@@ -12,8 +13,10 @@
 
 #include "base/DosTextReader.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include "base/VectorPaths.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -62,6 +65,68 @@ class ReadCounter {
   std::size_t at_ = 0;  // reads_ % starts_.size()
   std::uint64_t reads_ = 0;
 };
+
+// Marks up to `blocks` blocks of 64 bytes from `data`: the line feeds of each as bits and their
+// number, up to the first block that holds a Ctrl-Z; returns how many blocks were marked.
+using MarkBlocks = std::size_t (*)(const char* data, std::size_t blocks, std::uint64_t* lineFeeds,
+                                   std::uint8_t* counts);
+constexpr std::size_t kMarkedBlocks = 64;
+
+#if defined(__SSE2__)
+std::size_t MarkBlocksBaseline(const char* data, std::size_t blocks, std::uint64_t* lineFeeds, std::uint8_t* counts) {
+  const __m128i lf = _mm_set1_epi8('\n'), z = _mm_set1_epi8(kCtrlZ), zero = _mm_setzero_si128();
+  for (std::size_t b = 0; b < blocks; ++b, data += kBlock) {
+    std::uint64_t mask = 0;
+    __m128i anyZ = zero, found = zero;  // found: minus the line feeds at each byte position
+    for (int part = 0; part < 4; ++part) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+      const __m128i feeds = _mm_cmpeq_epi8(bytes, lf);
+      mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(feeds))) << (16 * part);
+      found = _mm_add_epi8(found, feeds);
+      anyZ = _mm_or_si128(anyZ, _mm_cmpeq_epi8(bytes, z));
+    }
+    if (_mm_movemask_epi8(anyZ) != 0) return b;
+    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, found), zero);
+    lineFeeds[b] = mask;
+    counts[b] = static_cast<std::uint8_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+  }
+  return blocks;
+}
+#else
+std::size_t MarkBlocksBaseline(const char* data, std::size_t blocks, std::uint64_t* lineFeeds, std::uint8_t* counts) {
+  for (std::size_t b = 0; b < blocks; ++b, data += kBlock) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      if (data[i] == kCtrlZ) return b;
+      if (data[i] == '\n') mask |= std::uint64_t{1} << i;
+    }
+    lineFeeds[b] = mask;
+    counts[b] = static_cast<std::uint8_t>(__builtin_popcountll(mask));
+  }
+  return blocks;
+}
+#endif
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,popcnt"))) std::size_t MarkBlocksWide(const char* data, std::size_t blocks,
+                                                                  std::uint64_t* lineFeeds, std::uint8_t* counts) {
+  const __m256i lf = _mm256_set1_epi8('\n'), z = _mm256_set1_epi8(kCtrlZ);
+  for (std::size_t b = 0; b < blocks; ++b, data += kBlock) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
+    const __m256i anyZ = _mm256_or_si256(_mm256_cmpeq_epi8(low, z), _mm256_cmpeq_epi8(high, z));
+    if (!_mm256_testz_si256(anyZ, anyZ)) return b;
+    const std::uint64_t mask =
+        static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf)))) |
+        static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf)))) << 32;
+    lineFeeds[b] = mask;
+    counts[b] = static_cast<std::uint8_t>(__builtin_popcountll(mask));
+  }
+  return blocks;
+}
+#else
+constexpr MarkBlocks MarkBlocksWide = MarkBlocksBaseline;
+#endif
 
 // One buffer of the file being counted.
 class BufferCount {
@@ -115,60 +180,39 @@ class BufferCount {
     }
   }
 
-#if defined(__SSE2__)
-  // The line feeds of a block: as bits, and as bytes of -1 summed into `lineFeeds` (a byte of
-  // `lineFeeds` takes at most 63 blocks); whether the block holds a Ctrl-Z.
-  static std::uint64_t LineFeeds(const char* block, __m128i& lineFeeds, bool& ctrlZ) {
-    const __m128i lf = _mm_set1_epi8('\n'), z = _mm_set1_epi8(kCtrlZ);
-    std::uint64_t mask = 0;
-    __m128i anyZ = _mm_setzero_si128();
-    for (int part = 0; part < 4; ++part) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
-      const __m128i found = _mm_cmpeq_epi8(bytes, lf);
-      mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << (16 * part);
-      lineFeeds = _mm_add_epi8(lineFeeds, found);
-      anyZ = _mm_or_si128(anyZ, _mm_cmpeq_epi8(bytes, z));
-    }
-    ctrlZ = _mm_movemask_epi8(anyZ) != 0;
-    return mask;
-  }
-
-  // The line feeds summed by LineFeeds, which starts again from 0.
-  static std::uint64_t TakeLineFeeds(__m128i& lineFeeds) {
-    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(_mm_setzero_si128(), lineFeeds), _mm_setzero_si128());
-    lineFeeds = _mm_setzero_si128();
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
-           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-  }
-
   // Short lines from `at` on, a block at a time, up to the first long line, the first block
   // that holds a Ctrl-Z or the last block that is not whole: returns where that line begins.
   std::size_t CountShortLines(std::size_t at, ReadCounter& counter) const {
+    static const MarkBlocks mark = WideVectors() ? MarkBlocksWide : MarkBlocksBaseline;
     std::size_t lineStart = at;
     std::uint64_t reads = 0;
-    __m128i lineFeeds = _mm_setzero_si128();
-    int summed = 0;
-    for (std::size_t block = at; block + kBlock <= size_; block += kBlock) {
-      bool ctrlZ = false;
-      __m128i blockFeeds = _mm_setzero_si128();
-      const std::uint64_t mask = LineFeeds(data_ + block, blockFeeds, ctrlZ);
-      if (ctrlZ) break;
-      if (mask == 0) {
-        if (block + kBlock - lineStart >= maxChars_) break;
-        continue;
-      }
-      if (block + static_cast<std::size_t>(__builtin_ctzll(mask)) - lineStart >= maxChars_) break;
-      lineFeeds = _mm_add_epi8(lineFeeds, blockFeeds);
-      if (++summed == 63) reads += TakeLineFeeds(lineFeeds), summed = 0;
-      lineStart = block + kBlock - static_cast<std::size_t>(__builtin_clzll(mask));
+    std::uint64_t lineFeeds[kMarkedBlocks];
+    std::uint8_t counts[kMarkedBlocks];
+    for (std::size_t block = at; block + kBlock <= size_;) {
+      const std::size_t wanted = std::min(kMarkedBlocks, (size_ - block) / kBlock);
+      const std::size_t marked = mark(data_ + block, wanted, lineFeeds, counts);
+      if (!TakeBlocks(block, marked, lineFeeds, counts, lineStart, reads) || marked < wanted) break;
     }
-    reads += TakeLineFeeds(lineFeeds);
     counter.EndedAtLineFeeds(data_, at, lineStart, reads, base_);
     return lineStart;
   }
-#else
-  std::size_t CountShortLines(std::size_t at, ReadCounter&) const { return at; }
-#endif
+
+  // The marked blocks from `block` on, while their lines are short; false at the first block
+  // that begins or ends a long line.
+  bool TakeBlocks(std::size_t& block, std::size_t marked, const std::uint64_t* lineFeeds, const std::uint8_t* counts,
+                  std::size_t& lineStart, std::uint64_t& reads) const {
+    for (std::size_t b = 0; b < marked; ++b, block += kBlock) {
+      const std::uint64_t mask = lineFeeds[b];
+      if (mask == 0) {
+        if (block + kBlock - lineStart >= maxChars_) return false;
+        continue;
+      }
+      if (block + static_cast<std::size_t>(__builtin_ctzll(mask)) - lineStart >= maxChars_) return false;
+      reads += counts[b];
+      lineStart = block + kBlock - static_cast<std::size_t>(__builtin_clzll(mask));
+    }
+    return true;
+  }
 
   static constexpr std::size_t kUnknown = ~std::size_t{0};
   const char* data_;

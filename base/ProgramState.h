@@ -32,7 +32,6 @@ struct ProgramState {
 
   // Flags and hand-off values.
   int NetMarker = 0;
-  int problem = 0;
   // The chosen market file: set by the pickers, Select Markets and orvant-cli graph, read by the
   // keypad, the add, GRAPHS and the reports. The market graph cuts it at its first "." in place,
   // which a second View from the same GRAPHS shows.

@@ -8,8 +8,6 @@
 #include "base/Paths.h"
 #include "bench/BenchData.h"
 #include "marketdata/MarketFile.h"
-#include "platform/Window.h"
-#include "platform/recording/RecordingPlatform.h"
 #include "platform/recording/RecordingSurface.h"
 #include "reports/MarketGraph.h"
 
@@ -22,10 +20,8 @@ void BM_MarketGraphPaint(benchmark::State& st) {
   const std::vector<std::string> names = bench::WriteMarketFiles(dir.path(), 1, 5000);
   const std::string base = std::filesystem::current_path().string();
   ProgramState state;
-  RecordingPlatform platform;
-  TWindow owner(state, platform, "ORVANT");
   bench::SelectMarkets(state, dir.path(), names);
-  LoadMarketsWithIndicators(state, owner);
+  LoadMarketsWithIndicators(state);
   EnterDirectory(base);
   MarketGraphOptions options;
   options.ticked.fill(true);

@@ -4,8 +4,6 @@
 #include "analysis/Indicators.h"
 #include "bench/BenchData.h"
 #include "marketdata/MarketFile.h"
-#include "platform/Window.h"
-#include "platform/recording/RecordingPlatform.h"
 
 namespace {
 
@@ -15,10 +13,8 @@ void LoadAndIndicators(benchmark::State& st, MarketLoadWay way) {
   const std::vector<std::string> names = bench::WriteMarketFiles(dir.path(), markets, lines);
   for (auto _ : st) {
     ProgramState state;
-    RecordingPlatform platform;
-    TWindow owner(state, platform, "ORVANT");
     bench::SelectMarkets(state, dir.path(), names);
-    LoadMarketsWithIndicators(state, owner, way);
+    LoadMarketsWithIndicators(state, way);
     benchmark::DoNotOptimize(state.HeadFile);
   }
   st.SetItemsProcessed(st.iterations() * markets * lines);

@@ -8,7 +8,6 @@
 #include "base/Paths.h"
 #include "bench/BenchData.h"
 #include "marketdata/MarketFile.h"
-#include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"
 
 namespace {
@@ -24,16 +23,13 @@ void BM_NeuralNetsAndReports(benchmark::State& st) {
 
   ProgramState state;
   RecordingPlatform platform;
-  TWindow owner(state, platform, "ORVANT");
   bench::SelectMarkets(state, data, names);
   state.PathBoxData.netsLineData = nets;
   state.PathBoxData.outputLineData = out;
   state.Base_Path = base;
-  LoadMarketsWithIndicators(state, owner);
-  for (auto _ : st) {
-    if (!RunNeuralNets(state, owner)) st.SkipWithError("the neural-net run failed");
-    state.problem = 0;
-  }
+  LoadMarketsWithIndicators(state);
+  for (auto _ : st)
+    if (!RunNeuralNets(state, platform).finished) st.SkipWithError("the neural-net run failed");
   EnterDirectory(base);
   st.SetItemsProcessed(st.iterations() * markets * (kMaxDataRows - kFirstIndicatorRow));
 }

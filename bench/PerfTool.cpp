@@ -20,8 +20,6 @@
 #include "analysis/Indicators.h"
 #include "bench/BenchData.h"
 #include "marketdata/MarketFile.h"
-#include "platform/Window.h"
-#include "platform/recording/RecordingPlatform.h"
 
 namespace {
 
@@ -44,11 +42,9 @@ int Load(const std::string& dataDir) {
   std::ifstream list(fs::path(dataDir).parent_path() / "files.txt");
   for (std::string name; std::getline(list, name);) names.push_back(name);
   ProgramState state;
-  RecordingPlatform platform;
-  TWindow owner(state, platform, "ORVANT");
   bench::SelectMarkets(state, fs::absolute(dataDir).string(), names);
   const auto start = Clock::now();
-  LoadMarketsWithIndicators(state, owner);
+  LoadMarketsWithIndicators(state);
   const double seconds = Seconds(start);
   std::size_t loaded = 0;
   for (const AnalData* r = state.HeadFile; r != nullptr; r = r->next) ++loaded;

@@ -150,10 +150,12 @@ void TMainWindow::PREPROCESSDATA() {
     return;
   }
   if (state.HeadFile != nullptr) CleanUp2(state);
+  Problems problems;
   {
     WaitCursor wait(GetPlatform());
-    LoadMarketsWithIndicators(state, *this);
+    problems = LoadMarketsWithIndicators(state);
   }
+  ShowProblems(problems);
   PreprocessingComplete();
   ShowInformation("Pre-processing complete.");
 }
@@ -178,11 +180,11 @@ void TMainWindow::CORRELATE() {
 }
 
 void TMainWindow::RUNNEURALNETS() {
-  if (RunNeuralNets(State(), *this)) {
-    NeuralNetsFinished();
-    ShowInformation("Neural Nets Finished.");
-  }
-  State().problem = 0;
+  const NeuralNetsRun run = RunNeuralNets(State(), GetPlatform());
+  ShowProblems(run.problems);
+  if (!run.finished) return;
+  NeuralNetsFinished();
+  ShowInformation("Neural Nets Finished.");
 }
 
 // --- Reports ---

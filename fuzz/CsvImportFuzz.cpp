@@ -9,8 +9,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/CsvImport.h"
 #include "marketdata/MarketFile.h"
-#include "platform/Window.h"
-#include "platform/recording/RecordingPlatform.h"
 
 namespace {
 
@@ -45,13 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string dir = fuzz::ScratchDir();
   fuzz::WriteBytes(dir + "/M.DAT", result.content);
-  RecordingPlatform platform;
   ProgramState state;
-  TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = dir;
   state.Head = state.NewFileNode();
   state.Head->FileName = "M.DAT";
-  LoadMarketFiles(state, owner);
+  LoadMarketFiles(state);
   if (dates.size() + 1 < static_cast<std::size_t>(kMinMarketReads)) {
     FUZZ_CHECK(state.HeadFile == nullptr, "a short import was loaded");
     return 0;

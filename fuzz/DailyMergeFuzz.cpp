@@ -11,7 +11,6 @@
 #include "base/ProgramState.h"
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/DailyEntry.h"
-#include "platform/Window.h"
 #include "platform/recording/RecordingPlatform.h"
 
 namespace {
@@ -92,20 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RecordingPlatform platform;
   ProgramState state;
-  TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = dir;
   state.Base_Path = dir;
   state.MarketName = "M.DAT";
   state.NewData = BarOf(data);
-  const AddOutcome outcome = AddNewData(state, owner);
+  const AddResult result = AddNewData(state, platform);
+  const AddOutcome outcome = result.outcome;
   FUZZ_CHECK(state.NewData == nullptr, "the add kept its bar");
   const std::string now = fuzz::ReadBytes(path);
   if (!Added(outcome)) {
     FUZZ_CHECK(now == old, "a refused bar changed the market file");
-    FUZZ_CHECK(platform.messages.size() == 1, "a refusal without its one message");
+    FUZZ_CHECK(result.problems.size() == 1, "a refusal without its one problem");
     return 0;
   }
-  FUZZ_CHECK(platform.messages.empty(), "a bar taken with a message");
+  FUZZ_CHECK(result.problems.empty(), "a bar taken with a problem");
   const Expected expected = Split(fuzz::DosText(old));
   const std::string head = CrLf(expected.head);
   const std::string rest = CrLf(expected.rest);

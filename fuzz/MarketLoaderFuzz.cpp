@@ -10,8 +10,6 @@
 #include "base/ProgramState.h"
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/MarketFile.h"
-#include "platform/Window.h"
-#include "platform/recording/RecordingPlatform.h"
 
 namespace {
 
@@ -36,20 +34,19 @@ void CheckMatrix(const AnalData& record) {
 namespace {
 
 struct Load {
-  RecordingPlatform platform;
   ProgramState state;
-  TWindow owner{state, platform, "ORVANT 1.5"};
+  Problems problems;
 
   Load(const std::string& dir, MarketLoadWay way) {
     state.PathBoxData.inputLineData = dir;
     state.Head = state.NewFileNode();
     state.Head->FileName = "M.DAT";
-    LoadMarketFiles(state, owner, way);
+    problems = LoadMarketFiles(state, way);
   }
 };
 
 void CheckSame(const Load& fast, const Load& plain) {
-  FUZZ_CHECK(fast.platform.MessageTexts() == plain.platform.MessageTexts(), "the two ways gave other messages");
+  FUZZ_CHECK(ProblemTexts(fast.problems) == ProblemTexts(plain.problems), "the two ways gave other problems");
   FUZZ_CHECK((fast.state.HeadFile == nullptr) == (plain.state.HeadFile == nullptr), "one way refused the market");
   if (fast.state.HeadFile == nullptr) return;
   const AnalData& a = *fast.state.HeadFile;
@@ -70,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto plain = std::make_unique<Load>(dir, MarketLoadWay::Plain);
   CheckSame(*fast, *plain);
   const ProgramState& state = fast->state;
-  const RecordingPlatform& platform = fast->platform;
+  const Problems& problems = fast->problems;
   if (state.HeadFile != nullptr) {
-    FUZZ_CHECK(platform.messages.empty(), "a loaded market also gave a message");
+    FUZZ_CHECK(problems.empty(), "a loaded market also gave a problem");
     FUZZ_CHECK(state.Head != nullptr && state.HeadFile->next == nullptr, "market and analysis lists disagree");
     CheckMatrix(*state.HeadFile);
   } else {
-    FUZZ_CHECK(platform.messages.size() == 1 && platform.messages[0].text == "Insufficient data in file.",
-               "a refused market without its message");
+    FUZZ_CHECK(problems.size() == 1 && problems[0].kind == ProblemKind::InsufficientData && problems[0].file == "M.DAT",
+               "a refused market without its problem");
     FUZZ_CHECK(state.Head == nullptr, "a refused market stayed in the market list");
   }
   return 0;

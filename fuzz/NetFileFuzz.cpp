@@ -9,8 +9,6 @@
 #include "analysis/NetStore.h"
 #include "base/ProgramState.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/Window.h"
-#include "platform/recording/RecordingPlatform.h"
 
 namespace {
 
@@ -27,16 +25,15 @@ bool AllZero(const NetworkStore& store) {
 }
 
 struct Run {
-  RecordingPlatform platform;
   ProgramState state;
-  TWindow owner{state, platform, "ORVANT 1.5"};
   NetworkStore store;
+  Problems problems;
 
   explicit Run(const std::string& dir) {
     state.PathBoxData.netsLineData = dir;
     state.Base_Path = dir;
     store.MinMaxFile = "M.NET";
-    ReadNetsData(state, store, owner);
+    problems = ReadNetsData(state, store);
   }
 };
 
@@ -68,19 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string dir = fuzz::ScratchDir();
   fuzz::WriteBytes(dir + "/M.NET", std::string_view(reinterpret_cast<const char*>(data), size));
   Run run(dir);
-  if (run.state.problem != 0) {
-    FUZZ_CHECK(run.platform.MessageTexts() == std::vector<std::string>{"Could not find neural net files."},
-               "a refused network file without its one message");
+  if (!run.problems.empty()) {
+    FUZZ_CHECK(run.problems.size() == 1 && run.problems[0].kind == ProblemKind::NetFileUnreadable &&
+                   run.problems[0].file == "M.NET" && run.problems[0].line >= 1 &&
+                   run.problems[0].line <= kNetFileLines,
+               "a refused network file without its one problem and its line");
     FUZZ_CHECK(AllZero(run.store), "a refused network file changed the store");
     return 0;
   }
-  FUZZ_CHECK(run.platform.messages.empty(), "an accepted network file gave a message");
   // What the program's writer makes of the values must read back as the same values.
   NetworkValues asRead;
   const std::string written = FormatNetworkFile(ValuesOf(run.store), &asRead);
   fuzz::WriteBytes(dir + "/M.NET", written);
   Run again(dir);
-  FUZZ_CHECK(again.state.problem == 0, "the writer's network file was refused:\n" + written);
+  FUZZ_CHECK(again.problems.empty(), "the writer's network file was refused:\n" + written);
   FUZZ_CHECK(SameValues(ValuesOf(again.store), asRead), "values changed through the writer:\n" + written);
   return 0;
 }

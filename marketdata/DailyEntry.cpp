@@ -17,7 +17,6 @@
 #include "base/SafeWrite.h"
 #include "marketdata/DailyNumbers.h"
 #include "platform/Platform.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -93,41 +92,43 @@ std::string NewContent(const MarketFileText& file, const DataList* first) {
 // whatever the outcome.
 class AddOperation {
  public:
-  AddOperation(ProgramState& state, TWindow& owner) : state_(state), owner_(owner) {}
+  explicit AddOperation(ProgramState& state) : state_(state) {}
   ~AddOperation() { state_.NewData.reset(); }
   AddOperation(const AddOperation&) = delete;
   AddOperation& operator=(const AddOperation&) = delete;
 
   AddOutcome Run();
+  const Problems& Refusals() const { return problems_; }
 
  private:
   AddOutcome MergeIntoFile();
-  // The refusal is shown when the operation ends, when the file is no longer locked: a message
-  // box waits for the user, and a second writer must not wait for it.
-  AddOutcome Refuse(AddOutcome outcome, const std::string& text) {
-    refusal_ = text;
+  // The refusal is returned, and shown by the caller once the operation has ended and the file
+  // is no longer locked: a message box waits for the user, and a second writer must not wait
+  // for it.
+  AddOutcome Refuse(AddOutcome outcome, Problem problem) {
+    problems_.push_back(std::move(problem));
     return outcome;
+  }
+  // A refusal about the market file.
+  AddOutcome Refuse(AddOutcome outcome, ProblemKind kind, std::string detail = "") {
+    return Refuse(outcome, Problem(kind, state_.MarketName, std::move(detail)));
   }
 
   ProgramState& state_;
-  TWindow& owner_;
   MarketFileText file_;
-  std::string refusal_;
+  Problems problems_;
 };
 
 AddOutcome AddOperation::Run() {
-  if (!HasName(state_.MarketName)) {
-    owner_.ShowRefusal("No market selected.");
-    return AddOutcome::NoMarket;
-  }
+  if (!HasName(state_.MarketName)) return Refuse(AddOutcome::NoMarket, Problem(ProblemKind::NoMarketSelected));
   if (!state_.NewData) return AddOutcome::NoBar;
   const std::string& dataPath = state_.PathBoxData.inputLineData;
   // A data directory that cannot be entered must not let a file of the same name elsewhere be
   // rewritten.
   const bool dataDirectory = dataPath.empty() || EnterDirectory(dataPath);
-  const AddOutcome outcome = dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, "Improper file name.");
+  const AddOutcome outcome =
+      dataDirectory ? MergeIntoFile() : Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName);
   EnterDirectory(state_.Base_Path);
-  if (!refusal_.empty()) owner_.ShowRefusal(refusal_);
   return outcome;
 }
 
@@ -137,10 +138,10 @@ AddOutcome AddOperation::MergeIntoFile() {
   // merges into the file the first one wrote.
   WriterLock lock;
   const LockOutcome locked = lock.Acquire(name);
-  if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, BeingChangedMessage(name));
+  if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, ProblemKind::MarketBeingChanged);
   DosTextReader reader;
   if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
-    return Refuse(AddOutcome::ImproperName, "Improper file name.");
+    return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName);
   struct stat info {};
   const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
   const ReadResult read =
@@ -150,17 +151,15 @@ AddOutcome AddOperation::MergeIntoFile() {
     case ReadResult::Ok:
       break;
     case ReadResult::HasNul:
-      return Refuse(AddOutcome::Unreadable, "Market file " + name + " contains a NUL byte; it was not changed.");
+      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketHoldsNul);
     case ReadResult::DataAfterCtrlZ:
-      return Refuse(AddOutcome::Unreadable,
-                    "Market file " + name + " holds data after an end-of-file mark (Ctrl-Z); it was not changed.");
+      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketDataAfterEnd);
     case ReadResult::Incomplete:
-      return Refuse(AddOutcome::Unreadable,
-                    "Market file " + name + " could not be read completely; it was not changed.");
+      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketReadCut);
   }
   DataList* bars = file_.bars.empty() ? nullptr : &file_.bars.front();
   const AddOutcome merged = MergeBar(bars, *state_.NewData);
-  if (merged == AddOutcome::BeforeWindow) return Refuse(merged, "New data not within 60 day window.");
+  if (merged == AddOutcome::BeforeWindow) return Refuse(merged, ProblemKind::BeforeWindow);
   std::string error;
   // The rename of the replacement could also replace a file the user may not write: such a file
   // stays as it was, as it did when it was opened for writing.
@@ -168,8 +167,7 @@ AddOutcome AddOperation::MergeIntoFile() {
     error = std::strerror(errno);
   else if (ReplaceFile(name, NewContent(file_, bars), SyncPolicy::Synced, &error))
     return merged;
-  return Refuse(AddOutcome::WriteFailed,
-                "Could not write market file " + name + ": " + error + ". The file was not changed.");
+  return Refuse(AddOutcome::WriteFailed, ProblemKind::MarketNotWritten, error);
 }
 
 }  // namespace
@@ -229,8 +227,9 @@ AddOutcome MergeBar(DataList*& first, DataList& bar) {
   return AddOutcome::Inserted;
 }
 
-AddOutcome AddNewData(ProgramState& state, TWindow& owner) {
-  WaitCursor wait(owner.GetPlatform());
-  AddOperation operation(state, owner);
-  return operation.Run();
+AddResult AddNewData(ProgramState& state, Platform& platform) {
+  WaitCursor wait(platform);
+  AddOperation operation(state);
+  const AddOutcome outcome = operation.Run();
+  return {outcome, operation.Refusals()};
 }

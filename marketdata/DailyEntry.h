@@ -13,10 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/Problem.h"
 #include "base/Records.h"
 
 struct ProgramState;
-class TWindow;
+class Platform;
 
 enum class AddOutcome {
   NoBar,         // NewData holds no bar: nothing to add
@@ -24,12 +25,12 @@ enum class AddOutcome {
   Inserted,      // the bar went between an earlier and a later one
   Appended,      // the bar follows the last one
   OnlyBar,       // the file held no bar: the new bar is its only one
-  NoMarket,      // "No market selected."
-  ImproperName,  // "Improper file name."
-  BeforeWindow,  // "New data not within 60 day window."
+  NoMarket,      // NoMarketSelected: "No market selected."
+  ImproperName,  // ImproperFileName: "Improper file name."
+  BeforeWindow,  // BeforeWindow: "New data not within 60 day window."
   Unreadable,    // the file holds what a rewrite would lose, or could not be read whole
-  Busy,          // another program kept the file locked for a read-merge-write of its own
-  WriteFailed,   // the new file could not be written; the old one is unchanged
+  Busy,          // MarketBeingChanged: another program kept the file locked for a read-merge-write
+  WriteFailed,   // MarketNotWritten: the new file could not be written; the old one is unchanged
 };
 
 // Whether the market file took the bar.
@@ -38,10 +39,16 @@ inline bool Added(AddOutcome outcome) {
          outcome == AddOutcome::OnlyBar;
 }
 
-// The whole add operation after the keypad's OK: the wait cursor, the reading, the merge, the
-// rewrite, the refusal messages (owned by `owner`), the directories, and the release of the bar
-// list and NewData, whatever the outcome.
-AddOutcome AddNewData(ProgramState& state, TWindow& owner);
+struct AddResult {
+  AddOutcome outcome = AddOutcome::NoBar;
+  Problems problems;  // why the file did not take the bar, when it was refused
+};
+
+// The whole add operation after the keypad's OK: the wait cursor of `platform`, the reading,
+// the merge, the rewrite, the directories, and the release of the bar list and NewData,
+// whatever the outcome. A refusal comes back as its problem, about the market file MarketName
+// (NoMarketSelected about none), for the caller to show once the file is no longer locked.
+AddResult AddNewData(ProgramState& state, Platform& platform);
 
 // --- The steps, for the tests. ---
 

@@ -63,7 +63,7 @@ void DailyMarketPickerDialog::OnAdd() {
   DailyBarDialog keypad(this);
   if (GetPlatform().ExecDialog(keypad) != IDOK) return;
   FirstState();
-  AddNewData(State(), *this);
+  ShowProblems(AddNewData(State(), GetPlatform()).problems);
 }
 
 void DailyMarketPickerDialog::Cancel() {

@@ -12,7 +12,6 @@
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/WorkAhead.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -78,9 +77,9 @@ struct MarketWalk {
   }
 };
 
-// Refuses a market: reported, then removed from the market list; the successor is next.
-void DropMarket(ProgramState& state, MarketWalk& walk, TWindow& owner, const char* message) {
-  owner.ShowRefusal(message);
+// Refuses a market: its problem is noted, then it leaves the market list; the successor is next.
+void DropMarket(ProgramState& state, MarketWalk& walk, Problems& problems, ProblemKind kind) {
+  problems.emplace_back(kind, walk.node->FileName);
   FileList* successor = walk.node->next;
   if (walk.node == state.Head)
     state.Head = successor;
@@ -147,10 +146,10 @@ bool EnterDataDirectory(const ProgramState& state) {
 }
 
 // Loads the market in hand; false when it was refused (and removed).
-bool LoadMarket(ProgramState& state, MarketWalk& walk, TWindow& owner, DosTextReader& reader, MarketLoadWay way,
+bool LoadMarket(ProgramState& state, MarketWalk& walk, Problems& problems, DosTextReader& reader, MarketLoadWay way,
                 LoadedRecordStep then) {
   if (!EnterDataDirectory(state) || !reader.Open(walk.node->FileName)) {
-    DropMarket(state, walk, owner, "File name not found.");
+    DropMarket(state, walk, problems, ProblemKind::FileNotFound);
     return false;
   }
   std::int64_t reads = 0;
@@ -160,7 +159,7 @@ bool LoadMarket(ProgramState& state, MarketWalk& walk, TWindow& owner, DosTextRe
     SeekWindowPlain(reader, reads);
   if (reads < kMinMarketReads) {
     reader.Close();
-    DropMarket(state, walk, owner, "Insufficient data in file.");
+    DropMarket(state, walk, problems, ProblemKind::InsufficientData);
     return false;
   }
   const std::int64_t rowLimit = std::min<std::int64_t>(reads, kMaxDataRows);
@@ -189,15 +188,15 @@ void ReadWindow(DosTextReader& reader, const std::string& path, LoadedRecordStep
   if (read.reads >= kMinMarketReads && then != nullptr) then(read.rows);
 }
 
-// The market in hand from its reading: the same messages, list and record as LoadMarket.
-bool TakeMarket(ProgramState& state, MarketWalk& walk, TWindow& owner, const WindowRead& read) {
+// The market in hand from its reading: the same problems, list and record as LoadMarket.
+bool TakeMarket(ProgramState& state, MarketWalk& walk, Problems& problems, const WindowRead& read) {
   EnterDirectory(state.PathBoxData.inputLineData);
   if (!read.opened) {
-    DropMarket(state, walk, owner, "File name not found.");
+    DropMarket(state, walk, problems, ProblemKind::FileNotFound);
     return false;
   }
   if (read.reads < kMinMarketReads) {
-    DropMarket(state, walk, owner, "Insufficient data in file.");
+    DropMarket(state, walk, problems, ProblemKind::InsufficientData);
     return false;
   }
   state.CurrFile = NewRecord(state, walk);
@@ -217,8 +216,8 @@ bool CanReadAhead(const ProgramState& state) {
 constexpr std::size_t kMarketsPerBatch = 256;
 
 // The loading with the files read by worker threads, a batch ahead of the calling thread,
-// which alone shows the messages and builds the lists, market by market in order.
-void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, TWindow& owner, unsigned threads,
+// which alone notes the problems and builds the lists, market by market in order.
+void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, Problems& problems, unsigned threads,
                           LoadedRecordStep then) {
   EnterDirectory(state.PathBoxData.inputLineData);
   const std::string here = CurrentDirectory();
@@ -238,7 +237,7 @@ void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, TWindow& owner,
   auto take = [&](std::size_t n) {
     const std::size_t count = std::min(kMarketsPerBatch, paths.size() - n * kMarketsPerBatch);
     for (std::size_t i = 0; i < count; ++i) {
-      if (TakeMarket(state, walk, owner, reads[n][i])) walk.Next();
+      if (TakeMarket(state, walk, problems, reads[n][i])) walk.Next();
     }
     reads[n].reset();
   };
@@ -298,13 +297,17 @@ bool StoreMarketRead(std::string_view text, float* row) {
   return StoreMarketLine(text, row);
 }
 
-void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way, unsigned threads, LoadedRecordStep then) {
+Problems LoadMarketFiles(ProgramState& state, MarketLoadWay way, unsigned threads, LoadedRecordStep then) {
+  Problems problems;
   state.CurrFile = nullptr;
   MarketWalk walk{state.Head};
   if (threads == 0) threads = UsableCores();
-  if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state))
-    return LoadMarketFilesAhead(state, walk, owner, threads, then);
+  if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state)) {
+    LoadMarketFilesAhead(state, walk, problems, threads, then);
+    return problems;
+  }
   DosTextReader reader;
   while (walk.node != nullptr)
-    if (LoadMarket(state, walk, owner, reader, way, then)) walk.Next();
+    if (LoadMarket(state, walk, problems, reader, way, then)) walk.Next();
+  return problems;
 }

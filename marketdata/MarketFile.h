@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/Problem.h"
+
 struct ProgramState;
 struct AnalData;
-class TWindow;
 class DosTextReader;
 
 // A read of a market file takes at most this many characters; a longer line is read in pieces,
@@ -19,9 +20,9 @@ constexpr std::int64_t kMinMarketReads = 49;
 // How a market file is read up to its window. Fast: one scan counts the reads and remembers
 // where the last of them began, then the window is read from there; with more than one thread
 // and a data path that is empty or absolute, worker threads read the files a batch ahead (into
-// buffers of their own) while the calling thread shows the messages and builds the lists in
+// buffers of their own) while the calling thread notes the problems and builds the lists in
 // order. Plain: count, rewind, read past every read before the window, one file after the
-// other. Both give the same records and messages; the plain way is kept as the reference.
+// other. Both give the same records and problems; the plain way is kept as the reference.
 enum class MarketLoadWay { Fast, Plain };
 
 // What is done to a record once its rows are loaded (the indicators of PreProcess Data): on the
@@ -29,10 +30,12 @@ enum class MarketLoadWay { Fast, Plain };
 using LoadedRecordStep = void (*)(AnalData& record);
 
 // The loading half of PreProcess Data: every market of the market list is read into a new
-// analysis record; a missing or too short file is reported (owned by `owner`) and its market
-// leaves the market list. The data directory is left current. `threads` 0 is one per core.
-void LoadMarketFiles(ProgramState& state, TWindow& owner, MarketLoadWay way = MarketLoadWay::Fast, unsigned threads = 0,
-                     LoadedRecordStep then = nullptr);
+// analysis record; a missing or too short file leaves the market list, and its problem
+// (FileNotFound, InsufficientData, with the file's name as the market list holds it) is
+// returned, in the order of the market list. The data directory is left current. `threads` 0
+// is one per core.
+Problems LoadMarketFiles(ProgramState& state, MarketLoadWay way = MarketLoadWay::Fast, unsigned threads = 0,
+                         LoadedRecordStep then = nullptr);
 
 // The counting pass: the number of reads up to and including the one that meets the end of the
 // file (L + 1 for L lines ending with a line feed, L when the last one has none).

@@ -3,8 +3,10 @@
 // them: the Qt one for the desktop, the console one for orvant-cli, the recording one for tests.
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "base/Problem.h"
 #include "platform/Window.h"
 
 class TApplication;
@@ -28,6 +30,10 @@ class Platform {
 
   // A modal message box with an OK button; returns 1.
   virtual int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, MessageForm form) = 0;
+
+  // Tells the user of a problem. The desktop's way: a refusal-form message box of
+  // ProblemBoxText.
+  virtual void ShowProblem(TWindow* owner, const Problem& problem);
 
   // Runs a dialog modally: SetupWindow, then the user's actions until it closes. Returns the
   // end code (1 for OK, 2 for Cancel or the close command).
@@ -54,6 +60,10 @@ class Platform {
   // Shows the application's main window and runs the event loop until it is closed.
   virtual int Run(TApplication& application) = 0;
 };
+
+// The text of a problem's message box: the problem's text and, on a line of its own below it,
+// the file it concerns, unless the text names that file already.
+std::string ProblemBoxText(const Problem& problem);
 
 // Shows the wait cursor for as long as it lives.
 class WaitCursor {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Problem.h"
+
 struct ProgramState;
 class Platform;
 
@@ -46,8 +48,10 @@ class TWindow {
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title) { title_ = std::move(title); }
 
-  // A refusal-form message box owned by this window.
+  // A refusal owned by this window: a problem in its own words, about no file.
   void ShowRefusal(std::string_view text);
+  // Each of `problems` in order, owned by this window, as the platform shows problems.
+  void ShowProblems(const Problems& problems);
   // An information-form message box owned by this window.
   void ShowInformation(std::string_view text);
 

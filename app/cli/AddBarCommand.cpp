@@ -108,7 +108,9 @@ int AddBarCommand(const Args& args) {
   state.MarketName = positional[0];
   state.NewData = std::move(bar);
   const unsigned long date = state.NewData->date;
-  const AddOutcome outcome = AddNewData(state, owner);
+  const AddResult result = AddNewData(state, platform);
+  owner.ShowProblems(result.problems);
+  const AddOutcome outcome = result.outcome;
   if (!Added(outcome)) return kExitRefused;
   std::printf("%s: %lu %s\n", positional[0].c_str(), date, Outcome(outcome));
   return kExitOk;

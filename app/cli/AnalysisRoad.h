@@ -75,8 +75,10 @@ class AnalysisRoad {
 
   // The texts of the messages shown, in order.
   std::vector<std::string> Messages() const;
-  // 1 when any refusal-form message was shown, otherwise 0.
-  int ExitStatus() const { return platform_.AnyRefusal() ? kExitRefused : kExitOk; }
+  // The messages shown, with the file of each problem among them, in order.
+  const std::vector<ConsolePlatform::Shown>& Shown() const { return platform_.Messages(); }
+  // 1 when the run met any problem, otherwise 0.
+  int ExitStatus() const { return platform_.ShownProblems().empty() ? kExitOk : kExitRefused; }
   // One entry per record of the analysis list, in its order (filled by Run).
   const std::vector<MarketOutput>& Outputs() const { return outputs_; }
 

@@ -29,12 +29,14 @@ std::string MarketJson(const AnalData& record, const FileList* node, const Marke
   return json;
 }
 
+// Each message as {"text": ..., "file": ...}: the file of a problem, null where none is concerned.
 std::string MessagesJson(const AnalysisRoad& road) {
   std::string json = "[";
   bool first = true;
-  for (const std::string& text : road.Messages()) {
+  for (const ConsolePlatform::Shown& shown : road.Shown()) {
     if (!first) json += ", ";
-    json += JsonString(text);
+    json += "{\"text\": " + JsonString(shown.text) +
+            ", \"file\": " + (shown.file.empty() ? std::string("null") : JsonString(shown.file)) + "}";
     first = false;
   }
   return json + "]";

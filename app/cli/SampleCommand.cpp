@@ -80,7 +80,8 @@ int SampleCommand(const Args& args) {
   for (const SyntheticMarket& market : SampleMarkets()) {
     std::printf("%s: %s\n", market.fileName.c_str(), market.about.c_str());
     const MarketTraining training =
-        TrainMarket(paths.inputLineData, paths.netsLineData, market.fileName, TrainingOptions{}, owner);
+        TrainMarket(paths.inputLineData, paths.netsLineData, market.fileName, TrainingOptions{});
+    owner.ShowProblems(training.problems);
     if (!training.ok) return Fail(market.fileName + ": " + training.message);
     std::fputs(TrainingSummary(market.fileName, training).c_str(), stdout);
     std::fflush(stdout);

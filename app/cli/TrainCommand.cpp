@@ -108,8 +108,9 @@ int TrainCommand(const Args& args) {
   TWindow owner(state, platform, std::string(kDefaultCaption));
   int status = kExitOk;
   for (const std::string& file : parsed.files) {
-    const MarketTraining training = TrainMarket(parsed.dataDir, parsed.netsDir, file, parsed.options, owner);
+    const MarketTraining training = TrainMarket(parsed.dataDir, parsed.netsDir, file, parsed.options);
     if (!training.ok) {
+      owner.ShowProblems(training.problems);
       std::fprintf(stderr, "orvant-cli train: %s: %s\n", file.c_str(), training.message.c_str());
       status = kExitRefused;
       continue;

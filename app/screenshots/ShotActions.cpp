@@ -54,7 +54,7 @@ bool AnalyseSilverAndCrude(ShotContext& shot) {
   options.epochs = 80;
   const std::vector<std::string> markets = {"SILVER.DAT", "CRUDE.DAT"};
   for (const std::string& market : markets)
-    if (!TrainMarket(shot.demo.data, shot.demo.nets, market, options, shot.frame).ok) return false;
+    if (!TrainMarket(shot.demo.data, shot.demo.nets, market, options).ok) return false;
   SetMarketList(state, markets);
   shot.frame.SelectionConfirmed();
   for (int step : {CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS}) AcceptMessageOf([&] { shot.Trigger(step); });

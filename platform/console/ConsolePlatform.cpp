@@ -5,13 +5,22 @@
 
 #include "platform/Dialog.h"
 
-int ConsolePlatform::MessageBox(TWindow*, std::string_view text, std::string_view, MessageForm form) {
-  messages_.push_back({std::string(text), form});
+void ConsolePlatform::Tell(Shown shown, bool nameFile) {
   if (echo) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
+    const std::string line = (nameFile && !shown.file.empty() ? shown.file + ": " : "") + shown.text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
   }
+  messages_.push_back(std::move(shown));
+}
+
+int ConsolePlatform::MessageBox(TWindow*, std::string_view text, std::string_view, MessageForm form) {
+  Tell({std::string(text), "", form}, false);
   return 1;
+}
+
+void ConsolePlatform::ShowProblem(TWindow*, const Problem& problem) {
+  problems_.push_back(problem);
+  Tell({ProblemText(problem), problem.file, MessageForm::Refusal}, !TextNamesFile(problem));
 }
 
 int ConsolePlatform::ExecDialog(TDialog& dialog) {
@@ -24,10 +33,4 @@ SystemDate ConsolePlatform::Today() {
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-bool ConsolePlatform::AnyRefusal() const {
-  for (const Shown& message : messages_)
-    if (message.form != MessageForm::Information) return true;
-  return false;
 }

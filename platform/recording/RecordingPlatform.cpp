@@ -25,8 +25,12 @@ void RecordingPlatform::ExpectDialog(std::string templateName, Script script) {
 }
 
 int RecordingPlatform::MessageBox(TWindow* owner, std::string_view text, std::string_view caption, MessageForm form) {
-  messages.push_back({std::string(text), std::string(caption), form, owner});
+  messages.push_back({std::string(text), std::string(caption), form, owner, ""});
   return 1;
+}
+
+void RecordingPlatform::ShowProblem(TWindow* owner, const Problem& problem) {
+  messages.push_back({ProblemText(problem), std::string(kDefaultCaption), MessageForm::Refusal, owner, problem.file});
 }
 
 int RecordingPlatform::ExecDialog(TDialog& dialog) {

@@ -15,6 +15,7 @@ struct RecordedMessage {
   std::string caption;
   MessageForm form = MessageForm::Refusal;
   const TWindow* owner = nullptr;
+  std::string file;  // the file of a problem shown, when it concerns one
 };
 
 class RecordingPlatform : public Platform {
@@ -29,6 +30,8 @@ class RecordingPlatform : public Platform {
 
   bool LoadCustomControls() override { return customControlsLoad; }
   int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, MessageForm form) override;
+  // A problem is recorded as the refusal message it is, its text and its file apart.
+  void ShowProblem(TWindow* owner, const Problem& problem) override;
   int ExecDialog(TDialog& dialog) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override { --waitDepth; }

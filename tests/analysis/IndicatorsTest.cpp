@@ -308,7 +308,7 @@ TEST(Indicators, MatchTheTranscriptionOnTheRealMarkets) {
 }
 
 // PreProcess Data computes each market's indicators as its file comes in: the same records,
-// messages and cursors as the loading followed by the indicators, one file after the other and
+// problems and cursors as the loading followed by the indicators, one file after the other and
 // with the files read ahead by workers.
 TEST(Indicators, ComputedWhileTheFilesLoadAsAfterTheLoading) {
   test::TempDir dir;
@@ -320,24 +320,24 @@ TEST(Indicators, ComputedWhileTheFilesLoadAsAfterTheLoading) {
   auto load = [&](bool during, MarketLoadWay way, unsigned threads) {
     test::ScopedCwd back(test::Cwd());
     ProgramState state;
-    RecordingPlatform platform;
-    TWindow owner(state, platform, "ORVANT 1.5");
     state.PathBoxData.inputLineData = dir.path();
     SetMarketList(state, files);
+    Problems problems;
     if (during) {
-      LoadMarketsWithIndicators(state, owner, way, threads);
+      problems = LoadMarketsWithIndicators(state, way, threads);
     } else {
-      LoadMarketFiles(state, owner, way, threads);
+      problems = LoadMarketFiles(state, way, threads);
       ComputeIndicators(state);
     }
     EXPECT_EQ(state.CurrFile, nullptr);
-    std::vector<std::string> result = platform.MessageTexts();
+    std::vector<std::string> result;
+    for (const Problem& problem : problems) result.push_back(problem.file + ": " + ProblemText(problem));
     for (const AnalData* r = state.HeadFile; r != nullptr; r = r->next)
       result.push_back(r->name + std::string(reinterpret_cast<const char*>(r->Market_Info), sizeof r->Market_Info));
     return result;
   };
   const std::vector<std::string> after = load(false, MarketLoadWay::Plain, 1);
-  EXPECT_EQ(after.size(), 8u + 32u);  // 8 messages (6 files missing, 2 too short), 32 records
+  EXPECT_EQ(after.size(), 8u + 32u);  // 8 problems (6 files missing, 2 too short), 32 records
   for (const unsigned threads : {1u, 3u}) {
     EXPECT_EQ(load(true, MarketLoadWay::Fast, threads), after) << threads << " threads";
     EXPECT_EQ(load(true, MarketLoadWay::Plain, threads), after) << threads << " threads";

@@ -37,7 +37,6 @@ class NetRunTest : public ::testing::Test {
     return false;
   }
   void ExpectEndedCleanly() {
-    EXPECT_EQ(state_.problem, 0);
     EXPECT_EQ(test::Cwd(), state_.Base_Path);
     EXPECT_EQ(platform_.waitDepth, 0);
   }
@@ -90,6 +89,7 @@ TEST_F(NetRunTest, AMissingNetworkFileEndsTheRunWithThatMarket) {
   EXPECT_EQ(test::ReadFile(out_ / "SILVER.OUT"), "old");
   EXPECT_FALSE(std::filesystem::exists(out_ / "COPPER.OUT"));
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Could not find neural net files."});
+  EXPECT_EQ(platform_.messages[0].file, "SILVER.NET");
   EXPECT_FALSE(Enabled(CM_BASICREPORT));
   EXPECT_TRUE(Enabled(CM_RUNNEURALNETS));
   ExpectEndedCleanly();
@@ -135,6 +135,7 @@ TEST_F(NetRunTest, ARefusedReportDoesNotStopTheRun) {
   EXPECT_EQ(test::ReadFile(out_ / "OTHER.OUT"), "not in this run");
   EXPECT_EQ(platform_.MessageTexts(),
             (std::vector<std::string>{"Could not write report file GOLD.OUT.", "Neural Nets Finished."}));
+  EXPECT_EQ(platform_.messages[0].file, "GOLD.OUT");
   EXPECT_TRUE(Enabled(CM_BASICREPORT));
   ExpectEndedCleanly();
 }

@@ -16,7 +16,7 @@ using nettest::Lines;
 // Network files in a nets directory, read from a separate base directory.
 class NetStoreTest : public ::testing::Test {
  protected:
-  NetStoreTest() : cwd_(base_.path()), owner_(state_, platform_) {
+  NetStoreTest() : cwd_(base_.path()) {
     state_.Base_Path = CurrentDirectory();
     state_.PathBoxData.netsLineData = nets_.path();
     values_ = nettest::UniformNetwork(0.25f, -1.0f, 3.0f);
@@ -33,7 +33,7 @@ class NetStoreTest : public ::testing::Test {
   void Write(const std::string& name, const std::string& text) { test::WriteFile(nets_ / name, text); }
   void Read(const std::string& name) {
     store_.MinMaxFile = name;
-    ReadNetsData(state_, store_, owner_);
+    problems_ = ReadNetsData(state_, store_);
   }
   // Every value of the store, in file order.
   NetworkValues Stored() const {
@@ -57,9 +57,8 @@ class NetStoreTest : public ::testing::Test {
   test::TempDir base_;
   test::TempDir nets_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
   ProgramState state_;
-  nettest::OwnerWindow owner_;
+  Problems problems_;
   NetworkStore store_;
   NetworkValues values_;
 };
@@ -67,8 +66,7 @@ class NetStoreTest : public ::testing::Test {
 TEST_F(NetStoreTest, ReadsEveryValueIntoItsPlaceAndReturnsToTheBaseDirectory) {
   Write("GOLD.NET", FormatNetworkFile(values_));
   Read("GOLD.NET");
-  EXPECT_EQ(state_.problem, 0);
-  EXPECT_TRUE(platform_.messages.empty());
+  EXPECT_TRUE(problems_.empty());
   ExpectStored(values_);
   EXPECT_EQ(test::Cwd(), state_.Base_Path);
 }
@@ -81,7 +79,7 @@ TEST_F(NetStoreTest, SplitsAtSpacesBackslashesAndLineEndsAndConvertsLikeStrtod) 
   lines[3] = "3e2";
   Write("GOLD.NET", Joined(lines));
   Read("GOLD.NET");
-  ASSERT_EQ(state_.problem, 0);
+  ASSERT_TRUE(problems_.empty());
   const float expected[kNetInputs] = {0.1f, 0.2f, 0.3f, 0.001f, 1.0f, 0.0f, 1.5f, -25.0f, 0.5f};
   for (int i = 0; i < kNetInputs; ++i) EXPECT_EQ(store_.inputMin[i], expected[i]) << i;
   EXPECT_EQ(store_.outputMin, -7.0f);
@@ -97,7 +95,7 @@ TEST_F(NetStoreTest, PassesOverLines5And16WhateverTheyHoldAndIgnoresWhatFollowsL
     lines.push_back(std::string(300, 'x'));  // not read, so its length does not matter
     Write("GOLD.NET", Joined(lines));
     Read("GOLD.NET");
-    EXPECT_EQ(state_.problem, 0) << filler;
+    EXPECT_TRUE(problems_.empty()) << filler;
     ExpectStored(values_);
   }
 }
@@ -108,7 +106,7 @@ TEST_F(NetStoreTest, ASecondMarketReplacesEveryValueOfTheFirst) {
   Write("SILVER.NET", FormatNetworkFile(second));
   Read("GOLD.NET");
   Read("SILVER.NET");
-  EXPECT_EQ(state_.problem, 0);
+  EXPECT_TRUE(problems_.empty());
   ExpectStored(second);
 }
 
@@ -120,7 +118,7 @@ TEST_F(NetStoreTest, TakesLinesOf118CharactersWithDosLineEndsAndAFinalLineWithou
   text.resize(text.size() - 2);  // line 17 ends with the file
   Write("GOLD.NET", text);
   Read("GOLD.NET");
-  EXPECT_EQ(state_.problem, 0);
+  EXPECT_TRUE(problems_.empty());
   ExpectStored(values_);
 }
 
@@ -128,43 +126,38 @@ TEST_F(NetStoreTest, TakesLinesOf118CharactersWithDosLineEndsAndAFinalLineWithou
 TEST_F(NetStoreTest, RefusesMissingAndUnreadableFilesKeepingTheStore) {
   Write("GOLD.NET", FormatNetworkFile(values_));
   Read("GOLD.NET");
-  ASSERT_EQ(state_.problem, 0);
+  ASSERT_TRUE(problems_.empty());
   const std::vector<std::string> good = FileLines();
   struct Case {
     const char* what;
     std::string text;  // empty: no file at all
+    int line;          // the line that cannot be read; 0 for no file
   };
   std::vector<Case> cases;
-  cases.push_back({"missing", ""});
-  cases.push_back({"16 lines", Joined({good.begin(), good.end() - 1})});
+  cases.push_back({"missing", "", 0});
+  cases.push_back({"16 lines", Joined({good.begin(), good.end() - 1}), 17});
   auto with = [&good](int index, std::string line) {
     std::vector<std::string> lines = good;
     lines[index] = std::move(line);
     return Joined(lines);
   };
-  cases.push_back({"8 input bounds", with(0, "1 2 3 4 5 6 7 8")});
-  cases.push_back({"empty output bound", with(2, "   ")});
-  cases.push_back({"9 hidden weights", with(10, "1 2 3 4 5 6 7 8 9")});
-  cases.push_back({"10 output weights", with(16, "1 2 3 4 5 6 7 8 9 10")});
-  cases.push_back({"119 characters", with(4, std::string(119, '-'))});
-  cases.push_back({"long value line", with(5, good[5] + std::string(119, ' '))});
-  cases.push_back({"ends at Ctrl-Z", with(9, good[9] + "\x1a")});
+  cases.push_back({"8 input bounds", with(0, "1 2 3 4 5 6 7 8"), 1});
+  cases.push_back({"empty output bound", with(2, "   "), 3});
+  cases.push_back({"9 hidden weights", with(10, "1 2 3 4 5 6 7 8 9"), 11});
+  cases.push_back({"10 output weights", with(16, "1 2 3 4 5 6 7 8 9 10"), 17});
+  cases.push_back({"119 characters", with(4, std::string(119, '-')), 5});
+  cases.push_back({"long value line", with(5, good[5] + std::string(119, ' ')), 6});
+  cases.push_back({"ends at Ctrl-Z", with(9, good[9] + "\x1a"), 11});
   for (const Case& c : cases) {
-    platform_.messages.clear();
     EnterDirectory(state_.Base_Path);
-    if (c.text.empty()) {
-      Read("NONE.NET");
-    } else {
-      Write("BAD.NET", c.text);
-      Read("BAD.NET");
-    }
-    EXPECT_EQ(state_.problem, 1) << c.what;
-    EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Could not find neural net files."}) << c.what;
-    ASSERT_FALSE(platform_.messages.empty());
-    EXPECT_EQ(platform_.messages[0].form, MessageForm::Refusal);
-    EXPECT_EQ(platform_.messages[0].owner, &owner_);
+    const std::string name = c.text.empty() ? "NONE.NET" : "BAD.NET";
+    if (!c.text.empty()) Write(name, c.text);
+    Read(name);
+    EXPECT_EQ(ProblemTexts(problems_), std::vector<std::string>{"Could not find neural net files."}) << c.what;
+    ASSERT_FALSE(problems_.empty());
+    EXPECT_EQ(problems_[0].file, name) << c.what;
+    EXPECT_EQ(problems_[0].line, c.line) << c.what;
     ExpectStored(values_);
-    state_.problem = 0;
   }
 }
 

@@ -1,14 +1,11 @@
 #pragma once
-// Helpers of the network tests: hand-built analysis records, network files, a window to own
-// the messages.
+// Helpers of the network tests: hand-built analysis records and network files.
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/NetFileFormat.h"
 #include "base/ProgramState.h"
-#include "platform/Window.h"
-#include "platform/recording/RecordingPlatform.h"
 
 namespace nettest {
 
@@ -76,11 +73,5 @@ inline std::string Joined(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
 }
-
-// A window that owns the messages of the operations under test.
-class OwnerWindow : public TWindow {
- public:
-  OwnerWindow(ProgramState& state, RecordingPlatform& platform) : TWindow(state, platform, "ORVANT 1.5") {}
-};
 
 }  // namespace nettest

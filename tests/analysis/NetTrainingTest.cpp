@@ -144,12 +144,9 @@ TEST(NetTraining, ALearnablePatternBeatsNoChangeOnTheTestDays) {
   test::TempDir base;
   test::ScopedCwd cwd(base.path());
   test::WriteFile(base / "CYCLE.DAT", CyclingMarket(420));
-  ProgramState state;
-  RecordingPlatform platform;
-  nettest::OwnerWindow owner(state, platform);
   TrainingOptions options;
   options.epochs = 150;
-  const MarketTraining training = TrainMarket(base.path(), base.path(), "CYCLE.DAT", options, owner);
+  const MarketTraining training = TrainMarket(base.path(), base.path(), "CYCLE.DAT", options);
   ASSERT_TRUE(training.ok) << training.message;
   const TestFigures& f = training.figures;
   EXPECT_EQ(f.samples, 420u - 60u);
@@ -157,7 +154,7 @@ TEST(NetTraining, ALearnablePatternBeatsNoChangeOnTheTestDays) {
   EXPECT_EQ(f.split.test, 54u);
   EXPECT_LT(f.rmseNetwork, 0.6 * f.rmseNaive) << f.rmseNetwork << " vs " << f.rmseNaive;
   EXPECT_GT(static_cast<double>(f.directionRight), 0.75 * static_cast<double>(f.directionDays));
-  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_TRUE(training.problems.empty());
 }
 
 TEST(NetTraining, TheWrittenFileEvaluatesInTheProgramToTheTrainersForecasts) {
@@ -167,12 +164,9 @@ TEST(NetTraining, TheWrittenFileEvaluatesInTheProgramToTheTrainersForecasts) {
   for (const std::string& dir : {data, nets, out}) std::filesystem::create_directory(dir);
   const std::string market = CyclingMarket(300);
   test::WriteFile(data + "/CYCLE.DAT", market);
-  ProgramState state;
-  RecordingPlatform platform;
-  nettest::OwnerWindow owner(state, platform);
   TrainingOptions options;
   options.epochs = 40;
-  ASSERT_TRUE(TrainMarket(data, nets, "CYCLE.DAT", options, owner).ok);
+  ASSERT_TRUE(TrainMarket(data, nets, "CYCLE.DAT", options).ok);
 
   // Every line within the reader's limit.
   const std::vector<std::string> netLines = nettest::Lines(test::ReadFile(nets + "/CYCLE.NET"));
@@ -187,8 +181,7 @@ TEST(NetTraining, TheWrittenFileEvaluatesInTheProgramToTheTrainersForecasts) {
   readState.Base_Path = CurrentDirectory();
   readState.PathBoxData.netsLineData = nets;
   store.MinMaxFile = "CYCLE.NET";
-  ReadNetsData(readState, store, owner);
-  ASSERT_EQ(readState.problem, 0);
+  ASSERT_TRUE(ReadNetsData(readState, store).empty());
   const std::vector<float> forecasts = NetworkForecasts(store, samples);
 
   // Run Neural Nets on the file cut after a sample's day gives that forecast on the last row.
@@ -211,15 +204,12 @@ TEST(NetTraining, TheSameSeedWritesTheSameFileAndAnotherSeedAnother) {
   test::TempDir base;
   test::ScopedCwd cwd(base.path());
   test::WriteFile(base / "CYCLE.DAT", CyclingMarket(250));
-  ProgramState state;
-  RecordingPlatform platform;
-  nettest::OwnerWindow owner(state, platform);
   TrainingOptions options;
   options.epochs = 30;
   auto trained = [&](std::uint64_t seed, const std::string& dir) {
     std::filesystem::create_directory(base / dir);
     options.seed = seed;
-    EXPECT_TRUE(TrainMarket(base.path(), base / dir, "CYCLE.DAT", options, owner).ok);
+    EXPECT_TRUE(TrainMarket(base.path(), base / dir, "CYCLE.DAT", options).ok);
     return test::ReadFile(base / dir + "/CYCLE.NET");
   };
   const std::string first = trained(7, "a");
@@ -232,20 +222,17 @@ TEST(NetTraining, AMarketOfTooFewSamplesIsRefusedAndNothingIsWritten) {
   test::ScopedCwd cwd(base.path());
   test::WriteFile(base / "SHORT.DAT", test::SyntheticMarket(159));  // 99 samples
   test::WriteFile(base / "ENOUGH.DAT", test::SyntheticMarket(160));
-  ProgramState state;
-  RecordingPlatform platform;
-  nettest::OwnerWindow owner(state, platform);
   TrainingOptions options;
   options.epochs = 2;
-  const MarketTraining refused = TrainMarket(base.path(), base.path(), "SHORT.DAT", options, owner);
+  const MarketTraining refused = TrainMarket(base.path(), base.path(), "SHORT.DAT", options);
   EXPECT_FALSE(refused.ok);
   EXPECT_NE(refused.message.find("99 samples; at least 100"), std::string::npos) << refused.message;
   EXPECT_FALSE(std::filesystem::exists(base / "SHORT.NET"));
-  const MarketTraining trained = TrainMarket(base.path(), base.path(), "ENOUGH.DAT", options, owner);
+  const MarketTraining trained = TrainMarket(base.path(), base.path(), "ENOUGH.DAT", options);
   EXPECT_TRUE(trained.ok) << trained.message;
   EXPECT_EQ(trained.figures.samples, 100u);
 
-  const MarketTraining missing = TrainMarket(base.path(), base.path(), "NONE.DAT", options, owner);
+  const MarketTraining missing = TrainMarket(base.path(), base.path(), "NONE.DAT", options);
   EXPECT_FALSE(missing.ok);
   EXPECT_NE(missing.message.find("cannot open"), std::string::npos) << missing.message;
 }

@@ -14,7 +14,7 @@ using nettest::Lines;
 
 class ReportFileTest : public ::testing::Test {
  protected:
-  ReportFileTest() : cwd_(base_.path()), owner_(state_, platform_) {
+  ReportFileTest() : cwd_(base_.path()) {
     state_.Base_Path = CurrentDirectory();
     state_.PathBoxData.outputLineData = out_.path();
   }
@@ -26,9 +26,7 @@ class ReportFileTest : public ::testing::Test {
   test::TempDir base_;
   test::TempDir out_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
   ProgramState state_;
-  nettest::OwnerWindow owner_;
 };
 
 TEST_F(ReportFileTest, WritesTheHeadingsAndTheWorkedExampleLineByteForByte) {
@@ -64,11 +62,10 @@ TEST_F(ReportFileTest, SixtyRowsGiveThreeHeadingLinesAndFortyTwoRowLines) {
 TEST_F(ReportFileTest, ReplacesNameDotOutInTheOutputDirectoryAndReturnsToTheBase) {
   test::WriteFile(out_ / "GOLD.OUT", "old");
   AnalData& market = Market("GOLD", 30);
-  EXPECT_TRUE(WriteFile(state_, owner_));
+  EXPECT_TRUE(WriteFile(state_).empty());
   EXPECT_EQ(test::ReadFile(out_ / "GOLD.OUT"), ReportFileContent(market));
   EXPECT_EQ(state_.Temp_File, "GOLD.OUT");
   EXPECT_EQ(test::Cwd(), state_.Base_Path);
-  EXPECT_TRUE(platform_.messages.empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out_.path()), {}), 1);
 }
 
@@ -83,12 +80,13 @@ TEST_F(ReportFileTest, ARefusedReportLeavesTheOldFileAndNamesTheFile) {
   Market("GOLD", 30);
   FailingWrite failing;
   SetFileOps(&failing);
-  const bool written = WriteFile(state_, owner_);
+  const Problems problems = WriteFile(state_);
   SetFileOps(nullptr);
-  EXPECT_FALSE(written);
   EXPECT_EQ(test::ReadFile(out_ / "GOLD.OUT"), "old report");
-  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Could not write report file GOLD.OUT."});
-  EXPECT_EQ(platform_.messages[0].form, MessageForm::Refusal);
+  EXPECT_EQ(ProblemTexts(problems), std::vector<std::string>{"Could not write report file GOLD.OUT."});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].file, "GOLD.OUT");
+  EXPECT_TRUE(TextNamesFile(problems[0]));
   EXPECT_EQ(test::Cwd(), state_.Base_Path);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out_.path()), {}), 1);
 }
@@ -97,11 +95,10 @@ TEST_F(ReportFileTest, ARefusedReportLeavesTheOldFileAndNamesTheFile) {
 TEST_F(ReportFileTest, NoOutputDirectoryIsRefusedAndNothingIsWrittenElsewhere) {
   test::WriteFile(out_ / "plain", "a file");
   for (const std::string& output : {std::string(), out_ / "gone", out_ / "plain", out_ / "plain/sub"}) {
-    platform_.messages.clear();
     state_.PathBoxData.outputLineData = output;
     Market("SILVER", 25);
-    EXPECT_FALSE(WriteFile(state_, owner_)) << output;
-    EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Could not write report file SILVER.OUT."});
+    EXPECT_EQ(ProblemTexts(WriteFile(state_)), std::vector<std::string>{"Could not write report file SILVER.OUT."})
+        << output;
     EXPECT_EQ(test::Cwd(), state_.Base_Path);
   }
   EXPECT_TRUE(std::filesystem::is_empty(base_.path()));

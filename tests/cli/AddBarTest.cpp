@@ -48,8 +48,8 @@ TEST_F(AddBar, ARefusedBarExitsWithOneAndTheMessageOnStandardError) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"--data data GOLD.DAT 930531 1 2 3 4", "New data not within 60 day window.\n"},
-      {"--data data SILVER.DAT 930615 1 2 3 4", "Improper file name.\n"},
+      {"--data data GOLD.DAT 930531 1 2 3 4", "GOLD.DAT: New data not within 60 day window.\n"},
+      {"--data data SILVER.DAT 930615 1 2 3 4", "SILVER.DAT: Improper file name.\n"},
       {"--data data '  ' 930615 1 2 3 4", "No market selected.\n"},
   };
   for (const Case& c : cases) {

@@ -175,7 +175,7 @@ TEST_F(AnalyzeReportTest, AMarketWithTooFewRowsIsRefusedWithEmptyFields) {
   EXPECT_EQ(refused.order.size(), 6u);
   for (const std::string& key : refused.order) EXPECT_EQ(refused[key].text, "") << key;
   std::vector<std::string> messages;
-  for (const jsontest::Value& message : json["messages"].items) messages.push_back(message.text);
+  for (const jsontest::Value& message : json["messages"].items) messages.push_back(message["text"].text);
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Not enough data for a report."), messages.end());
   EXPECT_NE(err_.find("Not enough data for a report.\n"), std::string::npos) << err_;
 

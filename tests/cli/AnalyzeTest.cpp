@@ -68,9 +68,15 @@ float ReadBack(const jsontest::Value& number) { return static_cast<float>(ParseD
 
 // Every value of the document equals what the road holds, bit for bit.
 void ExpectDocumentHoldsTheRoad(const jsontest::Value& doc, const AnalysisRoad& road) {
-  std::vector<std::string> messages;
-  for (const jsontest::Value& m : doc["messages"].items) messages.push_back(m.text);
-  EXPECT_EQ(messages, road.Messages());
+  const std::vector<ConsolePlatform::Shown>& shown = road.Shown();
+  ASSERT_EQ(doc["messages"].items.size(), shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const jsontest::Value& message = doc["messages"][i];
+    EXPECT_EQ(message.order, (std::vector<std::string>{"text", "file"}));
+    EXPECT_EQ(message["text"].text, shown[i].text);
+    EXPECT_EQ(message["file"].IsNull(), shown[i].file.empty());
+    EXPECT_EQ(message["file"].text, shown[i].file);
+  }
   EXPECT_EQ(doc.order, (std::vector<std::string>{"messages", "markets", "correlations"}));
   const ProgramState& state = road.State();
   std::size_t index = 0;
@@ -130,7 +136,7 @@ TEST(Analyze, RunsTheWholeRoadOnTheRealMarkets) {
   const std::size_t k = kRealMarkets.size();
   EXPECT_EQ(doc["correlations"].items.size(), k * (k - 1) / 2);
   std::vector<std::string> shown;
-  for (const jsontest::Value& m : doc["messages"].items) shown.push_back(m.text);
+  for (const jsontest::Value& m : doc["messages"].items) shown.push_back(m["text"].text);
   EXPECT_EQ(shown, messages);
 
   // The same document for a standard JSON reader, when one is at hand.
@@ -168,27 +174,42 @@ TEST(Analyze, RefusalsAreReportedInOrderAndGiveExitStatusOne) {
   test::WriteFile(ws.data / "GOLD.DAT", test::SyntheticMarket(70));
   test::WriteFile(ws.data / "SHORT.DAT", test::SyntheticMarket(30));
   ws.Networks({"GOLD.DAT"});
+  fs::create_directory(ws.out / "GOLD.OUT");  // the report cannot replace a directory
   const std::string json = ws.base / "run.json";
   std::string out, err;
   EXPECT_EQ(test::RunCommand(std::string(ORVANT_CLI) + " analyze" + ws.Options(ws.data.path()) + " --json " +
                                  Quoted(json) + " MISSING.DAT GOLD.DAT SHORT.DAT",
                              &out, &err),
             1);
-  const std::vector<std::string> messages = {"File name not found.", "Insufficient data in file.",
-                                             "Pre-processing complete.", "Neural Nets Finished."};
-  EXPECT_EQ(Lines(err), messages);
-  const jsontest::Value doc = ParseJson(test::ReadFile(json));
+  // Each problem names its file, once; the messages about no file are their text alone.
+  EXPECT_EQ(Lines(err), (std::vector<std::string>{"MISSING.DAT: File name not found.",
+                                                  "SHORT.DAT: Insufficient data in file.", "Pre-processing complete.",
+                                                  "Could not write report file GOLD.OUT.", "Neural Nets Finished."}));
+  const std::string document = test::ReadFile(json);
+  EXPECT_NE(document.find(R"({"text": "File name not found.", "file": "MISSING.DAT"})"), std::string::npos);
+  EXPECT_NE(document.find(R"({"text": "Pre-processing complete.", "file": null})"), std::string::npos);
+  const jsontest::Value doc = ParseJson(document);
   ASSERT_EQ(doc["markets"].items.size(), 1u);
   EXPECT_EQ(doc["markets"][0]["name"].text, "GOLD");
   EXPECT_TRUE(doc["correlations"].items.empty());
-  EXPECT_EQ(doc["messages"].items.size(), messages.size());
+  const std::pair<std::string, std::string> messages[] = {{"File name not found.", "MISSING.DAT"},
+                                                          {"Insufficient data in file.", "SHORT.DAT"},
+                                                          {"Pre-processing complete.", ""},
+                                                          {"Could not write report file GOLD.OUT.", "GOLD.OUT"},
+                                                          {"Neural Nets Finished.", ""}};
+  ASSERT_EQ(doc["messages"].items.size(), std::size(messages));
+  for (std::size_t i = 0; i < std::size(messages); ++i) {
+    EXPECT_EQ(doc["messages"][i]["text"].text, messages[i].first) << i;
+    EXPECT_EQ(doc["messages"][i]["file"].text, messages[i].second) << i;
+    EXPECT_EQ(doc["messages"][i]["file"].IsNull(), messages[i].second.empty()) << i;
+  }
 
   // No market loaded: Run Neural Nets refuses; the document is still written.
   EXPECT_EQ(test::RunCommand(std::string(ORVANT_CLI) + " analyze" + ws.Options(ws.data.path()) + " --json " +
                                  Quoted(json) + " SHORT.DAT",
                              &out, &err),
             1);
-  EXPECT_EQ(Lines(err), (std::vector<std::string>{"Insufficient data in file.", "Pre-processing complete.",
+  EXPECT_EQ(Lines(err), (std::vector<std::string>{"SHORT.DAT: Insufficient data in file.", "Pre-processing complete.",
                                                   "You must pre-process first."}));
   EXPECT_TRUE(ParseJson(test::ReadFile(json))["markets"].items.empty());
 }

@@ -135,7 +135,7 @@ TEST(CsvImport, EveryLineItWritesLoads) {
   test::TempDir dir;
   test::WriteFile(dir / "X.DAT", result.content);
   test::LoadedMarkets loaded(dir.path(), {"X.DAT"});
-  EXPECT_TRUE(loaded.platform.messages.empty());
+  EXPECT_TRUE(loaded.problems.empty());
   ASSERT_NE(loaded.state.HeadFile, nullptr);
   EXPECT_EQ(DataRows(*loaded.state.HeadFile), 60);
 }

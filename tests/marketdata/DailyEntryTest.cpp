@@ -44,14 +44,22 @@ class DailyEntry : public ::testing::Test {
   AddOutcome Add(const std::string& name, const DataList& bar) {
     state.MarketName = name;
     state.NewData = std::make_unique<DataList>(bar);
-    const AddOutcome outcome = AddNewData(state, owner);
+    const AddResult result = AddNewData(state, platform);
     // Whatever the outcome: the bar is released, the cursor restored.
     EXPECT_EQ(state.NewData, nullptr);
     EXPECT_EQ(platform.waitDepth, 0);
-    return outcome;
+    EXPECT_EQ(result.problems.empty(), Added(result.outcome) || result.outcome == AddOutcome::NoBar);
+    problems.insert(problems.end(), result.problems.begin(), result.problems.end());
+    return result.outcome;
   }
 
-  std::vector<std::string> Messages() const { return platform.MessageTexts(); }
+  // The texts and the files of the refusals of every add so far.
+  std::vector<std::string> Messages() const { return ProblemTexts(problems); }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> files;
+    for (const Problem& problem : problems) files.push_back(problem.file);
+    return files;
+  }
   // The files of the data directory, hidden ones (a left-over temporary file) included.
   std::vector<std::string> DataFiles() const {
     std::vector<std::string> names;
@@ -63,7 +71,7 @@ class DailyEntry : public ::testing::Test {
   const std::string data = base / "data";
   ProgramState state;
   RecordingPlatform platform;
-  TWindow owner{state, platform, "ORVANT 1.5"};
+  Problems problems;
 
  private:
   test::ScopedCwd cwd_;
@@ -114,7 +122,7 @@ TEST_F(DailyEntry, ADateBeforeTheWindowIsRefusedAndTheFileUntouched) {
   const std::string before = test::ReadFile(File("WINDOW.DAT"));
   EXPECT_EQ(Add("WINDOW.DAT", Bar(930606, 1, 2, 3, 4)), AddOutcome::BeforeWindow);
   EXPECT_EQ(Messages(), std::vector<std::string>{"New data not within 60 day window."});
-  EXPECT_EQ(platform.messages[0].owner, &owner);
+  EXPECT_EQ(Files(), std::vector<std::string>{"WINDOW.DAT"});
   EXPECT_EQ(test::ReadFile(File("WINDOW.DAT")), before);
   EXPECT_EQ(test::Cwd(), base.path());
 }
@@ -245,7 +253,7 @@ TEST_F(DailyEntry, AFileThatARewriteWouldNotReproduceIsRefused) {
       {std::string("930601 1 2 3 4\r\n\0", 17), "Market file ODD.DAT contains a NUL byte; it was not changed."},
   };
   for (const Case& c : cases) {
-    platform.messages.clear();
+    problems.clear();
     Write("ODD.DAT", c.content);
     EXPECT_EQ(Add("ODD.DAT", Bar(930610, 1, 2, 3, 4)), AddOutcome::Unreadable);
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
@@ -298,7 +306,7 @@ class FailingOps : public FileOps {
 TEST_F(DailyEntry, AFailingRewriteLeavesTheFileByteForByteAsItWas) {
   const std::string original = HundredLines(false);
   for (const char* step : {"create", "write", "sync", "rename"}) {
-    platform.messages.clear();
+    problems.clear();
     Write("H.DAT", original);
     FailingOps ops(step);
     SetFileOps(&ops);
@@ -326,6 +334,7 @@ TEST_F(DailyEntry, NoNameAMissingFileAndAMissingDirectoryAreRefused) {
   EXPECT_EQ(test::ReadFile(other), "930601 1 2 3 4\r\n");
   EXPECT_EQ(Messages(), (std::vector<std::string>{"No market selected.", "No market selected.", "Improper file name.",
                                                   "Improper file name.", "Improper file name."}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"", "", "G.DAT", "SUB", "G.DAT"}));
   EXPECT_EQ(platform.waitShown, 5);
 }
 

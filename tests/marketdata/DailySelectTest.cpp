@@ -134,6 +134,7 @@ TEST_F(DailySelectMarket, RefusalsAreOwnedByTheDialogAndItReturnsToItsFirstState
   AddDailyData();
   ASSERT_EQ(platform.MessageTexts(), std::vector<std::string>{"New data not within 60 day window."});
   EXPECT_EQ(platform.messages[0].owner, shown);
+  EXPECT_EQ(platform.messages[0].file, "gold.dat");
   EXPECT_EQ(Gold(), before);
   EXPECT_EQ(test::Cwd(), base.path());
 }
@@ -150,6 +151,7 @@ TEST_F(DailySelectMarket, AFileRemovedAfterSelectIsAnImproperName) {
   platform.ExpectDialog("DIA_10", EnterBar);
   AddDailyData();
   EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"Improper file name."});
+  EXPECT_EQ(platform.messages[0].file, "SILVER.DAT");
   EXPECT_FALSE(std::filesystem::exists(data + "/SILVER.DAT"));
   EXPECT_EQ(test::Cwd(), base.path());
 }

@@ -24,13 +24,11 @@ TEST(DataDirectory, AMissingDataDirectoryLoadsNoFileOfTheSameNameFromElsewhere) 
     test::TempDir base;
     test::WriteFile(base / "GOLD.DAT", test::SyntheticMarket(80));  // not the data directory's
     test::ScopedCwd cwd(base.path());
-    RecordingPlatform platform;
     ProgramState state;
-    TWindow owner(state, platform, "ORVANT 1.5");
     state.PathBoxData.inputLineData = base / "gone";
     SetMarketList(state, {"GOLD.DAT"});
-    LoadMarketFiles(state, owner, c.way, c.threads);
-    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"File name not found."}) << c.what;
+    const Problems problems = LoadMarketFiles(state, c.way, c.threads);
+    EXPECT_EQ(ProblemTexts(problems), std::vector<std::string>{"File name not found."}) << c.what;
     EXPECT_EQ(state.Head, nullptr) << c.what;
     EXPECT_EQ(state.HeadFile, nullptr) << c.what;
   }
@@ -40,12 +38,9 @@ TEST(DataDirectory, WithNoDataDirectoryNamedTheFilesAreThoseOfTheCurrentDirector
   test::TempDir base;
   test::WriteFile(base / "GOLD.DAT", test::SyntheticMarket(80));
   test::ScopedCwd cwd(base.path());
-  RecordingPlatform platform;
   ProgramState state;
-  TWindow owner(state, platform, "ORVANT 1.5");
   SetMarketList(state, {"GOLD.DAT"});
-  LoadMarketFiles(state, owner);
-  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_TRUE(LoadMarketFiles(state).empty());
   ASSERT_NE(state.HeadFile, nullptr);
   EXPECT_EQ(DataRows(*state.HeadFile), 60);
 }

@@ -137,20 +137,19 @@ void ExpectSameCount(const std::string& path, const std::string& what) {
   }
 }
 
-// What a loading leaves: the market list, every record, the messages and the directory.
+// What a loading leaves: the market list, every record, the problems ("FILE: text") and the
+// directory.
 struct Loaded {
   std::vector<std::string> marketList;
   std::vector<std::string> names;
   std::vector<std::vector<float>> matrices;
-  std::vector<std::string> messages;
+  std::vector<std::string> problems;
   std::string cwd;
 };
 
 Loaded Load(const std::string& dir, const std::vector<std::string>& files, MarketLoadWay way, unsigned threads = 0) {
   test::ScopedCwd back(test::Cwd());
   ProgramState state;
-  RecordingPlatform platform;
-  TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = dir;
   FileList* last = nullptr;
   for (const std::string& file : files) {
@@ -159,7 +158,7 @@ Loaded Load(const std::string& dir, const std::vector<std::string>& files, Marke
     (last == nullptr ? state.Head : last->next) = node;
     last = node;
   }
-  LoadMarketFiles(state, owner, way, threads);
+  const Problems problems = LoadMarketFiles(state, way, threads);
   Loaded loaded;
   for (const FileList* node = state.Head; node != nullptr; node = node->next)
     loaded.marketList.push_back(node->FileName);
@@ -168,7 +167,7 @@ Loaded Load(const std::string& dir, const std::vector<std::string>& files, Marke
     const float* cells = &record->Market_Info[0][0];
     loaded.matrices.emplace_back(cells, cells + kMatrixRows * kMatrixCols);
   }
-  loaded.messages = platform.MessageTexts();
+  for (const Problem& problem : problems) loaded.problems.push_back(problem.file + ": " + ProblemText(problem));
   loaded.cwd = test::Cwd();
   return loaded;
 }
@@ -176,7 +175,7 @@ Loaded Load(const std::string& dir, const std::vector<std::string>& files, Marke
 void ExpectSameResult(const Loaded& fast, const Loaded& plain, const std::string& what) {
   EXPECT_EQ(fast.marketList, plain.marketList) << what;
   EXPECT_EQ(fast.names, plain.names) << what;
-  EXPECT_EQ(fast.messages, plain.messages) << what;
+  EXPECT_EQ(fast.problems, plain.problems) << what;
   EXPECT_EQ(fast.cwd, plain.cwd) << what;
   ASSERT_EQ(fast.matrices.size(), plain.matrices.size()) << what;
   for (std::size_t r = 0; r < fast.matrices.size(); ++r)
@@ -219,7 +218,7 @@ TEST(MarketFileFast, LoadsEdgeCaseFilesAsThePlainLoader) {
   // All of them in one market list, refused ones between loaded ones.
   const Loaded all = Load(dir.path(), files, MarketLoadWay::Fast);
   EXPECT_GE(all.names.size(), 5u);
-  EXPECT_GE(all.messages.size(), 5u);
+  EXPECT_GE(all.problems.size(), 5u);
   ExpectSameLoad(dir.path(), files, "every edge case in one list");
   // A relative data path, entered again for every market, as the plain loader does.
   test::ScopedCwd parent(dir.path() + "/..");

@@ -18,12 +18,10 @@ std::string Bars(int count, int firstDate = 1, const std::string& end = "\n") {
   return text;
 }
 
-// A program run whose data directory is a fresh directory, with a plain owner window.
+// A program run whose data directory is a fresh directory.
 class LoaderTest : public ::testing::Test {
  protected:
-  LoaderTest() : cwd_(base_.path()), owner_(state_, platform_, "ORVANT 1.5") {
-    state_.PathBoxData.inputLineData = data_.path();
-  }
+  LoaderTest() : cwd_(base_.path()) { state_.PathBoxData.inputLineData = data_.path(); }
 
   void Write(const std::string& name, const std::string& content) { test::WriteFile(data_ / name, content); }
   void Select(const std::vector<std::string>& files) { SetMarketList(state_, files); }
@@ -31,8 +29,8 @@ class LoaderTest : public ::testing::Test {
   const AnalData& LoadOne(const std::string& content) {
     Write("M.DAT", content);
     Select({"M.DAT"});
-    LoadMarketFiles(state_, owner_);
-    EXPECT_TRUE(platform_.messages.empty()) << platform_.messages.front().text;
+    const Problems problems = LoadMarketFiles(state_);
+    EXPECT_TRUE(problems.empty()) << ProblemText(problems.front());
     EXPECT_NE(state_.HeadFile, nullptr);
     return *state_.HeadFile;
   }
@@ -51,9 +49,7 @@ class LoaderTest : public ::testing::Test {
   test::TempDir base_;
   test::TempDir data_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
   ProgramState state_;
-  TWindow owner_;
 };
 
 TEST(MarketFileReads, CountTheReadsUpToTheOneThatMeetsTheEnd) {
@@ -193,13 +189,12 @@ TEST_F(LoaderTest, RefusedMarketsLeaveTheMarketListAndTheListsStayInStep) {
   Write("MY GOLD.DAT", Bars(70));
   Write("A.B.DAT", Bars(49));
   Select({"GONE.DAT", "A.DAT", "SHORT.DAT", "MY GOLD.DAT", "MISSING.DAT", "NOLF.DAT", "A.B.DAT"});
-  LoadMarketFiles(state_, owner_);
-  EXPECT_EQ(platform_.MessageTexts(), (std::vector<std::string>{"File name not found.", "Insufficient data in file.",
-                                                                "File name not found.", "Insufficient data in file."}));
-  for (const RecordedMessage& message : platform_.messages) {
-    EXPECT_EQ(message.form, MessageForm::Refusal);
-    EXPECT_EQ(message.owner, &owner_);
-  }
+  const Problems problems = LoadMarketFiles(state_);
+  EXPECT_EQ(ProblemTexts(problems), (std::vector<std::string>{"File name not found.", "Insufficient data in file.",
+                                                              "File name not found.", "Insufficient data in file."}));
+  std::vector<std::string> files;
+  for (const Problem& problem : problems) files.push_back(problem.file);
+  EXPECT_EQ(files, (std::vector<std::string>{"GONE.DAT", "SHORT.DAT", "MISSING.DAT", "NOLF.DAT"}));
   EXPECT_EQ(MarketList(), (std::vector<std::string>{"A.DAT", "MY GOLD.DAT", "A.B.DAT"}));
   EXPECT_EQ(AnalysisList(), (std::vector<std::string>{"A", "MY GOLD", "A"}));
   EXPECT_EQ(DataRows(*state_.HeadFile), 48);

@@ -90,8 +90,6 @@ TEST(SyntheticMarkets, WrittenFilesHoldDailyEntryLinesThatTheProgramLoads) {
   std::string error;
   ASSERT_TRUE(WriteSampleMarkets(data.path(), &error)) << error;
   ProgramState state;
-  RecordingPlatform platform;
-  TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = data.path();
   const std::vector<SyntheticMarket> markets = SampleMarkets();
   std::vector<std::string> files;
@@ -107,9 +105,8 @@ TEST(SyntheticMarkets, WrittenFilesHoldDailyEntryLinesThatTheProgramLoads) {
   SetMarketList(state, files);
   {
     test::ScopedCwd cwd(data.path());
-    LoadMarketFiles(state, owner);
+    EXPECT_TRUE(LoadMarketFiles(state).empty());
   }
-  EXPECT_TRUE(platform.messages.empty());
   std::size_t m = 0;
   for (const AnalData* record = state.HeadFile; record != nullptr; record = record->next, ++m) {
     ASSERT_LT(m, markets.size());

@@ -139,7 +139,7 @@ TEST_F(DailyEntryOnScreen, ARefusalIsShownOverTheSelectionDialog) {
   qtest::WhenMessage("ORVANT 1.5", &message);
   program.Trigger(CM_ADDDAILYDATA);
   ASSERT_TRUE(qtest::ModalsHandled());
-  EXPECT_EQ(message, "New data not within 60 day window.");
+  EXPECT_EQ(message, "New data not within 60 day window.\nGOLD.DAT");
   EXPECT_EQ(Gold(), "991231 1 2 3 4\r\n");
 }
 

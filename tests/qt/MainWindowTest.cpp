@@ -1,5 +1,6 @@
 // The main window on screen: its menu bar as the menu table gives it, the states mirrored from
-// the menu object, the window class, and the messages of start-up and of a refused command.
+// the menu object, the window class, and the messages of start-up, of a refused command and of
+// problems about a file.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,8 +10,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <filesystem>
 
+#include "analysis/NetFileFormat.h"
 #include "core/MainMenu.h"
+#include "tests/analysis/NetTestSupport.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -149,6 +153,39 @@ TEST(QtMainWindow, GrayedItemRunsNothing) {
 }  // namespace
 
 namespace {
+
+// The box of a problem about a file keeps its text and names the file on a line of its own,
+// unless the text names it already.
+TEST(QtMainWindow, AMessageAboutAFileNamesTheFileBelowItsText) {
+  test::TempDir base;
+  test::ScopedCwd cwd(base.path());
+  for (const char* dir : {"data", "nets"}) std::filesystem::create_directory(base / dir);
+  test::WriteFile(base / "data/GOLD.DAT", test::SyntheticMarket(70));
+  test::WriteFile(base / "data/SHORT.DAT", test::SyntheticMarket(30));
+  test::WriteFile(base / "nets/GOLD.NET", FormatNetworkFile(nettest::UniformNetwork(0.5f, 0.0f, 2.0f)));
+  test::WriteFile(base / "plain", "not a directory");
+  qtest::Program program;
+  program.state.PathBoxData = {base / "data", base / "plain", base / "nets"};
+  SetMarketList(program.state, {"MISSING.DAT", "SHORT.DAT", "GOLD.DAT"});
+  program.frame->SelectionConfirmed();
+
+  QString missing, shortFile, done, report, finished;
+  qtest::WhenMessage("ORVANT 1.5", &missing);
+  qtest::WhenMessage("ORVANT 1.5", &shortFile);
+  qtest::WhenMessage("Information", &done);
+  program.Trigger(CM_PREPROCESSDATA);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(missing, "File name not found.\nMISSING.DAT");
+  EXPECT_EQ(shortFile, "Insufficient data in file.\nSHORT.DAT");
+  EXPECT_EQ(done, "Pre-processing complete.");
+
+  qtest::WhenMessage("ORVANT 1.5", &report);
+  qtest::WhenMessage("Information", &finished);
+  program.Trigger(CM_RUNNEURALNETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(report, "Could not write report file GOLD.OUT.");
+  EXPECT_EQ(finished, "Neural Nets Finished.");
+}
 
 // A frame window that does not let itself be closed (an editor whose user cancelled).
 class TStubbornFrame : public TFrameWindow {

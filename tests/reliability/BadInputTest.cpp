@@ -32,7 +32,7 @@ std::string Bars(int count = 60) {
 // One program run with a data directory, a network directory and an output directory.
 class BadInput : public ::testing::Test {
  protected:
-  BadInput() : cwd_(base_.path()), owner_(state_, platform_, "ORVANT 1.5") {
+  BadInput() : cwd_(base_.path()) {
     for (const char* dir : {"data", "nets", "out"}) std::filesystem::create_directory(base_ / dir);
     state_.Base_Path = base_.path();
     state_.PathBoxData = {data_, out_, nets_};
@@ -43,16 +43,20 @@ class BadInput : public ::testing::Test {
     test::WriteFile(data_ + "/" + name, content);
     state_.Head = state_.NewFileNode();
     state_.Head->FileName = name;
-    LoadMarketFiles(state_, owner_);
+    Note(LoadMarketFiles(state_));
     return state_.HeadFile;
   }
   AddOutcome Add(const std::string& content, const std::string& name = "M.DAT") {
     test::WriteFile(data_ + "/" + name, content);
     state_.MarketName = name;
     state_.NewData = std::make_unique<DataList>(DataList{991231, 1, 2, 0.5f, 1.5f, nullptr});
-    return AddNewData(state_, owner_);
+    const AddResult result = AddNewData(state_, platform_);
+    Note(result.problems);
+    return result.outcome;
   }
-  std::vector<std::string> Messages() const { return platform_.MessageTexts(); }
+  void Note(const Problems& problems) { problems_.insert(problems_.end(), problems.begin(), problems.end()); }
+  // The texts of the problems met so far.
+  std::vector<std::string> Messages() const { return ProblemTexts(problems_); }
 
   test::TempDir base_;
   const std::string data_ = base_ / "data";
@@ -61,7 +65,7 @@ class BadInput : public ::testing::Test {
   test::ScopedCwd cwd_;
   RecordingPlatform platform_;
   ProgramState state_;
-  TWindow owner_;
+  Problems problems_;
 };
 
 // --- The market file loader. ---
@@ -78,7 +82,7 @@ TEST_F(BadInput, LoaderTakesABinaryFileAsTooShortOrAsLinesThatAreNotBars) {
   EXPECT_EQ(Load(Fixture("BINARY.DAT")), nullptr);
   EXPECT_EQ(Messages(), std::vector<std::string>{"Insufficient data in file."});
 
-  platform_.messages.clear();
+  problems_.clear();
   const std::string binary = Fixture("BINARY.DAT");
   const AnalData* record = Load(Bars() + binary.substr(0, binary.find('\x1A')));
   ASSERT_NE(record, nullptr);
@@ -117,7 +121,7 @@ TEST_F(BadInput, NamesWithBlanksAndBytesThatAreNotUtf8AreLoadedAndWritten) {
   EXPECT_EQ(record->name, "gold \xE9\xFF mine");
   EXPECT_EQ(DataRows(*record), 60);
   state_.CurrFile = state_.HeadFile;
-  EXPECT_TRUE(WriteFile(state_, owner_));
+  EXPECT_TRUE(WriteFile(state_).empty());
   EXPECT_TRUE(std::filesystem::exists(out_ + "/gold \xE9\xFF mine.OUT"));
 
   EXPECT_EQ(Add(Bars(), name), AddOutcome::Appended);
@@ -139,7 +143,7 @@ TEST_F(BadInput, DailyEntryRefusesFilesItCouldNotWriteBackWhole) {
        "Market file M.DAT holds data after an end-of-file mark (Ctrl-Z); it was not changed."},
   };
   for (const auto& c : cases) {
-    platform_.messages.clear();
+    problems_.clear();
     EXPECT_EQ(Add(c.content), AddOutcome::Unreadable);
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(test::ReadFile(data_ + "/M.DAT"), c.content);
@@ -184,14 +188,10 @@ TEST_F(BadInput, NetworkReaderTakesBadFilesAsMissingOnes) {
   nulLine[nulLine.find('\n') + 3] = '\0';  // line 2, the input minimums, cut short
   const std::string cases[] = {"", Fixture("BINARY.DAT"), nulLine, kMegabyteLine + good};
   for (const std::string& content : cases) {
-    platform_.messages.clear();
-    state_.problem = 0;
     test::WriteFile(nets_ + "/M.NET", content);
     NetworkStore store;
     store.MinMaxFile = "M.NET";
-    ReadNetsData(state_, store, owner_);
-    EXPECT_EQ(state_.problem, 1);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Could not find neural net files."});
+    EXPECT_EQ(ProblemTexts(ReadNetsData(state_, store)), std::vector<std::string>{"Could not find neural net files."});
     EXPECT_EQ(store.hiddenWeights[0][0], 0.0f);
   }
 }

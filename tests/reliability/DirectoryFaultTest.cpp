@@ -86,6 +86,7 @@ TEST_F(DirectoryFault, AMarketFileGoneBeforePreprocessingIsReportedAndLeavesTheL
   platform_.messages.clear();
   window.Command(CM_PREPROCESSDATA);
   EXPECT_EQ(platform_.MessageTexts(), (std::vector<std::string>{"File name not found.", "Pre-processing complete."}));
+  EXPECT_EQ(platform_.messages[0].file, "GOLD.DAT");
   EXPECT_EQ(MarketList(), std::vector<std::string>{"SILVER.DAT"});
   ASSERT_NE(state_.HeadFile, nullptr);
   EXPECT_EQ(state_.HeadFile->name, "SILVER");
@@ -126,10 +127,9 @@ TEST_F(DirectoryFault, ADataDirectoryThatCannotBeReadListsNothing) {
       // The market list as a selection would have made it before the directory closed.
       state_.Head = state_.NewFileNode();
       state_.Head->FileName = "GOLD.DAT";
-      platform_.messages.clear();
-      LoadMarketFiles(state_, window);
+      const Problems problems = LoadMarketFiles(state_);
       const bool loads = mode == 0711;
-      failures += Check("messages", Joined(platform_.MessageTexts()), loads ? "" : "[File name not found.]");
+      failures += Check("messages", Joined(ProblemTexts(problems)), loads ? "" : "[File name not found.]");
       failures +=
           Check("loaded", state_.HeadFile != nullptr ? state_.HeadFile->name : "nothing", loads ? "GOLD" : "nothing");
       return failures;
@@ -144,10 +144,8 @@ TEST_F(DirectoryFault, AnOutputDirectoryThatCannotBeWrittenKeepsItsReport) {
   ::chmod((out_ + "/GOLD.OUT").c_str(), 0666);
   GoldRecord();
   const std::string failures = test::AsNobody([&] {
-    TWindow owner(state_, platform_, "ORVANT 1.5");
-    const bool written = WriteFile(state_, owner);
-    return Check("written", written ? "yes" : "no", "no") +
-           Check("messages", Joined(platform_.MessageTexts()), "[Could not write report file GOLD.OUT.]") +
+    const Problems problems = WriteFile(state_);
+    return Check("messages", Joined(ProblemTexts(problems)), "[Could not write report file GOLD.OUT.]") +
            Check("report", test::ReadFile(out_ + "/GOLD.OUT"), "an old report\r\n");
   });
   EXPECT_EQ(failures, "");
@@ -158,12 +156,9 @@ TEST_F(DirectoryFault, AnOutputDirectoryThatCannotBeWrittenKeepsItsReport) {
 TEST_F(DirectoryFault, AnOutputPathThatIsNotADirectoryWritesNothing) {
   test::WriteFile(base_ / "plain", "a file\n");
   GoldRecord();
-  TWindow owner(state_, platform_, "ORVANT 1.5");
   for (const std::string& path : {base_ / "plain", base_ / "plain/out"}) {
-    platform_.messages.clear();
     state_.PathBoxData.outputLineData = path;
-    EXPECT_FALSE(WriteFile(state_, owner));
-    EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Could not write report file GOLD.OUT."});
+    EXPECT_EQ(ProblemTexts(WriteFile(state_)), std::vector<std::string>{"Could not write report file GOLD.OUT."});
     EXPECT_EQ(test::ReadFile(base_ / "plain"), "a file\n");
     EXPECT_FALSE(std::filesystem::exists(base_ / "GOLD.OUT"));
     EXPECT_EQ(test::Cwd(), base_.path());
@@ -176,12 +171,11 @@ TEST_F(DirectoryFault, ADataDirectoryThatCannotBeWrittenKeepsTheMarketFile) {
   test::WriteFile(data_ + "/GOLD.DAT", old);
   ::chmod((data_ + "/GOLD.DAT").c_str(), 0666);  // the file may be written, its directory not
   const std::string failures = test::AsNobody([&] {
-    TWindow owner(state_, platform_, "ORVANT 1.5");
     state_.MarketName = "GOLD.DAT";
     state_.NewData = std::make_unique<DataList>(DataList{991231, 1, 2, 0.5f, 1.5f, nullptr});
-    const AddOutcome outcome = AddNewData(state_, owner);
-    return Check("outcome", outcome == AddOutcome::WriteFailed ? "WriteFailed" : "another", "WriteFailed") +
-           Check("messages", Joined(platform_.MessageTexts()),
+    const AddResult result = AddNewData(state_, platform_);
+    return Check("outcome", result.outcome == AddOutcome::WriteFailed ? "WriteFailed" : "another", "WriteFailed") +
+           Check("messages", Joined(ProblemTexts(result.problems)),
                  "[Could not write market file GOLD.DAT: Permission denied. The file was not changed.]");
   });
   EXPECT_EQ(failures, "");

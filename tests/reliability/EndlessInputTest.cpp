@@ -49,7 +49,7 @@ TEST_F(EndlessInput, MarketFilesAreRefusedAtOnce) {
   double seconds = 0;
   EXPECT_EQ(Cli("analyze --data data --nets nets --out out F.DAT Z.DAT", seconds), 1);
   EXPECT_LT(seconds, 1.0);
-  EXPECT_EQ(err_.find("File name not found.\nFile name not found.\n"), 0u) << err_;
+  EXPECT_EQ(err_.find("F.DAT: File name not found.\nZ.DAT: File name not found.\n"), 0u) << err_;
   EXPECT_EQ(Cli("train --data data --nets nets Z.DAT", seconds), 1);
   EXPECT_LT(seconds, 1.0);
   EXPECT_NE(err_.find("data/Z.DAT: it is not a regular file"), std::string::npos) << err_;

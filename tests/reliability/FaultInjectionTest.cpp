@@ -105,12 +105,8 @@ TEST_F(FaultInjection, ReportFileKeepsTheOldReport) {
   record->name = "GOLD";
   for (int row = 0; row < 20; ++row) record->Market_Info[row][col::date] = static_cast<float>(930101 + row);
   state_.HeadFile = state_.CurrFile = record;
-  TWindow owner(state_, platform_, "ORVANT 1.5");
-  const Steps steps = FailEveryStep({out + "/GOLD.OUT", "report file GOLD.OUT", [&] {
-                                       platform_.messages.clear();
-                                       WriteFile(state_, owner);
-                                       return Joined(platform_.MessageTexts());
-                                     }});
+  const Steps steps = FailEveryStep(
+      {out + "/GOLD.OUT", "report file GOLD.OUT", [&] { return Joined(ProblemTexts(WriteFile(state_))); }});
   EXPECT_EQ(steps, kRenameOnly);
 }
 
@@ -120,14 +116,11 @@ TEST_F(FaultInjection, DailyEntryKeepsTheOldMarketFileAtEveryWrite) {
   test::WriteFile(data + "/M.DAT", test::SyntheticMarket(2000));
   state_.Base_Path = base_.path();
   state_.PathBoxData.inputLineData = data;
-  TWindow owner(state_, platform_, "ORVANT 1.5");
   const Steps steps =
       FailEveryStep({data + "/M.DAT", "market file M.DAT", [&] {
-                       platform_.messages.clear();
                        state_.MarketName = "M.DAT";
                        state_.NewData = std::make_unique<DataList>(DataList{991231, 1, 2, 0.5f, 1.5f, nullptr});
-                       AddNewData(state_, owner);
-                       return Joined(platform_.MessageTexts());
+                       return Joined(ProblemTexts(AddNewData(state_, platform_).problems));
                      }});
   EXPECT_EQ(steps, (Steps{"create", "write", "write", "sync", "close", "rename"}));
 }
@@ -178,12 +171,11 @@ TEST_F(FaultInjection, TrainingKeepsTheOldNetworkFile) {
   test::WriteFile(data + "/M.DAT", test::SyntheticMarket(200));
   test::WriteFile(nets + "/M.NET", "an old network\r\n");
   state_.Base_Path = base_.path();
-  TWindow owner(state_, platform_, "ORVANT 1.5");
   TrainingOptions options;
   options.epochs = 2;
   options.patience = 1;
   const Steps steps = FailEveryStep({nets + "/M.NET", nets + "/M.NET", [&] {
-                                       const MarketTraining training = TrainMarket(data, nets, "M.DAT", options, owner);
+                                       const MarketTraining training = TrainMarket(data, nets, "M.DAT", options);
                                        return training.ok ? std::string() : training.message;
                                      }});
   EXPECT_EQ(steps, kSynced);

@@ -91,12 +91,11 @@ Child StartAdd(const std::string& data) {
   SetFileOps(&paced);
   RecordingPlatform platform;
   ProgramState state;
-  TWindow owner(state, platform, "ORVANT 1.5");
   state.Base_Path = data;
   state.PathBoxData.inputLineData = data;
   state.MarketName = "M.DAT";
   state.NewData = std::make_unique<DataList>(DataList{991231, 1, 2, 0.5f, 1.5f, nullptr});
-  ::_exit(Added(AddNewData(state, owner)) ? 0 : 1);
+  ::_exit(Added(AddNewData(state, platform).outcome) ? 0 : 1);
 }
 
 // Waits for the child's next announcement; false when it has ended instead.

@@ -75,11 +75,10 @@ const std::vector<std::string> kRealMarkets = {"CRUDE.DAT", "DJIA.DAT", "SILVER.
 std::string FixturesDir() { return ORVANT_FIXTURES_DIR; }
 
 LoadedMarkets::LoadedMarkets(const std::string& dir, const std::vector<std::string>& names) {
-  TWindow owner(state, platform, "ORVANT 1.5");
   state.PathBoxData.inputLineData = dir;
   SetMarketList(state, names);
   ScopedCwd keep(Cwd());
-  LoadMarketFiles(state, owner);
+  problems = LoadMarketFiles(state);
 }
 
 std::vector<float> Dates(const AnalData& record) {

@@ -58,12 +58,12 @@ extern const std::vector<std::string> kRealMarkets;
 std::string FixturesDir();
 
 // A program state in which the loading half of PreProcess Data ran on the market files `names`
-// of the data directory `dir`, in that order; its messages are recorded. The current directory
+// of the data directory `dir`, in that order, with the problems it met. The current directory
 // is as before.
 struct LoadedMarkets {
   LoadedMarkets(const std::string& dir, const std::vector<std::string>& names);
-  RecordingPlatform platform;
   ProgramState state;
+  Problems problems;
 };
 
 // The dates of a record's data rows, and the dates first to last: what a loaded window holds.

@@ -34,7 +34,7 @@ std::string Bars(int count, unsigned first) {
 
 class LargeInput : public ::testing::Test {
  protected:
-  LargeInput() : cwd_(base_.path()), owner_(state_, platform_, "ORVANT 1.5") {
+  LargeInput() : cwd_(base_.path()) {
     state_.Base_Path = base_.path();
     state_.PathBoxData.inputLineData = base_.path();
   }
@@ -42,7 +42,7 @@ class LargeInput : public ::testing::Test {
     state_.Head = state_.NewFileNode();
     state_.Head->FileName = name;
     const auto start = std::chrono::steady_clock::now();
-    LoadMarketFiles(state_, owner_);
+    problems_ = LoadMarketFiles(state_);
     const auto took = std::chrono::steady_clock::now() - start;
     RecordProperty("load_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     return state_.HeadFile;
@@ -52,14 +52,14 @@ class LargeInput : public ::testing::Test {
     ASSERT_EQ(DataRows(*record), 60);
     for (int row = 0; row < 60; ++row)
       EXPECT_EQ(record->Market_Info[row][col::date], static_cast<float>(firstDate + static_cast<unsigned>(row)));
-    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_TRUE(problems_.empty());
   }
 
   test::TempDir base_;
   test::ScopedCwd cwd_;
   RecordingPlatform platform_;
   ProgramState state_;
-  TWindow owner_;
+  Problems problems_;
 };
 
 TEST_F(LargeInput, TheLoaderReadsATwoGigabyteSparseFileWithFlatMemory) {
@@ -89,7 +89,7 @@ TEST_F(LargeInput, TheDailyEntryRewritesAMillionLinesKeepingEveryOne) {
   test::WriteFile(base_ / "MILLION.DAT", old);
   state_.MarketName = "MILLION.DAT";
   state_.NewData = std::make_unique<DataList>(DataList{2000000, 1, 2, 0.5f, 1.5f, nullptr});
-  ASSERT_EQ(AddNewData(state_, owner_), AddOutcome::Appended);
+  ASSERT_EQ(AddNewData(state_, platform_).outcome, AddOutcome::Appended);
   const std::string now = test::ReadFile(base_ / "MILLION.DAT");
   // The head (all but the window's 59 bars) is as it was; the window's bars are rewritten.
   const std::size_t head = old.size() - 59 * std::string("999942 1 2 0.5 1.5\r\n").size();

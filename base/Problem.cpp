@@ -1,0 +1,70 @@
+#include "base/Problem.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+struct KindText {
+  ProblemKind kind;
+  std::string_view text;  // "{file}" and "{detail}" stand for the problem's file and detail
+};
+
+constexpr std::array kTexts = {
+    KindText{ProblemKind::Refused, "{detail}"},
+    KindText{ProblemKind::FileNotFound, "File name not found."},
+    KindText{ProblemKind::InsufficientData, "Insufficient data in file."},
+    KindText{ProblemKind::NotPreprocessed, "You must pre-process first."},
+    KindText{ProblemKind::NetFileUnreadable, "Could not find neural net files."},
+    KindText{ProblemKind::ReportNotWritten, "Could not write report file {file}."},
+    KindText{ProblemKind::NoMarketSelected, "No market selected."},
+    KindText{ProblemKind::ImproperFileName, "Improper file name."},
+    KindText{ProblemKind::BeforeWindow, "New data not within 60 day window."},
+    KindText{ProblemKind::MarketHoldsNul, "Market file {file} contains a NUL byte; it was not changed."},
+    KindText{ProblemKind::MarketDataAfterEnd,
+             "Market file {file} holds data after an end-of-file mark (Ctrl-Z); it was not changed."},
+    KindText{ProblemKind::MarketReadCut, "Market file {file} could not be read completely; it was not changed."},
+    KindText{ProblemKind::MarketNotWritten, "Could not write market file {file}: {detail}. The file was not changed."},
+    KindText{ProblemKind::MarketBeingChanged, "{file} is being changed by another program."},
+};
+
+constexpr bool InKindOrder() {
+  for (std::size_t i = 0; i < kTexts.size(); ++i)
+    if (static_cast<std::size_t>(kTexts[i].kind) != i) return false;
+  return kTexts.size() == static_cast<std::size_t>(ProblemKind::Last) + 1;
+}
+static_assert(InKindOrder(), "one text per problem kind, in the order of the kinds");
+
+constexpr std::string_view kFile = "{file}";
+constexpr std::string_view kDetail = "{detail}";
+
+std::string_view TemplateOf(ProblemKind kind) { return kTexts[static_cast<std::size_t>(kind)].text; }
+
+}  // namespace
+
+Problem Refusal(std::string_view text) { return Problem(ProblemKind::Refused, "", std::string(text)); }
+
+std::string ProblemText(const Problem& problem) {
+  const std::string_view form = TemplateOf(problem.kind);
+  std::string text;
+  for (std::size_t at = 0; at < form.size();) {
+    if (form.substr(at, kFile.size()) == kFile) {
+      text += problem.file;
+      at += kFile.size();
+    } else if (form.substr(at, kDetail.size()) == kDetail) {
+      text += problem.detail;
+      at += kDetail.size();
+    } else {
+      text += form[at++];
+    }
+  }
+  return text;
+}
+
+bool TextNamesFile(const Problem& problem) { return TemplateOf(problem.kind).find(kFile) != std::string_view::npos; }
+
+std::vector<std::string> ProblemTexts(const Problems& problems) {
+  std::vector<std::string> texts;
+  for (const Problem& problem : problems) texts.push_back(ProblemText(problem));
+  return texts;
+}

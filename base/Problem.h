@@ -1,0 +1,53 @@
+#pragma once
+// What went wrong in a step of the program, as a value: its kind, the file it concerns, the
+// system's reason and the line where they apply. The loaders, readers and writers return their
+// problems with their result; each front end shows them its own way (the desktop program as
+// message boxes, orvant-cli as lines on standard error and in its JSON).
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A new kind takes a text in the table of Problem.cpp, in the same order.
+enum class ProblemKind {
+  Refused,             // a refusal in its own words: the detail is the whole text
+  FileNotFound,        // a market file that cannot be opened
+  InsufficientData,    // a market file of too few lines
+  NotPreprocessed,     // Run Neural Nets before PreProcess Data
+  NetFileUnreadable,   // a network file missing, cut short or with a line it cannot read
+  ReportNotWritten,    // a report file that could not be written
+  NoMarketSelected,    // the daily entry without a market
+  ImproperFileName,    // the daily entry's market file cannot be opened
+  BeforeWindow,        // a new bar older than the market file's window
+  MarketHoldsNul,      // a market file the daily entry would damage: a NUL byte
+  MarketDataAfterEnd,  // ... data after a Ctrl-Z
+  MarketReadCut,       // ... a file that could not be read whole
+  MarketNotWritten,    // the daily entry's rewrite failed; the detail is the system's reason
+  MarketBeingChanged,  // another program holds the market file's lock
+  Last = MarketBeingChanged,
+};
+
+struct Problem {
+  Problem() = default;
+  explicit Problem(ProblemKind kind, std::string file = {}, std::string detail = {}, int line = 0)
+      : kind(kind), file(std::move(file)), detail(std::move(detail)), line(line) {}
+
+  ProblemKind kind = ProblemKind::Refused;
+  std::string file;    // the file as the program names it in its directory; empty where none
+  std::string detail;  // the reason the text holds, where it holds one
+  int line = 0;        // the line of the file, from 1; 0 where no line applies
+};
+
+using Problems = std::vector<Problem>;
+
+// A refusal in its own words, about no file.
+Problem Refusal(std::string_view text);
+
+// The message of a problem, in the words the program has always used.
+std::string ProblemText(const Problem& problem);
+
+// Whether ProblemText already names the problem's file.
+bool TextNamesFile(const Problem& problem);
+
+// The texts of `problems`, in order.
+std::vector<std::string> ProblemTexts(const Problems& problems);
