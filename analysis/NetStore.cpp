@@ -77,6 +77,12 @@ const float* NetworkStore::WeightRow(int layer, int neuron) const {
 
 bool ReadNetworkFile(const std::string& path, NetworkStore& store) { return ReadNetworkLines(path, store) == 0; }
 
+Problems ReadNetworkAt(const std::string& path, const std::string& name, NetworkStore& store) {
+  const int failed = ReadNetworkLines(path, store);
+  if (failed == 0) return {};
+  return {Problem(ProblemKind::NetFileUnreadable, name, "", failed == kNotOpened ? 0 : failed)};
+}
+
 Problems ReadNetsData(ProgramState& state, NetworkStore& store) {
   const std::string& nets = state.PathBoxData.netsLineData;
   // A neural-net directory that cannot be entered must not let a network file of the same name

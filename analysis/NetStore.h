@@ -54,3 +54,7 @@ Problems ReadNetsData(ProgramState& state, NetworkStore& store);
 // the current directory. False, with no value of the store changed, when
 // the file is missing or unreadable.
 bool ReadNetworkFile(const std::string& path, NetworkStore& store);
+
+// The same by the file's path, with the problem ReadNetsData gives (naming the file as `name`),
+// and without entering a directory: for readers that run off the window's thread.
+Problems ReadNetworkAt(const std::string& path, const std::string& name, NetworkStore& store);

@@ -220,16 +220,11 @@ std::string NetFileName(const std::string& fileName) {
   return name.substr(0, name.find('.')) + ".NET";
 }
 
-// Reads `netFile` of `netsDir` into `store` with the program's reader; the current directory
-// is kept.
+// Reads the network file `netFile` of `netsDir` back with the program's reader, by its path: the
+// current directory is not changed and nothing is shown, so that training may run off the
+// window's thread.
 Problems ReadBack(const std::string& netsDir, const std::string& netFile, NetworkStore& store) {
-  ProgramState state;
-  state.Base_Path = CurrentDirectory();
-  state.PathBoxData.netsLineData = netsDir;
-  store.WeightsFile = store.MinMaxFile = netFile;
-  const Problems problems = ReadNetsData(state, store);
-  EnterDirectory(state.Base_Path);  // a failed read leaves the nets directory current
-  return problems;
+  return ReadNetworkAt(netsDir + "/" + netFile, netFile, store);
 }
 
 }  // namespace
@@ -275,6 +270,7 @@ NetworkValues TrainNetwork(const std::vector<TrainingSample>& samples, const Tra
   while (epoch < options.epochs && epoch - bestEpoch < options.patience) {
     TrainEpoch(w, adam, train, order, random);
     ++epoch;
+    if (options.epochDone) options.epochDone(epoch);
     const double error = MeanSquaredError(w, validation);
     if (error < bestError) {
       bestError = error;

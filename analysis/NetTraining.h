@@ -10,6 +10,7 @@
 // library, whose exponential and logarithm training uses).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct TrainingOptions {
   std::uint64_t seed = 1;
   int epochs = 1000;   // at most; training stops earlier when the validation error stalls
   int patience = 100;  // epochs without a better validation error before it stops
+  // Told the number of each epoch as it ends, for a progress display; it changes nothing.
+  std::function<void(int epoch)> epochDone;
 };
 
 // A market needs at least this many samples to be trained.
@@ -79,7 +82,9 @@ TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>&
 
 // The whole training of one market file FILE of `dataDir`: samples, training, the network file
 // NAME.NET written into `netsDir` (NAME being FILE up to its first "."), read back with the
-// program's reader and judged as read back.
+// program's reader and judged as read back. Every path is taken as given: the current directory
+// is never changed and nothing is shown, so training may run off the window's thread; what went
+// wrong is in the result.
 struct MarketTraining {
   bool ok = false;
   std::string message;  // why the market was refused, when !ok

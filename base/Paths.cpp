@@ -20,6 +20,12 @@ std::string CurrentDirectory() {
   return buffer.data();
 }
 
+std::string DirectoryOf(const std::string& base, const std::string& path) {
+  if (path.empty()) return base.empty() ? "." : base;
+  if (path[0] == '/' || base.empty()) return path;
+  return base + "/" + path;
+}
+
 namespace {
 std::string Trimmed(std::string_view line) {
   const char* blanks = " \t\n\r\f\v";

@@ -15,6 +15,11 @@ bool EnterDirectory(const std::string& path);
 // The current working directory as an absolute path.
 std::string CurrentDirectory();
 
+// The directory that the path line `path` names, seen from the base directory `base`: `path` when
+// it is absolute, else `path` under `base`; `base` itself for an empty path line (the program
+// then opens its files in the current directory, which the commands keep at the base directory).
+std::string DirectoryOf(const std::string& base, const std::string& path);
+
 // Reads the paths file `fileName` (relative to the current directory) into `paths`: one path per
 // non-blank line, the line end and surrounding blanks removed, the first three lines in the order
 // data, output, neural nets. A line the file does not supply keeps its content. Returns false

@@ -17,13 +17,16 @@ const MenuTemplate& ORVANT2Menu() {
                                             Item(CM_NEURALNETS, "Neural Nets...")}),
                             Item(CM_SAVEPATHS, "Save Paths..."), Separator(),
                             Item(CM_CHANGECURRENTDIRECTORY, "Change Current Directory...")}),
-          Popup("&Data", {Item(CM_ADDDAILYDATA, "Add Daily Data..."), Item(CM_EDITDATAFILE, "Edit Data File...")}),
+          Popup("&Data", {Item(CM_ADDDAILYDATA, "Add Daily Data..."), Item(CM_EDITDATAFILE, "Edit Data File..."),
+                          Item(CM_IMPORTCSV, "Import CSV...")}),
           Popup("&Analysis",
                 {Item(CM_SELECTMARKETS, "Select Markets..."), Item(CM_PREPROCESSDATA, "PreProcess Data", true),
-                 Item(CM_CORRELATE, "Correlate", true), Item(CM_RUNNEURALNETS, "Run Neural Nets", true)}),
+                 Item(CM_CORRELATE, "Correlate", true), Item(CM_RUNNEURALNETS, "Run Neural Nets", true),
+                 Item(CM_TRAINNETS, "Train Neural Nets...")}),
           Popup("&Reports",
                 {Item(CM_BASICREPORT, "Basic Report...", true), Item(CM_CORRELATION, "Correlation...", true),
-                 Item(CM_GRAPHS, "Graphs...", true), Item(CM_VERDICTHISTORY, "Verdict History...")}),
+                 Item(CM_GRAPHS, "Graphs...", true), Item(CM_OVERVIEW, "Market Overview...", true),
+                 Item(CM_VERDICTHISTORY, "Verdict History...")}),
       }};
   return menu;
 }

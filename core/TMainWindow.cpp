@@ -5,6 +5,7 @@
 #include "analysis/Correlation.h"
 #include "analysis/Indicators.h"
 #include "analysis/NeuralNets.h"
+#include "analysis/TrainingJob.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "core/AboutDialog.h"
@@ -13,6 +14,8 @@
 #include "core/MainMenu.h"
 #include "core/NetsDirDialog.h"
 #include "core/OutputDirDialog.h"
+#include "core/StatusFields.h"
+#include "marketdata/CsvImportJob.h"
 #include "marketdata/DailyMarketPickerDialog.h"
 #include "marketdata/DataFileEditor.h"
 #include "marketdata/MarketFile.h"
@@ -21,6 +24,7 @@
 #include "reports/BasicReportPickerDialog.h"
 #include "reports/CorrelationPickerDialog.h"
 #include "reports/GraphMarketPickerDialog.h"
+#include "reports/MarketOverview.h"
 #include "reports/ReportParametersDialog.h"
 #include "reports/VerdictHistoryDialog.h"
 
@@ -32,6 +36,7 @@ TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string ti
     State().PathBoxData = PathsData{};
     ReadPaths();
   }
+  UpdateStatus();
 }
 
 TMainWindow::~TMainWindow() = default;
@@ -69,13 +74,19 @@ void TMainWindow::Command(int id) {
       {CM_BASICREPORT, &TMainWindow::BASICREPORT},
       {CM_CORRELATION, &TMainWindow::CORRELATION},
       {CM_GRAPHS, &TMainWindow::GRAPHS},
+      {CM_IMPORTCSV, &TMainWindow::IMPORTCSV},
+      {CM_OVERVIEW, &TMainWindow::OVERVIEW},
+      {CM_TRAINNETS, &TMainWindow::TRAINNETS},
       {CM_VERDICTHISTORY, &TMainWindow::VERDICTHISTORY},
   };
   const auto command = table.find(id);
   // A grayed item cannot be chosen; a backend that still reports one is ignored.
   if (command == table.end() || !GetMenu()->IsEnabled(id)) return;
   (this->*command->second)();
+  UpdateStatus();
 }
+
+void TMainWindow::UpdateStatus() { SetStatus(StatusFields(State(), *GetMenu(), GetPlatform().Today().year)); }
 
 void TMainWindow::Enable(int id) { GetMenu()->EnableMenuItem(id, MF_ENABLED); }
 void TMainWindow::Gray(int id) { GetMenu()->EnableMenuItem(id, MF_GRAYED); }
@@ -134,6 +145,8 @@ void TMainWindow::EDITDATAFILE() {
   editor_ = OpenEditor(*this, [this] { editor_.reset(); });
 }
 
+void TMainWindow::IMPORTCSV() { ImportCsvFiles(*this); }
+
 bool TMainWindow::CanClose() { return editor_ == nullptr || editor_->CloseWindow(); }
 
 // --- Analysis ---
@@ -187,6 +200,8 @@ void TMainWindow::RUNNEURALNETS() {
   ShowInformation("Neural Nets Finished.");
 }
 
+void TMainWindow::TRAINNETS() { TrainNeuralNets(*this); }
+
 // --- Reports ---
 
 void TMainWindow::BASICREPORT() {
@@ -204,12 +219,15 @@ void TMainWindow::GRAPHS() {
   GetPlatform().ExecDialog(dialog);
 }
 
+void TMainWindow::OVERVIEW() { ShowMarketOverview(*this, GetMenu()->IsEnabled(CM_BASICREPORT)); }
+
 void TMainWindow::VERDICTHISTORY() { ShowVerdictHistory(*this); }
 
 // --- Menu events ---
 
 void TMainWindow::SelectionConfirmed() {
   for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id) Gray(id);
+  Gray(CM_OVERVIEW);
   if (State().Head != nullptr) Enable(CM_PREPROCESSDATA);
 }
 
@@ -218,6 +236,7 @@ void TMainWindow::PreprocessingComplete() {
   if (head != nullptr && head->next != nullptr) Enable(CM_CORRELATE);
   Enable(CM_RUNNEURALNETS);
   Enable(CM_GRAPHS);
+  Enable(CM_OVERVIEW);
   Gray(CM_PREPROCESSDATA);
 }
 

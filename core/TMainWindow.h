@@ -43,6 +43,12 @@ class TMainWindow : public TFrameWindow {
   void BASICREPORT();
   void CORRELATION();
   void GRAPHS();
+  // Data > Import CSV...: CSV files into market files of the data directory, each previewed.
+  void IMPORTCSV();
+  // Analysis > Train Neural Nets...: networks for the chosen markets, with progress.
+  void TRAINNETS();
+  // Reports > Market Overview...: a table of every market of the analysis list.
+  void OVERVIEW();
   // Reports > Verdict History...: the walk-forward test of the basic report.
   void VERDICTHISTORY();
 
@@ -54,6 +60,8 @@ class TMainWindow : public TFrameWindow {
 
  private:
   void ReadPaths();
+  // The status bar after every command: directory, markets, last date, step.
+  void UpdateStatus();
   void Enable(int id);
   void Gray(int id);
 

@@ -1,5 +1,7 @@
 #include "marketdata/CsvImport.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,6 +11,7 @@
 #include <optional>
 
 #include "base/CNumbers.h"
+#include "base/InputFile.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ struct Bar {
   int year = 0, month = 0, day = 0;
   double open = 0, high = 0, low = 0, close = 0;
   std::size_t line = 0;
+  const char* dateForm = "";
   long Key() const { return (static_cast<long>(year) * 100 + month) * 100 + day; }
 };
 
@@ -119,9 +123,12 @@ bool ParseDate(std::string_view text, Bar& bar) {
   int year = -1, month = -1, day = -1;
   if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
     year = Number(text.substr(0, 4)), month = Number(text.substr(5, 2)), day = Number(text.substr(8, 2));
+    bar.dateForm = "YYYY-MM-DD";
   } else if (text.size() == 8 && AllDigits(text)) {
     year = Number(text.substr(0, 4)), month = Number(text.substr(4, 2)), day = Number(text.substr(6, 2));
+    bar.dateForm = "YYYYMMDD";
   } else {
+    bar.dateForm = "M/D/YYYY";
     const auto first = text.find('/');
     const auto second = first == std::string_view::npos ? first : text.find('/', first + 1);
     if (second == std::string_view::npos || text.size() - second - 1 != 4) return false;
@@ -295,11 +302,15 @@ CsvImportResult ConvertCsv(std::string_view csv) {
     return result;
   }
   const char separator = DetectSeparator(header);
-  const auto columns = FindColumns(Split(header, separator));
+  result.separator = separator;
+  const std::vector<std::string_view> headerFields = Split(header, separator);
+  const auto columns = FindColumns(headerFields);
   if (!columns) {
     result.error = "the header does not name the columns Date, Open, High, Low and Close";
     return result;
   }
+  for (const std::size_t column : *columns)
+    result.columns.emplace_back(std::string(headerFields[column]), static_cast<int>(column) + 1);
   DropLog drops;
   std::vector<Bar> bars = ReadRows(csv, lineNumber, separator, *columns, drops);
   SortAndDeduplicate(bars, drops);
@@ -320,7 +331,11 @@ CsvImportResult ConvertCsv(std::string_view csv) {
     result.error = "no row holds a complete daily bar";
     return result;
   }
-  for (const Bar& bar : bars) result.content += FormatLine(bar);
+  for (const Bar& bar : bars) {
+    result.content += FormatLine(bar);
+    if (std::find(result.dateForms.begin(), result.dateForms.end(), bar.dateForm) == result.dateForms.end())
+      result.dateForms.push_back(bar.dateForm);
+  }
   result.ok = true;
   result.bars = bars.size();
   result.firstYear = bars.front().year;
@@ -329,4 +344,30 @@ CsvImportResult ConvertCsv(std::string_view csv) {
       static_cast<unsigned>((bars.front().year % 100) * 10000 + bars.front().month * 100 + bars.front().day);
   result.lastDate = static_cast<unsigned>((bars.back().year % 100) * 10000 + bars.back().month * 100 + bars.back().day);
   return result;
+}
+
+std::string SeparatorName(char separator) {
+  switch (separator) {
+    case ';':
+      return "semicolon";
+    case '\t':
+      return "tab";
+    default:
+      return "comma";
+  }
+}
+
+bool ReadCsvFile(const std::string& path, std::string& text, std::string& reason) {
+  constexpr std::size_t kMaxInput = std::size_t{1} << 30;
+  const int fd = OpenRegularFile(path, &reason);
+  if (fd < 0) return false;
+  const bool read = ReadAtMost(fd, kMaxInput, text, &reason);
+  ::close(fd);
+  return read;
+}
+
+std::string ImportedText(const std::string& out, const CsvImportResult& result) {
+  return out + ": " + std::to_string(result.bars) + " daily bars from " + std::to_string(result.firstYear) + " to " +
+         std::to_string(result.lastYear) + " (dates " + std::to_string(result.firstDate) + " to " +
+         std::to_string(result.lastDate) + ")";
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The application and its main (frame) window.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Menu.h"
 #include "platform/Window.h"
@@ -29,8 +31,17 @@ class TFrameWindow : public TWindow {
   // Whether the window may close now (asked before the main window closes).
   virtual bool CanClose() { return true; }
 
+  // The fields of the window's status bar, left to right; a backend mirrors them on screen.
+  void SetStatus(std::vector<std::string> fields);
+  const std::vector<std::string>& Status() const { return status_; }
+  void SetStatusObserver(std::function<void(const std::vector<std::string>&)> observer) {
+    statusObserver_ = std::move(observer);
+  }
+
  private:
   std::unique_ptr<TMenu> menu_;
+  std::vector<std::string> status_;
+  std::function<void(const std::vector<std::string>&)> statusObserver_;
 };
 
 class TApplication {

@@ -17,3 +17,14 @@ void Platform::ShowProblem(TWindow* owner, const Problem& problem) {
 void Platform::RunWithProgress(TWindow*, std::string_view, const ProgressWork& work) {
   work([](double) { return true; });
 }
+
+void Platform::RunWithProgressText(TWindow*, std::string_view, const TextProgressWork& work) {
+  work([](double, const std::string&) { return true; });
+}
+
+std::vector<std::string> Platform::ChooseFilesToOpen(TWindow*, std::string_view, std::string_view) { return {}; }
+std::string Platform::ChooseFileToSave(TWindow*, std::string_view, std::string_view, std::string_view) { return {}; }
+bool Platform::AskYesNo(TWindow*, std::string_view, std::string_view) { return false; }
+bool Platform::ConfirmImport(TWindow*, const ImportPreview&, std::string&) { return false; }
+bool Platform::ChooseTraining(TWindow*, TrainingChoice&) { return false; }
+void Platform::ShowTable(TWindow*, const TableView&) {}

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Problem.h"
+#include "platform/JobViews.h"
 #include "platform/Window.h"
 
 class TApplication;
@@ -50,6 +52,26 @@ class Platform {
   // screen runs it at once on the calling thread, and nothing is cancelled.
   using ProgressWork = std::function<void(const std::function<bool(double done)>& progress)>;
   virtual void RunWithProgress(TWindow* owner, std::string_view caption, const ProgressWork& work);
+  // The same, with a text the work tells along with the share done, shown under the caption.
+  using TextProgress = std::function<bool(double done, const std::string& text)>;
+  using TextProgressWork = std::function<void(const TextProgress& progress)>;
+  virtual void RunWithProgressText(TWindow* owner, std::string_view caption, const TextProgressWork& work);
+
+  // The views of the longer jobs (platform/JobViews.h). A backend without a screen has none of
+  // them: nothing is chosen, nothing confirmed, and a table is not shown.
+  // The files the user picks to read; empty when none was picked.
+  virtual std::vector<std::string> ChooseFilesToOpen(TWindow* owner, std::string_view caption, std::string_view filter);
+  // The file the user picks to write; empty when none was picked.
+  virtual std::string ChooseFileToSave(TWindow* owner, std::string_view caption, std::string_view filter,
+                                       std::string_view suggestion);
+  // A question with Yes and No; true for Yes.
+  virtual bool AskYesNo(TWindow* owner, std::string_view text, std::string_view caption);
+  // Shows `preview`; true when the user confirmed, with the market file name in `target`.
+  virtual bool ConfirmImport(TWindow* owner, const ImportPreview& preview, std::string& target);
+  // The user's choice of markets and seed in `choice`; false when cancelled.
+  virtual bool ChooseTraining(TWindow* owner, TrainingChoice& choice);
+  // Shows `table` modally until the user closes it.
+  virtual void ShowTable(TWindow* owner, const TableView& table);
 
   // Today's date.
   virtual SystemDate Today() = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/CNumbers.h"
+#include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "platform/Platform.h"
 #include "platform/Surface.h"
@@ -21,11 +22,7 @@ constexpr Color kAllDaysColor{150, 150, 150};
 constexpr Color kVerdictColor{0, 0, 160};
 
 // A configured directory as a path: relative ones are taken from the base directory.
-std::string Directory(const ProgramState& state, const std::string& path) {
-  if (path.empty()) return state.Base_Path.empty() ? "." : state.Base_Path;
-  if (path[0] == '/' || state.Base_Path.empty()) return path;
-  return state.Base_Path + "/" + path;
-}
+std::string Directory(const ProgramState& state, const std::string& path) { return DirectoryOf(state.Base_Path, path); }
 
 std::unique_ptr<TSurface> AreaSurface(TDialog& dialog, Control id) {
   std::unique_ptr<TSurface> surface = dialog.GetSurface(id);

@@ -4,12 +4,15 @@
 #include "app/cli/CommandOutput.h"
 #include "app/cli/Commands.h"
 #include "app/cli/RoadOutput.h"
+#include "base/SafeWrite.h"
+#include "core/MainMenu.h"
+#include "reports/MarketOverview.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: orvant-cli analyze --data DIR --nets DIR --out DIR [--json FILE]\n"
-    "                          [--param NAME=VALUE]... FILE...\n"
+    "                          [--overview-csv FILE] [--param NAME=VALUE]... FILE...\n"
     "\n"
     "Runs the analysis of the desktop program on the market files FILE... (bare names of files\n"
     "in the data directory, each at most once), in this order: Select Markets, PreProcess Data,\n"
@@ -23,6 +26,7 @@ const char kUsage[] =
     "  --out DIR          the output directory, where the NAME.OUT report files are written\n"
     "  --json FILE        write everything the run computed to FILE as JSON (\"-\": standard\n"
     "                     output); without it a readable summary goes to standard output\n"
+    "  --overview-csv FILE write the desktop program's Market Overview table to FILE as CSV\n"
     "  --param NAME=VALUE set a reporting limit for the basic reports: sideup, sidedwn, neutup,\n"
     "                     neutdn, strstd, ststd or stopstd, to an integer from -32768 to 32767\n"
     "                     (given twice, the last one counts)\n"
@@ -48,10 +52,36 @@ const char kUsage[] =
     "short, no market loaded, a network file was missing, a basic report was refused, or a file\n"
     "could not be written, 2 on a usage error (then nothing is computed or written).\n";
 
+// --overview-csv FILE (or --overview-csv=FILE).
+int ParseOverviewOption(const Args& args, std::size_t at, std::string& error, std::string& overviewPath) {
+  const std::string& arg = args[at];
+  const std::string name = arg.substr(0, arg.find('='));
+  if (name != "--overview-csv") return 0;
+  const int taken = TakeOptionValue(args, at, name, overviewPath, error);
+  if (taken < 0) return -1;
+  if (overviewPath.empty()) {
+    error = "option --overview-csv needs a file name";
+    return -1;
+  }
+  return taken;
+}
+
+bool WriteOverview(const std::string& path, AnalysisRoad& road) {
+  const bool netsRun = road.Window().GetMenu()->IsEnabled(CM_BASICREPORT);
+  const MarketOverview overview = MakeMarketOverview(road.State(), netsRun, road.GetPlatform().Today().year);
+  std::string error;
+  if (ReplaceFile(path, MarketOverviewCsv(overview), SyncPolicy::Synced, &error)) return true;
+  std::fprintf(stderr, "Could not write %s: %s.\n", path.c_str(), error.c_str());
+  return false;
+}
+
 }  // namespace
 
 int AnalyzeCommand(const Args& args) {
-  const RoadParse parse = ParseRoadArgs(args);
+  std::string overviewPath;
+  const RoadParse parse = ParseRoadArgs(args, [&](const Args& all, std::size_t at, std::string& error) {
+    return ParseOverviewOption(all, at, error, overviewPath);
+  });
   if (parse.outcome != RoadParse::Outcome::Run) return ParseOutcomeStatus(parse, "analyze", kUsage);
   AnalysisRoad road(parse.options);
   road.Run();
@@ -62,5 +92,6 @@ int AnalyzeCommand(const Args& args) {
   } else if (!WriteCommandOutput(parse.options.jsonPath, RoadJson(road))) {
     status = kExitRefused;
   }
+  if (!overviewPath.empty() && !WriteOverview(overviewPath, road)) status = kExitRefused;
   return status;
 }

@@ -34,11 +34,7 @@ constexpr std::size_t kMaxInput = std::size_t{1} << 30;
 // The CSV text of a regular file, or of standard input for "-", at most kMaxInput bytes.
 bool ReadInput(const std::string& path, std::string& text, std::string& reason) {
   if (path == "-") return ReadAtMost(STDIN_FILENO, kMaxInput, text, &reason);
-  const int fd = OpenRegularFile(path, &reason);
-  if (fd < 0) return false;
-  const bool read = ReadAtMost(fd, kMaxInput, text, &reason);
-  ::close(fd);
-  return read;
+  return ReadCsvFile(path, text, reason);
 }
 
 }  // namespace
@@ -80,7 +76,6 @@ int ImportCsvCommand(const Args& args) {
     std::fprintf(stderr, "Could not write %s: %s.\n", out.c_str(), error.c_str());
     return kExitRefused;
   }
-  std::printf("%s: %zu daily bars from %d to %d (dates %u to %u)\n", out.c_str(), result.bars, result.firstYear,
-              result.lastYear, result.firstDate, result.lastDate);
+  std::printf("%s\n", ImportedText(out, result).c_str());
   return kExitOk;
 }

@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
 
 #include "platform/Application.h"
 #include "platform/qt/QtIcons.h"
@@ -35,11 +38,49 @@ QtMainWindow::QtMainWindow(TFrameWindow& frame) : frame_(frame) {
       if (QAction* action = MenuAction(id)) action->setEnabled(enabled);
     });
   }
+  frame_.SetStatusObserver([this](const std::vector<std::string>& fields) { ShowStatus(fields); });
+  ShowStatus(frame_.Status());
   resize(640, 480);
+  RestoreGeometry();
 }
 
 QtMainWindow::~QtMainWindow() {
+  frame_.SetStatusObserver({});
   if (TMenu* menu = frame_.GetMenu()) menu->SetObserver({});
+}
+
+void QtMainWindow::ShowStatus(const std::vector<std::string>& fields) {
+  // One label per field, made as the fields first arrive; a field's name is its place.
+  for (std::size_t i = statusFields_.size(); i < fields.size(); ++i) {
+    auto* label = new QLabel(statusBar());
+    label->setObjectName(QStringLiteral("status_%1").arg(i));
+    label->setTextFormat(Qt::PlainText);  // a directory's name is never markup
+    statusBar()->addWidget(label, i == 0 ? 1 : 0);
+    statusFields_.push_back(label);
+  }
+  for (std::size_t i = 0; i < statusFields_.size(); ++i)
+    statusFields_[i]->setText(i < fields.size() ? QString::fromStdString(fields[i]) : QString());
+}
+
+QStringList QtMainWindow::StatusTexts() const {
+  QStringList texts;
+  for (const QLabel* label : statusFields_) texts << label->text();
+  return texts;
+}
+
+namespace {
+const char kGeometryKey[] = "mainWindow/geometry";
+}
+
+void QtMainWindow::RestoreGeometry() {
+  const QSettings settings(QStringLiteral("orvant"), QStringLiteral("ORVANT"));
+  const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
+}
+
+void QtMainWindow::SaveGeometry() const {
+  QSettings settings(QStringLiteral("orvant"), QStringLiteral("ORVANT"));
+  settings.setValue(kGeometryKey, saveGeometry());
 }
 
 void QtMainWindow::BuildMenu(const MenuTemplate& menu) {
@@ -74,8 +115,10 @@ QAction* QtMainWindow::MenuAction(int id) const {
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event) {
-  if (frame_.CanClose())
+  if (frame_.CanClose()) {
+    SaveGeometry();
     event->accept();
-  else
+  } else {
     event->ignore();
+  }
 }

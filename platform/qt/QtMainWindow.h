@@ -1,13 +1,18 @@
 #pragma once
 // The main window on screen: the frame window's title, icon and client colour from its window
-// class, its menu as the menu bar. Menu items run the frame window's commands.
+// class, its menu as the menu bar, its status fields as the status bar below the client area.
+// Menu items run the frame window's commands. The window's place and size are kept in the
+// user's settings (organisation "orvant", application "ORVANT") from one run to the next.
 #include <QMainWindow>
+#include <QStringList>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/Menu.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class TFrameWindow;
 
@@ -19,6 +24,8 @@ class QtMainWindow : public QMainWindow {
 
   // The menu item of command `id`, or null.
   QAction* MenuAction(int id) const;
+  // The texts of the status bar's fields, left to right.
+  QStringList StatusTexts() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -26,7 +33,11 @@ class QtMainWindow : public QMainWindow {
  private:
   void BuildMenu(const MenuTemplate& menu);
   void AddItems(QMenu* menu, const std::vector<MenuItem>& items);
+  void ShowStatus(const std::vector<std::string>& fields);
+  void RestoreGeometry();
+  void SaveGeometry() const;
 
   TFrameWindow& frame_;
   std::map<int, QAction*> actions_;
+  std::vector<QLabel*> statusFields_;
 };

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QProxyStyle>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "platform/Application.h"
@@ -16,6 +18,7 @@
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/QtDialogView.h"
 #include "platform/qt/QtFileEditor.h"
+#include "platform/qt/QtJobViews.h"
 #include "platform/qt/QtMainWindow.h"
 
 namespace {
@@ -83,18 +86,30 @@ void QtPlatform::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCur
 void QtPlatform::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 void QtPlatform::RunWithProgress(TWindow* owner, std::string_view caption, const ProgressWork& work) {
+  RunWithProgressText(owner, caption, [&](const TextProgress& progress) {
+    work([&](double done) { return progress(done, std::string()); });
+  });
+}
+
+void QtPlatform::RunWithProgressText(TWindow* owner, std::string_view caption, const TextProgressWork& work) {
   constexpr int kSteps = 1000;
-  QProgressDialog dialog(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
-                         QStringLiteral("Cancel"), 0, kSteps, WidgetOf(owner));
+  const QString heading = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+  QProgressDialog dialog(heading, QStringLiteral("Cancel"), 0, kSteps, WidgetOf(owner));
   dialog.setWindowTitle(QStringLiteral("ORVANT"));
   dialog.setMinimumDuration(0);
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
   std::atomic<int> step = 0;
   std::atomic<bool> cancelled = false, finished = false;
+  std::mutex textLock;
+  std::string text;  // the work's latest text, under textLock
   std::thread worker([&] {
-    work([&](double done) {
+    work([&](double done, const std::string& told) {
       step = static_cast<int>(std::clamp(done, 0.0, 1.0) * kSteps);
+      {
+        const std::lock_guard<std::mutex> lock(textLock);
+        text = told;
+      }
       return !cancelled.load();
     });
     finished = true;
@@ -112,14 +127,54 @@ void QtPlatform::RunWithProgress(TWindow* owner, std::string_view caption, const
       return;
     }
     dialog.setValue(step.load());
+    if (cancelled) return;
+    std::string told;
+    {
+      const std::lock_guard<std::mutex> lock(textLock);
+      told = text;
+    }
+    const QString label = told.empty() ? heading : heading + QStringLiteral("\n\n") + QString::fromStdString(told);
+    if (dialog.labelText() != label) dialog.setLabelText(label);
   });
   timer.start();
   if (!finished) dialog.exec();
+  if (!finished) {
+    // However the dialog was closed (Cancel, Escape), the work is asked to stop. Until it has, the
+    // windows go on repainting and take no input.
+    cancelled = true;
+    QEventLoop waiting;
+    QObject::connect(&timer, &QTimer::timeout, &waiting, [&] {
+      if (finished) waiting.quit();
+    });
+    if (!finished) waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  }
   timer.stop();
-  // However the dialog was closed (Cancel, Escape), the work is asked to stop.
-  if (!finished) cancelled = true;
   worker.join();
 }
+
+std::vector<std::string> QtPlatform::ChooseFilesToOpen(TWindow* owner, std::string_view caption,
+                                                       std::string_view filter) {
+  return QtChooseFilesToOpen(WidgetOf(owner), std::string(caption), std::string(filter));
+}
+
+std::string QtPlatform::ChooseFileToSave(TWindow* owner, std::string_view caption, std::string_view filter,
+                                         std::string_view suggestion) {
+  return QtChooseFileToSave(WidgetOf(owner), std::string(caption), std::string(filter), std::string(suggestion));
+}
+
+bool QtPlatform::AskYesNo(TWindow* owner, std::string_view text, std::string_view caption) {
+  return QtAskYesNo(WidgetOf(owner), std::string(text), std::string(caption));
+}
+
+bool QtPlatform::ConfirmImport(TWindow* owner, const ImportPreview& preview, std::string& target) {
+  return QtConfirmImport(WidgetOf(owner), preview, target);
+}
+
+bool QtPlatform::ChooseTraining(TWindow* owner, TrainingChoice& choice) {
+  return QtChooseTraining(WidgetOf(owner), choice);
+}
+
+void QtPlatform::ShowTable(TWindow* owner, const TableView& table) { QtShowTable(WidgetOf(owner), table); }
 
 SystemDate QtPlatform::Today() {
   const QDate today = QDate::currentDate();

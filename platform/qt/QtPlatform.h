@@ -22,6 +22,15 @@ class QtPlatform : public Platform {
   SystemDate Today() override;
   // The work runs on a thread of its own; a QProgressDialog follows it and offers Cancel.
   void RunWithProgress(TWindow* owner, std::string_view caption, const ProgressWork& work) override;
+  void RunWithProgressText(TWindow* owner, std::string_view caption, const TextProgressWork& work) override;
+  std::vector<std::string> ChooseFilesToOpen(TWindow* owner, std::string_view caption,
+                                             std::string_view filter) override;
+  std::string ChooseFileToSave(TWindow* owner, std::string_view caption, std::string_view filter,
+                               std::string_view suggestion) override;
+  bool AskYesNo(TWindow* owner, std::string_view text, std::string_view caption) override;
+  bool ConfirmImport(TWindow* owner, const ImportPreview& preview, std::string& target) override;
+  bool ChooseTraining(TWindow* owner, TrainingChoice& choice) override;
+  void ShowTable(TWindow* owner, const TableView& table) override;
   std::unique_ptr<FileEditorView> CreateFileEditor(TFileWindow& window) override;
   int Run(TApplication& application) override;
 

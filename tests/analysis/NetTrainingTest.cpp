@@ -166,7 +166,16 @@ TEST(NetTraining, TheWrittenFileEvaluatesInTheProgramToTheTrainersForecasts) {
   test::WriteFile(data + "/CYCLE.DAT", market);
   TrainingOptions options;
   options.epochs = 40;
-  ASSERT_TRUE(TrainMarket(data, nets, "CYCLE.DAT", options).ok);
+  std::vector<int> epochs;
+  options.epochDone = [&](int epoch) { epochs.push_back(epoch); };
+  // From another directory: the trainer takes its paths as given and never changes directory,
+  // so that it can run beside the window.
+  test::ScopedCwd elsewhere(out);
+  const MarketTraining training = TrainMarket(data, nets, "CYCLE.DAT", options);
+  ASSERT_TRUE(training.ok) << training.message;
+  EXPECT_TRUE(std::filesystem::equivalent(test::Cwd(), out));
+  EXPECT_EQ(epochs.size(), static_cast<std::size_t>(training.run.epochs));
+  EXPECT_EQ(epochs.back(), training.run.epochs);
 
   // Every line within the reader's limit.
   const std::vector<std::string> netLines = nettest::Lines(test::ReadFile(nets + "/CYCLE.NET"));

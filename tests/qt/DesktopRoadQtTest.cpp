@@ -1,7 +1,8 @@
 // One analysis through the real window, as a user runs it: the data directory chosen with the
 // Data picker, two real markets chosen in Select Markets, then PreProcess Data, Correlate and
 // Run Neural Nets from the menu. After each step the menu items and the step's message are
-// checked; at the end the report files exist. Also the selection dialog used from the keyboard.
+// checked, with the status bar and the three added items; at the end the report files exist. Also the selection dialog
+// used from the keyboard.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -53,6 +54,16 @@ class DesktopRoadQtTest : public ::testing::Test {
       if (program_->window->MenuAction(id)->isEnabled()) ids.push_back(id);
     return ids;
   }
+  // Import CSV and Train Neural Nets are always there; Market Overview follows Graphs.
+  void ExpectAddedItems(bool overview) const {
+    EXPECT_TRUE(program_->window->MenuAction(CM_IMPORTCSV)->isEnabled());
+    EXPECT_TRUE(program_->window->MenuAction(CM_TRAINNETS)->isEnabled());
+    EXPECT_EQ(program_->window->MenuAction(CM_OVERVIEW)->isEnabled(), overview);
+  }
+  QStringList Status(const QString& markets, const QString& lastDate, const QString& step) const {
+    return {"Data: " + QString::fromStdString(fs::canonical(base_ / "data").string()), "Markets: " + markets,
+            "Last date: " + lastDate, "Step: " + step};
+  }
   // Runs the menu item `id` and returns the text of the information message it ends with; the
   // wait cursor must be gone by the time the message shows.
   QString RunStep(int id) {
@@ -83,8 +94,12 @@ class DesktopRoadQtTest : public ::testing::Test {
 };
 
 TEST_F(DesktopRoadQtTest, FromTheDataDirectoryToTheReportFiles) {
+  EXPECT_EQ(program_->window->StatusTexts(),
+            (QStringList{"Data: (not set)", "Markets: 0 selected, 0 loaded", "Last date: none", "Step: none"}));
+  ExpectAddedItems(false);
   ChooseDataDirectory();
   EXPECT_EQ(fs::path(program_->state.PathBoxData.inputLineData), fs::canonical(base_ / "data"));
+  EXPECT_EQ(program_->window->StatusTexts(), Status("0 selected, 0 loaded", "none", "none"));
 
   QStringList offered, selected;
   qtest::WhenModal("Select Markets", [&](QWidget& dialog) {
@@ -106,16 +121,23 @@ TEST_F(DesktopRoadQtTest, FromTheDataDirectoryToTheReportFiles) {
   ASSERT_NE(program_->state.Head, nullptr);
   EXPECT_EQ(program_->state.Head->FileName, "SILVER.DAT");
   EXPECT_EQ(EnabledAnalysisItems(), std::vector<int>{CM_PREPROCESSDATA});
+  EXPECT_EQ(program_->window->StatusTexts(), Status("2 selected, 0 loaded", "none", "selected"));
+  ExpectAddedItems(false);
 
   EXPECT_EQ(RunStep(CM_PREPROCESSDATA), "Pre-processing complete.");
   EXPECT_EQ(EnabledAnalysisItems(), (std::vector<int>{CM_CORRELATE, CM_RUNNEURALNETS, CM_GRAPHS}));
+  EXPECT_EQ(program_->window->StatusTexts(), Status("2 selected, 2 loaded", "2023-09-11", "preprocessed"));
+  ExpectAddedItems(true);
 
   EXPECT_EQ(RunStep(CM_CORRELATE), "Correlation complete.");
   EXPECT_EQ(EnabledAnalysisItems(), (std::vector<int>{CM_RUNNEURALNETS, CM_CORRELATION, CM_GRAPHS}));
   ASSERT_NE(program_->state.HeadLine, nullptr);
+  EXPECT_EQ(program_->window->StatusTexts(), Status("2 selected, 2 loaded", "2023-09-11", "correlated"));
 
   EXPECT_EQ(RunStep(CM_RUNNEURALNETS), "Neural Nets Finished.");
   EXPECT_EQ(EnabledAnalysisItems(), (std::vector<int>{CM_BASICREPORT, CM_CORRELATION, CM_GRAPHS}));
+  EXPECT_EQ(program_->window->StatusTexts(), Status("2 selected, 2 loaded", "2023-09-11", "nets run"));
+  ExpectAddedItems(true);
   for (const char* report : {"SILVER.OUT", "CRUDE.OUT"}) {
     EXPECT_TRUE(fs::is_regular_file(base_ / "out/" + report)) << report;
     EXPECT_GT(fs::file_size(base_ / "out/" + report), 0u) << report;

@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <filesystem>
 
 #include "analysis/NetFileFormat.h"
@@ -58,13 +60,16 @@ TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
       {"&System/Change Current Directory...", 107, true},
       {"&Data/Add Daily Data...", 108, true},
       {"&Data/Edit Data File...", 109, true},
+      {"&Data/Import CSV...", 117, true},
       {"&Analysis/Select Markets...", 110, true},
       {"&Analysis/PreProcess Data", 111, false},
       {"&Analysis/Correlate", 112, false},
       {"&Analysis/Run Neural Nets", 113, false},
+      {"&Analysis/Train Neural Nets...", 118, true},
       {"&Reports/Basic Report...", 114, false},
       {"&Reports/Correlation...", 115, false},
       {"&Reports/Graphs...", 116, false},
+      {"&Reports/Market Overview...", 119, false},
       {"&Reports/Verdict History...", 120, true},
   };
   const std::vector<Row> rows = MenuRows(*program.window);
@@ -90,11 +95,32 @@ TEST(QtMainWindow, MenuEventsShowInTheMenuBar) {
   EXPECT_FALSE(window.MenuAction(CM_CORRELATE)->isEnabled());
   EXPECT_TRUE(window.MenuAction(CM_RUNNEURALNETS)->isEnabled());
   EXPECT_TRUE(window.MenuAction(CM_GRAPHS)->isEnabled());
+  EXPECT_TRUE(window.MenuAction(CM_OVERVIEW)->isEnabled());
   program.frame->NeuralNetsFinished();
   EXPECT_TRUE(window.MenuAction(CM_BASICREPORT)->isEnabled());
   EXPECT_FALSE(window.MenuAction(CM_RUNNEURALNETS)->isEnabled());
   program.frame->SelectionConfirmed();  // an empty selection grays the whole analysis
   for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id) EXPECT_FALSE(window.MenuAction(id)->isEnabled()) << id;
+  EXPECT_FALSE(window.MenuAction(CM_OVERVIEW)->isEnabled());
+  EXPECT_TRUE(window.MenuAction(CM_IMPORTCSV)->isEnabled());
+  EXPECT_TRUE(window.MenuAction(CM_TRAINNETS)->isEnabled());
+}
+
+TEST(QtMainWindow, GeometryIsKeptInTheSettingsFromOneRunToTheNext) {
+  // The test program's own settings; other tests of it may have closed a window already.
+  QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).clear();
+  {
+    qtest::Program first;
+    EXPECT_EQ(first.window->size(), QSize(640, 480));  // nothing kept yet
+  }
+  {
+    qtest::Program program;
+    program.window->resize(700, 520);
+    EXPECT_TRUE(program.window->close());
+  }
+  EXPECT_TRUE(QFileInfo::exists(QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).fileName()));
+  qtest::Program next;
+  EXPECT_EQ(next.window->size(), QSize(700, 520));
 }
 
 TEST(QtMainWindow, WindowClassGivesTitleIconAndDarkRedClient) {

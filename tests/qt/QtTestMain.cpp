@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <clocale>
 #include <cstdio>
+
+#include "tests/support/TestSupport.h"
 
 namespace {
 // The offscreen platform cannot tell a window manager about fixed sizes, and says so for every
@@ -24,5 +27,10 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // As in the program: QApplication takes the user's locale, numbers must not.
   std::setlocale(LC_NUMERIC, "C");
+  // The program keeps the main window's place in the user's settings: each test program starts
+  // with settings of its own, empty, and leaves the user's alone.
+  const test::TempDir settings;
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(settings.path()));
   return RUN_ALL_TESTS();
 }

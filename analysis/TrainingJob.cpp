@@ -1,0 +1,128 @@
+#include "analysis/TrainingJob.h"
+
+#include <strings.h>
+#include <filesystem>
+
+#include "base/CNumbers.h"
+#include "base/Paths.h"
+#include "base/ProgramState.h"
+#include "platform/DirList.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// What the figures mean, in the words of the README.
+constexpr char kMeaning[] =
+    "Test-day figures (the last 15% of each market's days, never used in training): root mean square error "
+    "of the forecast next-day move of the mid price, in the file's price unit. A network that beats \"no "
+    "change\" but not \"the next mid is today's close\" shows no forecasting skill beyond that rule, and "
+    "nothing here says that trading on the networks would earn anything.";
+
+bool IsMarketFile(const std::string& name) {
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".DAT") == 0;
+}
+
+std::string G(double value) { return FormatC("%.6g", value); }
+
+// Why a market was not trained: the trainer's reason, then the reader's problems.
+std::string NotTrained(const MarketTraining& training) {
+  std::string text = "not trained: " + training.message;
+  for (const std::string& problem : ProblemTexts(training.problems)) text += " (" + problem + ")";
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> TrainableFiles(const std::string& dataDir) {
+  std::vector<std::string> files;
+  for (const std::string& name : ListFiles(dataDir))
+    if (IsMarketFile(name)) files.push_back(name);
+  return files;
+}
+
+std::string TrainedLine(const TrainedMarket& market) {
+  const MarketTraining& t = market.training;
+  if (!t.ok) return market.file + ": " + NotTrained(t);
+  return market.file + ": network " + G(t.figures.rmseNetwork) + ", no change " + G(t.figures.rmseNaive) +
+         ", \"close\" rule " + G(t.figures.rmseClose);
+}
+
+TableView TrainingTable(const std::vector<TrainedMarket>& markets, bool stopped, std::size_t chosen) {
+  TableView table;
+  table.caption = "Training Results";
+  table.headings = {"Market",          "Samples",     "Network",
+                    "\"No change\"",   "Ratio",       "\"Next mid is today's close\"",
+                    "Direction right", "Network file"};
+  table.numeric = {false, true, true, true, true, true, false, false};
+  table.sortable = true;
+  for (const TrainedMarket& market : markets) {
+    const MarketTraining& t = market.training;
+    if (!t.ok) {
+      table.rows.push_back({market.file, "", "", "", "", "", "", NotTrained(t)});
+      continue;
+    }
+    const TestFigures& f = t.figures;
+    const double share = f.directionDays > 0 ? 100.0 * static_cast<double>(f.directionRight) / f.directionDays : 0.0;
+    table.rows.push_back({market.file, FormatC("%zu", f.samples), G(f.rmseNetwork), G(f.rmseNaive),
+                          f.rmseNaive > 0 ? FormatC("%.3f", f.rmseNetwork / f.rmseNaive) : std::string(),
+                          G(f.rmseClose), FormatC("%zu of %zu (%.1f%%)", f.directionRight, f.directionDays, share),
+                          t.netFile});
+  }
+  table.note = kMeaning;
+  if (stopped)
+    table.note = "Stopped after " + std::to_string(markets.size()) + " of " + std::to_string(chosen) +
+                 " markets; the networks written are kept. " + table.note;
+  return table;
+}
+
+void TrainNeuralNets(TWindow& owner) {
+  const ProgramState& state = owner.State();
+  const std::string dataDir = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
+  TrainingChoice choice;
+  choice.files = TrainableFiles(dataDir);
+  if (choice.files.empty()) {
+    owner.ShowRefusal("No market file (NAME.DAT) in the data directory " + dataDir + ".");
+    return;
+  }
+  for (const FileList* node = state.Head; node != nullptr; node = node->next) choice.selected.push_back(node->FileName);
+  if (!owner.GetPlatform().ChooseTraining(&owner, choice) || choice.chosen.empty()) return;
+  TrainMarkets(owner, choice);
+}
+
+void TrainMarkets(TWindow& owner, const TrainingChoice& choice) {
+  const ProgramState& state = owner.State();
+  const std::string dataDir = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
+  const std::string netsDir = DirectoryOf(state.Base_Path, state.PathBoxData.netsLineData);
+  Platform& platform = owner.GetPlatform();
+  std::error_code ec;
+  std::filesystem::create_directories(netsDir, ec);
+  if (!std::filesystem::is_directory(netsDir, ec)) {
+    owner.ShowRefusal("Could not make the neural-net directory " + netsDir + ".");
+    return;
+  }
+
+  std::vector<TrainedMarket> markets;
+  bool stopped = false;
+  const std::size_t n = choice.chosen.size();
+  platform.RunWithProgressText(&owner, "Training neural nets...", [&](const Platform::TextProgress& progress) {
+    std::string finished;  // a line per market done
+    for (std::size_t i = 0; i < n && !stopped; ++i) {
+      const std::string& file = choice.chosen[i];
+      TrainingOptions options;
+      options.seed = choice.seed;
+      const auto tell = [&](int epoch) {
+        const std::string text = "Market " + std::to_string(i + 1) + " of " + std::to_string(n) + ": " + file +
+                                 ", epoch " + std::to_string(epoch) + finished;
+        // The market at work is finished all the same: Cancel stops before the next one.
+        if (!progress((static_cast<double>(i) + 0.5) / static_cast<double>(n), text)) stopped = true;
+      };
+      options.epochDone = tell;
+      tell(0);
+      markets.push_back({file, TrainMarket(dataDir, netsDir, file, options)});
+      finished += "\n" + TrainedLine(markets.back());
+      if (!progress(static_cast<double>(i + 1) / static_cast<double>(n), finished.substr(1))) stopped = true;
+    }
+  });
+  stopped = stopped && markets.size() < n;
+  platform.ShowTable(&owner, TrainingTable(markets, stopped, n));
+}

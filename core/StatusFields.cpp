@@ -1,0 +1,44 @@
+#include "core/StatusFields.h"
+
+#include "base/CalendarDate.h"
+#include "base/ProgramState.h"
+#include "core/MainMenu.h"
+#include "platform/Menu.h"
+
+namespace {
+
+std::string Step(const ProgramState& state, const TMenu& menu) {
+  if (menu.IsEnabled(CM_BASICREPORT)) return "nets run";
+  if (menu.IsEnabled(CM_CORRELATION)) return "correlated";
+  if (menu.IsEnabled(CM_GRAPHS)) return "preprocessed";
+  if (state.Head != nullptr) return "selected";
+  return "none";
+}
+
+}  // namespace
+
+std::vector<std::string> StatusFields(const ProgramState& state, const TMenu& menu, int currentYear) {
+  int selected = 0, loaded = 0;
+  for (const FileList* node = state.Head; node != nullptr; node = node->next) ++selected;
+  float last = 0;
+  long lastDay = 0;  // with its century, so that 2001 comes after 1999
+  for (const AnalData* record = state.HeadFile; record != nullptr; record = record->next) {
+    ++loaded;
+    const int rows = DataRows(*record);
+    if (rows == 0) continue;
+    const float date = record->Market_Info[rows - 1][col::date];
+    const long day = static_cast<long>(date);
+    const long full = FullYear(static_cast<int>(day / 10000 % 100), currentYear) * 10000L + day % 10000;
+    if (full > lastDay) {
+      lastDay = full;
+      last = date;
+    }
+  }
+  const std::string& data = state.PathBoxData.inputLineData;
+  return {
+      "Data: " + (data.empty() ? std::string("(not set)") : data),
+      "Markets: " + std::to_string(selected) + " selected, " + std::to_string(loaded) + " loaded",
+      "Last date: " + (last > 0 ? CalendarDate(last, currentYear) : std::string("none")),
+      "Step: " + Step(state, menu),
+  };
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the desktop program's longer jobs show in views of their own, beyond the dialog templates:
+// the preview of a CSV import, the choice of markets and seed for training, and tables that the
+// user can sort, filter and act on. Plain data; a backend shows them its own way.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One CSV file before it is imported.
+struct ImportPreview {
+  std::string file;                // the CSV file, as the user chose it
+  std::vector<std::string> facts;  // what the import recognised: one line each
+  std::vector<std::string> headings;
+  std::vector<std::vector<std::string>> firstRows;  // the first bars as they will be written
+  std::vector<std::string> dropped;                 // the rows left out, by kind, with their line numbers
+  std::string target;                               // the market file name proposed: NAME.DAT
+};
+
+// The markets to train and the seed, as proposed and as chosen.
+struct TrainingChoice {
+  std::vector<std::string> files;     // every market file the user may train
+  std::vector<std::string> selected;  // the current selection of markets, when there is one
+  std::vector<std::string> chosen;    // what the user chose to train
+  std::uint64_t seed = 1;
+};
+
+// A table of text cells, a row per subject.
+struct TableView {
+  std::string caption;
+  std::string note;  // a paragraph shown under the table; may be empty
+  std::vector<std::string> headings;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<bool> numeric;  // per column: sorted as numbers (a blank cell sorts first)
+  bool sortable = false;      // a click on a heading sorts by that column
+  bool filterable = false;    // a field keeps the rows whose first cell holds its text
+  // What the user's actions do with a row, by its index in `rows` whatever the order shown.
+  std::function<void(int row)> onDoubleClick;
+  std::function<void(int row)> onEnter;
+  // The "Save as CSV..." button, when set: called with the file the user chose.
+  std::function<void(const std::string& file)> onSave;
+  std::string saveSuggestion;  // the file name first offered
+};

@@ -1,0 +1,274 @@
+#include "platform/qt/QtJobViews.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* PlainLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);  // file names and header fields are never markup
+  label->setWordWrap(true);
+  return label;
+}
+
+// A cell that sorts as a number when its column holds numbers; a blank one sorts first.
+class Cell : public QTableWidgetItem {
+ public:
+  Cell(const QString& text, bool numeric) : QTableWidgetItem(text), numeric_(numeric) {
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (numeric) setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  bool operator<(const QTableWidgetItem& other) const override {
+    if (!numeric_) return text() < other.text();
+    bool mine = false, theirs = false;
+    const double a = text().toDouble(&mine), b = other.text().toDouble(&theirs);
+    if (mine != theirs) return !mine;
+    return mine ? a < b : text() < other.text();
+  }
+
+ private:
+  bool numeric_;
+};
+
+QTableWidget* MakeTable(const std::vector<std::string>& headings, const std::vector<std::vector<std::string>>& rows,
+                        const std::vector<bool>& numeric, QWidget* parent) {
+  auto* table = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(headings.size()), parent);
+  table->setObjectName(QStringLiteral("table"));
+  QStringList labels;
+  for (const std::string& heading : headings) labels << Q(heading);
+  table->setHorizontalHeaderLabels(labels);
+  table->verticalHeader()->hide();
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int c = 0; c < static_cast<int>(headings.size()); ++c) {
+      const std::string text = c < static_cast<int>(rows[r].size()) ? rows[r][c] : std::string();
+      auto* cell = new Cell(Q(text), c < static_cast<int>(numeric.size()) && numeric[c]);
+      cell->setData(Qt::UserRole, r);  // the row's index in the table given, whatever the order
+      table->setItem(r, c, cell);
+    }
+  }
+  table->resizeColumnsToContents();
+  return table;
+}
+
+// A table that tells Enter on its current row instead of moving down.
+class EnterTable : public QObject {
+ public:
+  EnterTable(QTableWidget* table, std::function<void(int)> onEnter)
+      : QObject(table), table_(table), onEnter_(std::move(onEnter)) {
+    table->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    if (QTableWidgetItem* item = table_->item(table_->currentRow(), 0)) onEnter_(item->data(Qt::UserRole).toInt());
+    return true;
+  }
+
+ private:
+  QTableWidget* table_;
+  std::function<void(int)> onEnter_;
+};
+
+}  // namespace
+
+std::vector<std::string> QtChooseFilesToOpen(QWidget* owner, const std::string& caption, const std::string& filter) {
+  QFileDialog dialog(owner, Q(caption), QString(), Q(filter));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);  // the same dialog on every desktop, and for the tests
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  std::vector<std::string> files;
+  if (dialog.exec() != QDialog::Accepted) return files;
+  for (const QString& file : dialog.selectedFiles()) files.push_back(file.toStdString());
+  return files;
+}
+
+std::string QtChooseFileToSave(QWidget* owner, const std::string& caption, const std::string& filter,
+                               const std::string& suggestion) {
+  QFileDialog dialog(owner, Q(caption), QString(), Q(filter));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The safe replacement and its question come after: the dialog asks nothing itself.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.selectFile(Q(suggestion));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front().toStdString();
+}
+
+bool QtAskYesNo(QWidget* owner, const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::Question, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::No);  // replacing a file is never the default
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool QtConfirmImport(QWidget* owner, const ImportPreview& preview, std::string& target) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(QStringLiteral("CSV Import Preview"));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(PlainLabel("File: " + Q(preview.file), &dialog));
+  for (const std::string& fact : preview.facts) layout->addWidget(PlainLabel(Q(fact), &dialog));
+  layout->addWidget(PlainLabel(QStringLiteral("The first bars as they will be written:"), &dialog));
+  QTableWidget* rows = MakeTable(preview.headings, preview.firstRows, std::vector<bool>(5, true), &dialog);
+  rows->setMinimumHeight(180);
+  layout->addWidget(rows);
+  layout->addWidget(PlainLabel(QStringLiteral("Rows left out:"), &dialog));
+  auto* dropped = new QListWidget(&dialog);
+  dropped->setObjectName(QStringLiteral("dropped"));
+  if (preview.dropped.empty()) dropped->addItem(QStringLiteral("none"));
+  for (const std::string& note : preview.dropped) dropped->addItem(Q(note));
+  dropped->setMaximumHeight(80);
+  layout->addWidget(dropped);
+  auto* targetRow = new QHBoxLayout;
+  targetRow->addWidget(PlainLabel(QStringLiteral("Market file in the data directory:"), &dialog));
+  auto* name = new QLineEdit(Q(preview.target), &dialog);
+  name->setObjectName(QStringLiteral("target"));
+  targetRow->addWidget(name, 1);
+  layout->addLayout(targetRow);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(560, 520);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  target = name->text().toStdString();
+  return true;
+}
+
+bool QtChooseTraining(QWidget* owner, TrainingChoice& choice) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(QStringLiteral("Train Neural Nets"));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(PlainLabel(QStringLiteral("Markets to train:"), &dialog));
+  auto* all = new QRadioButton(QStringLiteral("Every market file of the data directory"), &dialog);
+  auto* selection = new QRadioButton(QStringLiteral("The selected markets"), &dialog);
+  all->setObjectName(QStringLiteral("all"));
+  selection->setObjectName(QStringLiteral("selection"));
+  selection->setEnabled(!choice.selected.empty());
+  layout->addWidget(all);
+  layout->addWidget(selection);
+  auto* markets = new QListWidget(&dialog);
+  markets->setObjectName(QStringLiteral("markets"));
+  for (const std::string& file : choice.files) {
+    auto* item = new QListWidgetItem(Q(file), markets);
+    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setCheckState(Qt::Checked);
+  }
+  layout->addWidget(markets);
+  const auto checkOnly = [&](const std::vector<std::string>& files) {
+    for (int i = 0; i < markets->count(); ++i) {
+      const std::string file = markets->item(i)->text().toStdString();
+      const bool in = std::find(files.begin(), files.end(), file) != files.end();
+      markets->item(i)->setCheckState(in ? Qt::Checked : Qt::Unchecked);
+    }
+  };
+  QObject::connect(all, &QRadioButton::toggled, [&](bool on) {
+    if (on) checkOnly(choice.files);
+  });
+  QObject::connect(selection, &QRadioButton::toggled, [&](bool on) {
+    if (on) checkOnly(choice.selected);
+  });
+  all->setChecked(true);
+  auto* seedRow = new QHBoxLayout;
+  seedRow->addWidget(PlainLabel(QStringLiteral("Seed:"), &dialog));
+  auto* seed = new QLineEdit(QString::number(choice.seed), &dialog);
+  seed->setObjectName(QStringLiteral("seed"));
+  seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), seed));
+  seedRow->addWidget(seed, 1);
+  layout->addLayout(seedRow);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* train = buttons->addButton(QStringLiteral("Train"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  const auto allowTrain = [&] {
+    bool any = false;
+    for (int i = 0; i < markets->count(); ++i) any = any || markets->item(i)->checkState() == Qt::Checked;
+    train->setEnabled(any && !seed->text().isEmpty());
+  };
+  QObject::connect(markets, &QListWidget::itemChanged, allowTrain);
+  QObject::connect(seed, &QLineEdit::textChanged, allowTrain);
+  allowTrain();
+  layout->addWidget(buttons);
+  dialog.resize(380, 420);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  choice.chosen.clear();
+  for (int i = 0; i < markets->count(); ++i)
+    if (markets->item(i)->checkState() == Qt::Checked) choice.chosen.push_back(markets->item(i)->text().toStdString());
+  choice.seed = seed->text().toULongLong();
+  return true;
+}
+
+void QtShowTable(QWidget* owner, const TableView& view) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(Q(view.caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  QLineEdit* filter = nullptr;
+  if (view.filterable) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(PlainLabel(QStringLiteral("Show markets whose name holds:"), &dialog));
+    filter = new QLineEdit(&dialog);
+    filter->setObjectName(QStringLiteral("filter"));
+    row->addWidget(filter, 1);
+    layout->addLayout(row);
+  }
+  QTableWidget* table = MakeTable(view.headings, view.rows, view.numeric, &dialog);
+  // The rows first stand in the order given; a click on a heading sorts.
+  table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  table->setSortingEnabled(view.sortable);
+  if (view.sortable) table->horizontalHeader()->setSortIndicatorShown(true);
+  layout->addWidget(table, 1);
+  if (filter != nullptr) {
+    QObject::connect(filter, &QLineEdit::textChanged, [table](const QString& text) {
+      for (int r = 0; r < table->rowCount(); ++r)
+        table->setRowHidden(r, !table->item(r, 0)->text().contains(text, Qt::CaseInsensitive));
+    });
+  }
+  if (view.onDoubleClick) {
+    QObject::connect(table, &QTableWidget::itemDoubleClicked,
+                     [&view](QTableWidgetItem* item) { view.onDoubleClick(item->data(Qt::UserRole).toInt()); });
+  }
+  if (view.onEnter) new EnterTable(table, view.onEnter);
+  if (!view.note.empty()) layout->addWidget(PlainLabel(Q(view.note), &dialog));
+  auto* buttons = new QDialogButtonBox(&dialog);
+  if (view.onSave) {
+    QPushButton* save = buttons->addButton(QStringLiteral("Save as CSV..."), QDialogButtonBox::ActionRole);
+    save->setObjectName(QStringLiteral("save"));
+    save->setAutoDefault(false);
+    QObject::connect(save, &QPushButton::clicked, [&] {
+      const std::string file =
+          QtChooseFileToSave(&dialog, "Save as CSV", "CSV files (*.csv);;All files (*)", view.saveSuggestion);
+      if (!file.empty()) view.onSave(file);
+    });
+  }
+  QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
+  ok->setAutoDefault(false);  // Enter in the table is the table's
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  int width = 40;
+  for (int c = 0; c < table->columnCount(); ++c) width += table->columnWidth(c);
+  dialog.resize(std::min(std::max(width, 420), 1200), 480);
+  table->setFocus();
+  dialog.exec();
+}
