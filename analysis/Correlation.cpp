@@ -36,6 +36,14 @@ float CorrelatePair(const AnalData& a, const AnalData& b) {
   return PercentCorrelation(sums);
 }
 
+bool ShareADay(const AnalData& a, const AnalData& b) {
+  const int rowsA = DataRows(a), rowsB = DataRows(b);
+  const int startB = WindowStart(rowsB);
+  for (int i = WindowStart(rowsA); i < rowsA; ++i)
+    if (FindDate(b, startB, rowsB, a.Market_Info[i][col::date]) >= 0) return true;
+  return false;
+}
+
 void CorrelateMarketsPlain(ProgramState& state) {
   state.CorrLine = nullptr;
   for (state.CurrFile = state.HeadFile; state.CurrFile != nullptr; state.CurrFile = state.CurrFile->next) {

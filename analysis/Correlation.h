@@ -15,6 +15,10 @@ float DayValue(const float* row);
 // coefficient is undefined (no matched day, or all matched day values of a market equal).
 float CorrelatePair(const AnalData& a, const AnalData& b);
 
+// Whether some day of a's window has its date in b's window: without one, the pair's
+// correlation cannot be measured.
+bool ShareADay(const AnalData& a, const AnalData& b);
+
 // How the pairs are computed. Plain: each pair on its own, by the nested search of CorrelatePair.
 // Fast: each market's window prepared once, dates matched by a merge or a binary search, the
 // pairs shared out among worker threads (see CorrelationFast.h). Both build the same list.

@@ -80,6 +80,8 @@ void DailyBarDialog::Show() {
     radios_[i].SetCheck(keypad_.Marked(id));
     radios_[i].EnableWindow(keypad_.Enabled(id));
   }
+  const int target = keypad_.Target();
+  SetTypingField(target >= 0 && target < kKeypadFields ? FieldText(target) : ControlId(kNoId));
 }
 
 void DailyBarDialog::OnDigit(int digit) {
@@ -94,6 +96,15 @@ void DailyBarDialog::OnPoint() {
 
 void DailyBarDialog::OnClear() {
   keypad_.Clear();
+  Show();
+}
+
+void DailyBarDialog::OnEditKey(EditKey key) {
+  if (key == EditKey::Delete) {
+    OnClear();
+    return;
+  }
+  keypad_.Backspace();
   Show();
 }
 

@@ -50,6 +50,8 @@ class DailyBarDialog : public TDialog {
   // Hands the bar of the fields over in NewData and ends with 1.
   void Ok() override;
   void Cancel() override;
+  // Backspace takes the last character off the field being typed; Delete is Clear.
+  void OnEditKey(EditKey key) override;
 
  private:
   void OnDigit(int digit);

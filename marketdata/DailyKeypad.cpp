@@ -78,6 +78,12 @@ void DailyKeypad::Clear() {
   if (target_ >= kYearField && target_ <= kCloseField) fields_[static_cast<std::size_t>(target_)].clear();
 }
 
+void DailyKeypad::Backspace() {
+  if (target_ < kYearField || target_ > kCloseField) return;
+  std::string& field = fields_[static_cast<std::size_t>(target_)];
+  if (!field.empty()) field.pop_back();
+}
+
 void DailyKeypad::ChooseDate() {
   EnableDateParts(true);
   // Marking the year unmarks the other date parts, so that one mark shows the target.

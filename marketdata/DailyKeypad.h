@@ -46,6 +46,8 @@ class DailyKeypad {
   void Digit(int digit);
   void Point();
   void Clear();
+  // Takes the last character off the target field (nothing when it is empty).
+  void Backspace();
   // A click on radio button `id`: marks it within its group, as an automatic radio button does,
   // then does what the button stands for. A disabled button ignores the click.
   void Click(int radioId);

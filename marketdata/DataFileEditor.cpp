@@ -3,13 +3,13 @@
 namespace {
 
 MenuTemplate MakeEditorMenu() {
-  const auto item = [](int id, const char* text) { return MenuItem{id, text, false, false, {}}; };
-  const MenuItem separator{0, "", true, false, {}};
-  MenuItem file{0, "&File", false, false, {}};
+  const auto item = [](int id, const char* text) { return MenuItem{id, text, false, false, {}, {}}; };
+  const MenuItem separator{0, "", true, false, {}, {}};
+  MenuItem file{0, "&File", false, false, {}, {}};
   file.popup = {item(CM_FILENEW, "&New file"),   item(CM_FILEOPEN, "&Open file..."), separator,
                 item(CM_FILESAVE, "&Save file"), item(CM_FILESAVEAS, "Save &as..."), separator,
                 item(CM_EXIT, "&Exit")};
-  MenuItem edit{0, "&Edit", false, false, {}};
+  MenuItem edit{0, "&Edit", false, false, {}, {}};
   edit.popup = {item(CM_EDITUNDO, "&Undo"),
                 separator,
                 item(CM_EDITCUT, "Cu&t"),

@@ -43,6 +43,15 @@ void TDialog::EnableControl(ControlId id, bool enabled) {
   Changed(id);
 }
 
+void TDialog::SetTypingField(ControlId id) {
+  for (ControlState& control : controls_) {
+    const bool typing = id != kNoId && control.id == id;
+    if (control.typing == typing) continue;
+    control.typing = typing;
+    Changed(control.id);
+  }
+}
+
 void TDialog::Changed(ControlId id) {
   if (view_ != nullptr) view_->ControlChanged(id);
 }

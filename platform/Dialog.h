@@ -24,7 +24,11 @@ struct ControlState {
   bool checked = false;
   std::vector<std::string> items;  // list box entries
   int selection = -1;              // selected entry, or -1
+  bool typing = false;             // a text the keys are typing into: shown as an entry box
 };
+
+// The editing keys a dialog may answer beside its buttons.
+enum class EditKey { Backspace, Delete };
 
 class TDialog;
 
@@ -58,6 +62,11 @@ class TDialog : public TWindow {
   // Called by the runner after the dialog is shown and after each paint: the place for work
   // that must not happen inside a paint (a message box a paint would have shown).
   virtual void AfterPaint() {}
+  // The user pressed an editing key; dialogs without a text to edit ignore it.
+  virtual void OnEditKey(EditKey) {}
+  // What the picture on drawing control `id` shows at the point (x, y) of it, in a few lines;
+  // empty where it shows nothing to tell.
+  virtual std::string ToolTipAt(ControlId /*id*/, int /*x*/, int /*y*/) const { return {}; }
 
   void CloseWindow(int result);
   bool IsClosed() const { return result_ != 0; }
@@ -81,6 +90,8 @@ class TDialog : public TWindow {
   const ControlState* Item(ControlId id) const;
   const std::vector<ControlState>& Controls() const { return controls_; }
   void EnableControl(ControlId id, bool enabled);
+  // Marks the text `id` as the one the keys type into (kNoId: none), and no other.
+  void SetTypingField(ControlId id);
   // Tells the backend that control `id` changed.
   void Changed(ControlId id);
 

@@ -12,6 +12,7 @@ struct MenuItem {
   bool separator = false;
   bool grayed = false;          // initial state
   std::vector<MenuItem> popup;  // the items of a popup
+  std::string shortcut;         // its key, in the portable form "Ctrl+P"; empty for none
 };
 
 struct MenuTemplate {

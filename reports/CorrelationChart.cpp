@@ -1,5 +1,7 @@
 #include "reports/CorrelationChart.h"
 
+#include <cmath>
+
 #include "base/CNumbers.h"
 #include "base/Records.h"
 #include "reports/Drawing.h"
@@ -13,6 +15,17 @@ enum ChartPen : std::size_t { kAxis, kUpward, kDownward };
 }  // namespace
 
 std::string CorrelationText(float arr) { return FormatC("%.5g", static_cast<double>(arr)); }
+
+int DirectionalChartRowAt(const AnalData& record, int width, int x) {
+  const int step = width / 30;
+  if (step <= 0) return -1;
+  const int rows = DataRows(record);
+  const int first = rows > kDaysShown ? rows - kDaysShown : 0;
+  // Day k of the chart (from 0) stands at (k + 1) steps.
+  const int k = static_cast<int>(std::lround(double(x) / step)) - 1;
+  if (k < 0 || first + k >= rows) return -1;
+  return first + k;
+}
 
 void DrawDirectionalChart(TSurface& surface, const AnalData& record) {
   const PenSet pens(surface, {kAxisPen, kUpwardBarPen, kDownwardBarPen});

@@ -12,5 +12,9 @@ class TSurface;
 // downward for its minus one.
 void DrawDirectionalChart(TSurface& surface, const AnalData& record);
 
+// The data row of `record` whose bar stands nearest to x on a chart `width` pixels wide, or -1
+// beside the bars.
+int DirectionalChartRowAt(const AnalData& record, int width, int x);
+
 // The percent correlation as the chart shows it: five significant digits, %g style.
 std::string CorrelationText(float arr);

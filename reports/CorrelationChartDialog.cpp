@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "analysis/Correlation.h"
 #include "base/ProgramState.h"
 #include "reports/CorrelationChart.h"
 #include "reports/Drawing.h"
 #include "reports/GraphLookup.h"
+#include "reports/PictureTips.h"
 
 using Control = CorrelationChartControl;
 
@@ -63,9 +65,30 @@ void CorrelationChartDialog::PaintWindows() {
   upperMarket_.SetText(later->name);
   lowerMarket_.SetText(earlier->name);
   DrawDirectionalChart(*upper, *later);
+  upperDrawn_ = later;
+  upperWidth_ = upper->Width();
   upper.reset();
   std::unique_ptr<TSurface> lower = AreaSurface(*this, Control::LowerChart);
   DrawDirectionalChart(*lower, *earlier);
+  lowerDrawn_ = earlier;
+  lowerWidth_ = lower->Width();
+}
+
+void CorrelationChartDialog::AfterPaint() {
+  if (told_ || upperDrawn_ == nullptr || lowerDrawn_ == nullptr) return;
+  told_ = true;
+  if (!ShareADay(*lowerDrawn_, *upperDrawn_))
+    ShowRefusal(upperDrawn_->name + " and " + lowerDrawn_->name +
+                " have no day in common: their correlation cannot be measured.");
+}
+
+std::string CorrelationChartDialog::ToolTipAt(ControlId id, int x, int) const {
+  const bool upper = id == ControlId(Control::UpperChart);
+  if (!upper && id != ControlId(Control::LowerChart)) return {};
+  const AnalData* record = upper ? upperDrawn_ : lowerDrawn_;
+  if (record == nullptr) return {};
+  const int row = DirectionalChartRowAt(*record, upper ? upperWidth_ : lowerWidth_, x);
+  return row < 0 ? std::string() : DirectionalBarTip(*record, row);
 }
 
 CorrelationPicture CorrelationChartDialog::Picture(int width, int height) const {

@@ -8,6 +8,8 @@
 #include "platform/Dialog.h"
 #include "platform/Surface.h"
 
+struct AnalData;
+
 enum class CorrelationChartControl {
   UpperChart = 100,   // the drawing area of the market later in the analysis list
   LowerChart = 101,   // and of the earlier one
@@ -46,8 +48,18 @@ class CorrelationChartDialog : public TDialog {
   // paint set.
   CorrelationPicture Picture(int width, int height) const;
 
+  // Tells, once per opening, when the pair has no day in common (its 0 measures nothing).
+  void AfterPaint() override;
+  // Over a chart: the day of the nearest bar and its movement.
+  std::string ToolTipAt(ControlId id, int x, int y) const override;
+
  private:
   TStatic upperMarket_;
   TStatic lowerMarket_;
   TStatic percent_;
+  // What the last paint drew, for the tool tips and the message.
+  const AnalData* upperDrawn_ = nullptr;
+  const AnalData* lowerDrawn_ = nullptr;
+  int upperWidth_ = 0, lowerWidth_ = 0;
+  bool told_ = false;
 };

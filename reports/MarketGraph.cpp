@@ -226,3 +226,14 @@ class GraphPainter {
 void DrawMarketGraph(TSurface& surface, const AnalData& record, const MarketGraphOptions& options) {
   GraphPainter(surface, record, options).Draw();
 }
+
+int MarketGraphRowAt(const AnalData& record, int width, int x) {
+  const Layout l = MakeLayout(width, 0, 0, 0);
+  if (l.segmentx <= 0) return -1;
+  const int end = DataRows(record);
+  const int first = end > kDaysShown ? end - kDaysShown : 0;
+  // Day k of the window (from 0) stands at homeX + (k + 1) segments.
+  const int k = static_cast<int>(std::lround(double(x - l.homeX) / l.segmentx)) - 1;
+  if (k < 0 || first + k >= end) return -1;
+  return first + k;
+}

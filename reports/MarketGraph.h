@@ -19,3 +19,7 @@ struct MarketGraphOptions {
 
 // Draws the graph of `record` on `surface`, whose font must be selected already.
 void DrawMarketGraph(TSurface& surface, const AnalData& record, const MarketGraphOptions& options);
+
+// The data row of `record` whose price bar stands nearest to x on a graph `width` pixels wide,
+// or -1 beside the bars.
+int MarketGraphRowAt(const AnalData& record, int width, int x);

@@ -5,6 +5,7 @@
 #include "base/ProgramState.h"
 #include "reports/GraphLookup.h"
 #include "reports/MarketGraph.h"
+#include "reports/PictureTips.h"
 
 using Control = MarketGraphControl;
 
@@ -47,6 +48,7 @@ void MarketGraphDialog::PaintWindows() {
   if (!surface) surface = std::make_unique<TNullSurface>();
   const TextMetrics font = surface->SelectFixedFont();
   untold_.clear();
+  drawn_ = nullptr;
   if (state.HeadFile == nullptr || state.Head == nullptr) {
     untold_ = "Files must be selected and pre-processed.";
     return;
@@ -59,7 +61,16 @@ void MarketGraphDialog::PaintWindows() {
     untold_ = "No analysis for this market.";
     return;
   }
-  DrawMarketGraph(*surface, *record, OptionsOf(state, font));
+  drawnOptions_ = OptionsOf(state, font);
+  drawnWidth_ = surface->Width();
+  drawn_ = record;
+  DrawMarketGraph(*surface, *record, drawnOptions_);
+}
+
+std::string MarketGraphDialog::ToolTipAt(ControlId id, int x, int) const {
+  if (id != ControlId(Control::Plot) || drawn_ == nullptr) return {};
+  const int row = MarketGraphRowAt(*drawn_, drawnWidth_, x);
+  return row < 0 ? std::string() : MarketGraphTip(*drawn_, row, drawnOptions_);
 }
 
 void MarketGraphDialog::AfterPaint() {

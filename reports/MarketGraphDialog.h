@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Dialog.h"
+#include "reports/MarketGraph.h"
 
 enum class MarketGraphControl {
   Plot = 100,    // the drawing area
@@ -23,9 +24,15 @@ class MarketGraphDialog : public TDialog {
   void PaintWindows() override;
   // Shows, once per opening, the message a paint could not draw for.
   void AfterPaint() override;
+  // Over the plot: the day of the nearest bar, its prices and the ticked series.
+  std::string ToolTipAt(ControlId id, int x, int y) const override;
 
  private:
   TStatic market_;
   std::string untold_;  // the message of the last paint, not shown yet
   bool told_ = false;
+  // What the last paint drew, for the tool tips.
+  const AnalData* drawn_ = nullptr;
+  MarketGraphOptions drawnOptions_;
+  int drawnWidth_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "reports/ReportParametersDialog.h"
 
+#include <string>
 #include "base/ProgramState.h"
+
 #include "reports/ParameterKeypad.h"
 
 using Control = ReportParametersControl;
@@ -147,12 +149,18 @@ void ReportParametersDialog::SetupWindow() {
   buttons_[kStrengthRow].Check();
   for (std::size_t row = 0; row < std::size(kRows); ++row)
     fields_[row].SetText(KeypadText(ParameterOf(state, kRows[row].parameter)));
+  ShowEditedField();
 }
 
 TStatic* ReportParametersDialog::EditedField() {
   for (std::size_t row = 0; row < std::size(kRows); ++row)
     if (kRows[row].editCode == State().marker3) return &fields_[row];
   return nullptr;
+}
+
+void ReportParametersDialog::ShowEditedField() {
+  const TStatic* field = EditedField();
+  SetTypingField(field != nullptr ? ControlId(field->Id()) : ControlId(kNoId));
 }
 
 // Disables a pair of limit buttons and takes the mark off the one that has it.
@@ -173,6 +181,7 @@ void ReportParametersDialog::OpenPair(std::size_t first, std::size_t otherFirst)
   buttons_[first + 1].EnableWindow(true);
   buttons_[first].Check();
   State().marker3 = kRows[first].editCode;
+  ShowEditedField();
 }
 
 void ReportParametersDialog::OnMarketState() { OpenPair(kNeutralPair, kSidewaysPair); }
@@ -182,9 +191,13 @@ void ReportParametersDialog::OnStandardDeviation(std::size_t row) {
   State().marker3 = kRows[row].editCode;
   ClosePair(kSidewaysPair);
   ClosePair(kNeutralPair);
+  ShowEditedField();
 }
 
-void ReportParametersDialog::OnLimit(std::size_t row) { State().marker3 = kRows[row].editCode; }
+void ReportParametersDialog::OnLimit(std::size_t row) {
+  State().marker3 = kRows[row].editCode;
+  ShowEditedField();
+}
 
 void ReportParametersDialog::OnDigit(int digit) {
   TStatic* field = EditedField();
@@ -194,6 +207,18 @@ void ReportParametersDialog::OnDigit(int digit) {
 void ReportParametersDialog::OnClear() {
   TStatic* field = EditedField();
   if (field != nullptr) field->Clear();
+}
+
+void ReportParametersDialog::OnEditKey(EditKey key) {
+  TStatic* field = EditedField();
+  if (field == nullptr) return;
+  if (key == EditKey::Delete) {
+    field->Clear();
+    return;
+  }
+  std::string text = field->GetText();
+  if (!text.empty()) text.pop_back();
+  field->SetText(text);
 }
 
 void ReportParametersDialog::Ok() {

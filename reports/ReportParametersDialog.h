@@ -46,6 +46,8 @@ class ReportParametersDialog : public TDialog {
   void SetupWindow() override;
   // "Done": stores the seven fields in the parameters.
   void Ok() override;
+  // Backspace takes the last character off the edited field; Delete is Clear.
+  void OnEditKey(EditKey key) override;
 
  private:
   // Market State and Market Direction: open their pair of limits on its first button and close
@@ -63,6 +65,8 @@ class ReportParametersDialog : public TDialog {
   void ClosePair(std::size_t first);
   // The display field the keypad edits, or null (for an edit code of no field).
   TStatic* EditedField();
+  // Shows which field the keypad edits.
+  void ShowEditedField();
 
   std::vector<TRadioButton> buttons_;  // the parameters' buttons, in the order of the rows
   std::vector<TStatic> fields_;        // and their display fields

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QString>
+#include <cstdlib>
 
 QFont QPainterSurface::FixedFont() {
   QFont font(QStringLiteral("DejaVu Sans Mono"));
@@ -82,7 +83,17 @@ void QPainterSurface::MoveTo(int x, int y) { current_ = QPoint(x, y); }
 
 void QPainterSurface::LineTo(int x, int y) {
   const QPoint to(x, y);
-  if (to != current_) painter_.drawLine(current_, to);
+  if (to != current_) {
+    if (painter_.device()->devicePixelRatioF() == 1.0) {
+      painter_.drawLine(current_, to);
+    } else {
+      // Scaled, a pen centred on a whole coordinate would cover half of the pixel on each side
+      // of it; moved half a pixel across its line, it covers the pixels it covers unscaled.
+      const QPoint delta = to - current_;
+      const QPointF across = std::abs(delta.x()) >= std::abs(delta.y()) ? QPointF(0, 0.5) : QPointF(0.5, 0);
+      painter_.drawLine(QPointF(current_) + across, QPointF(to) + across);
+    }
+  }
   current_ = to;
 }
 

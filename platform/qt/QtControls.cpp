@@ -51,7 +51,10 @@ QWidget* MakeList(QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A name wider than the list is never cut: the list scrolls sideways, and the entry's tool tip
+  // holds the name whole.
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list->setTextElideMode(Qt::ElideNone);
   list->setUniformItemSizes(true);
   return list;
 }
@@ -109,7 +112,10 @@ void ShowListState(QListWidget* list, const ControlState& state) {
   for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == ToQt(state.items[i]);
   if (!same) {
     list->clear();
-    for (const std::string& item : state.items) list->addItem(ToQt(item));
+    for (const std::string& item : state.items) {
+      list->addItem(ToQt(item));
+      list->item(list->count() - 1)->setToolTip(ToQt(item));
+    }
   }
   if (state.selection < 0) {
     list->clearSelection();
@@ -132,6 +138,15 @@ void ShowLabelText(QLabel* label, const QString& text) {
   label->setToolTip(text);
 }
 
+// The text the keys type into stands in an entry box, as a line edit would show it.
+void ShowTyping(QLabel* label, bool typing) {
+  if ((label->frameStyle() != QFrame::NoFrame) == typing) return;
+  label->setFrameStyle(typing ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
+  label->setBackgroundRole(typing ? QPalette::Base : QPalette::Window);
+  label->setAutoFillBackground(typing);
+  label->setContentsMargins(typing ? 1 : 0, 0, typing ? 1 : 0, 0);
+}
+
 }  // namespace
 
 QWidget* MakeControlWidget(const ControlTemplate& control, QWidget* parent, bool addressed) {
@@ -151,9 +166,12 @@ void ShowControlState(QWidget* widget, const ControlTemplate& control, const Con
   const QSignalBlocker blocker(widget);
   widget->setEnabled(state.enabled);
   switch (control.kind) {
-    case ControlKind::Text:
-      ShowLabelText(static_cast<QLabel*>(widget), ToQt(state.text));
+    case ControlKind::Text: {
+      auto* label = static_cast<QLabel*>(widget);
+      ShowTyping(label, state.typing);
+      ShowLabelText(label, ToQt(state.text));
       break;
+    }
     case ControlKind::PushButton:
     case ControlKind::DefPushButton:
       static_cast<QPushButton*>(widget)->setText(ToQt(state.text));

@@ -4,11 +4,17 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 #include "platform/Surface.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/GrowingLayout.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtDrawingArea.h"
 #include "platform/qt/QtSurfaces.h"
@@ -19,9 +25,11 @@ QtDialogView::QtDialogView(TDialog& dialog, QWidget* owner)
       dialog_(dialog) {
   setWindowTitle(QString::fromStdString(dialog.Template().caption));
   setFont(UiFont());
-  setFixedSize(DialogClientSize(BaseUnitsOf(LayoutFont()), dialog.Template()));
-  setSizeGripEnabled(false);
+  templateSize_ = DialogClientSize(BaseUnitsOf(LayoutFont()), dialog.Template());
   BuildControls();
+  SetUpSize();
+  SetUpDefaultButton();
+  AddEditKeys();
   PlaceNearOwner(owner);
   dialog_.SetView(this);
 }
@@ -33,7 +41,13 @@ void QtDialogView::BuildControls() {
   const auto& controls = dialog_.Template().controls;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     QWidget* widget = MakeControlWidget(controls[i], this, IndexOf(controls[i].id) == static_cast<int>(i));
-    widget->setGeometry(ControlRect(units, controls[i]));
+    if (auto* area = qobject_cast<QtDrawingArea*>(widget)) {
+      const int id = controls[i].id;
+      area->SetToolTips(
+          [this, id](QPoint at) { return QString::fromStdString(dialog_.ToolTipAt(id, at.x(), at.y())); });
+    }
+    templatePlaces_.push_back(ControlRect(units, controls[i]));
+    widget->setGeometry(templatePlaces_.back());
     widgets_.push_back(widget);
     Connect(i, widget);
     ShowControl(i);
@@ -41,6 +55,83 @@ void QtDialogView::BuildControls() {
   // Shaded frames stand behind every other control.
   for (std::size_t i = 0; i < controls.size(); ++i)
     if (controls[i].kind == ControlKind::ShadedFrame) widgets_[i]->lower();
+}
+
+void QtDialogView::SetUpSize() {
+  const auto& controls = dialog_.Template().controls;
+  grows_ = std::any_of(controls.begin(), controls.end(),
+                       [](const ControlTemplate& c) { return c.kind == ControlKind::DrawingArea; });
+  setSizeGripEnabled(false);
+  if (!grows_) {
+    setFixedSize(templateSize_);
+    return;
+  }
+  setMinimumSize(templateSize_);
+  const QSize saved = QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).value(SizeKey()).toSize();
+  resize(saved.isValid() ? saved.expandedTo(templateSize_) : templateSize_);
+}
+
+QString QtDialogView::SizeKey() const {
+  return QStringLiteral("dialogs/%1/size").arg(QString::fromStdString(dialog_.Template().caption));
+}
+
+void QtDialogView::SaveSize() const {
+  if (grows_) QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).setValue(SizeKey(), size());
+}
+
+void QtDialogView::PlaceControls() {
+  std::vector<GrowingControl> controls;
+  for (std::size_t i = 0; i < widgets_.size(); ++i)
+    controls.push_back({templatePlaces_[i], dialog_.Template().controls[i].kind == ControlKind::DrawingArea});
+  const std::vector<QRect> places = GrowingPlaces(controls, templateSize_, size());
+  for (std::size_t i = 0; i < widgets_.size(); ++i) widgets_[i]->setGeometry(places[i]);
+}
+
+void QtDialogView::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (!grows_) return;
+  PlaceControls();
+  // The pictures are painted afresh at their new size.
+  if (shown_ && dialog_.Paints() && !dialog_.IsClosed()) SchedulePaint();
+}
+
+void QtDialogView::SetUpDefaultButton() {
+  const auto& controls = dialog_.Template().controls;
+  const bool named = std::any_of(controls.begin(), controls.end(),
+                                 [](const ControlTemplate& c) { return c.kind == ControlKind::DefPushButton; });
+  if (!named) return;  // Enter presses the focused button
+  for (QWidget* widget : widgets_)
+    if (auto* button = qobject_cast<QPushButton*>(widget)) button->setAutoDefault(button->isDefault());
+}
+
+void QtDialogView::AddEditKeys() {
+  for (auto [sequence, key] : {std::pair{QKeySequence(Qt::Key_Backspace), EditKey::Backspace},
+                               std::pair{QKeySequence(Qt::Key_Delete), EditKey::Delete}}) {
+    auto* shortcut = new QShortcut(sequence, this);
+    connect(shortcut, &QShortcut::activated, this, [this, key = key] {
+      if (dialog_.IsClosed()) return;
+      dialog_.OnEditKey(key);
+      FinishIfClosed();
+    });
+  }
+}
+
+QWidget* QtDialogView::FocusAfter(std::size_t index) const {
+  const auto& controls = dialog_.Template().controls;
+  const auto& states = dialog_.Controls();
+  const std::size_t count = controls.size();
+  auto candidate = [&](std::size_t i, bool buttonsOnly) {
+    const ControlKind kind = controls[i].kind;
+    const bool button = kind == ControlKind::PushButton || kind == ControlKind::DefPushButton;
+    return states[i].enabled && controls[i].id != IDCANCEL && (button || !buttonsOnly) &&
+           widgets_[i]->focusPolicy() != Qt::NoFocus && !widgets_[i]->isHidden();
+  };
+  for (bool buttonsOnly : {true, false})
+    for (std::size_t step = 1; step < count; ++step) {
+      const std::size_t i = (index + step) % count;
+      if (candidate(i, buttonsOnly)) return widgets_[i];
+    }
+  return nullptr;
 }
 
 // The template's position is relative to the owner's client area, as the old layouts had it;
@@ -119,7 +210,10 @@ int QtDialogView::IndexOf(int id) const {
 
 void QtDialogView::ShowControl(std::size_t index) {
   const ControlState& state = dialog_.Controls()[index];
-  ShowControlState(widgets_[index], dialog_.Template().controls[index], state);
+  QWidget* widget = widgets_[index];
+  QWidget* next = !state.enabled && widget->isEnabled() && focusWidget() == widget ? FocusAfter(index) : nullptr;
+  ShowControlState(widget, dialog_.Template().controls[index], state);
+  if (next != nullptr) next->setFocus(Qt::TabFocusReason);
 }
 
 void QtDialogView::ControlChanged(int id) {
@@ -142,6 +236,7 @@ std::unique_ptr<TSurface> QtDialogView::GetSurface(int id) {
 
 int QtDialogView::Run() {
   const int code = exec();
+  SaveSize();
   if (dialog_.IsClosed()) return dialog_.Result();
   // Closed from outside (the program is ending): as the close command would end it.
   return code == IDOK ? IDOK : IDCANCEL;

@@ -28,11 +28,19 @@ class QtDialogView : public QDialog, public DialogView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildControls();
   void Connect(std::size_t index, QWidget* widget);
   void ShowControl(std::size_t index);
+  // Enter: where the template names a default button it is pressed whatever has the focus, and
+  // no other button becomes the default by a click or the focus.
+  void SetUpDefaultButton();
+  void AddEditKeys();
+  // Where the focus goes when the focused control `index` is disabled: the next enabled push
+  // button in tab order that is not Cancel, else the next enabled control that is not Cancel.
+  QWidget* FocusAfter(std::size_t index) const;
   int IndexOf(int id) const;
   // Runs one user action on the dialog object, then shows its consequences.
   template <class Action>
@@ -42,11 +50,20 @@ class QtDialogView : public QDialog, public DialogView {
   void SchedulePaint();
   void FinishIfClosed();
   void PlaceNearOwner(QWidget* owner);
+  // A dialog with a drawing area can be enlarged: never below its template's size, opening at
+  // the size it last had (kept in the settings).
+  void SetUpSize();
+  void SaveSize() const;
+  QString SizeKey() const;
+  void PlaceControls();
 
   TDialog& dialog_;
-  std::vector<QWidget*> widgets_;  // by template index
-  std::set<int> deferred_;         // controls to show once the current action is over
-  int dispatching_ = kNoId;        // the list whose own signal is being handled
+  std::vector<QWidget*> widgets_;      // by template index
+  std::vector<QRect> templatePlaces_;  // their places at the template's size
+  QSize templateSize_;
+  bool grows_ = false;
+  std::set<int> deferred_;   // controls to show once the current action is over
+  int dispatching_ = kNoId;  // the list whose own signal is being handled
   bool painting_ = false;
   bool paintPending_ = false;
   bool shown_ = false;

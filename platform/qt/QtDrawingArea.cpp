@@ -1,11 +1,16 @@
 #include "platform/qt/QtDrawingArea.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 QtDrawingArea::QtDrawingArea(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 QImage& QtDrawingArea::BeginPicture() {
-  picture_ = QImage(size(), QImage::Format_RGB32);
+  // As many device pixels as the screen shows for the widget: sharp at any scale factor.
+  const qreal ratio = devicePixelRatioF();
+  picture_ = QImage(QSize(qRound(width() * ratio), qRound(height() * ratio)), QImage::Format_RGB32);
+  picture_.setDevicePixelRatio(ratio);
   picture_.fill(Qt::white);
   return picture_;
 }
@@ -16,4 +21,17 @@ void QtDrawingArea::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
   else
     painter.drawImage(0, 0, picture_);
+}
+
+bool QtDrawingArea::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const QString tip = ToolTipAt(help->pos());
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, this);
+  }
+  return true;
 }

@@ -101,6 +101,8 @@ void QtMainWindow::AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
       QAction* action = menu->addAction(QString::fromStdString(item.text));
       action->setObjectName(QStringLiteral("menu_%1").arg(item.id));
       action->setData(item.id);
+      // A grayed item's action is disabled, and so is its shortcut.
+      if (!item.shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
       action->setEnabled(state->IsEnabled(item.id));
       const int id = item.id;
       connect(action, &QAction::triggered, this, [this, id] { frame_.Command(id); });

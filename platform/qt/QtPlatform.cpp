@@ -1,9 +1,12 @@
 #include "platform/qt/QtPlatform.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QProxyStyle>
 #include <QTimer>
@@ -32,6 +35,33 @@ class ProgramStyle : public QProxyStyle {
     if (hint == QStyle::SH_DialogButtonBox_ButtonsHaveIcons) return 0;
     return QProxyStyle::styleHint(hint, option, widget, data);
   }
+  // A list that has the keyboard focus says so by its frame, whether or not it has a current entry.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_ShapedFrame || (option->state & State_HasFocus) == 0 ||
+        qobject_cast<const QAbstractItemView*>(widget) == nullptr)
+      return;
+    painter->save();
+    painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+  }
+};
+
+// The focus returns to the control that opened a window once the window has closed.
+class FocusReturn {
+ public:
+  FocusReturn() : opener_(QApplication::focusWidget()) {}
+  ~FocusReturn() {
+    if (opener_ != nullptr && opener_->isEnabled() && opener_->isVisible()) opener_->setFocus(Qt::OtherFocusReason);
+  }
+  FocusReturn(const FocusReturn&) = delete;
+  FocusReturn& operator=(const FocusReturn&) = delete;
+
+ private:
+  QPointer<QWidget> opener_;
 };
 
 }  // namespace
@@ -68,6 +98,7 @@ int QtPlatform::MessageBox(TWindow* owner, std::string_view text, std::string_vi
   QMessageBox box(icon, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
                   WidgetOf(owner));
+  const FocusReturn focus;
   // Messages quote file names and paths: never markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();
@@ -75,6 +106,7 @@ int QtPlatform::MessageBox(TWindow* owner, std::string_view text, std::string_vi
 }
 
 int QtPlatform::ExecDialog(TDialog& dialog) {
+  const FocusReturn focus;
   QtDialogView view(dialog, WidgetOf(dialog.Parent()));
   const WidgetBinding binding(*this, dialog, &view);
   dialog.SetupWindow();

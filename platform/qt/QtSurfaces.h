@@ -6,5 +6,5 @@ class QImage;
 class TSurface;
 
 // A surface painting into `image`, cleared to white, for as long as it lives; null for an
-// empty image.
+// empty image. Its size is the image's size in logical pixels.
 std::unique_ptr<TSurface> MakeImageSurface(QImage& image);

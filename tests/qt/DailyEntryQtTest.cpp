@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -50,7 +52,7 @@ class DailyEntryOnScreen : public ::testing::Test {
 
   // Day 15 of month 6, open 12.5, high 13, low 12, close 12.75, then OK; the year stays the
   // system's. Returns the date the keypad composes.
-  static std::string EnterBar(QWidget& keypad) {
+  static std::string EnterBar(QWidget& keypad, bool byEnter = false) {
     const QString year = qtest::Text(keypad, Key::Year);
     EXPECT_TRUE(Checked(keypad, Key::DateRadio) && Checked(keypad, Key::DayRadio));
     for (Key key : {Key::MonthRadio, Key::Clear, DigitKey(6), Key::DayRadio, DigitKey(1), DigitKey(5), Key::OpenRadio})
@@ -70,7 +72,10 @@ class DailyEntryOnScreen : public ::testing::Test {
     EXPECT_EQ(qtest::Text(keypad, Key::Day), "15");
     EXPECT_EQ(qtest::Text(keypad, Key::Open), "12.5");
     EXPECT_EQ(qtest::Text(keypad, Key::Close), "12.75");
-    qtest::Click(keypad, IDOK);
+    if (byEnter)
+      qtest::PressKey(keypad, Qt::Key_Return);  // the key "5" last clicked has the focus
+    else
+      qtest::Click(keypad, IDOK);
     return std::to_string(year.toInt() * 10000 + 615);
   }
 
@@ -141,6 +146,60 @@ TEST_F(DailyEntryOnScreen, ARefusalIsShownOverTheSelectionDialog) {
   ASSERT_TRUE(qtest::ModalsHandled());
   EXPECT_EQ(message, "New data not within 60 day window.\nGOLD.DAT");
   EXPECT_EQ(Gold(), "991231 1 2 3 4\r\n");
+}
+
+// Enter presses OK, the default button, whatever key was clicked last; the bar is on disk.
+TEST_F(DailyEntryOnScreen, EnterAfterAKeypadKeyPressesOk) {
+  std::string date;
+  qtest::WhenModal("Select Market", [&](QWidget& dialog) {
+    ASSERT_TRUE(qtest::SelectText(dialog, Picker::Files, "SILVER.DAT"));
+    qtest::Click(dialog, Picker::Select);
+    qtest::Click(dialog, Picker::Add);
+    qtest::Click(dialog, IDCANCEL);
+  });
+  qtest::WhenModal("Add Daily Data", [&](QWidget& keypad) { date = EnterBar(keypad, true); });
+  program.Trigger(CM_ADDDAILYDATA);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(test::ReadFile(data + "/SILVER.DAT"), "200101    5.000000    6.000000    4.000000    5.000000\r\n" + date +
+                                                      "    12.500000    13.000000    12.000000    12.750000\r\n");
+}
+
+// Backspace takes the last character off the field being typed, which stands in an entry box;
+// Delete clears it.
+TEST_F(DailyEntryOnScreen, BackspaceAndDeleteEditTheFieldBeingTyped) {
+  QStringList seen;
+  bool dayFramed = false, openFramed = true;
+  qtest::WhenModal("Select Market", [&](QWidget& dialog) {
+    ASSERT_TRUE(qtest::SelectText(dialog, Picker::Files, "GOLD.DAT"));
+    qtest::Click(dialog, Picker::Select);
+    qtest::Click(dialog, Picker::Add);
+    qtest::Click(dialog, IDCANCEL);
+  });
+  qtest::WhenModal("Add Daily Data", [&](QWidget& keypad) {
+    auto framed = [&keypad](Key id) {
+      auto* label = qobject_cast<QLabel*>(qtest::Control(keypad, id));
+      return label != nullptr && label->frameStyle() != QFrame::NoFrame;
+    };
+    dayFramed = framed(Key::Day);
+    openFramed = framed(Key::Open);
+    Type(keypad, "15");
+    qtest::PressKey(keypad, Qt::Key_Backspace);
+    seen << qtest::Text(keypad, Key::Day);
+    qtest::Click(keypad, Key::OpenRadio);
+    Type(keypad, "12.5");
+    qtest::PressKey(keypad, Qt::Key_Backspace);
+    qtest::PressKey(keypad, Qt::Key_Backspace);
+    seen << qtest::Text(keypad, Key::Open) << (framed(Key::Open) && !framed(Key::Day) ? "open boxed" : "");
+    qtest::PressKey(keypad, Qt::Key_Delete);
+    seen << qtest::Text(keypad, Key::Open) << qtest::Text(keypad, Key::Day);
+    qtest::PressKey(keypad, Qt::Key_Escape);
+  });
+  program.Trigger(CM_ADDDAILYDATA);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_TRUE(dayFramed);
+  EXPECT_FALSE(openFramed);
+  EXPECT_EQ(seen, (QStringList{"1", "12", "open boxed", "", "1"}));
+  EXPECT_EQ(Gold(), kGold);
 }
 
 }  // namespace

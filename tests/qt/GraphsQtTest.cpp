@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <filesystem>
 
 #include "analysis/NetFileFormat.h"
@@ -15,8 +17,10 @@
 #include "reports/CorrelationChart.h"
 #include "reports/CorrelationChartDialog.h"
 #include "reports/CorrelationPickerDialog.h"
+#include "reports/GraphLookup.h"
 #include "reports/GraphMarketPickerDialog.h"
 #include "reports/GraphSeriesDialog.h"
+#include "reports/MarketGraph.h"
 #include "reports/MarketGraphDialog.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/qt/QtTestSupport.h"
@@ -216,6 +220,134 @@ TEST_F(GraphsQtTest, CorrelationWithAPairShowsBothChartsAndThePercent) {
   EXPECT_GT(PixelsOf(upper, qRgb(0, 0, 0)), 0);
   EXPECT_GT(PixelsOf(upper, qRgb(0, 0, 125)) + PixelsOf(upper, qRgb(125, 0, 0)), 0);
   EXPECT_GT(PixelsOf(lower, qRgb(0, 0, 125)) + PixelsOf(lower, qRgb(125, 0, 0)), 0);
+}
+
+// After the second Use the Use button is disabled: the focus goes on to View, not to Cancel,
+// and Enter shows the chart.
+TEST_F(GraphsQtTest, AfterTheSecondUseTheFocusIsOnViewAndEnterShowsTheChart) {
+  using Picker = CorrelationPickerControl;
+  bool onView = false, chartShown = false;
+  qtest::WhenModal("Correlation", [&](QWidget& picker) {
+    ASSERT_TRUE(qtest::SelectText(picker, Picker::Markets, "SILVER"));
+    qtest::Click(picker, Picker::Use);
+    ASSERT_TRUE(qtest::SelectText(picker, Picker::Markets, "CRUDE"));
+    qtest::Click(picker, Picker::Use);
+    onView = picker.focusWidget() == qtest::Control(picker, Picker::View);
+    qtest::PressKey(picker, Qt::Key_Return);
+    ASSERT_TRUE(chartShown);
+    // The chart's OK starts the pick again and disables View: the focus is on the list, not Cancel.
+    EXPECT_EQ(picker.focusWidget(), qtest::Control(picker, Picker::Markets));
+    qtest::ClickButton(picker, "Cancel");
+  });
+  qtest::WhenModal("Correlation", [&](QWidget& chart) {
+    chartShown = true;
+    qtest::ClickButton(chart, "OK");
+  });
+  program_->Trigger(CM_CORRELATION);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_TRUE(onView);
+}
+
+// The market graph painted by its painter alone on a picture of `size`, no series ticked.
+QImage PainterPicture(const AnalData& record, bool netsRan, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainterSurface surface(&image, size.width(), size.height());
+  const TextMetrics font = surface.SelectFixedFont();
+  MarketGraphOptions options;
+  options.netsRan = netsRan;
+  options.cxChar = font.tmAveCharWidth;
+  options.cyChar = font.tmHeight + font.tmExternalLeading;
+  DrawMarketGraph(surface, record, options);
+  return image;
+}
+
+// Enlarged, the market graph's drawing area takes the extra size, the painter draws at the new
+// size, Exit keeps its place at the corner, and the next opening has the size the user left.
+TEST_F(GraphsQtTest, TheMarketGraphGrowsWithItsWindowAndKeepsItsSize) {
+  ProgramState& state = program_->state;
+  for (unsigned& box : state.checkBoxData) box = 0;
+  const AnalData* record = FindAnalysis(state.HeadFile, "SILVER");
+  ASSERT_NE(record, nullptr);
+  QSize templateSize, areaAtTemplate, areaEnlarged, reopenedSize;
+  QImage atTemplate, enlarged;
+  QPoint exitFromCorner, exitFromCornerEnlarged;
+  auto exitOffset = [](QWidget& graph) {
+    QWidget* exit = qtest::Control(graph, IDOK);
+    return QPoint(graph.width() - exit->x(), graph.height() - exit->y());
+  };
+  qtest::WhenModal("Market Graph", [&](QWidget& graph) {
+    auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(graph, MarketGraphControl::Plot));
+    ASSERT_NE(area, nullptr);
+    templateSize = graph.size();
+    atTemplate = PictureWith(graph, MarketGraphControl::Plot, qRgb(125, 0, 0));
+    areaAtTemplate = area->size();
+    exitFromCorner = exitOffset(graph);
+    graph.resize(templateSize * 2);
+    QElapsedTimer timer;
+    timer.start();
+    while (area->Picture().size() != area->size() && timer.elapsed() < 2000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    enlarged = area->Picture();
+    areaEnlarged = area->size();
+    exitFromCornerEnlarged = exitOffset(graph);
+    qtest::ClickButton(graph, "Exit");
+  });
+  qtest::WhenModal("Market Graph", [&](QWidget& graph) {
+    reopenedSize = graph.size();
+    qtest::ClickButton(graph, "Exit");
+  });
+  for (int opening = 0; opening < 2; ++opening) {
+    state.MarketName = "SILVER.DAT";
+    MarketGraphDialog dialog(program_->frame.get());
+    program_->platform.ExecDialog(dialog);
+  }
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(areaEnlarged, areaAtTemplate + templateSize);  // the area took all the extra size
+  EXPECT_EQ(enlarged.size(), areaEnlarged);
+  EXPECT_GT(enlarged.width(), 2 * areaAtTemplate.width() - 20);
+  EXPECT_EQ(exitFromCornerEnlarged, exitFromCorner);
+  EXPECT_EQ(reopenedSize, templateSize * 2);
+  // At either size, what is on screen is what the painter draws at that size.
+  const bool netsRan = state.NetMarker == 1;
+  EXPECT_TRUE(atTemplate == PainterPicture(*record, netsRan, areaAtTemplate));
+  EXPECT_TRUE(enlarged == PainterPicture(*record, netsRan, areaEnlarged));
+}
+
+// Hovering over the market graph's last bar tells its day as a date, its prices and the ticked
+// series; beside the bars nothing is told.
+TEST_F(GraphsQtTest, HoveringOverABarTellsItsDayPricesAndTickedSeries) {
+  ProgramState& state = program_->state;
+  for (unsigned& box : state.checkBoxData) box = 0;
+  state.checkBoxData[IndexOf(Series::Pdi)] = 1;
+  const AnalData* record = FindAnalysis(state.HeadFile, "SILVER");
+  ASSERT_NE(record, nullptr);
+  const float* last = record->Market_Info[DataRows(*record) - 1];
+  QString onBar, beside;
+  qtest::WhenModal("Market Graph", [&](QWidget& graph) {
+    auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(graph, MarketGraphControl::Plot));
+    ASSERT_NE(area, nullptr);
+    PictureWith(graph, MarketGraphControl::Plot, qRgb(125, 0, 0));
+    const int homeX = area->width() / 8, segment = (area->width() - homeX) / 30;
+    const QPoint at(homeX + 29 * segment, area->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &help);
+    onBar = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    beside = area->ToolTipAt(QPoint(2, area->height() / 2));
+    qtest::ClickButton(graph, "Exit");
+  });
+  state.MarketName = "SILVER.DAT";
+  MarketGraphDialog dialog(program_->frame.get());
+  program_->platform.ExecDialog(dialog);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  const QStringList lines = onBar.split('\n');
+  ASSERT_EQ(lines.size(), 3) << onBar.toStdString();
+  auto value = [](float v) { return QString::number(double(v), 'g', 6); };
+  EXPECT_EQ(lines[0], "2023-09-11");  // the file's last day, 230911
+  EXPECT_EQ(lines[1], "Open " + value(last[col::open]) + "  High " + value(last[col::high]) + "  Low " +
+                          value(last[col::low]) + "  Close " + value(last[col::close]));
+  EXPECT_EQ(lines[2], "PDI " + value(last[InfoOf(Series::Pdi).column]));  // the column the graph draws
+  EXPECT_EQ(beside, "");
 }
 
 }  // namespace

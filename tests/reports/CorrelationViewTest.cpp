@@ -111,6 +111,55 @@ TEST_F(CorrelationViewTest, DrawsTheAxisTicksAndBarsOfAThreeHundredByHundredArea
   }
 }
 
+// Two markets with no day in common: the 0 of the pair measures nothing, and the chart says
+// so once per opening, as a refusal; the charts and the percent stay as they are.
+TEST_F(CorrelationViewTest, APairWithNoDayInCommonIsToldOncePerOpening) {
+  for (int z = 0; z < 40; ++z) q_->Market_Info[z][col::date] = static_cast<float>(940601 + z % 28);
+  state_.HeadLine->arr = 0;
+  std::string percent;
+  Then("DIA_15", [&percent](TDialog& chart) {
+    chart.PaintWindows();  // a second paint, say after an enlargement: no second message
+    chart.AfterPaint();
+    percent = chart.Item(Chart::Percent)->text;
+    chart.UserClicked(IDOK);
+  });
+  RunPicker([](TDialog& d) {
+    Pick(d, "P");
+    Pick(d, "Q");
+    d.UserClicked(Picker::View);
+  });
+  ASSERT_EQ(platform_.messages.size(), 1u);
+  EXPECT_EQ(platform_.messages[0].text, "Q and P have no day in common: their correlation cannot be measured.");
+  EXPECT_EQ(platform_.messages[0].form, MessageForm::Refusal);
+  EXPECT_EQ(percent, "0");
+  EXPECT_EQ(surfaces_.Last(Chart::LowerChart)->LinesOf(kDown).size(), 29u);
+}
+
+// A bar's tool tip: its date as a calendar date and the movement it stands for; none beside
+// the bars.
+TEST_F(CorrelationViewTest, ABarsToolTipGivesItsDateAndValue) {
+  p_->Market_Info[39][col::ndi] = 0.25f;
+  std::vector<std::string> tips;
+  Then("DIA_15", [&tips](TDialog& chart) {
+    for (auto [id, x] : {std::pair{Chart::UpperChart, 290},
+                         {Chart::LowerChart, 288},
+                         {Chart::LowerChart, 10},
+                         {Chart::LowerChart, 2},
+                         {Chart::LowerChart, 299},
+                         {Chart::Percent, 290}})
+      tips.push_back(chart.ToolTipAt(id, x, 10));
+    chart.UserClicked(IDOK);
+  });
+  RunPicker([](TDialog& d) {
+    Pick(d, "P");
+    Pick(d, "Q");
+    d.UserClicked(Picker::View);
+  });
+  // Row 39 is day 930601 + 11; the chart's first bar is row 11, day 930601 + 11 as well.
+  EXPECT_EQ(tips, (std::vector<std::string>{"1993-06-12\nPDI 0.5", "1993-06-12\nNDI 0.25", "1993-06-12\nNDI 0.5", "",
+                                            "", ""}));
+}
+
 TEST_F(CorrelationViewTest, AShortMarketChartsTheRowsItHasFromRowZero) {
   for (int z = 10; z < 40; ++z) p_->Market_Info[z][col::date] = 0;
   RunPicker([](TDialog& d) {
