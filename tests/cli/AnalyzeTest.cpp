@@ -300,9 +300,9 @@ TEST(Analyze, ParametersAreSetByNameAndTheLastOneCounts) {
   EXPECT_EQ(parse.options.files, std::vector<std::string>{"-ODD.DAT"});
   AnalysisRoad road(parse.options, false);
   road.Run();
-  EXPECT_EQ(road.State().sideup, 12);
-  EXPECT_EQ(road.State().stopstd, 32767);
-  EXPECT_EQ(road.State().neutup, 70);  // untouched
+  EXPECT_EQ(road.State().limits.sideup, 12);
+  EXPECT_EQ(road.State().limits.stopstd, 32767);
+  EXPECT_EQ(road.State().limits.neutup, 70);  // untouched
   EXPECT_EQ(road.Messages(), (std::vector<std::string>{"File name not found.", "Pre-processing complete.",
                                                        "You must pre-process first."}));
   EXPECT_EQ(road.ExitStatus(), 1);
