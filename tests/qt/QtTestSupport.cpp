@@ -141,6 +141,19 @@ bool ModalsHandled(int timeoutMs) {
   return false;
 }
 
+bool WaitUntil(const std::function<bool()>& condition, const char* what, int timeoutMs) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!condition()) {
+    if (waited.elapsed() >= timeoutMs) {
+      ADD_FAILURE() << what << " did not happen within " << timeoutMs << " ms";
+      return false;
+    }
+    QTest::qWait(kPollMs);
+  }
+  return true;
+}
+
 QWidget* Control(QWidget& dialog, ControlId id) {
   for (QWidget* child : dialog.findChildren<QWidget*>())
     if (ControlIdOf(child) == id) return child;
