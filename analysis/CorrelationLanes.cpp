@@ -33,11 +33,15 @@ namespace {
 // double, for every value that is 0 or lies in the normal range of a single, which LanesFit
 // guarantees for every sum (see there). The conversion instructions are several times as slow
 // and would bound the whole computation.
+constexpr int kDroppedBits = 29;
+constexpr std::int64_t kBelowHalf = (std::int64_t{1} << (kDroppedBits - 1)) - 1;  // rounds up past half
+constexpr std::int64_t kKeptBits = ~((std::int64_t{1} << kDroppedBits) - 1);
+
 ORVANT_AVX2_INLINE __m256d RoundToSingle4(__m256d sum) {
   const __m256i bits = _mm256_castpd_si256(sum);
-  const __m256i odd = _mm256_and_si256(_mm256_srli_epi64(bits, 29), _mm256_set1_epi64x(1));
-  const __m256i up = _mm256_add_epi64(_mm256_add_epi64(bits, _mm256_set1_epi64x(0x0FFFFFFF)), odd);
-  return _mm256_castsi256_pd(_mm256_and_si256(up, _mm256_set1_epi64x(~std::int64_t{0x1FFFFFFF})));
+  const __m256i odd = _mm256_and_si256(_mm256_srli_epi64(bits, kDroppedBits), _mm256_set1_epi64x(1));
+  const __m256i up = _mm256_add_epi64(_mm256_add_epi64(bits, _mm256_set1_epi64x(kBelowHalf)), odd);
+  return _mm256_castsi256_pd(_mm256_and_si256(up, _mm256_set1_epi64x(kKeptBits)));
 }
 
 ORVANT_AVX2_INLINE __m256d AddProduct4(__m256d sum, __m256d term) { return RoundToSingle4(_mm256_add_pd(term, sum)); }
@@ -114,12 +118,13 @@ __attribute__((target("avx2"))) void Groups4(const LaneSteps& a, const LaneCalen
   }
 }
 
-// The baseline: the same four lanes, the products in two halves of two double lanes.
+// The baseline: the same four lanes, the products in two halves of two double lanes, rounded
+// as RoundToSingle4 rounds.
 inline __m128d RoundToSingle2(__m128d sum) {
   const __m128i bits = _mm_castpd_si128(sum);
-  const __m128i odd = _mm_and_si128(_mm_srli_epi64(bits, 29), _mm_set1_epi64x(1));
-  const __m128i up = _mm_add_epi64(_mm_add_epi64(bits, _mm_set1_epi64x(0x0FFFFFFF)), odd);
-  return _mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~std::int64_t{0x1FFFFFFF})));
+  const __m128i odd = _mm_and_si128(_mm_srli_epi64(bits, kDroppedBits), _mm_set1_epi64x(1));
+  const __m128i up = _mm_add_epi64(_mm_add_epi64(bits, _mm_set1_epi64x(kBelowHalf)), odd);
+  return _mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(kKeptBits)));
 }
 
 inline __m128d AddProduct2(__m128d sum, __m128d term) { return RoundToSingle2(_mm_add_pd(term, sum)); }

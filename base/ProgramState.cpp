@@ -32,12 +32,3 @@ void SetMarketList(ProgramState& state, const std::vector<std::string>& fileName
 }
 
 void BlankName(std::string& text) { text.assign(text.size(), ' '); }
-
-std::int16_t& ParameterOf(ProgramState& state, ReportParameter parameter) {
-  // In the order of ReportParameter.
-  static constexpr std::int16_t ProgramState::*kFields[kReportParameterCount] = {
-      &ProgramState::sideup, &ProgramState::sidedwn, &ProgramState::neutup,  &ProgramState::neutdn,
-      &ProgramState::strstd, &ProgramState::ststd,   &ProgramState::stopstd,
-  };
-  return state.*kFields[static_cast<std::size_t>(parameter)];
-}

@@ -53,15 +53,8 @@ struct ProgramState {
   std::string Base_Path;
 
   // The report parameters (base/ReportParameters.h): written by Done of Reporting Parameters and
-  // by orvant-cli's --param, read by the basic report. 16-bit on purpose: the parameter keypad
-  // shows their wrap-around.
-  std::int16_t sideup = InfoOf(ReportParameter::SidewaysUpper).start;
-  std::int16_t sidedwn = InfoOf(ReportParameter::SidewaysLower).start;
-  std::int16_t neutup = InfoOf(ReportParameter::NeutralUpper).start;
-  std::int16_t neutdn = InfoOf(ReportParameter::NeutralLower).start;
-  std::int16_t strstd = InfoOf(ReportParameter::Strength).start;
-  std::int16_t ststd = InfoOf(ReportParameter::Neural).start;
-  std::int16_t stopstd = InfoOf(ReportParameter::StopLoss).start;
+  // by orvant-cli's --param, read by the basic report.
+  ReportLimits limits;
 
   // The series ticked in GRAPHS, 1 for a series drawn, in the order of the graph's series
   // (reports/GraphSeries.h): written by GRAPHS and by orvant-cli graph's --series, read by the
@@ -84,7 +77,5 @@ void CleanUpMarketList(ProgramState& state);
 // Replaces the market list by the files `fileNames`, in their order, as a confirmed selection of
 // them builds it.
 void SetMarketList(ProgramState& state, const std::vector<std::string>& fileNames);
-// The field of report parameter `parameter`.
-std::int16_t& ParameterOf(ProgramState& state, ReportParameter parameter);
 // Makes `text` all spaces, keeping its length (the blanking of a name buffer).
 void BlankName(std::string& text);

@@ -15,3 +15,12 @@ std::string ReportParameterNames() {
     names += std::string(names.empty() ? "" : ", ") + parameter.name;
   return names;
 }
+
+std::int16_t& ParameterOf(ReportLimits& limits, ReportParameter parameter) {
+  // In the order of ReportParameter.
+  static constexpr std::int16_t ReportLimits::*kFields[kReportParameterCount] = {
+      &ReportLimits::sideup, &ReportLimits::sidedwn, &ReportLimits::neutup,  &ReportLimits::neutdn,
+      &ReportLimits::strstd, &ReportLimits::ststd,   &ReportLimits::stopstd,
+  };
+  return limits.*kFields[static_cast<std::size_t>(parameter)];
+}

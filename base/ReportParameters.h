@@ -32,6 +32,21 @@ constexpr const ReportParameterInfo& InfoOf(ReportParameter parameter) {
   return kReportParameters[static_cast<std::size_t>(parameter)];
 }
 
+// The values of the seven parameters, by their names, from their start values on. 16-bit on
+// purpose: the parameter keypad shows their wrap-around.
+struct ReportLimits {
+  std::int16_t sideup = InfoOf(ReportParameter::SidewaysUpper).start;
+  std::int16_t sidedwn = InfoOf(ReportParameter::SidewaysLower).start;
+  std::int16_t neutup = InfoOf(ReportParameter::NeutralUpper).start;
+  std::int16_t neutdn = InfoOf(ReportParameter::NeutralLower).start;
+  std::int16_t strstd = InfoOf(ReportParameter::Strength).start;
+  std::int16_t ststd = InfoOf(ReportParameter::Neural).start;
+  std::int16_t stopstd = InfoOf(ReportParameter::StopLoss).start;
+};
+
+// The field of `limits` that holds `parameter`.
+std::int16_t& ParameterOf(ReportLimits& limits, ReportParameter parameter);
+
 // The parameter named `name`; false for an unknown name.
 bool FindReportParameter(std::string_view name, ReportParameter& parameter);
 

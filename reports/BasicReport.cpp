@@ -112,11 +112,7 @@ BasicReport MakeBasicReport(const ProgramState& state, std::string_view marketNa
     report.refusals = {"You must select a market first."};
     return report;
   }
-  return ReportOnRecord(LimitsOf(state), *report.record);
-}
-
-ReportLimits LimitsOf(const ProgramState& state) {
-  return {state.sideup, state.sidedwn, state.neutup, state.neutdn, state.strstd, state.ststd, state.stopstd};
+  return ReportOnRecord(state.limits, *report.record);
 }
 
 BasicReport ReportOnRecord(const ReportLimits& limits, AnalData& record) {

@@ -28,18 +28,6 @@ struct BasicReport {
   double stopDistance = 0;  // the distance that stopLoss shows, as a number
 };
 
-// The seven report parameters that a verdict is graded against, from their start values on.
-struct ReportLimits {
-  std::int16_t sideup = InfoOf(ReportParameter::SidewaysUpper).start;
-  std::int16_t sidedwn = InfoOf(ReportParameter::SidewaysLower).start;
-  std::int16_t neutup = InfoOf(ReportParameter::NeutralUpper).start;
-  std::int16_t neutdn = InfoOf(ReportParameter::NeutralLower).start;
-  std::int16_t strstd = InfoOf(ReportParameter::Strength).start;
-  std::int16_t ststd = InfoOf(ReportParameter::Neural).start;
-  std::int16_t stopstd = InfoOf(ReportParameter::StopLoss).start;
-};
-ReportLimits LimitsOf(const ProgramState& state);
-
 // The verdict on the last data row of `record` (refused with "Not enough data for a report."
 // when it has too few rows): what the report dialog shows once it has found the record.
 BasicReport ReportOnRecord(const ReportLimits& limits, AnalData& record);

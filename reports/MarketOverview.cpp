@@ -61,7 +61,7 @@ MarketOverview MakeMarketOverview(const ProgramState& state, bool netsRun, int c
   overview.headings = {"Market", "Last Date", "Close",     "MA4",          "MA9",   "MA18",
                        "RSI",    "ADX",       "%K",        "%R",           "Trend", "Third Label",
                        "Grade",  "Outlook",   "Stop Loss", "Neural Price", "Note"};
-  const ReportLimits limits = LimitsOf(state);
+  const ReportLimits& limits = state.limits;
   for (AnalData* record = state.HeadFile; record != nullptr; record = record->next) {
     overview.rows.push_back(RowOf(limits, *record, netsRun, currentYear));
     overview.markets.push_back(record->name);

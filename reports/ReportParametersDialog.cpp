@@ -148,7 +148,7 @@ void ReportParametersDialog::SetupWindow() {
   state.marker3 = kRows[kStrengthRow].editCode;
   buttons_[kStrengthRow].Check();
   for (std::size_t row = 0; row < std::size(kRows); ++row)
-    fields_[row].SetText(KeypadText(ParameterOf(state, kRows[row].parameter)));
+    fields_[row].SetText(KeypadText(ParameterOf(state.limits, kRows[row].parameter)));
   ShowEditedField();
 }
 
@@ -225,6 +225,6 @@ void ReportParametersDialog::Ok() {
   ProgramState& state = State();
   // No range or order check: a lower limit above its upper limit is the user's to choose.
   for (std::size_t row = 0; row < std::size(kRows); ++row)
-    ParameterOf(state, kRows[row].parameter) = KeypadValue(fields_[row].GetText());
+    ParameterOf(state.limits, kRows[row].parameter) = KeypadValue(fields_[row].GetText());
   CloseWindow(IDOK);
 }

@@ -56,7 +56,7 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
                                   const BacktestProgress& progress) {
   VerdictHistory history;
   BacktestOptions options;
-  options.limits = LimitsOf(state);
+  options.limits = state.limits;
   history.horizon = options.horizon;
   const auto walking = [&](double done) { return !progress || progress(done * 0.9); };
   history.markets = WalkMarkets(Directory(state, state.PathBoxData.inputLineData),

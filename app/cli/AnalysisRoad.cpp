@@ -1,5 +1,6 @@
 #include "app/cli/AnalysisRoad.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -38,6 +39,33 @@ bool ParseInt16(const std::string& text, std::int16_t& value) {
   return true;
 }
 
+}  // namespace
+
+int TakeOptionValue(const Args& args, std::size_t at, const std::string& name, std::string& value, std::string& error) {
+  const std::string& arg = args[at];
+  if (arg.size() > name.size() && arg[name.size()] == '=') {
+    value = arg.substr(name.size() + 1);
+    return 1;
+  }
+  if (at + 1 >= args.size()) {
+    error = "option " + name + " needs a value";
+    return -1;
+  }
+  value = args[at + 1];
+  return 2;
+}
+
+int ParseOutcomeStatus(const RoadParse& parse, const char* command, const char* usage) {
+  if (parse.outcome == RoadParse::Outcome::Help) {
+    std::fputs(usage, stdout);
+    return kExitOk;
+  }
+  std::fprintf(stderr, "orvant-cli %s: %s\n\n%s", command, parse.error.c_str(), usage);
+  return kExitUsage;
+}
+
+namespace {
+
 class RoadParser {
  public:
   RoadParser(const Args& args, const ExtraOptionParser& extra, bool outDir)
@@ -68,16 +96,14 @@ class RoadParser {
   }
 
   // The value of an option given as "--name VALUE" or "--name=VALUE".
-  bool Value(const std::string& name, const std::string& arg, std::string& value) {
-    if (arg.size() > name.size() && arg[name.size()] == '=') {
-      value = arg.substr(name.size() + 1);
-      return true;
-    }
-    if (at_ + 1 >= args_.size()) {
-      Fail("option " + name + " needs a value");
+  bool Value(const std::string& name, std::string& value) {
+    std::string error;
+    const int taken = TakeOptionValue(args_, at_, name, value, error);
+    if (taken < 0) {
+      Fail(std::move(error));
       return false;
     }
-    value = args_[++at_];
+    at_ += static_cast<std::size_t>(taken) - 1;
     return true;
   }
 
@@ -90,15 +116,15 @@ class RoadParser {
     RoadOptions& o = result_.options;
     std::string value;
     if (Names(arg, "--data")) {
-      if (Value("--data", arg, value)) o.dataDir = value;
+      if (Value("--data", value)) o.dataDir = value;
     } else if (Names(arg, "--nets")) {
-      if (Value("--nets", arg, value)) o.netsDir = value;
+      if (Value("--nets", value)) o.netsDir = value;
     } else if (outDir_ && Names(arg, "--out")) {
-      if (Value("--out", arg, value)) o.outDir = value;
+      if (Value("--out", value)) o.outDir = value;
     } else if (Names(arg, "--json")) {
-      if (Value("--json", arg, value)) o.jsonPath = value;
+      if (Value("--json", value)) o.jsonPath = value;
     } else if (Names(arg, "--param")) {
-      if (Value("--param", arg, value)) Param(value);
+      if (Value("--param", value)) Param(value);
     } else
       Extra(arg);
   }
@@ -210,7 +236,7 @@ AnalysisRoad::AnalysisRoad(RoadOptions options, bool echoMessages)
 }
 
 void AnalysisRoad::ApplyReportParameters() {
-  for (const auto& [parameter, value] : options_.params) ParameterOf(state_, parameter) = value;
+  for (const auto& [parameter, value] : options_.params) ParameterOf(state_.limits, parameter) = value;
 }
 
 // The market list as a confirmed Select Markets builds it: the files in the order given.

@@ -36,6 +36,15 @@ struct RoadParse {
   RoadOptions options;
 };
 
+// The value of the option at `args[at]`, written "--name VALUE" or "--name=VALUE" (`name` is the
+// part before any "="): returns how many arguments the option takes, 1 or 2, or -1 with `error`
+// set when no value follows.
+int TakeOptionValue(const Args& args, std::size_t at, const std::string& name, std::string& value, std::string& error);
+
+// What `orvant-cli COMMAND` does when the parse did not end in Run: the usage on standard output
+// for help, or the error and the usage on standard error; returns the exit status.
+int ParseOutcomeStatus(const RoadParse& parse, const char* command, const char* usage);
+
 // Parses: --data DIR --nets DIR --out DIR [--json FILE] [--param NAME=VALUE]... FILE...
 // (each option also as --name=VALUE; "--" ends the options). Directories must exist; they and
 // the JSON path are made absolute against the current working directory. A command that writes

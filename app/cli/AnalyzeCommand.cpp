@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/cli/AnalysisRoad.h"
+#include "app/cli/CommandOutput.h"
 #include "app/cli/Commands.h"
 #include "app/cli/RoadOutput.h"
 #include "base/SafeWrite.h"
@@ -51,32 +52,13 @@ const char kUsage[] =
     "short, no market loaded, a network file was missing, a basic report was refused, or a file\n"
     "could not be written, 2 on a usage error (then nothing is computed or written).\n";
 
-bool WriteJson(const std::string& path, const std::string& json) {
-  if (path == "-") {
-    std::fwrite(json.data(), 1, json.size(), stdout);
-    return std::fflush(stdout) == 0;
-  }
-  std::string error;
-  if (ReplaceFile(path, json, SyncPolicy::RenameOnly, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", path.c_str(), error.c_str());
-  return false;
-}
-
 // --overview-csv FILE (or --overview-csv=FILE).
 int ParseOverviewOption(const Args& args, std::size_t at, std::string& error, std::string& overviewPath) {
   const std::string& arg = args[at];
   const std::string name = arg.substr(0, arg.find('='));
   if (name != "--overview-csv") return 0;
-  int taken = 1;
-  if (name.size() < arg.size()) {
-    overviewPath = arg.substr(name.size() + 1);
-  } else if (at + 1 < args.size()) {
-    overviewPath = args[at + 1];
-    taken = 2;
-  } else {
-    error = "option --overview-csv needs a value";
-    return -1;
-  }
+  const int taken = TakeOptionValue(args, at, name, overviewPath, error);
+  if (taken < 0) return -1;
   if (overviewPath.empty()) {
     error = "option --overview-csv needs a file name";
     return -1;
@@ -100,21 +82,14 @@ int AnalyzeCommand(const Args& args) {
   const RoadParse parse = ParseRoadArgs(args, [&](const Args& all, std::size_t at, std::string& error) {
     return ParseOverviewOption(all, at, error, overviewPath);
   });
-  if (parse.outcome == RoadParse::Outcome::Help) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  if (parse.outcome == RoadParse::Outcome::UsageError) {
-    std::fprintf(stderr, "orvant-cli analyze: %s\n\n%s", parse.error.c_str(), kUsage);
-    return kExitUsage;
-  }
+  if (parse.outcome != RoadParse::Outcome::Run) return ParseOutcomeStatus(parse, "analyze", kUsage);
   AnalysisRoad road(parse.options);
   road.Run();
   int status = road.ExitStatus();
   if (parse.options.jsonPath.empty()) {
     const std::string summary = RoadSummary(road);
     std::fwrite(summary.data(), 1, summary.size(), stdout);
-  } else if (!WriteJson(parse.options.jsonPath, RoadJson(road))) {
+  } else if (!WriteCommandOutput(parse.options.jsonPath, RoadJson(road))) {
     status = kExitRefused;
   }
   if (!overviewPath.empty() && !WriteOverview(overviewPath, road)) status = kExitRefused;

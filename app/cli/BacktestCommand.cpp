@@ -3,9 +3,9 @@
 
 #include "app/cli/AnalysisRoad.h"
 #include "app/cli/BacktestOutput.h"
+#include "app/cli/CommandOutput.h"
 #include "app/cli/Commands.h"
 #include "base/CNumbers.h"
-#include "base/SafeWrite.h"
 
 namespace {
 
@@ -80,16 +80,8 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
   }
   if (name != "--horizon" && name != "--from" && name != "--to" && name != "--csv") return 0;
   std::string value;
-  int taken = 1;
-  if (equals != std::string::npos) {
-    value = arg.substr(equals + 1);
-  } else if (at + 1 < args.size()) {
-    value = args[at + 1];
-    taken = 2;
-  } else {
-    error = "option " + name + " needs a value";
-    return -1;
-  }
+  const int taken = TakeOptionValue(args, at, name, value, error);
+  if (taken < 0) return -1;
   unsigned long number = 0;
   if (name == "--csv") {
     out.csvPath = value;
@@ -109,35 +101,15 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
   return taken;
 }
 
-bool WriteOutput(const std::string& path, const std::string& text) {
-  if (path == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0;
-  }
-  std::string error;
-  if (ReplaceFile(path, text, SyncPolicy::RenameOnly, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", path.c_str(), error.c_str());
-  return false;
-}
-
 }  // namespace
 
 int BacktestCommand(const Args& args) {
   BacktestArgs extra;
   const RoadParse parse = ParseRoadArgs(
       args, [&](const Args& a, std::size_t at, std::string& error) { return ExtraOption(a, at, error, extra); }, false);
-  if (parse.outcome == RoadParse::Outcome::Help) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  if (parse.outcome == RoadParse::Outcome::UsageError) {
-    std::fprintf(stderr, "orvant-cli backtest: %s\n\n%s", parse.error.c_str(), kUsage);
-    return kExitUsage;
-  }
+  if (parse.outcome != RoadParse::Outcome::Run) return ParseOutcomeStatus(parse, "backtest", kUsage);
   const RoadOptions& road = parse.options;
-  ProgramState limits;
-  for (const auto& [parameter, value] : road.params) ParameterOf(limits, parameter) = value;
-  extra.options.limits = LimitsOf(limits);
+  for (const auto& [parameter, value] : road.params) ParameterOf(extra.options.limits, parameter) = value;
 
   BacktestRun run;
   run.horizon = extra.options.horizon;
@@ -158,7 +130,7 @@ int BacktestCommand(const Args& args) {
     const std::string table = BacktestTable(run);
     std::fwrite(table.data(), 1, table.size(), stdout);
   }
-  if (!road.jsonPath.empty() && !WriteOutput(road.jsonPath, BacktestJson(run))) status = kExitRefused;
-  if (!extra.csvPath.empty() && !WriteOutput(extra.csvPath, BacktestCsv(run))) status = kExitRefused;
+  if (!road.jsonPath.empty() && !WriteCommandOutput(road.jsonPath, BacktestJson(run))) status = kExitRefused;
+  if (!extra.csvPath.empty() && !WriteCommandOutput(extra.csvPath, BacktestCsv(run))) status = kExitRefused;
   return status;
 }

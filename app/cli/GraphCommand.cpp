@@ -88,21 +88,12 @@ class GraphOptionParser {
   int operator()(const Args& args, std::size_t at, std::string& error) {
     const std::string& arg = args[at];
     const std::string name = arg.substr(0, arg.find('='));
-    std::string value;
-    int taken = 1;
     if (name != "--market" && name != "--series" && name != "--correlation" && name != "--size" && name != "--png" &&
         name != "--svg" && name != "--pdf")
       return 0;
-    if (name.size() < arg.size()) {
-      value = arg.substr(name.size() + 1);
-    } else if (at + 1 < args.size()) {
-      value = args[at + 1];
-      taken = 2;
-    } else {
-      error = "option " + name + " needs a value";
-      return -1;
-    }
-    if (!Take(name, value, error)) return -1;
+    std::string value;
+    const int taken = TakeOptionValue(args, at, name, value, error);
+    if (taken < 0 || !Take(name, value, error)) return -1;
     return taken;
   }
 

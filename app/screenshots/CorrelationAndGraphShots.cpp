@@ -14,6 +14,12 @@ namespace {
 using CorrelationPicker = CorrelationPickerControl;
 using GraphPicker = GraphMarketPickerControl;
 
+// A picture dialog as a user enlarges it: twice its template's width, one and a half its height.
+void Enlarge(QWidget& dialog) {
+  dialog.resize(dialog.width() * 2, dialog.height() * 3 / 2);
+  Settle(200);
+}
+
 void Correlation(ShotContext& shot) {
   if (!AnalyseSilverAndCrude(shot)) return;
   shot.ShootModal(
@@ -30,8 +36,10 @@ void Correlation(ShotContext& shot) {
         ClickControl(picker, CorrelationPicker::Use);
         ChooseListEntry(picker, CorrelationPicker::Markets, "CRUDE");
         ClickControl(picker, CorrelationPicker::Use);
-        // The chart, closed with Escape: the pair stays picked.
+        // The chart, closed with Escape: the pair stays picked; then enlarged.
         shot.ShootModal("correlation-chart", [&] { ClickControl(picker, CorrelationPicker::View); });
+        shot.ShootModal(
+            "correlation-chart-enlarged", [&] { ClickControl(picker, CorrelationPicker::View); }, Enlarge);
       });
 }
 
@@ -48,6 +56,8 @@ void Graphs(ShotContext& shot) {
               for (Series series : {Series::Pdi, Series::Ndi, Series::Ma9, Series::Neural})
                 ClickControl(graphs, SeriesBox(series));
               shot.ShootModal("market-graph", [&] { ClickControl(graphs, GraphSeriesControl::View); });
+              shot.ShootModal(
+                  "market-graph-enlarged", [&] { ClickControl(graphs, GraphSeriesControl::View); }, Enlarge);
             });
       });
 }

@@ -2,6 +2,8 @@
 // files; with names, only the shots of those names.
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,11 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   std::setlocale(LC_NUMERIC, "C");
+
+  // Every run starts from empty settings of its own: a dialog opens at its template's size.
+  const QTemporaryDir settings;
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, settings.path());
 
   const QString outDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   if (!QDir().mkpath(outDir)) {

@@ -34,8 +34,13 @@ void DrawButton(QPainter& painter, const QRect& box, int glyph) {
 }  // namespace
 
 FramedImage Framed(const QWidget& window, const QImage& client) {
-  const QSize size(client.width() + 2 * kBorder, client.height() + kTitle + kBorder);
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  // The frame is drawn in logical pixels around a client grabbed at any scale factor.
+  const qreal ratio = client.devicePixelRatio();
+  const QSizeF logical = client.deviceIndependentSize();
+  const QSize clientSize(qRound(logical.width()), qRound(logical.height()));
+  const QSize size(clientSize.width() + 2 * kBorder, clientSize.height() + kTitle + kBorder);
+  QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
   image.fill(kBorderColour);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -43,7 +48,7 @@ FramedImage Framed(const QWidget& window, const QImage& client) {
   QLinearGradient shade(0, 0, 0, kTitle);
   shade.setColorAt(0, kTitleTop);
   shade.setColorAt(1, kTitleBottom);
-  painter.fillRect(QRect(kBorder, kBorder, client.width(), kTitle - kBorder), shade);
+  painter.fillRect(QRect(kBorder, kBorder, clientSize.width(), kTitle - kBorder), shade);
 
   int textLeft = kBorder + 6;
   const QIcon icon = window.windowIcon();

@@ -116,6 +116,15 @@ void QtDialogView::AddEditKeys() {
   }
 }
 
+QWidget* QtDialogView::FirstFocus() const {
+  const auto& controls = dialog_.Template().controls;
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    if (dialog_.Controls()[i].enabled && controls[i].id != IDCANCEL && widgets_[i]->focusPolicy() != Qt::NoFocus &&
+        !widgets_[i]->isHidden())
+      return widgets_[i];
+  return nullptr;
+}
+
 QWidget* QtDialogView::FocusAfter(std::size_t index) const {
   const auto& controls = dialog_.Template().controls;
   const auto& states = dialog_.Controls();
@@ -257,6 +266,9 @@ void QtDialogView::showEvent(QShowEvent* event) {
 
 void QtDialogView::AfterShown() {
   if (dialog_.IsClosed()) return;
+  // The first focus is the same on every run, whenever the window manager activates the window:
+  // the first enabled control in tab order that is not Cancel.
+  if (QWidget* first = FirstFocus()) first->setFocus(Qt::TabFocusReason);
   if (dialog_.Paints())
     Paint();
   else

@@ -41,6 +41,8 @@ class QtDialogView : public QDialog, public DialogView {
   // Where the focus goes when the focused control `index` is disabled: the next enabled push
   // button in tab order that is not Cancel, else the next enabled control that is not Cancel.
   QWidget* FocusAfter(std::size_t index) const;
+  // The first focus: the first enabled control in tab order that is not Cancel.
+  QWidget* FirstFocus() const;
   int IndexOf(int id) const;
   // Runs one user action on the dialog object, then shows its consequences.
   template <class Action>

@@ -57,6 +57,17 @@ inline NetworkValues UniformNetwork(float weight, float outputMin, float outputM
   return values;
 }
 
+// A network with input bounds of -100 to 100, wide enough for any indicator, output bounds of
+// -1 to 1 and small hidden weights that differ from cell to cell; its output weights are 0.
+inline NetworkValues WideNetwork() {
+  NetworkValues values;
+  for (int i = 0; i < kNetInputs; ++i) values.inputMin[i] = -100, values.inputMax[i] = 100;
+  values.outputMin = -1, values.outputMax = 1;
+  for (int k = 0; k < kNetHidden; ++k)
+    for (int i = 0; i <= kNetInputs; ++i) values.hidden[k][i] = 0.05f * static_cast<float>((k + i) % 5 - 2);
+  return values;
+}
+
 // The lines of a text without their line ends (CR LF or LF).
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -10,6 +10,7 @@
 #include "app/cli/JsonText.h"
 #include "app/cli/RoadOutput.h"
 #include "base/CNumbers.h"
+#include "tests/analysis/NetTestSupport.h"
 #include "tests/cli/JsonValue.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,11 +23,7 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // A network file for a market, with inputs bounds wide enough for any indicator.
 void WriteNetwork(const std::string& path) {
-  NetworkValues values;
-  for (int i = 0; i < kNetInputs; ++i) values.inputMin[i] = -100, values.inputMax[i] = 100;
-  values.outputMin = -1, values.outputMax = 1;
-  for (int k = 0; k < kNetHidden; ++k)
-    for (int i = 0; i <= kNetInputs; ++i) values.hidden[k][i] = 0.05f * static_cast<float>((k + i) % 5 - 2);
+  NetworkValues values = nettest::WideNetwork();
   for (int k = 0; k <= kNetHidden; ++k) values.output[k] = 0.1f * static_cast<float>(k % 3 - 1);
   test::WriteFile(path, FormatNetworkFile(values));
 }
@@ -300,9 +297,9 @@ TEST(Analyze, ParametersAreSetByNameAndTheLastOneCounts) {
   EXPECT_EQ(parse.options.files, std::vector<std::string>{"-ODD.DAT"});
   AnalysisRoad road(parse.options, false);
   road.Run();
-  EXPECT_EQ(road.State().sideup, 12);
-  EXPECT_EQ(road.State().stopstd, 32767);
-  EXPECT_EQ(road.State().neutup, 70);  // untouched
+  EXPECT_EQ(road.State().limits.sideup, 12);
+  EXPECT_EQ(road.State().limits.stopstd, 32767);
+  EXPECT_EQ(road.State().limits.neutup, 70);  // untouched
   EXPECT_EQ(road.Messages(), (std::vector<std::string>{"File name not found.", "Pre-processing complete.",
                                                        "You must pre-process first."}));
   EXPECT_EQ(road.ExitStatus(), 1);

@@ -279,7 +279,8 @@ TEST(QtDialog, PaintingDialogDrawsOnItsAreaOutsideThePaintEvent) {
   QString said;
   int areaWidth = 0;
   qtest::WhenModal("Painting", [&](QWidget& window) {
-    QTest::qWait(50);  // the first paint is queued once the dialog shows
+    // The first paint is queued once the dialog shows.
+    ASSERT_TRUE(qtest::WaitUntil([&] { return dialog.afterPaints > 0; }, "the first paint"));
     auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(window, 301));
     ASSERT_NE(area, nullptr);
     areaWidth = area->width();

@@ -30,7 +30,7 @@ bool FramedAsEntry(QWidget& dialog, ControlId id) {
 
 TEST(KeyboardQtTest, EnterAfterAParameterKeyPressesDoneAndBackspaceTakesTheLastDigit) {
   qtest::Program program;
-  program.state.strstd = 1;
+  program.state.limits.strstd = 1;
   QString typed, afterBackspace;
   bool keyFocused = false, strengthFramed = false, stopLossFramed = true;
   qtest::WhenModal("Reporting Parameters", [&](QWidget& dialog) {
@@ -51,12 +51,12 @@ TEST(KeyboardQtTest, EnterAfterAParameterKeyPressesDoneAndBackspaceTakesTheLastD
   EXPECT_TRUE(keyFocused);
   EXPECT_EQ(typed, "152");
   EXPECT_EQ(afterBackspace, "15");
-  EXPECT_EQ(program.state.strstd, 15);
+  EXPECT_EQ(program.state.limits.strstd, 15);
 }
 
 TEST(KeyboardQtTest, DeleteClearsTheEditedFieldAndTheEntryBoxFollowsTheChoice) {
   qtest::Program program;
-  program.state.stopstd = 2;
+  program.state.limits.stopstd = 2;
   QString cleared;
   bool stopLossFramed = false, strengthFramed = true;
   qtest::WhenModal("Reporting Parameters", [&](QWidget& dialog) {
@@ -72,7 +72,7 @@ TEST(KeyboardQtTest, DeleteClearsTheEditedFieldAndTheEntryBoxFollowsTheChoice) {
   EXPECT_TRUE(stopLossFramed);
   EXPECT_FALSE(strengthFramed);
   EXPECT_EQ(cleared, "");
-  EXPECT_EQ(program.state.stopstd, 2);
+  EXPECT_EQ(program.state.limits.stopstd, 2);
 }
 
 TEST(KeyboardQtTest, AGrayedItemsShortcutDoesNothingAndAnEnabledOneRunsItsCommand) {

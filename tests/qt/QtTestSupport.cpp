@@ -55,14 +55,33 @@ void CloseStray(QWidget* modal) {
 void Poll();
 void SchedulePoll() { QTimer::singleShot(kPollMs, qApp, &Poll); }
 
+// Whether keys typed now reach `modal`: the keyboard focus is on one of its widgets, or none of
+// them takes the focus. A window becomes active before the focus moves into it.
+bool HasKeyboardFocus(const QWidget& modal) {
+  if (const QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->window() == &modal) return true;
+  for (const QWidget* child : modal.findChildren<QWidget*>())
+    if (child->isVisible() && child->isEnabled() && child->focusPolicy() != Qt::NoFocus) return false;
+  return true;
+}
+
+// Whether `modal` is the window a user would act on now, its own start-up work done.
+bool ReadyForUser(QWidget* modal) {
+  if (modal == nullptr || !modal->isVisible() || !modal->isActiveWindow() || !HasKeyboardFocus(*modal)) return false;
+  // What the window queued for itself on being shown (its first painting, its initial focus)
+  // comes before anything the user does; the test's synthetic input would overtake it.
+  QCoreApplication::sendPostedEvents();
+  return modal == QApplication::activeModalWidget() && modal->isVisible() && modal->isActiveWindow() &&
+         HasKeyboardFocus(*modal);
+}
+
 // Polls from a fresh single-shot timer each time: an action may run a nested event loop (a
 // dialog it opens), and the polling must go on inside it.
 void Poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  // Acted on once it is the active window, as a user sees it: before that it has no focus
-  // widget, and a busy machine may take a while to get there.
-  if (modal != nullptr && modal->isVisible() && modal->isActiveWindow() && !modal->property(kHandled).toBool() &&
-      !Pending().empty() && modal->windowTitle() == Pending().front().caption) {
+  // Acted on once it is the active window and holds the keyboard focus, as a user sees it: a
+  // busy machine may take a while to get there.
+  if (modal != nullptr && !modal->property(kHandled).toBool() && !Pending().empty() &&
+      modal->windowTitle() == Pending().front().caption && ReadyForUser(modal)) {
     Expected expected = std::move(Pending().front());
     Pending().pop_front();
     modal->setProperty(kHandled, true);
@@ -120,6 +139,19 @@ bool ModalsHandled(int timeoutMs) {
     ADD_FAILURE() << "modal window \"" << expected.caption.toStdString() << "\" never appeared";
   Pending().clear();
   return false;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, const char* what, int timeoutMs) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!condition()) {
+    if (waited.elapsed() >= timeoutMs) {
+      ADD_FAILURE() << what << " did not happen within " << timeoutMs << " ms";
+      return false;
+    }
+    QTest::qWait(kPollMs);
+  }
+  return true;
 }
 
 QWidget* Control(QWidget& dialog, ControlId id) {

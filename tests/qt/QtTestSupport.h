@@ -45,6 +45,10 @@ void WhenMessage(const QString& caption, QString* text = nullptr);
 // failure naming the ones missing, after `timeoutMs`. Forgets the missing ones.
 bool ModalsHandled(int timeoutMs = 5000);
 
+// Processes events until `condition` holds; false, with a test failure naming `what`, after
+// `timeoutMs`. For what a window does on its own after it is shown.
+bool WaitUntil(const std::function<bool()>& condition, const char* what, int timeoutMs = 5000);
+
 // --- Acting on a window ----------------------------------------------------------------------
 
 // The widget of control `id` of a template dialog; null (and a test failure) when none.

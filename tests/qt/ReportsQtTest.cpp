@@ -120,9 +120,9 @@ TEST_F(ReportsQtTest, TheNextReportUsesTheParametersChangedInTheirDialog) {
   program_->Trigger(CM_REPORTPARAMETERS);
   ASSERT_TRUE(qtest::ModalsHandled());
   EXPECT_EQ(shownBefore, (QStringList{"70", "30", "65", "35", "1", "1", "2"}));
-  EXPECT_EQ(state.stopstd, 5);
-  EXPECT_EQ(state.sidedwn, 10);
-  EXPECT_EQ(state.sideup, 99);
+  EXPECT_EQ(state.limits.stopstd, 5);
+  EXPECT_EQ(state.limits.sidedwn, 10);
+  EXPECT_EQ(state.limits.sideup, 99);
   const BasicReport changed = MakeBasicReport(state, "GOLDX.DAT");
   ASSERT_NE(changed.stopLoss, standard.stopLoss);
 

@@ -12,6 +12,7 @@
 #include "base/SeededRandom.h"
 #include "reports/Backtest.h"
 #include "reports/BacktestStatistics.h"
+#include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -32,14 +33,7 @@ std::string MarketText(int days, std::uint64_t seed, Drift drift) {
   return text;
 }
 
-void WriteNetwork(const std::string& path) {
-  NetworkValues values;
-  for (int i = 0; i < kNetInputs; ++i) values.inputMin[i] = -100, values.inputMax[i] = 100;
-  values.outputMin = -1, values.outputMax = 1;
-  for (int k = 0; k < kNetHidden; ++k)
-    for (int i = 0; i <= kNetInputs; ++i) values.hidden[k][i] = 0.05f * static_cast<float>((k + i) % 5 - 2);
-  test::WriteFile(path, FormatNetworkFile(values));
-}
+void WriteNetwork(const std::string& path) { test::WriteFile(path, FormatNetworkFile(nettest::WideNetwork())); }
 
 struct Markets {
   test::TempDir data, nets;

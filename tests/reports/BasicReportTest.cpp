@@ -97,7 +97,7 @@ TEST(BasicReportBounds, AValueOnTheUpperStrengthBoundIsModerateAndOnTheLowerWeak
   for (const Case& c : cases) {
     ProgramState state;
     state.NetMarker = 1;
-    state.strstd = c.strstd;
+    state.limits.strstd = c.strstd;
     const int rows = 18 + int(c.adx.size());
     AnalData& record = test::AddRecord(state, "GOLD", rows);
     test::SetColumn(record, col::adx, 18, c.adx);
@@ -124,7 +124,7 @@ TEST(BasicReportBounds, TheOutlookIsSidewaysOnItsBoundsAndUpOrDownBeyondThem) {
   for (const Case& c : cases) {
     ProgramState state;
     state.NetMarker = 1;
-    state.ststd = c.ststd;
+    state.limits.ststd = c.ststd;
     const int rows = 18 + int(c.ma4.size());
     AnalData& record = test::AddRecord(state, "GOLD", rows);
     test::SetColumn(record, col::ma4, 18, c.ma4);
@@ -153,7 +153,7 @@ TEST_F(BasicReportTest, TheStopLossIsCutToTwoDecimalsInPriceUnits) {
       {3, 1, "0.09"},   {-1, 200, "-6.25"},   {2, 3.1999f, "0.19"},
   };
   for (const Case& c : cases) {
-    state_.stopstd = c.stopstd;
+    state_.limits.stopstd = c.stopstd;
     Day(col::high_std, c.high_std);
     EXPECT_EQ(Report().stopLoss, c.text) << "stopstd " << c.stopstd << " high_std " << c.high_std;
   }

@@ -30,7 +30,8 @@ class ReportParametersTest : public ::testing::Test {
   ReportParametersTest() : window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {}
 
   Params Values() const {
-    return {state_.neutup, state_.neutdn, state_.sideup, state_.sidedwn, state_.strstd, state_.ststd, state_.stopstd};
+    return {state_.limits.neutup, state_.limits.neutdn, state_.limits.sideup, state_.limits.sidedwn,
+            state_.limits.strstd, state_.limits.ststd,  state_.limits.stopstd};
   }
   // Runs the Report Parameters command with `script` as the user.
   void Run(std::function<void(TDialog&)> script) {
@@ -97,8 +98,8 @@ TEST_F(ReportParametersTest, KeypadSequencesStoreTheirFieldOnDone) {
       for (ControlId id : c.clicks) d.UserClicked(id);
     });
     window.Command(CM_REPORTPARAMETERS);
-    const Params after = {fresh.neutup, fresh.neutdn, fresh.sideup, fresh.sidedwn,
-                          fresh.strstd, fresh.ststd,  fresh.stopstd};
+    const Params after = {fresh.limits.neutup, fresh.limits.neutdn, fresh.limits.sideup, fresh.limits.sidedwn,
+                          fresh.limits.strstd, fresh.limits.ststd,  fresh.limits.stopstd};
     EXPECT_EQ(after, c.after) << "case " << (&c - cases);
     EXPECT_TRUE(platform.messages.empty());
   }
@@ -116,9 +117,9 @@ TEST_F(ReportParametersTest, DigitsWrapIn16BitsAndTheWrappedValueIsStored) {
     EXPECT_EQ(Field(d, C::NeuralField), "7");
     Click(d, {IDOK});
   });
-  EXPECT_EQ(state_.strstd, -32768);
-  EXPECT_EQ(state_.stopstd, 32767);
-  EXPECT_EQ(state_.ststd, 7);
+  EXPECT_EQ(state_.limits.strstd, -32768);
+  EXPECT_EQ(state_.limits.stopstd, 32767);
+  EXPECT_EQ(state_.limits.ststd, 7);
 }
 
 TEST(ParameterKeypad, AppendsInSixteenBitsAndReadsLikeTheCLibrary) {
@@ -153,17 +154,17 @@ TEST_F(ReportParametersTest, CancelAndTheCloseCommandKeepTheValuesAndReopeningSh
     EXPECT_EQ(Field(d, C::StrengthField), "1");
     Click(d, {kStopLoss, kClear, Key(3), IDOK});
   });
-  EXPECT_EQ(state_.stopstd, 3);
+  EXPECT_EQ(state_.limits.stopstd, 3);
   // A Done value lasts until the program ends: the next opening shows it.
   Run([&](TDialog& d) {
     EXPECT_EQ(Field(d, C::StopLossField), "3");
     EXPECT_EQ(state_.marker3, 6);
   });
-  EXPECT_EQ(state_.stopstd, 3);
+  EXPECT_EQ(state_.limits.stopstd, 3);
   // A new program run starts from the start values.
   ProgramState restarted;
-  EXPECT_EQ((Params{restarted.neutup, restarted.neutdn, restarted.sideup, restarted.sidedwn, restarted.strstd,
-                    restarted.ststd, restarted.stopstd}),
+  EXPECT_EQ((Params{restarted.limits.neutup, restarted.limits.neutdn, restarted.limits.sideup, restarted.limits.sidedwn,
+                    restarted.limits.strstd, restarted.limits.ststd, restarted.limits.stopstd}),
             kStart);
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+// Writing a command's results to the file its options name.
+#include <string>
+
+// Writes `text` to `path`, or to standard output when `path` is "-". On failure says so on
+// standard error ("Could not write PATH: REASON.") and returns false.
+bool WriteCommandOutput(const std::string& path, const std::string& text);
