@@ -16,6 +16,7 @@
 #include "base/ProgramState.h"
 #include "base/SafeWrite.h"
 #include "marketdata/DailyNumbers.h"
+#include "marketdata/DecimalText.h"
 #include "marketdata/NewBar.h"
 #include "platform/Platform.h"
 
@@ -55,38 +56,11 @@ void AppendCrLf(std::string& out, std::string_view text) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
-std::size_t SkipDigits(std::string_view text, std::size_t at) {
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-  return at;
-}
-
 // A date field: digits, perhaps with a fraction (930615.0).
 bool IsDateField(std::string_view field) {
   std::size_t at = SkipDigits(field, 0);
   if (at == 0) return false;
   if (at < field.size() && field[at] == '.') at = SkipDigits(field, at + 1);
-  return at == field.size();
-}
-
-// A price field: a decimal number as a whole (sign, digits, point, exponent), as the loader reads
-// it; never a hexadecimal number, "inf" or "nan".
-bool IsDecimalField(std::string_view field) {
-  std::size_t at = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
-  const std::size_t whole = SkipDigits(field, at);
-  bool digits = whole > at;
-  at = whole;
-  if (at < field.size() && field[at] == '.') {
-    const std::size_t fraction = SkipDigits(field, at + 1);
-    digits = digits || fraction > at + 1;
-    at = fraction;
-  }
-  if (!digits) return false;
-  if (at < field.size() && (field[at] == 'e' || field[at] == 'E')) {
-    std::size_t exponent = at + 1;
-    if (exponent < field.size() && (field[exponent] == '+' || field[exponent] == '-')) ++exponent;
-    at = SkipDigits(field, exponent);
-    if (at == exponent) return false;
-  }
   return at == field.size();
 }
 

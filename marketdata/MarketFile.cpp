@@ -12,6 +12,7 @@
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/WorkAhead.h"
+#include "marketdata/DecimalText.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr int kPriceColumns[4] = {col::open, col::high, col::low, col::close};
 
 // The separators of the fields of a line: backslash, blank, line feed and comma.
 bool IsSeparator(char c) { return c == '\\' || c == ' ' || c == '\n' || c == ','; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The next field of `text` from `at` on, separators before it skipped, as strtok would cut it.
@@ -28,35 +28,6 @@ std::string_view NextField(std::string_view text, std::size_t& at) {
   const std::size_t start = at;
   while (at < text.size() && !IsSeparator(text[at])) ++at;
   return text.substr(start, at - start);
-}
-
-std::size_t SkipDigits(std::string_view text, std::size_t at) {
-  while (at < text.size() && IsDigit(text[at])) ++at;
-  return at;
-}
-
-// The length of the decimal number at the start of `text` (0 when there is none). Only the
-// decimal form counts: "inf", "nan" and hexadecimal forms, which the C library would also
-// take, are not numbers of a market file.
-std::size_t DecimalLength(std::string_view text) {
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  const std::size_t intEnd = SkipDigits(text, at);
-  bool digits = intEnd > at;
-  at = intEnd;
-  if (at < text.size() && text[at] == '.') {
-    const std::size_t fracEnd = SkipDigits(text, at + 1);
-    digits = digits || fracEnd > at + 1;
-    at = fracEnd;
-  }
-  if (!digits) return 0;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    std::size_t exp = at + 1;
-    if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
-    const std::size_t expEnd = SkipDigits(text, exp);
-    if (expEnd > exp) at = expEnd;
-  }
-  return at;
 }
 
 // A value stored into the matrix must stay a finite, non-zero single: a price beyond the range
