@@ -384,9 +384,11 @@ TEST_F(TrainingQtTest, TrainsOffTheWindowsThreadIntoTheFilesOfTheCli) {
     EXPECT_NE(out.find("today's close\": " + row[5].toStdString()), std::string::npos);
   }
   EXPECT_TRUE(results[2].join(" ").contains("nothing here says that trading on the networks would earn anything"));
-  EXPECT_TRUE(progress.filter("Market 1 of 2: CRUDE.DAT, epoch").size() > 0) << progress.join("|").toStdString();
-  EXPECT_TRUE(progress.filter("Market 2 of 2: SILVER.DAT, epoch").size() > 0);
-  EXPECT_TRUE(progress.filter("CRUDE.DAT: network ").size() > 0);
+  // The texts are sampled while the dialog is open, and a fast build may train the first small
+  // market before the dialog is seen: the second market's line and the first one's figures,
+  // shown while the second is at work, are what is always there to see.
+  EXPECT_TRUE(progress.filter("Market 2 of 2: SILVER.DAT, epoch").size() > 0) << progress.join("|").toStdString();
+  EXPECT_TRUE(progress.filter("CRUDE.DAT: network ").size() > 0) << progress.join("|").toStdString();
   EXPECT_GT(ticks, 5);
 }
 
