@@ -9,6 +9,4 @@ std::size_t SkipDigits(std::string_view text, std::size_t at);
 // The length of the decimal number at the start of `text` (0 when there is none).
 std::size_t DecimalLength(std::string_view text);
 // Whether the whole of `field` is one decimal number.
-inline bool IsDecimalField(std::string_view field) {
-  return !field.empty() && DecimalLength(field) == field.size();
-}
+inline bool IsDecimalField(std::string_view field) { return !field.empty() && DecimalLength(field) == field.size(); }
