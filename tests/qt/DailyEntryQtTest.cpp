@@ -50,6 +50,16 @@ class DailyEntryOnScreen : public ::testing::Test {
   }
   std::string Gold() const { return test::ReadFile(data + "/GOLD.DAT"); }
 
+  // The market picker: selects `file`, opens the keypad on it with Add..., then closes.
+  static void PickForTheKeypad(const char* file) {
+    qtest::WhenModal("Select Market", [file](QWidget& dialog) {
+      ASSERT_TRUE(qtest::SelectText(dialog, Picker::Files, file));
+      qtest::Click(dialog, Picker::Select);
+      qtest::Click(dialog, Picker::Add);
+      qtest::Click(dialog, IDCANCEL);
+    });
+  }
+
   // Day 15 of month 6, open 12.5, high 13, low 12, close 12.75, then OK; the year stays the
   // system's. Returns the date the keypad composes.
   static std::string EnterBar(QWidget& keypad, bool byEnter = false) {
@@ -131,12 +141,7 @@ TEST_F(DailyEntryOnScreen, ARefusalIsShownOverTheSelectionDialog) {
   std::filesystem::remove(data + "/GOLD.DAT");
   test::WriteFile(data + "/GOLD.DAT", "991231 1 2 3 4\r\n");  // later than the keypad's date until 2099
   QString message;
-  qtest::WhenModal("Select Market", [&](QWidget& dialog) {
-    ASSERT_TRUE(qtest::SelectText(dialog, Picker::Files, "GOLD.DAT"));
-    qtest::Click(dialog, Picker::Select);
-    qtest::Click(dialog, Picker::Add);
-    qtest::Click(dialog, IDCANCEL);
-  });
+  PickForTheKeypad("GOLD.DAT");
   qtest::WhenModal("Add Daily Data", [](QWidget& keypad) { EnterBar(keypad); });
   qtest::WhenMessage("ORVANT 1.5", &message);
   program.Trigger(CM_ADDDAILYDATA);
@@ -148,12 +153,7 @@ TEST_F(DailyEntryOnScreen, ARefusalIsShownOverTheSelectionDialog) {
 // Enter presses OK, the default button, whatever key was clicked last; the bar is on disk.
 TEST_F(DailyEntryOnScreen, EnterAfterAKeypadKeyPressesOk) {
   std::string date;
-  qtest::WhenModal("Select Market", [&](QWidget& dialog) {
-    ASSERT_TRUE(qtest::SelectText(dialog, Picker::Files, "SILVER.DAT"));
-    qtest::Click(dialog, Picker::Select);
-    qtest::Click(dialog, Picker::Add);
-    qtest::Click(dialog, IDCANCEL);
-  });
+  PickForTheKeypad("SILVER.DAT");
   qtest::WhenModal("Add Daily Data", [&](QWidget& keypad) { date = EnterBar(keypad, true); });
   program.Trigger(CM_ADDDAILYDATA);
   ASSERT_TRUE(qtest::ModalsHandled());
@@ -166,12 +166,7 @@ TEST_F(DailyEntryOnScreen, EnterAfterAKeypadKeyPressesOk) {
 TEST_F(DailyEntryOnScreen, BackspaceAndDeleteEditTheFieldBeingTyped) {
   QStringList seen;
   bool dayFramed = false, openFramed = true;
-  qtest::WhenModal("Select Market", [&](QWidget& dialog) {
-    ASSERT_TRUE(qtest::SelectText(dialog, Picker::Files, "GOLD.DAT"));
-    qtest::Click(dialog, Picker::Select);
-    qtest::Click(dialog, Picker::Add);
-    qtest::Click(dialog, IDCANCEL);
-  });
+  PickForTheKeypad("GOLD.DAT");
   qtest::WhenModal("Add Daily Data", [&](QWidget& keypad) {
     auto framed = [&keypad](Key id) {
       auto* label = qobject_cast<QLabel*>(qtest::Control(keypad, id));
@@ -204,12 +199,7 @@ TEST_F(DailyEntryOnScreen, TheKeypadRefusesABarAndStaysOpen) {
   QString message;
   bool stillOpen = false;
   QString day;
-  qtest::WhenModal("Select Market", [&](QWidget& dialog) {
-    ASSERT_TRUE(qtest::SelectText(dialog, Picker::Files, "GOLD.DAT"));
-    qtest::Click(dialog, Picker::Select);
-    qtest::Click(dialog, Picker::Add);
-    qtest::Click(dialog, IDCANCEL);
-  });
+  PickForTheKeypad("GOLD.DAT");
   qtest::WhenModal("Add Daily Data", [&](QWidget& keypad) {
     for (Key key : {DigitKey(1), DigitKey(5), Key::OpenRadio, DigitKey(2)}) qtest::Click(keypad, key);
     qtest::WhenMessage("ORVANT 1.5", &message);
