@@ -53,7 +53,13 @@ void StoreDirectionalIndex(Matrix& m, int d) {
   m[d][col::ndi] = static_cast<float>(static_cast<double>(ndm) / static_cast<double>(tr));
 }
 
-// Step 1: the 18 days ending at row n.
+// A day's directional index depends on that day and the one before alone: it is stored once for
+// every day of some row's window rather than once for each of the 18 windows that hold the day.
+void StoreDirectionalIndexes(Matrix& m, int lastRow) {
+  for (int d = kFirstIndicatorRow - (kLongDays - 1); d <= lastRow; ++d) StoreDirectionalIndex(m, d);
+}
+
+// Step 1: the 18 days ending at row n; their directional indexes are stored already.
 RowSums LongPass(Matrix& m, int n) {
   RowSums s;
   for (int d = n - (kLongDays - 1); d <= n; ++d) {
@@ -68,7 +74,6 @@ RowSums LongPass(Matrix& m, int n) {
       s.up = Add(s.up, static_cast<double>(close) - static_cast<double>(oldcl));
     else
       s.down = Add(s.down, static_cast<double>(oldcl) - static_cast<double>(close));
-    StoreDirectionalIndex(m, d);
     s.pditot = Add(s.pditot, m[d][col::pdi]);
     s.nditot = Add(s.nditot, m[d][col::ndi]);
   }
@@ -102,22 +107,34 @@ bool StoreAverages(Matrix& m, int n, RowSums& s) {
   return true;
 }
 
+// Each day's typical price, (high + low + close) / 3 in double, taken once for the three averages
+// of every row whose windows hold the day.
+using TypicalPrices = double[kMatrixRows];
+
+void StoreTypicalPrices(const Matrix& m, int lastRow, TypicalPrices& typical) {
+  for (int d = kFirstIndicatorRow - (kLongDays - 1); d <= lastRow; ++d)
+    typical[d] = (static_cast<double>(m[d][col::high]) + static_cast<double>(m[d][col::low]) + m[d][col::close]) / 3.0;
+}
+
 // The mean typical price of the `days` days ending at row n.
-float TypicalPriceAverage(const Matrix& m, int n, int days) {
+float TypicalPriceAverage(const TypicalPrices& typical, int n, int days) {
   float avepce = 0;
-  for (int d = n - (days - 1); d <= n; ++d) {
-    const double typical =
-        (static_cast<double>(m[d][col::high]) + static_cast<double>(m[d][col::low]) + m[d][col::close]) / 3.0;
-    avepce = Add(avepce, typical);
-  }
+  for (int d = n - (days - 1); d <= n; ++d) avepce = Add(avepce, typical[d]);
   return static_cast<float>(static_cast<double>(avepce) / days);
 }
 
 // Step 3.
-void StoreMovingAverages(Matrix& m, int n) {
-  m[n][col::ma4] = TypicalPriceAverage(m, n, 4);
-  m[n][col::ma9] = TypicalPriceAverage(m, n, 9);
-  m[n][col::ma18] = TypicalPriceAverage(m, n, 18);
+void StoreMovingAverages(Matrix& m, int n, const TypicalPrices& typical) {
+  m[n][col::ma4] = TypicalPriceAverage(typical, n, 4);
+  m[n][col::ma9] = TypicalPriceAverage(typical, n, 9);
+  m[n][col::ma18] = TypicalPriceAverage(typical, n, 18);
+}
+
+// The last row that takes indicators: the rows from the first indicator row to the end marker.
+int LastIndicatorRow(const Matrix& m) {
+  int n = kFirstIndicatorRow;
+  while (n < kMatrixRows && m[n][col::date] != 0.0f) ++n;
+  return n - 1;
 }
 
 // Step 4: momentum, slow %K and percent R.
@@ -145,10 +162,15 @@ float realmax(float a, float b) { return a > b ? a : b; }
 
 void ComputeIndicators(AnalData& record) {
   Matrix& m = record.Market_Info;
-  for (int n = kFirstIndicatorRow; n < kMatrixRows && m[n][col::date] != 0.0f; ++n) {
+  const int lastRow = LastIndicatorRow(m);
+  if (lastRow < kFirstIndicatorRow) return;
+  StoreDirectionalIndexes(m, lastRow);
+  TypicalPrices typical;
+  StoreTypicalPrices(m, lastRow, typical);
+  for (int n = kFirstIndicatorRow; n <= lastRow; ++n) {
     RowSums sums = LongPass(m, n);
     if (!StoreAverages(m, n, sums)) continue;
-    StoreMovingAverages(m, n);
+    StoreMovingAverages(m, n, typical);
     StoreOscillators(m, n);
   }
 }
