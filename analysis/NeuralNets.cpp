@@ -1,6 +1,9 @@
 #include "analysis/NeuralNets.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "analysis/FiniteValues.h"
 #include "analysis/NetEvaluation.h"
@@ -45,6 +48,17 @@ bool EvaluateMarkets(ProgramState& state, NetworkStore& store, Problems& problem
   return true;
 }
 
+std::vector<std::string> SelectedMarketFiles(const ProgramState& state) {
+  std::vector<std::string> files;
+  for (const AnalData* record = state.HeadFile; record != nullptr; record = record->next) files.push_back(record->name);
+  return files;
+}
+
+// A path of the paths box as the directory it names from the base directory; empty where none is set.
+std::string DirectoryOfPath(const ProgramState& state, const std::string& path) {
+  return path.empty() ? std::string() : DirectoryOf(state.Base_Path, path);
+}
+
 }  // namespace
 
 NeuralNetsRun RunNeuralNets(ProgramState& state, Platform& platform) {
@@ -54,6 +68,13 @@ NeuralNetsRun RunNeuralNets(ProgramState& state, Platform& platform) {
   NeuralNetsRun run;
   if (state.CurrFile == nullptr) {
     run.problems.emplace_back(ProblemKind::NotPreprocessed);
+    return run;
+  }
+  // Refused before anything is written: a report must not take the place of a market file.
+  if (const std::optional<ReportClash> clash =
+          FindReportClash(SelectedMarketFiles(state), DirectoryOfPath(state, state.PathBoxData.inputLineData),
+                          DirectoryOfPath(state, state.PathBoxData.outputLineData))) {
+    run.problems.emplace_back(ProblemKind::ReportWouldReplace, clash->replaced, clash->market);
     return run;
   }
   {

@@ -1,6 +1,8 @@
 #include "analysis/ReportFile.h"
 
 #include <climits>
+#include <filesystem>
+#include <unordered_set>
 
 #include "base/CNumbers.h"
 #include "base/Paths.h"
@@ -49,7 +51,23 @@ std::string ReportFileContent(const AnalData& record) {
   return content;
 }
 
-std::string ReportFileName(const AnalData& record) { return record.name.substr(0, record.name.find('.')) + ".OUT"; }
+std::string ReportFileName(const std::string& marketFile) {
+  return marketFile.substr(0, marketFile.find('.')) + ".OUT";
+}
+
+std::string ReportFileName(const AnalData& record) { return ReportFileName(record.name); }
+
+std::optional<ReportClash> FindReportClash(const std::vector<std::string>& marketFiles, const std::string& dataDir,
+                                           const std::string& outDir) {
+  std::error_code ec;
+  if (!std::filesystem::equivalent(dataDir, outDir, ec)) return std::nullopt;
+  const std::unordered_set<std::string> selected(marketFiles.begin(), marketFiles.end());
+  for (const std::string& file : marketFiles) {
+    const std::string report = ReportFileName(file);
+    if (selected.count(report) != 0) return ReportClash{file, report};
+  }
+  return std::nullopt;
+}
 
 Problems WriteFile(ProgramState& state) {
   const AnalData& record = *state.CurrFile;

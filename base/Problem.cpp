@@ -29,6 +29,9 @@ constexpr std::array kTexts = {
     KindText{ProblemKind::MarketWindowDamaged, "Market file {file}: {detail}; it was not changed."},
     KindText{ProblemKind::NewBarRefused, "The new bar was not added: {detail}."},
     KindText{ProblemKind::ValuesTooLarge, "Values too large to analyse."},
+    KindText{ProblemKind::ReportWouldReplace,
+             "The report of {detail} would replace the market file {file}, which is in the output directory: "
+             "no report was written."},
 };
 
 constexpr bool InKindOrder() {

@@ -27,7 +27,8 @@ enum class ProblemKind {
   MarketWindowDamaged,  // a window line the daily entry would damage; the detail names the line
   NewBarRefused,        // a new bar the market file would not take; the detail says why
   ValuesTooLarge,       // a market whose matrix holds a value that is not finite
-  Last = ValuesTooLarge,
+  ReportWouldReplace,   // a selected market file a report would replace; the detail names the market
+  Last = ReportWouldReplace,
 };
 
 struct Problem {

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
+#include "analysis/ReportFile.h"
 #include "app/cli/RoadReports.h"
 #include "base/CNumbers.h"
 #include "base/Paths.h"
@@ -180,16 +182,10 @@ class RoadParser {
   // report of a selected market would be replaced by that report.
   void CheckReportsSpareMarketFiles() {
     const RoadOptions& o = result_.options;
-    std::error_code ec;
-    if (!outDir_ || !std::filesystem::equivalent(o.dataDir, o.outDir, ec)) return;
-    for (const auto& [name, file] : marketNames_) {
-      const std::string report = name + ".OUT";
-      if (files_.count(report) != 0) {
-        Fail("the report file of " + file + " would replace the market file " + report +
-             " (--data and --out are the same directory)");
-        return;
-      }
-    }
+    if (!outDir_) return;
+    if (const std::optional<ReportClash> clash = FindReportClash(o.files, o.dataDir, o.outDir))
+      Fail("the report file of " + clash->market + " would replace the market file " + clash->replaced +
+           " (--data and --out are the same directory)");
   }
 
   void Directory(const char* option, std::string& path) {

@@ -106,6 +106,27 @@ TEST_F(NetRunTest, WithoutAnAnalysisListTheRunIsRefusedButSetsNetMarker) {
   ExpectEndedCleanly();
 }
 
+// Where the data directory is the output directory, a selected market file named like a report
+// would be replaced by that report: the run is refused before any report is written.
+TEST_F(NetRunTest, AReportThatWouldReplaceASelectedMarketFileStopsTheRunBeforeAnyWrite) {
+  state_.PathBoxData.inputLineData = out_.path() + "/.";
+  WriteNet("GOLD.NET", nettest::UniformNetwork(0.5f, 0.0f, 1.0f));
+  WriteNet("SILVER.NET", nettest::UniformNetwork(0.5f, 0.0f, 1.0f));
+  test::WriteFile(out_ / "SILVER.OUT", "the bars of a market");
+  Market("GOLD.DAT", 25);
+  AnalData& silver = Market("SILVER.OUT", 25);
+  Run();
+  EXPECT_EQ(test::ReadFile(out_ / "SILVER.OUT"), "the bars of a market");
+  EXPECT_FALSE(std::filesystem::exists(out_ / "GOLD.OUT"));
+  EXPECT_FALSE(HasNeuralValues(silver));
+  EXPECT_EQ(platform_.MessageTexts(),
+            std::vector<std::string>{"The report of SILVER.OUT would replace the market file SILVER.OUT, which is in "
+                                     "the output directory: no report was written."});
+  EXPECT_FALSE(Enabled(CM_BASICREPORT));
+  EXPECT_TRUE(Enabled(CM_RUNNEURALNETS));
+  ExpectEndedCleanly();
+}
+
 class FailFirstWrite : public FileOps {
  public:
   bool Write(int fd, const char* data, std::size_t size) override {

@@ -93,7 +93,7 @@ TEST_F(OutputTarget, AFullDeviceIsAFailure) {
   test::WriteFile(dir_ / "nets/M.NET", FormatNetworkFile(nettest::UniformNetwork(0.0f, 0.0f, 2.0f)));
   const std::string analyze = "cd '" + dir_.path() + "' && '" ORVANT_CLI "' analyze --data data --nets nets --out out ";
   ASSERT_EQ(test::RunCommand(analyze + "M.DAT > /dev/null"), 0);
-  for (const std::string& output : {"--json - M.DAT", "M.DAT"}) {
+  for (const char* output : {"--json - M.DAT", "M.DAT"}) {
     EXPECT_EQ(test::RunCommand("{ " + analyze + output + " > /dev/full; }", nullptr, &err_), 1) << output;
     EXPECT_NE(err_.find("orvant-cli: could not write standard output: No space left on device.\n"), std::string::npos)
         << output;
