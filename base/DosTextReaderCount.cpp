@@ -66,66 +66,80 @@ class ReadCounter {
   std::uint64_t reads_ = 0;
 };
 
-// Marks up to `blocks` blocks of 64 bytes from `data`: the line feeds of each as bits and their
-// number, up to the first block that holds a Ctrl-Z; returns how many blocks were marked.
-using MarkBlocks = std::size_t (*)(const char* data, std::size_t blocks, std::uint64_t* lineFeeds,
-                                   std::uint8_t* counts);
-constexpr std::size_t kMarkedBlocks = 64;
+// The short lines of the blocks of 64 bytes of data[block, size) from `block` on, `lineStart`
+// being where the line in progress began: counts one read per line feed into `reads` and moves
+// `lineStart` past the last one, up to the first block that holds a Ctrl-Z, begins or ends a
+// long line or is not whole; returns that block.
+using TakeShortBlocks = std::size_t (*)(const char* data, std::size_t block, std::size_t size, std::size_t maxChars,
+                                        std::size_t& lineStart, std::uint64_t& reads);
+
+// One block whose line feeds are the bits of `mask`: false when the line that reaches into it
+// from before is long; the block's own lines, less than 64 bytes apart, are short. No branch
+// on whether the block ends a line, which the processor would guess wrong for about every tenth
+// block of a market file.
+inline bool TakeBlock(std::uint64_t mask, std::size_t block, std::size_t maxChars, std::size_t& lineStart,
+                      std::uint64_t& reads) {
+  const std::size_t first = mask != 0 ? static_cast<std::size_t>(__builtin_ctzll(mask)) : kBlock;
+  if (block + first - lineStart >= maxChars) return false;
+  reads += static_cast<std::uint64_t>(__builtin_popcountll(mask));
+  const std::size_t afterLast =
+      mask != 0 ? block + kBlock - static_cast<std::size_t>(__builtin_clzll(mask)) : lineStart;
+  lineStart = afterLast;
+  return true;
+}
 
 #if defined(__SSE2__)
-std::size_t MarkBlocksBaseline(const char* data, std::size_t blocks, std::uint64_t* lineFeeds, std::uint8_t* counts) {
+std::size_t TakeShortBlocksBaseline(const char* data, std::size_t block, std::size_t size, std::size_t maxChars,
+                                    std::size_t& lineStart, std::uint64_t& reads) {
   const __m128i lf = _mm_set1_epi8('\n'), z = _mm_set1_epi8(kCtrlZ), zero = _mm_setzero_si128();
-  for (std::size_t b = 0; b < blocks; ++b, data += kBlock) {
+  for (; block + kBlock <= size; block += kBlock) {
     std::uint64_t mask = 0;
-    __m128i anyZ = zero, found = zero;  // found: minus the line feeds at each byte position
+    __m128i anyZ = zero;
     for (int part = 0; part < 4; ++part) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-      const __m128i feeds = _mm_cmpeq_epi8(bytes, lf);
-      mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(feeds))) << (16 * part);
-      found = _mm_add_epi8(found, feeds);
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + 16 * part));
+      mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))))
+              << (16 * part);
       anyZ = _mm_or_si128(anyZ, _mm_cmpeq_epi8(bytes, z));
     }
-    if (_mm_movemask_epi8(anyZ) != 0) return b;
-    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, found), zero);
-    lineFeeds[b] = mask;
-    counts[b] = static_cast<std::uint8_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    if (_mm_movemask_epi8(anyZ) != 0 || !TakeBlock(mask, block, maxChars, lineStart, reads)) break;
   }
-  return blocks;
+  return block;
 }
 #else
-std::size_t MarkBlocksBaseline(const char* data, std::size_t blocks, std::uint64_t* lineFeeds, std::uint8_t* counts) {
-  for (std::size_t b = 0; b < blocks; ++b, data += kBlock) {
+std::size_t TakeShortBlocksBaseline(const char* data, std::size_t block, std::size_t size, std::size_t maxChars,
+                                    std::size_t& lineStart, std::uint64_t& reads) {
+  for (; block + kBlock <= size; block += kBlock) {
     std::uint64_t mask = 0;
     for (std::size_t i = 0; i < kBlock; ++i) {
-      if (data[i] == kCtrlZ) return b;
-      if (data[i] == '\n') mask |= std::uint64_t{1} << i;
+      if (data[block + i] == kCtrlZ) return block;
+      if (data[block + i] == '\n') mask |= std::uint64_t{1} << i;
     }
-    lineFeeds[b] = mask;
-    counts[b] = static_cast<std::uint8_t>(__builtin_popcountll(mask));
+    if (!TakeBlock(mask, block, maxChars, lineStart, reads)) break;
   }
-  return blocks;
+  return block;
 }
 #endif
 
 #if defined(__x86_64__)
-__attribute__((target("avx2,popcnt"))) std::size_t MarkBlocksWide(const char* data, std::size_t blocks,
-                                                                  std::uint64_t* lineFeeds, std::uint8_t* counts) {
+__attribute__((target("avx2,popcnt,bmi,lzcnt"))) std::size_t TakeShortBlocksWide(const char* data, std::size_t block,
+                                                                                 std::size_t size, std::size_t maxChars,
+                                                                                 std::size_t& lineStart,
+                                                                                 std::uint64_t& reads) {
   const __m256i lf = _mm256_set1_epi8('\n'), z = _mm256_set1_epi8(kCtrlZ);
-  for (std::size_t b = 0; b < blocks; ++b, data += kBlock) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
+  for (; block + kBlock <= size; block += kBlock) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + block));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + block + 32));
     const __m256i anyZ = _mm256_or_si256(_mm256_cmpeq_epi8(low, z), _mm256_cmpeq_epi8(high, z));
-    if (!_mm256_testz_si256(anyZ, anyZ)) return b;
+    if (!_mm256_testz_si256(anyZ, anyZ)) break;
     const std::uint64_t mask =
         static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf)))) |
         static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf)))) << 32;
-    lineFeeds[b] = mask;
-    counts[b] = static_cast<std::uint8_t>(__builtin_popcountll(mask));
+    if (!TakeBlock(mask, block, maxChars, lineStart, reads)) break;
   }
-  return blocks;
+  return block;
 }
 #else
-constexpr MarkBlocks MarkBlocksWide = MarkBlocksBaseline;
+constexpr TakeShortBlocks TakeShortBlocksWide = TakeShortBlocksBaseline;
 #endif
 
 // One buffer of the file being counted.
@@ -183,35 +197,12 @@ class BufferCount {
   // Short lines from `at` on, a block at a time, up to the first long line, the first block
   // that holds a Ctrl-Z or the last block that is not whole: returns where that line begins.
   std::size_t CountShortLines(std::size_t at, ReadCounter& counter) const {
-    static const MarkBlocks mark = WideVectors() ? MarkBlocksWide : MarkBlocksBaseline;
+    static const TakeShortBlocks take = WideVectors() ? TakeShortBlocksWide : TakeShortBlocksBaseline;
     std::size_t lineStart = at;
     std::uint64_t reads = 0;
-    std::uint64_t lineFeeds[kMarkedBlocks];
-    std::uint8_t counts[kMarkedBlocks];
-    for (std::size_t block = at; block + kBlock <= size_;) {
-      const std::size_t wanted = std::min(kMarkedBlocks, (size_ - block) / kBlock);
-      const std::size_t marked = mark(data_ + block, wanted, lineFeeds, counts);
-      if (!TakeBlocks(block, marked, lineFeeds, counts, lineStart, reads) || marked < wanted) break;
-    }
+    take(data_, at, size_, maxChars_, lineStart, reads);
     counter.EndedAtLineFeeds(data_, at, lineStart, reads, base_);
     return lineStart;
-  }
-
-  // The marked blocks from `block` on, while their lines are short; false at the first block
-  // that begins or ends a long line.
-  bool TakeBlocks(std::size_t& block, std::size_t marked, const std::uint64_t* lineFeeds, const std::uint8_t* counts,
-                  std::size_t& lineStart, std::uint64_t& reads) const {
-    for (std::size_t b = 0; b < marked; ++b, block += kBlock) {
-      const std::uint64_t mask = lineFeeds[b];
-      if (mask == 0) {
-        if (block + kBlock - lineStart >= maxChars_) return false;
-        continue;
-      }
-      if (block + static_cast<std::size_t>(__builtin_ctzll(mask)) - lineStart >= maxChars_) return false;
-      reads += counts[b];
-      lineStart = block + kBlock - static_cast<std::size_t>(__builtin_clzll(mask));
-    }
-    return true;
   }
 
   static constexpr std::size_t kUnknown = ~std::size_t{0};

@@ -14,7 +14,8 @@ bool HeldToBaseline() {
 
 bool WideVectors() {
 #if defined(__x86_64__)
-  static const bool wide = !HeldToBaseline() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  static const bool wide = !HeldToBaseline() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt");
   return wide;
 #else
   return false;
