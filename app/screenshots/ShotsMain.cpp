@@ -24,8 +24,9 @@ void RunShot(const RegisteredShot& shot, const DemoTree& demo, const QString& ou
   EnterDirectory(demo.base);
   ProgramState state;
   QtPlatform platform;
-  TMainWindow frame(state, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless);
+  // The paths before the window, so that its status bar names them from the start.
   state.PathBoxData = PathsData{demo.data, demo.output, demo.nets};
+  TMainWindow frame(state, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless);
   QtMainWindow window(frame);
   const WidgetBinding binding(platform, frame, &window);
   window.move(0, 0);
