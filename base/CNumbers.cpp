@@ -61,6 +61,13 @@ double ParseDouble(const char* text, const char** end) {
 }
 
 bool ParsePlainDecimal(std::string_view text, double& value) {
+  double read = 0.0;
+  if (text.empty() || ParsePlainDecimalPrefix(text, read) != text.size()) return false;
+  value = read;
+  return true;
+}
+
+std::size_t ParsePlainDecimalPrefix(std::string_view text, double& value) {
   // Powers of ten up to 10^22 are exact doubles.
   static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -76,17 +83,17 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
       fraction = 0;
       continue;
     }
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') break;
     mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-    if (mantissa > kExactLimit) return false;
+    if (mantissa > kExactLimit) return 0;
     ++digits;
     if (fraction >= 0) ++fraction;
   }
-  if (digits == 0 || fraction > 22) return false;
+  if (digits == 0 || fraction > 22) return 0;
   const double magnitude =
       fraction > 0 ? static_cast<double>(mantissa) / kPow10[fraction] : static_cast<double>(mantissa);
   value = negative ? -magnitude : magnitude;
-  return true;
+  return at;
 }
 
 unsigned long ParseULong(const char* text, const char** end) {

@@ -19,6 +19,12 @@ double ParseDouble(const char* text, const char** end = nullptr);
 // text: the caller then asks strtod.
 bool ParsePlainDecimal(std::string_view text, double& value);
 
+// The plain decimal number at the start of `text`, read as ParsePlainDecimal reads a whole one:
+// its length, with `value` set; 0, with `value` untouched, when the text does not begin with one
+// or it is beyond the exact reading. The reading stops at the first character that cannot
+// continue the number (a second point, an exponent, a separator).
+std::size_t ParsePlainDecimalPrefix(std::string_view text, double& value);
+
 // strtoul in base 10 in the C locale.
 unsigned long ParseULong(const char* text, const char** end = nullptr);
 

@@ -230,10 +230,14 @@ double ReadMarketField(std::string_view field) {
   std::size_t at = 0;
   while (at < field.size() && IsCSpace(field[at])) ++at;
   const std::string_view rest = field.substr(at);
+  double value = 0.0;
+  // The usual field, in one pass at a fraction of the cost; one that goes on with an exponent is
+  // read in full below.
+  const std::size_t plain = ParsePlainDecimalPrefix(rest, value);
+  if (plain != 0 && (plain == rest.size() || (rest[plain] != 'e' && rest[plain] != 'E'))) return value;
   const std::size_t length = DecimalLength(rest);
   if (length == 0) return 0.0;
-  double value = 0.0;
-  if (ParsePlainDecimal(rest.substr(0, length), value)) return value;  // the usual field, at a fraction of the cost
+  if (ParsePlainDecimal(rest.substr(0, length), value)) return value;
   char number[kMarketReadChars + 1];
   const std::size_t kept = std::min(length, sizeof number - 1);
   std::memcpy(number, rest.data(), kept);
