@@ -273,7 +273,7 @@ TEST_F(DailyEntry, ANewBarThatIsNotOneIsRefused) {
       {Bar(930600, 2, 3, 1, 2), "the date 930600 is not a day of the calendar"},
       {Bar(930615, 0, 3, 1, 2), "the open 0.000000 is not above 0"},
       {Bar(930615, 2, 3, -1, 2), "the low -1.000000 is not above 0"},
-      {Bar(930615, 2, 3, 1e-50f, 2), "the low 0.000000 is not above 0"},
+      {Bar(930615, 2, 3, 1e-30f, 2), "the low 0.000000 is not above 0"},
       {Bar(930615, 3e38f, 3e38f, 3e38f, 3e38f), "its line would be longer than 78 characters"},
       {Bar(930615, 2, 1, 3, 2), "the high 1.000000 is below the low 3.000000"},
       {Bar(930615, 4, 3, 1, 2), "the open 4.000000 is outside the bar, from the low 1.000000 to the high 3.000000"},
