@@ -48,15 +48,16 @@ bool EvaluateMarkets(ProgramState& state, NetworkStore& store, Problems& problem
   return true;
 }
 
-std::vector<std::string> SelectedMarketFiles(const ProgramState& state) {
+// A selected market file that a report of the selection would replace, as the command line
+// refuses it: the whole selection, loaded or not, since a market left out of the analysis may
+// still be named like the report of one in it. Without an output directory no report is written.
+std::optional<ReportClash> SelectionReportClash(const ProgramState& state) {
+  const PathsData& paths = state.PathBoxData;
+  if (paths.outputLineData.empty()) return std::nullopt;
   std::vector<std::string> files;
-  for (const AnalData* record = state.HeadFile; record != nullptr; record = record->next) files.push_back(record->name);
-  return files;
-}
-
-// A path of the paths box as the directory it names from the base directory; empty where none is set.
-std::string DirectoryOfPath(const ProgramState& state, const std::string& path) {
-  return path.empty() ? std::string() : DirectoryOf(state.Base_Path, path);
+  for (const FileList* node = state.Head; node != nullptr; node = node->next) files.push_back(node->FileName);
+  return FindReportClash(files, DirectoryOf(state.Base_Path, paths.inputLineData),
+                         DirectoryOf(state.Base_Path, paths.outputLineData));
 }
 
 }  // namespace
@@ -71,10 +72,9 @@ NeuralNetsRun RunNeuralNets(ProgramState& state, Platform& platform) {
     return run;
   }
   // Refused before anything is written: a report must not take the place of a market file.
-  if (const std::optional<ReportClash> clash =
-          FindReportClash(SelectedMarketFiles(state), DirectoryOfPath(state, state.PathBoxData.inputLineData),
-                          DirectoryOfPath(state, state.PathBoxData.outputLineData))) {
+  if (const std::optional<ReportClash> clash = SelectionReportClash(state)) {
     run.problems.emplace_back(ProblemKind::ReportWouldReplace, clash->replaced, clash->market);
+    EnterDirectory(state.Base_Path);  // as after a run: PreProcess Data left the data directory current
     return run;
   }
   {

@@ -107,18 +107,26 @@ TEST_F(NetRunTest, WithoutAnAnalysisListTheRunIsRefusedButSetsNetMarker) {
 }
 
 // Where the data directory is the output directory, a selected market file named like a report
-// would be replaced by that report: the run is refused before any report is written.
+// would be replaced by that report: the run is refused before any report is written. The markets
+// are selected and loaded from their files, as the menu does it.
 TEST_F(NetRunTest, AReportThatWouldReplaceASelectedMarketFileStopsTheRunBeforeAnyWrite) {
   state_.PathBoxData.inputLineData = out_.path() + "/.";
   WriteNet("GOLD.NET", nettest::UniformNetwork(0.5f, 0.0f, 1.0f));
   WriteNet("SILVER.NET", nettest::UniformNetwork(0.5f, 0.0f, 1.0f));
-  test::WriteFile(out_ / "SILVER.OUT", "the bars of a market");
-  Market("GOLD.DAT", 25);
-  AnalData& silver = Market("SILVER.OUT", 25);
-  Run();
-  EXPECT_EQ(test::ReadFile(out_ / "SILVER.OUT"), "the bars of a market");
+  const std::string silverBars = test::SyntheticMarket(80, 930101, 5.0);
+  test::WriteFile(out_ / "GOLD.DAT", test::SyntheticMarket(80));
+  test::WriteFile(out_ / "SILVER.OUT", silverBars);
+  SetMarketList(state_, {"GOLD.DAT", "SILVER.OUT"});
+  window_.SelectionConfirmed();
+  window_.Command(CM_PREPROCESSDATA);
+  ASSERT_NE(state_.HeadFile, nullptr);
+  ASSERT_NE(state_.HeadFile->next, nullptr);
+  platform_.messages.clear();
+  window_.Command(CM_RUNNEURALNETS);
+  EXPECT_EQ(test::ReadFile(out_ / "SILVER.OUT"), silverBars);
   EXPECT_FALSE(std::filesystem::exists(out_ / "GOLD.OUT"));
-  EXPECT_FALSE(HasNeuralValues(silver));
+  EXPECT_FALSE(HasNeuralValues(*state_.HeadFile));
+  EXPECT_FALSE(HasNeuralValues(*state_.HeadFile->next));
   EXPECT_EQ(platform_.MessageTexts(),
             std::vector<std::string>{"The report of SILVER.OUT would replace the market file SILVER.OUT, which is in "
                                      "the output directory: no report was written."});
