@@ -237,7 +237,7 @@ double ReadMarketField(std::string_view field) {
   if (plain != 0 && (plain == rest.size() || (rest[plain] != 'e' && rest[plain] != 'E'))) return value;
   const std::size_t length = DecimalLength(rest);
   if (length == 0) return 0.0;
-  if (ParsePlainDecimal(rest.substr(0, length), value)) return value;
+  if (length == plain) return value;  // an "e" that begins no exponent
   char number[kMarketReadChars + 1];
   const std::size_t kept = std::min(length, sizeof number - 1);
   std::memcpy(number, rest.data(), kept);
