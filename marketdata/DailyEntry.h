@@ -72,8 +72,9 @@ bool ParseWindowLine(std::string_view text, DataList& bar, std::size_t* extra = 
 // The message of a new bar the file does not take, from the reason NewBarRefusal gives.
 std::string NewBarMessage(const std::string& refusal);
 
-// One bar as the rewrite writes it, with its CR LF line end.
+// One bar as the rewrite writes it, with its CR LF line end; BarText without it.
 std::string BarLine(const DataList& bar);
+std::string BarText(const DataList& bar);
 
 // Merges `bar` into the chain from `first` (`first` becomes `bar` when the chain is empty): the
 // bar of the same date takes its prices, or `bar` is linked in before the first later bar or
