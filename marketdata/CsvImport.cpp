@@ -177,6 +177,12 @@ class DropLog {
     ++entry.count;
     if (entry.order == 0) entry.order = ++order_;
   }
+  // The rows dropped so far.
+  std::size_t Rows() const {
+    std::size_t rows = 0;
+    for (const auto& [kind, entry] : kinds_) rows += entry.count;
+    return rows;
+  }
   std::vector<std::string> Notes() const {
     std::vector<std::pair<int, std::string>> notes;
     for (const auto& [kind, entry] : kinds_) {
@@ -313,6 +319,7 @@ CsvImportResult ConvertCsv(std::string_view csv) {
     result.columns.emplace_back(std::string(headerFields[column]), static_cast<int>(column) + 1);
   DropLog drops;
   std::vector<Bar> bars = ReadRows(csv, lineNumber, separator, *columns, drops);
+  result.unreadableRows = drops.Rows();
   SortAndDeduplicate(bars, drops);
   result.notes = drops.Notes();
   if (!bars.empty()) {

@@ -26,6 +26,10 @@ struct CsvImportResult {
   int firstYear = 0, lastYear = 0;
   unsigned firstDate = 0, lastDate = 0;  // as written: yymmdd
   std::vector<std::string> notes;        // what was dropped, with line numbers
+  // The rows that could not be read as a daily bar (too few fields, a date or a price that is
+  // not one, a price not above 0, a high below the low, a line too long); not counted: a date
+  // given again, a row of an earlier century.
+  std::size_t unreadableRows = 0;
 };
 
 CsvImportResult ConvertCsv(std::string_view csv);

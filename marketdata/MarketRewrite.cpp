@@ -120,12 +120,13 @@ void AppendCrLf(std::string& out, std::string_view text) {
   }
 }
 
-RewriteResult RewriteMarketFile(const std::string& name, const MarketMerge& merge) {
+RewriteResult RewriteMarketFile(const std::string& path, const MarketMerge& merge, const std::string& shown) {
+  const std::string& name = shown.empty() ? path : shown;
   // One writer at a time, from the read to the rename: a second writer waits for the first and
   // then merges into the file the first one wrote.
   WriterLock lock;
   std::string why;
-  const LockOutcome locked = lock.Acquire(name, kWriterWait, &why);
+  const LockOutcome locked = lock.Acquire(path, kWriterWait, &why);
   if (locked == LockOutcome::Busy) return Fail(RewriteOutcome::Busy, Problem(ProblemKind::MarketBeingChanged, name));
   DosTextReader reader;
   if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
@@ -144,9 +145,9 @@ RewriteResult RewriteMarketFile(const std::string& name, const MarketMerge& merg
   std::string error;
   // The rename of the replacement could also replace a file the user may not write: such a file
   // stays as it was, as it did when it was opened for writing.
-  if (::access(name.c_str(), W_OK) != 0)
+  if (::access(path.c_str(), W_OK) != 0)
     error = std::strerror(errno);
-  else if (ReplaceFile(name, merged.content, SyncPolicy::Synced, &error))
+  else if (ReplaceFile(path, merged.content, SyncPolicy::Synced, &error))
     return {RewriteOutcome::Written, {}};
   return Fail(RewriteOutcome::WriteFailed, Problem(ProblemKind::MarketNotWritten, name, error));
 }

@@ -63,7 +63,8 @@ struct RewriteResult {
 // Rewrites the market file `name` (relative to the current directory, or absolute) through
 // `merge`. NotOpened carries ImproperFileName with the detail "NAME: reason"; the other refusals carry the market-file kinds (MarketBeingChanged, MarketHoldsNul,
 // MarketDataAfterEnd, MarketReadCut, MarketWindowDamaged, MarketNotWritten) or the merge's own.
-RewriteResult RewriteMarketFile(const std::string& name, const MarketMerge& merge);
+// `shown` names the file in problems (`name` when empty).
+RewriteResult RewriteMarketFile(const std::string& name, const MarketMerge& merge, const std::string& shown = {});
 
 // `text` with every line feed written as CR LF, appended to `out`: the line ends of the
 // program's text files.
