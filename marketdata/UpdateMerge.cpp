@@ -168,7 +168,7 @@ class UpdateWalk {
     if (std::string refusal = WrittenBarRefusal(source, extra); !refusal.empty()) {
       problems_.push_back(Problem(ProblemKind::Refused, name_,
                                   name_ + ": the source's bar of " + std::to_string(source.bar.date) +
-                                      " was not taken: " + refusal));
+                                      " was not taken: " + refusal + "; it was not changed."));
       return false;
     }
     text_.Line(source.text + std::string(extra));
@@ -194,7 +194,7 @@ Problems DatesRise(const std::string& name, const std::vector<FileLine>& lines) 
                       name + ": line " + std::to_string(line.number) + ": the date " + std::to_string(line.bar->date) +
                           " does not follow the date " + std::to_string(previous->bar->date) + " of line " +
                           std::to_string(previous->number) +
-                          "; the update merges only into a file whose dates rise; it was not changed",
+                          "; the update merges only into a file whose dates rise; it was not changed.",
                       line.number)};
     previous = &line;
   }

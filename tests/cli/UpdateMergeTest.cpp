@@ -1,0 +1,155 @@
+// The merge cases of the update, each run twice: through orvant-cli update and through the
+// update job that Data > Update Markets... runs (UpdateMarkets), on the same files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/FileLock.h"
+#include "marketdata/MarketUpdate.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const char kFile[] =
+    "930601    10.000000    11.000000    9.000000    10.500000\r\n"
+    "930602    10.500000    12.000000    10.000000    11.000000\r\n"
+    "930604    11.000000    11.500000    10.500000    11.250000\r\n";
+
+const char kHeader[] = "Date,Open,High,Low,Close,Volume\n";
+const char kRow1[] = "1993-06-01,10,11,9,10.5,100\n";
+const char kRow2[] = "1993-06-02,10.5,12,10,11,100\n";
+const char kRow4[] = "1993-06-04,11,11.5,10.5,11.25,100\n";
+
+std::string Line(const char* date, const char* o, const char* h, const char* l, const char* c) {
+  return std::string(date) + "    " + o + "    " + h + "    " + l + "    " + c + "\r\n";
+}
+
+enum class Via { CommandLine, DesktopJob };
+
+struct Case {
+  std::string name;
+  std::string csv;        // GOLD.csv of the folder
+  std::string options;    // of the command line; "--replace-changed" also for the job
+  int status;             // the command's exit status
+  std::string line;       // the market's line (standard output, or standard error when it failed)
+  std::string file;       // the market file afterwards
+};
+
+std::vector<Case> Cases() {
+  const std::string all = std::string(kHeader) + kRow1 + kRow2 + kRow4;
+  const std::string changed = std::string(kHeader) + kRow1 + "1993-06-02,10.5,12,10,11.1,100\n" + kRow4;
+  return {
+      {"new days", all + "1993-06-07,11.25,11.75,11,11.5,9\n1993-06-08,11.5,12,11.25,11.75,9\n", "", 0,
+       "GOLD.DAT: 2 new bars, 930607 to 930608",
+       kFile + Line("930607", "11.250000", "11.750000", "11.000000", "11.500000") +
+           Line("930608", "11.500000", "12.000000", "11.250000", "11.750000")},
+      {"a changed day is kept", changed, "", 0,
+       "GOLD.DAT: 930602 differs (file 10.5 12 10 11, source 10.5 12 10 11.1), kept", kFile},
+      {"a changed day replaced", changed, "--replace-changed", 0,
+       "GOLD.DAT: 930602 differs (file 10.5 12 10 11, source 10.5 12 10 11.1), replaced",
+       Line("930601", "10.000000", "11.000000", "9.000000", "10.500000") +
+           Line("930602", "10.500000", "12.000000", "10.000000", "11.100000") +
+           Line("930604", "11.000000", "11.500000", "10.500000", "11.250000")},
+      {"a gap filled", std::string(kHeader) + kRow1 + kRow2 + "1993-06-03,11,11.5,10.75,11.25,5\n" + kRow4, "", 0,
+       "GOLD.DAT: 1 missing day filled, 930603",
+       Line("930601", "10.000000", "11.000000", "9.000000", "10.500000") +
+           Line("930602", "10.500000", "12.000000", "10.000000", "11.000000") +
+           Line("930603", "11.000000", "11.500000", "10.750000", "11.250000") +
+           Line("930604", "11.000000", "11.500000", "10.500000", "11.250000")},
+      {"nothing new", all, "", 0, "GOLD.DAT: up to date", kFile},
+      {"days before the file's first left out", std::string(kHeader) + "1993-05-28,9,10,8,9.5,1\n" + kRow1 + kRow2 + kRow4, "", 0,
+       "GOLD.DAT: up to date; 1 source day before the file's first date left out", kFile},
+      {"an unreadable source row", all + "1993-06-07,11.25,eleven,11,11.5,9\n1993-06-08,11.5,12,11.25,11.75,9\n", "",
+       1,
+       "GOLD (GOLD.csv): the source holds 1 row that cannot be read as a daily bar (dropped 1 row with a price that "
+       "is not a number: line 5); GOLD.DAT was not changed.",
+       kFile},
+      {"a new bar add-bar would refuse", all + "1993-06-07,13,12,11,11.5,9\n", "", 1,
+       "GOLD (GOLD.csv): GOLD.DAT: the source's bar of 930607 was not taken: the open 13.000000 is outside the bar, "
+       "from the low 11.000000 to the high 12.000000; it was not changed.",
+       kFile},
+  };
+}
+
+class UpdateMerge : public ::testing::TestWithParam<Via> {
+ protected:
+  UpdateMerge() {
+    std::filesystem::create_directory(data);
+    std::filesystem::create_directory(csv);
+  }
+  // Runs the update of GOLD.DAT; returns the exit status the command gives or would give.
+  int Update(const std::string& options, std::string& line) {
+    if (GetParam() == Via::CommandLine) {
+      std::string out, err;
+      const int status = test::RunCommand(
+          "'" ORVANT_CLI "' update --data '" + data + "' --from '" + csv + "' " + options + " -- GOLD", &out, &err);
+      line = out + err;
+      if (!line.empty() && line.back() == '\n') line.pop_back();
+      return status;
+    }
+    UpdateSettings settings;
+    settings.folder = csv;
+    settings.options.replaceChanged = options.find("--replace-changed") != std::string::npos;
+    Problems problems;
+    const UpdateRun run = UpdateMarkets(data, MarketFilesOf(data, {"GOLD"}, problems), settings);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(run.markets.size(), 1u);
+    line = run.markets.empty() ? "" : ResultLine(run.markets.front(), false);
+    return run.Failed() ? 1 : 0;
+  }
+
+  test::TempDir base;
+  const std::string data = base / "data";
+  const std::string csv = base / "csv";
+};
+
+TEST_P(UpdateMerge, TheMergeCases) {
+  for (const Case& c : Cases()) {
+    test::WriteFile(data + "/GOLD.DAT", kFile);
+    test::WriteFile(csv + "/GOLD.csv", c.csv);
+    std::string line;
+    EXPECT_EQ(Update(c.options, line), c.status) << c.name;
+    EXPECT_EQ(line, c.line) << c.name;
+    EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"), c.file) << c.name;
+  }
+}
+
+// add-bar at work on the same file during the update: the lock makes one wait for the other,
+// and whichever goes first, the file ends with the bars of both.
+TEST_P(UpdateMerge, AddBarWritingTheSameFileDuringTheUpdate) {
+  test::WriteFile(data + "/GOLD.DAT", kFile);
+  test::WriteFile(csv + "/GOLD.csv", std::string(kHeader) + kRow1 + kRow2 + kRow4 +
+                                         "1993-06-07,11.25,11.75,11,11.5,9\n1993-06-08,11.5,12,11.25,11.75,9\n");
+  WriterLock held;
+  ASSERT_EQ(held.Acquire(data + "/GOLD.DAT"), LockOutcome::Locked);
+  int updated = -1, added = -1;
+  std::string line, addOut;
+  std::thread update([&] { updated = Update("", line); });
+  std::thread addBar([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    added = test::RunCommand("'" ORVANT_CLI "' add-bar --data '" + data + "' GOLD.DAT 930609 12 13 11 12.5", &addOut);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Nothing was written while the lock was held.
+  EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"), kFile);
+  held.Release();
+  update.join();
+  addBar.join();
+  EXPECT_EQ(updated, 0) << line;
+  EXPECT_EQ(added, 0) << addOut;
+  EXPECT_TRUE(line == "GOLD.DAT: 2 new bars, 930607 to 930608" || line == "GOLD.DAT: 2 missing days filled, 930607 to 930608")
+      << line;
+  EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"),
+            kFile + Line("930607", "11.250000", "11.750000", "11.000000", "11.500000") +
+                Line("930608", "11.500000", "12.000000", "11.250000", "11.750000") +
+                Line("930609", "12.000000", "13.000000", "11.000000", "12.500000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, UpdateMerge, ::testing::Values(Via::CommandLine, Via::DesktopJob),
+                         [](const auto& info) { return info.param == Via::CommandLine ? "CommandLine" : "DesktopJob"; });
+
+}  // namespace
