@@ -177,6 +177,8 @@ UpdateRun UpdateMarkets(const std::string& dataDir, const std::vector<std::strin
   UpdateRun run;
   const SourcesFile sources = ReadSourcesFile(dataDir);
   run.problems = sources.problems;
+  // A line of the sources file that cannot be read may be the one of any market: none is started.
+  if (!run.problems.empty()) return run;
   std::unique_ptr<FolderFiles> folder;
   if (!settings.folder.empty()) {
     std::error_code ec;
