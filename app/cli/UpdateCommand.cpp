@@ -200,9 +200,12 @@ int UpdateCommand(const Args& args) {
   if (problems.empty()) run = UpdateMarkets(parsed.dataDir, files, parsed.settings);
   run.problems.insert(run.problems.begin(), problems.begin(), problems.end());
   for (const Problem& problem : run.problems) std::fprintf(stderr, "%s\n", ProblemText(problem).c_str());
+  // Each line as it is, so that the results and the failures between them keep their order.
   for (const MarketResult& market : run.markets)
-    if (market.failed || !parsed.json)
+    if (market.failed || !parsed.json) {
       std::fprintf(market.failed ? stderr : stdout, "%s\n", ResultLine(market, dryRun).c_str());
+      std::fflush(stdout);
+    }
   if (parsed.json) std::fputs(RunJson(run, dryRun).c_str(), stdout);
   if (run.Failed()) return kExitRefused;
   if (!dryRun) {
