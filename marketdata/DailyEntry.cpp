@@ -155,9 +155,11 @@ AddOutcome AddOperation::MergeIntoFile() {
 
 }  // namespace
 
-bool ParseWindowLine(std::string_view text, DataList& bar, std::size_t* extra) {
+namespace {
+
+// The five fields of a window line when it is a bar, and where the fields after them begin.
+bool BarFields(std::string_view text, std::string_view (&fields)[kBarFields], std::size_t& extra) {
   if (text.size() < kShortestBarLine) return false;
-  std::string_view fields[kBarFields];
   std::size_t found = 0;
   std::size_t at = 0;
   while (found < kBarFields) {
@@ -170,11 +172,30 @@ bool ParseWindowLine(std::string_view text, DataList& bar, std::size_t* extra) {
   if (found < kBarFields || !IsDateField(fields[0])) return false;
   for (std::size_t i = 1; i < kBarFields; ++i)
     if (!IsDecimalField(fields[i])) return false;
+  extra = at;
+  return true;
+}
+
+}  // namespace
+
+bool ParseWindowLine(std::string_view text, DataList& bar, std::size_t* extra) {
+  std::string_view fields[kBarFields];
+  std::size_t rest = 0;
+  if (!BarFields(text, fields, rest)) return false;
   bar.date = ReadDigits(fields[0]);
   float* prices[] = {&bar.open, &bar.high, &bar.low, &bar.close};
   for (std::size_t i = 0; i < 4; ++i) *prices[i] = static_cast<float>(ParseDouble(std::string(fields[i + 1]).c_str()));
   bar.next = nullptr;
-  if (extra != nullptr) *extra = at;
+  if (extra != nullptr) *extra = rest;
+  return true;
+}
+
+bool WindowLineDate(std::string_view text, std::uint32_t& date, std::size_t* extra) {
+  std::string_view fields[kBarFields];
+  std::size_t rest = 0;
+  if (!BarFields(text, fields, rest)) return false;
+  date = ReadDigits(fields[0]);
+  if (extra != nullptr) *extra = rest;
   return true;
 }
 

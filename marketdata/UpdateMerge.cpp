@@ -6,20 +6,22 @@
 
 #include "base/CNumbers.h"
 #include "marketdata/CsvImport.h"
+#include "marketdata/DailyNumbers.h"
 #include "marketdata/DailyEntry.h"
 #include "marketdata/NewBar.h"
 
 namespace {
 
-// The blank-separated fields of a market file line, as the daily entry separates them.
-std::vector<std::string_view> Fields(std::string_view text, std::size_t most) {
-  std::vector<std::string_view> fields;
+// The first five blank-separated fields of a bar's line, as the daily entry separates them.
+using BarFields = std::array<std::string_view, 5>;
+BarFields Fields(std::string_view text) {
+  BarFields fields;
   std::size_t at = 0;
-  while (fields.size() < most) {
+  for (std::string_view& field : fields) {
     at = text.find_first_not_of(" \n", at);
     if (at == std::string_view::npos) break;
     const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
-    fields.push_back(text.substr(at, end - at));
+    field = text.substr(at, end - at);
     at = end;
   }
   return fields;
@@ -47,14 +49,15 @@ bool IsHtml(std::string_view text) {
 struct FileLine {
   std::string_view text;  // without its line feed
   bool lineFeed = true;
-  const DataList* bar = nullptr;  // null for a line that is not a bar
-  std::string_view extra;         // the fields after the fifth
-  int number = 0;                 // from 1
+  bool bar = false;         // whether the line is a bar
+  std::uint32_t date = 0;   // its date, when it is
+  std::string_view extra;   // the fields after the fifth
+  int number = 0;           // from 1
 };
 
 // Every line of the file in order: the head's (bars where they are bars; headings and text of
 // the head are kept as they are, as the daily entry keeps them) and the window's.
-std::vector<FileLine> LinesOf(const MarketFileText& file, std::deque<DataList>& headBars) {
+std::vector<FileLine> LinesOf(const MarketFileText& file) {
   std::vector<FileLine> lines;
   lines.reserve(static_cast<std::size_t>(file.headLines) + file.window.size());
   const std::string_view head = file.head;
@@ -65,24 +68,25 @@ std::vector<FileLine> LinesOf(const MarketFileText& file, std::deque<DataList>& 
     line.text = head.substr(at, end - at);
     line.lineFeed = end < head.size();
     line.number = ++number;
-    DataList bar;
     std::size_t extra = 0;
-    if (ParseWindowLine(head.substr(at, end + (line.lineFeed ? 1 : 0) - at), bar, &extra)) {
-      headBars.push_back(bar);
-      line.bar = &headBars.back();
+    if (WindowLineDate(head.substr(at, end + (line.lineFeed ? 1 : 0) - at), line.date, &extra)) {
+      line.bar = true;
       line.extra = line.text.substr(std::min(extra, line.text.size()));
     }
     lines.push_back(line);
     at = end + 1;
   }
   for (const WindowLine& window : file.window)
-    lines.push_back({window.text, window.lineFeed, window.bar, window.extra, ++number});
+    lines.push_back({window.text, window.lineFeed, window.bar != nullptr, window.bar != nullptr ? window.bar->date : 0,
+                     window.extra, ++number});
   return lines;
 }
 
 // Why the file cannot take `source` as written with `extra` after it, or empty when it can.
 std::string WrittenBarRefusal(const SourceBar& source, std::string_view extra) {
-  if (std::string refusal = NewBarRefusal(source.bar); !refusal.empty()) return refusal;
+  DataList bar;
+  ParseWindowLine(source.text, bar);
+  if (std::string refusal = NewBarRefusal(bar); !refusal.empty()) return refusal;
   if (source.text.size() + extra.size() > kLongestDailyLine)
     return "its line would be longer than " + std::to_string(kLongestDailyLine) + " characters";
   return {};
@@ -104,15 +108,15 @@ class UpdateWalk {
   bool Run(const std::vector<FileLine>& lines) {
     const FileLine* lastBar = nullptr;
     for (const FileLine& line : lines)
-      if (line.bar != nullptr) lastBar = &line;
+      if (line.bar) lastBar = &line;
     if (lastBar != nullptr)
       for (const FileLine& line : lines)
-        if (line.bar != nullptr) {
-          while (next_ < source_.size() && source_[next_].bar.date < line.bar->date) ++plan_.beforeFirst, ++next_;
+        if (line.bar) {
+          while (next_ < source_.size() && source_[next_].date < line.date) ++plan_.beforeFirst, ++next_;
           break;
         }
     for (const FileLine& line : lines) {
-      if (line.bar == nullptr) {
+      if (!line.bar) {
         text_.Line(line.text, line.lineFeed);
       } else if (!Bar(line)) {
         return false;
@@ -126,17 +130,17 @@ class UpdateWalk {
 
  private:
   bool Bar(const FileLine& line) {
-    const std::uint32_t date = line.bar->date;
-    while (next_ < source_.size() && source_[next_].bar.date < date) {
+    const std::uint32_t date = line.date;
+    while (next_ < source_.size() && source_[next_].date < date) {
       if (!Write(source_[next_], {})) return false;
-      plan_.inserted.push_back(source_[next_++].bar.date);
+      plan_.inserted.push_back(source_[next_++].date);
     }
-    if (next_ == source_.size() || source_[next_].bar.date != date) {
+    if (next_ == source_.size() || source_[next_].date != date) {
       text_.Line(line.text, line.lineFeed);
       return true;
     }
     const SourceBar& source = source_[next_++];
-    const std::vector<std::string_view> fields = Fields(line.text, 5);
+    const BarFields fields = Fields(line.text);
     std::array<std::string, 4> file;
     bool same = true;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -160,14 +164,14 @@ class UpdateWalk {
   bool AppendRest() {
     for (; next_ < source_.size(); ++next_) {
       if (!Write(source_[next_], {})) return false;
-      plan_.appended.push_back(source_[next_].bar.date);
+      plan_.appended.push_back(source_[next_].date);
     }
     return true;
   }
   bool Write(const SourceBar& source, std::string_view extra) {
     if (std::string refusal = WrittenBarRefusal(source, extra); !refusal.empty()) {
       problems_.push_back(Problem(ProblemKind::Refused, name_,
-                                  name_ + ": the source's bar of " + std::to_string(source.bar.date) +
+                                  name_ + ": the source's bar of " + std::to_string(source.date) +
                                       " was not taken: " + refusal + "; it was not changed."));
       return false;
     }
@@ -188,11 +192,11 @@ class UpdateWalk {
 Problems DatesRise(const std::string& name, const std::vector<FileLine>& lines) {
   const FileLine* previous = nullptr;
   for (const FileLine& line : lines) {
-    if (line.bar == nullptr) continue;
-    if (previous != nullptr && line.bar->date <= previous->bar->date)
+    if (!line.bar) continue;
+    if (previous != nullptr && line.date <= previous->date)
       return {Problem(ProblemKind::Refused, name,
-                      name + ": line " + std::to_string(line.number) + ": the date " + std::to_string(line.bar->date) +
-                          " does not follow the date " + std::to_string(previous->bar->date) + " of line " +
+                      name + ": line " + std::to_string(line.number) + ": the date " + std::to_string(line.date) +
+                          " does not follow the date " + std::to_string(previous->date) + " of line " +
                           std::to_string(previous->number) +
                           "; the update merges only into a file whose dates rise; it was not changed.",
                       line.number)};
@@ -227,9 +231,9 @@ SourceBars ReadSourceBars(std::string_view csv) {
     const std::size_t end = content.find("\r\n", at);
     const std::string_view line = content.substr(at, end - at);
     SourceBar bar;
-    ParseWindowLine(line, bar.bar);
     bar.text = line;
-    const std::vector<std::string_view> fields = Fields(line, 5);
+    const BarFields fields = Fields(line);
+    bar.date = ReadDigits(fields[0]);
     for (std::size_t i = 0; i < 4; ++i) bar.prices[i] = fields[i + 1];
     result.bars.push_back(std::move(bar));
     at = end + 2;
@@ -239,8 +243,7 @@ SourceBars ReadSourceBars(std::string_view csv) {
 
 Problems PlanUpdate(const std::string& name, const MarketFileText& file, const std::vector<SourceBar>& source,
                     const UpdateOptions& options, UpdatePlan& plan, std::string* content) {
-  std::deque<DataList> headBars;
-  const std::vector<FileLine> lines = LinesOf(file, headBars);
+  const std::vector<FileLine> lines = LinesOf(file);
   if (Problems order = DatesRise(name, lines); !order.empty()) return order;
   UpdateWalk walk(name, source, options, plan, file.head.size() + 80 * (file.window.size() + source.size() + 2));
   if (!walk.Run(lines)) return walk.TakeProblems();

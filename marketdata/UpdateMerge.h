@@ -28,7 +28,7 @@
 
 // One bar of a source, as the update would write it.
 struct SourceBar {
-  DataList bar;                       // its date (yymmdd) and prices as the file takes them
+  std::uint32_t date = 0;             // yymmdd
   std::string text;                   // its line as written, without the line end
   std::array<std::string, 4> prices;  // open, high, low and close, six decimals
 };
