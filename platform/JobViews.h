@@ -25,6 +25,16 @@ struct TrainingChoice {
   std::uint64_t seed = 1;
 };
 
+// The markets to update and their source, as proposed and as chosen.
+struct UpdateChoice {
+  std::vector<std::string> files;   // every market file of the data directory
+  std::vector<std::string> chosen;  // the markets the user ticked
+  bool fromFolder = true;           // the source: a folder of CSV exports, else an address template
+  std::string folder;               // the folder, as last chosen
+  std::string addressTemplate;      // the address template, as last chosen ({env:NAME} as written)
+  bool replaceChanged = false;      // differing bars take the source's prices
+};
+
 // A table of text cells, a row per subject.
 struct TableView {
   std::string caption;
