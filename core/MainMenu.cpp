@@ -20,7 +20,7 @@ const MenuTemplate& ORVANT2Menu() {
                             Item(CM_SAVEPATHS, "Save Paths..."), Separator(),
                             Item(CM_CHANGECURRENTDIRECTORY, "Change Current Directory...")}),
           Popup("&Data", {Item(CM_ADDDAILYDATA, "Add Daily Data..."), Item(CM_EDITDATAFILE, "Edit Data File..."),
-                          Item(CM_IMPORTCSV, "Import CSV...")}),
+                          Item(CM_IMPORTCSV, "Import CSV..."), Item(CM_UPDATEMARKETS, "Update Markets...")}),
           Popup(
               "&Analysis",
               {Item(CM_SELECTMARKETS, "Select Markets..."), Item(CM_PREPROCESSDATA, "PreProcess Data", true, "Ctrl+P"),

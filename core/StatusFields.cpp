@@ -1,8 +1,10 @@
 #include "core/StatusFields.h"
 
 #include "base/CalendarDate.h"
+#include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "core/MainMenu.h"
+#include "marketdata/UpdateMarketsJob.h"
 #include "platform/Menu.h"
 
 namespace {
@@ -40,5 +42,6 @@ std::vector<std::string> StatusFields(const ProgramState& state, const TMenu& me
       "Markets: " + std::to_string(selected) + " selected, " + std::to_string(loaded) + " loaded",
       "Last date: " + (last > 0 ? CalendarDate(last, currentYear) : std::string("none")),
       "Step: " + Step(state, menu),
+      UpdateStatusField(DirectoryOf(state.Base_Path, data), state.AnalysisOutOfDate),
   };
 }
