@@ -36,7 +36,7 @@ bool LoadedMarketChanged(const ProgramState& state, const UpdateRun& run) {
 
 TableView UpdateTable(const UpdateRun& run, bool stopped, std::size_t chosen) {
   TableView table;
-  table.caption = kCaption;
+  table.caption = "Update Results";
   table.headings = {"Market", "Source", "New bars", "Filled days", "Differing days", "Result"};
   table.numeric = {false, false, true, true, true, false};
   table.sortable = true;
