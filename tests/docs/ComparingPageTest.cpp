@@ -16,10 +16,9 @@ const char kBegin[] = "<!-- compare-indicators: begin -->\n";
 const char kEnd[] = "<!-- compare-indicators: end -->";
 
 int RunScript(const std::string& markets, std::string* out, std::string* err) {
-  return test::RunCommand("python3 '" ORVANT_SOURCE_DIR "/scripts/compare-indicators' --cli '" ORVANT_CLI
-                          "' --markets '" +
-                              markets + "'",
-                          out, err);
+  return test::RunCommand(
+      "python3 '" ORVANT_SOURCE_DIR "/scripts/compare-indicators' --cli '" ORVANT_CLI "' --markets '" + markets + "'",
+      out, err);
 }
 
 TEST(ComparingWithOtherTools, ThePageShowsTheTablesTheScriptMeasures) {
