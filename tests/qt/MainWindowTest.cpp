@@ -61,6 +61,7 @@ TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
       {"&Data/Add Daily Data...", 108, true},
       {"&Data/Edit Data File...", 109, true},
       {"&Data/Import CSV...", 117, true},
+      {"&Data/Update Markets...", 122, true},
       {"&Analysis/Select Markets...", 110, true},
       {"&Analysis/PreProcess Data", 111, false},
       {"&Analysis/Correlate", 112, false},
@@ -71,6 +72,10 @@ TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
       {"&Reports/Graphs...", 116, false},
       {"&Reports/Market Overview...", 119, false},
       {"&Reports/Verdict History...", 120, true},
+      {"&Reports/Chart...", 121, true},
+      {"&View/Classic Window", 123, true},
+      {"&View/Reset Layout", 124, true},
+      {"&Help/User Guide", 125, true},
   };
   const std::vector<Row> rows = MenuRows(*program.window);
   ASSERT_EQ(rows.size(), expected.size());
@@ -84,7 +89,7 @@ TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
   QStringList mnemonics;
   for (QAction* popup : program.window->menuBar()->actions())
     mnemonics << QKeySequence::mnemonic(popup->text()).toString();
-  EXPECT_EQ(mnemonics, (QStringList{"Alt+S", "Alt+D", "Alt+A", "Alt+R"}));
+  EXPECT_EQ(mnemonics, (QStringList{"Alt+S", "Alt+D", "Alt+A", "Alt+R", "Alt+V", "Alt+H"}));
 }
 
 TEST(QtMainWindow, MenuEventsShowInTheMenuBar) {
@@ -152,8 +157,11 @@ TEST(QtMainWindow, MissingPathsFileIsToldBeforeTheWindowShows) {
 
 TEST(QtMainWindow, RefusedCommandShowsItsMessageOwnedByTheWindow) {
   qtest::Program program;
-  // A cancelled selection leaves the market list empty; an enabled PreProcess Data then refuses.
-  program.frame->GetMenu()->EnableMenuItem(CM_PREPROCESSDATA, MF_ENABLED);
+  // Select Markets empties the market list as it opens: cancelled after a confirmed selection,
+  // it leaves PreProcess Data enabled, which then refuses.
+  SetMarketList(program.state, {"GOLD.DAT"});
+  program.frame->SelectionConfirmed();
+  CleanUpMarketList(program.state);
   QString text;
   QWidget* owner = nullptr;
   QList<QAbstractButton*> buttons;
