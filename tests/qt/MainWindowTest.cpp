@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <filesystem>
 
 #include "analysis/NetFileFormat.h"
@@ -235,6 +238,38 @@ class TStubbornFrame : public TFrameWindow {
   int asked = 0;
   bool allow = false;
 };
+
+TEST(QtMainWindow, StatusFieldsTooLongForTheWindowAreShortenedAndShownWholeAsTips) {
+  qtest::Program program;
+  QtMainWindow& window = *program.window;
+  const std::vector<std::string> fields = {"Data: /home/trader/markets/of/a/very/long/directory/name",
+                                           "Markets: 10000 selected, 10000 loaded", "Last date: 2026-12-31",
+                                           "Step: nets run"};
+  program.frame->SetStatus(fields);
+  const auto labels = window.statusBar()->findChildren<QLabel*>(QRegularExpression("^status_"));
+  ASSERT_EQ(labels.size(), 4);
+  for (int width : {640, 1800}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 480);
+    QApplication::processEvents();
+    bool shortened = false;
+    for (QLabel* label : labels) {
+      const QString whole =
+          QString::fromStdString(fields[static_cast<std::size_t>(label->objectName().back().digitValue())]);
+      EXPECT_LE(label->geometry().right(), window.statusBar()->width()) << label->text().toStdString();
+      if (label->text() == whole) {
+        EXPECT_TRUE(label->toolTip().isEmpty());
+      } else {
+        shortened = true;
+        EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+        EXPECT_EQ(label->toolTip(), whole);
+      }
+    }
+    EXPECT_EQ(shortened, width == 640);
+  }
+  EXPECT_EQ(window.StatusTexts().join("|").toStdString(),
+            fields[0] + "|" + fields[1] + "|" + fields[2] + "|" + fields[3]);
+}
 
 TEST(QtMainWindow, ClosingAsksTheFrameWindow) {
   ProgramState state;
