@@ -4,6 +4,7 @@
 #
 #   cmake -DMETAINFO=org.orvant.Orvant.metainfo.xml -DPACKAGE=orvant -DMAINTAINER="Name <address>"
 #         -DOUTPUT=changelog -P ChangelogFromMetainfo.cmake
+cmake_minimum_required(VERSION 3.25)
 foreach(variable METAINFO PACKAGE MAINTAINER OUTPUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "ChangelogFromMetainfo.cmake needs -D${variable}=...")

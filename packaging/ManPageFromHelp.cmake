@@ -5,6 +5,7 @@
 #
 #   cmake -DCLI=path/to/orvant-cli -DOUTPUT=orvant-cli.1 -DVERSION=1.5.0 -DDATE=2026-12-22
 #         -P ManPageFromHelp.cmake
+cmake_minimum_required(VERSION 3.25)
 foreach(variable CLI OUTPUT VERSION DATE)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "ManPageFromHelp.cmake needs -D${variable}=...")

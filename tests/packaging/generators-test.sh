@@ -15,13 +15,17 @@ cat >"$work/bin/orvant-cli" <<'PROGRAM'
 [ -n "${BROKEN:-}" ] && [ "$*" = "analyze --help" ] && exit 3
 case "$*" in
   --help) printf '%s\n' "usage: orvant-cli COMMAND [OPTIONS]..." "" "The tool for the test." "" \
-    "Commands:" "  analyze     run the analysis" "  update      fetch the newest bars of" \
-    "              market files" "" "Exit status: 0 on success." ;;
+    "Commands:" "  analyze     run the analysis" "  chart       draw a market's history" \
+    "  update      merge new daily bars" "              into market files" "" "Exit status: 0 on success." ;;
   "analyze --help") printf '%s\n' "usage: orvant-cli analyze --data DIR [--json FILE] FILE..." "" \
     ".TH a line that begins with a point" "'a line that begins with a quote" 'a backslash \fB here' \
     "  --data DIR   the data directory" ;;
-  "update --help") printf '%s\n' "usage: orvant-cli update --data DIR [--from URL] [--dry-run]" \
-    "                         (--csv FILE | --all) FILE..." "" "Fetches bars." ;;
+  "chart --help") printf '%s\n' "usage: orvant-cli chart --data DIR [--style candles|ohlc|line] [--log]" \
+    "                        (--png|--svg|--pdf) OUT FILE" "" "Paints." ;;
+  "update --help") printf '%s\n' \
+    "usage: orvant-cli update --data DIR (--from FOLDER | --url TEMPLATE) [OPTIONS] [--] [MARKET]..." "" \
+    "Merges bars." "" "  --from FOLDER       a folder of CSV exports" "  --dry-run           write nothing" \
+    "  --timeout SECONDS   the most one request may take" ;;
   *) echo "orvant-cli: unknown command" >&2; exit 2 ;;
 esac
 PROGRAM
@@ -34,10 +38,10 @@ page=$(MANWIDTH=100 man --warnings -l "$work/orvant-cli.1" 2>"$work/warnings.txt
 [ ! -s "$work/warnings.txt" ] || fail "man warns: $(cat "$work/warnings.txt")"
 for line in "orvant-cli - the tool for the test" ".TH a line that begins with a point" \
   "'a line that begins with a quote" 'a backslash \fB here' "usage: orvant-cli update --data DIR" \
-  "(--csv FILE | --all) FILE..." "ORVANT 9.8.7" "2030-01-02"; do
+  "(--png|--svg|--pdf) OUT FILE" "ORVANT 9.8.7" "2030-01-02"; do
   grep -qF -- "$line" <<<"$page" || fail "the page does not show \"$line\": $page"
 done
-[ "$(grep -c "^   [a-z]" <<<"$page")" -eq 2 ] || fail "the page has not one section per command: $page"
+[ "$(grep -c "^   [a-z]" <<<"$page")" -eq 3 ] || fail "the page has not one section per command: $page"
 
 cmake -DCLI="$cli" -DTEMPLATE="$source_dir/packaging/orvant-cli.bash.in" -DOUTPUT="$work/completion" \
   -P "$source_dir/packaging/CompletionFromHelp.cmake"
@@ -62,14 +66,17 @@ while IFS='|' read -r wanted words; do
   [ "$got" = "$wanted" ] || fail "completing '$words' gave '$got', not '$wanted'"
 done <<'CASES'
 update |orvant-cli up
---all --csv --data --dry-run --from --help |orvant-cli update --
-data |orvant-cli update --data da
-|orvant-cli update --from ht
-prices.csv |orvant-cli update --csv pr
+--data --dry-run --from --help --timeout --url |orvant-cli update --
+data |orvant-cli update --from da
+|orvant-cli update --timeout 3
+|orvant-cli update --url ht
 GOLD.DAT GRAIN.DAT |orvant-cli update --data=data G
-GOLD.DAT GRAIN.DAT |orvant-cli update --dry-run --data data --from x G
+GOLD.DAT GRAIN.DAT |orvant-cli update --dry-run --data data --from data -- G
 |orvant-cli update G
---help --version analyze update |orvant-cli 
+--data --help --log --pdf --png --style --svg |orvant-cli chart --
+prices.csv |orvant-cli chart --png pr
+GOLD.DAT GRAIN.DAT |orvant-cli chart --data data --style line --svg x.svg G
+--help --version analyze chart update |orvant-cli 
 CASES
 
 # A command whose help fails: no page, no completion, and the command named.
