@@ -38,7 +38,7 @@ class SessionTest : public ::testing::Test {
   SessionTest() : cwd_(base_.path()) {
     for (const char* dir : {"data", "out", "nets"}) std::filesystem::create_directory(base_ / dir);
     state_.Base_Path = test::Cwd();
-    state_.PathBoxData = PathsData{base_ / "data", base_ / "out", base_ / "nets"};
+    state_.paths = PathsData{base_ / "data", base_ / "out", base_ / "nets"};
   }
 
   void WriteMarket(const std::string& file, int lines, int seed = 1) {
@@ -233,7 +233,7 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
 
   ProgramState workerState;
   workerState.Base_Path = state_.Base_Path;
-  workerState.PathBoxData = state_.PathBoxData;
+  workerState.paths = state_.paths;
   AnalysisSession worker(workerState);
   worker.Select({"GOLD.DAT", "SILVER.DAT"});
   worker.Preprocess();
