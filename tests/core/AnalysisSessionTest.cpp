@@ -240,7 +240,7 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
   worker.Correlate();
   const AnalData* loaded = workerState.HeadFile;
   const CorelData* pair = workerState.HeadLine;
-  const float close = loaded->Market_Info[70][col::close];
+  const float close = loaded->Market_Info[kMatrixRows - 1][col::close];
 
   session_.TakeOver(worker);
   EXPECT_EQ(session_.Facts(), (SessionFacts{true, true, true, false}));
@@ -249,7 +249,7 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
   EXPECT_EQ(state_.HeadLine, pair);
   ASSERT_NE(state_.Head, nullptr);
   EXPECT_EQ(state_.Head->next->FileName, "SILVER.DAT");
-  EXPECT_EQ(state_.HeadFile->Market_Info[70][col::close], close);
+  EXPECT_EQ(state_.HeadFile->Market_Info[kMatrixRows - 1][col::close], close);
   EXPECT_EQ(state_.AnalNodes.Size(), 2u);
   EXPECT_EQ(workerState.HeadFile, nullptr);
   EXPECT_EQ(workerState.Head, nullptr);
