@@ -23,6 +23,12 @@ enum MainCommand : int {
   CM_TRAINNETS = 118,
   CM_OVERVIEW = 119,
   CM_VERDICTHISTORY = 120,
+  CM_CHART = 121,
+  CM_UPDATEMARKETS = 122,
+  CM_CLASSICWINDOW = 123,
+  CM_RESETLAYOUT = 124,
+  CM_USERGUIDE = 125,
+  CM_ANALYZE = 126,
 };
 
 // The main menu resource "ORVANT2".
