@@ -55,6 +55,14 @@ class NodePool {
 
   std::size_t Size() const { return size_; }
 
+  // Exchanges the nodes of two pools: lists built in one program state are taken over by
+  // another without a copy.
+  void Swap(NodePool& other) noexcept {
+    chunks_.swap(other.chunks_);
+    std::swap(grown_, other.grown_);
+    std::swap(size_, other.size_);
+  }
+
  private:
   static constexpr std::size_t kFirstChunk = std::max<std::size_t>(1, (std::size_t{1} << 12) / sizeof(Node));
   static constexpr std::size_t kLastChunk = std::max<std::size_t>(1, (std::size_t{1} << 22) / sizeof(Node));

@@ -1,6 +1,7 @@
 #include "desktop/Workspace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -8,8 +9,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -18,6 +22,8 @@
 #include "base/ProgramState.h"
 #include "core/MainMenu.h"
 #include "core/StatusFields.h"
+#include "core/TMainWindow.h"
+#include "desktop/AnalyzeJob.h"
 #include "desktop/MarketListView.h"
 #include "desktop/MarketTableModel.h"
 #include "desktop/ReportPanel.h"
@@ -34,6 +40,14 @@ const char kLayoutKey[] = "workspace/layout";
 const char kClassicKey[] = "workspace/classic";
 const char kRecentKey[] = "workspace/recentDataDirectories";
 constexpr int kRecentCount = 8;
+// The items of the road, grayed while Analyze runs.
+constexpr int kRoadItems[] = {CM_SELECTMARKETS, CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS};
+
+// A problem's text, naming its file.
+std::string ProblemLine(const Problem& problem) {
+  const std::string text = ProblemText(problem);
+  return problem.file.empty() || TextNamesFile(problem) ? text : problem.file + ": " + text;
+}
 
 QSettings Settings() { return QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")); }
 
@@ -74,6 +88,24 @@ Workspace::Workspace(QtMainWindow& window)
   window_.HandleCommand(CM_CLASSICWINDOW, [this] { SetClassic(!classic_); });
   window_.HandleCommand(CM_RESETLAYOUT, [this] { ResetLayout(); });
   window_.HandleCommand(CM_USERGUIDE, [this] { ShowUserGuide(); });
+  window_.HandleCommand(CM_ANALYZE, [this] { Analyze(); });
+  job_ = new AnalyzeJob(this);
+  connect(job_, &AnalyzeJob::Finished, this, &Workspace::AnalyzeFinished);
+  progress_ = new QProgressBar;
+  progress_->setObjectName(QStringLiteral("analyzeProgress"));
+  progress_->setRange(0, AnalyzeJob::kSteps);
+  progress_->setFormat(tr("Analyze: %p%"));
+  cancel_ = new QPushButton(tr("Cancel"));
+  cancel_->setObjectName(QStringLiteral("analyzeCancel"));
+  window_.statusBar()->addPermanentWidget(progress_);
+  window_.statusBar()->addPermanentWidget(cancel_);
+  progress_->hide();
+  cancel_->hide();
+  connect(cancel_, &QPushButton::clicked, job_, &AnalyzeJob::Cancel);
+  connect(job_, &AnalyzeJob::Progress, this, [this](int step, const QString& text) {
+    progress_->setValue(step - 1);
+    progress_->setFormat(tr("Analyze: %1").arg(text));
+  });
   if (QAction* classic = window_.MenuAction(CM_CLASSICWINDOW)) classic->setCheckable(true);
   connect(&window_, &QtMainWindow::CommandRun, this, &Workspace::FollowCommand);
   connect(&window_, &QtMainWindow::Closing, this, &Workspace::SaveLayout);
@@ -287,4 +319,69 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+void Workspace::Analyze() {
+  if (job_->Running()) return;
+  const std::vector<std::string> files = marketList_->List().TickedFiles();
+  if (files.empty()) {
+    frame_.ShowRefusal("No markets ticked.");
+    return;
+  }
+  TMenu& menu = *frame_.GetMenu();
+  roadItems_.clear();
+  for (const int id : kRoadItems) {
+    roadItems_[id] = menu.IsEnabled(id);
+    menu.EnableMenuItem(id, MF_GRAYED);
+  }
+  analyze_->setEnabled(false);
+  progress_->setValue(0);
+  progress_->show();
+  cancel_->show();
+  job_->Start(state_, files);
+}
+
+void Workspace::AnalyzeFinished() {
+  // A modal dialog open now reads the lists that the take-over replaces: it waits until the
+  // dialog has closed.
+  if (QApplication::activeModalWidget() != nullptr) {
+    QTimer::singleShot(100, this, &Workspace::AnalyzeFinished);
+    return;
+  }
+  progress_->hide();
+  cancel_->hide();
+  analyze_->setEnabled(true);
+  TMenu& menu = *frame_.GetMenu();
+  for (const auto& [id, enabled] : roadItems_) menu.EnableMenuItem(id, enabled ? MF_ENABLED : MF_GRAYED);
+  const AnalyzeOutcome& outcome = job_->Outcome();
+  if (outcome.cancelled) {
+    analyzeReport_ = tr("Analyze was cancelled; nothing changed.");
+    window_.statusBar()->showMessage(analyzeReport_, 5000);
+    emit AnalyzeEnded();
+    return;
+  }
+  TakeOverAnalysis();
+}
+
+void Workspace::TakeOverAnalysis() {
+  const AnalyzeOutcome outcome = job_->Outcome();
+  job_->Adopt(state_);
+  // The menu stands as after the same steps taken one by one.
+  if (auto* window = dynamic_cast<TMainWindow*>(&frame_)) {
+    window->SelectionConfirmed();
+    if (outcome.preprocessed) window->PreprocessingComplete();
+    if (outcome.correlated) window->CorrelationComplete();
+    if (outcome.netsFinished) window->NeuralNetsFinished();
+  }
+  frame_.SetStatus(StatusFields(state_, *frame_.GetMenu(), CurrentYear()));
+  marketList_->ChangeList([this](MarketList& list) { list.FollowMarketList(state_); }, true);
+  Refresh();
+  QStringList lines;
+  for (const std::string& text : outcome.texts) lines << QString::fromStdString(text);
+  for (const Problem& problem : outcome.problems) lines << QString::fromStdString(ProblemLine(problem));
+  analyzeReport_ = lines.join(QLatin1Char('\n'));
+  emit AnalyzeEnded();
+  // One list at the end, in place of a message after each step.
+  frame_.GetPlatform().MessageBox(&frame_, analyzeReport_.toStdString(), "Analyze",
+                                  outcome.problems.empty() ? MessageForm::Information : MessageForm::Refusal);
 }

@@ -9,8 +9,12 @@
 // imported as Import CSV... imports them.
 #include <QObject>
 #include <QStringList>
+#include <map>
 
+class AnalyzeJob;
 class QAction;
+class QProgressBar;
+class QPushButton;
 class QDockWidget;
 class QMenu;
 class QStackedWidget;
@@ -45,11 +49,22 @@ class Workspace : public QObject {
   QStringList RecentDirectories() const;
   // Imports the CSV files `files`, one preview after the other, and lists the new markets.
   void ImportFiles(const QStringList& files);
+  // Analyze: the ticked markets through the road on a worker thread.
+  void Analyze();
+  AnalyzeJob& Job() const { return *job_; }
+  // The text of the last Analyze's closing list.
+  const QString& AnalyzeReport() const { return analyzeReport_; }
+
+ signals:
+  // An Analyze ended: its results are the program's, or it was cancelled.
+  void AnalyzeEnded();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void AnalyzeFinished();
+  void TakeOverAnalysis();
   void BuildDocks();
   void BuildToolBar();
   void BuildRecentMenu();
@@ -75,6 +90,11 @@ class Workspace : public QObject {
   QAction* analyze_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   UserGuide* guide_ = nullptr;
+  AnalyzeJob* job_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  std::map<int, bool> roadItems_;  // the road's menu items as they stood when Analyze began
+  QString analyzeReport_;
   QByteArray firstLayout_;
   bool classic_ = false;
 };

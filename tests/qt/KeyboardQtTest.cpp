@@ -86,14 +86,14 @@ TEST(KeyboardQtTest, AGrayedItemsShortcutDoesNothingAndAnEnabledOneRunsItsComman
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-  bool aboutShown = false;
-  qtest::WhenModal("ORVANT 1.5", [&](QWidget& about) {
-    aboutShown = true;
-    qtest::PressKey(about, Qt::Key_Escape);
-  });
+  // F1 is the user guide's key now; About keeps its item without a key.
+  bool guideAsked = false;
+  program.window->HandleCommand(CM_USERGUIDE, [&] { guideAsked = true; });
+  EXPECT_TRUE(program.window->MenuAction(CM_ABOUT)->shortcut().isEmpty());
   QTest::keyClick(program.window.get(), Qt::Key_F1);
-  ASSERT_TRUE(qtest::ModalsHandled());
-  EXPECT_TRUE(aboutShown);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(guideAsked);
 }
 
 // A market file name is never cut in a list: the whole name is its entry and its tool tip, and
