@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 template <class Node>
@@ -55,8 +56,8 @@ class NodePool {
 
   std::size_t Size() const { return size_; }
 
-  // Exchanges the nodes of two pools: lists built in one program state are taken over by
-  // another without a copy.
+  // Exchanges the nodes of two pools, as a list built in one program state is handed to another:
+  // no node moves, so the list's links stay valid.
   void Swap(NodePool& other) noexcept {
     chunks_.swap(other.chunks_);
     std::swap(grown_, other.grown_);

@@ -20,7 +20,7 @@ const MenuTemplate& ORVANT2Menu() {
                             Item(CM_SAVEPATHS, "Save Paths..."), Separator(),
                             Item(CM_CHANGECURRENTDIRECTORY, "Change Current Directory...")}),
           Popup("&Data", {Item(CM_ADDDAILYDATA, "Add Daily Data..."), Item(CM_EDITDATAFILE, "Edit Data File..."),
-                          Item(CM_IMPORTCSV, "Import CSV...")}),
+                          Item(CM_IMPORTCSV, "Import CSV..."), Item(CM_UPDATEMARKETS, "Update Markets...")}),
           Popup(
               "&Analysis",
               {Item(CM_SELECTMARKETS, "Select Markets..."), Item(CM_PREPROCESSDATA, "PreProcess Data", true, "Ctrl+P"),
@@ -29,8 +29,7 @@ const MenuTemplate& ORVANT2Menu() {
           Popup("&Reports",
                 {Item(CM_BASICREPORT, "Basic Report...", true, "Ctrl+B"), Item(CM_CORRELATION, "Correlation...", true),
                  Item(CM_GRAPHS, "Graphs...", true, "Ctrl+G"), Item(CM_OVERVIEW, "Market Overview...", true),
-                 Item(CM_VERDICTHISTORY, "Verdict History...")}),
-          // The workspace's views; a window without one leaves them without effect.
+                 Item(CM_VERDICTHISTORY, "Verdict History..."), Item(CM_CHART, "Chart...")}),
           Popup("&View", {Item(CM_CLASSICWINDOW, "Classic Window"), Item(CM_RESETLAYOUT, "Reset Layout")}),
           Popup("&Help", {Item(CM_USERGUIDE, "User Guide", false, "F1")}),
       }};

@@ -29,7 +29,7 @@ const AnalData* RecordOf(const ProgramState& state, const std::string& file) {
   return nullptr;
 }
 
-ReportSection BasicReportSection(const ProgramState& state, const RoadFacts& facts, const std::string& file) {
+ReportSection BasicReportSection(const ProgramState& state, const SessionFacts& facts, const std::string& file) {
   ReportSection section{"Basic Report", {}, {}};
   if (!facts.netsRun) {
     section.lines.push_back("Run Neural Nets has not run yet: the basic report follows it.");
@@ -72,26 +72,57 @@ ReportSection LastDaySection(const AnalData& record, bool netsRun, int currentYe
   return section;
 }
 
-ReportSection NetworkSection(const ProgramState& state, const std::string& file) {
-  ReportSection section{"Network", {}, {}};
+}  // namespace
+
+MarketReport MakeMarketReport(const ProgramState& state, const SessionFacts& facts, const std::string& file,
+                              int currentYear) {
+  MarketReport report;
+  report.market = file;
+  const AnalData* record = facts.preprocessed ? RecordOf(state, file) : nullptr;
+  if (!facts.preprocessed) {
+    report.sections.push_back({"Analysis",
+                               {},
+                               {"PreProcess Data has not run yet: tick the market and press Analyze, or take the road "
+                                "from the Analysis menu."}});
+  } else if (record == nullptr) {
+    report.sections.push_back(
+        {"Analysis", {}, {file + " is not among the analysed markets: tick it and press Analyze."}});
+  } else {
+    report.sections.push_back(BasicReportSection(state, facts, file));
+    report.sections.push_back(LastDaySection(*record, facts.netsRun, currentYear));
+  }
+  return report;
+}
+
+NetworkQuestion MarketNetworkQuestion(const ProgramState& state, const std::string& file) {
   const std::string netsDir = state.PathBoxData.netsLineData;
-  const std::string netName = MarketOf(file) + ".NET";
-  const std::string netPath = Join(netsDir.empty() ? state.Base_Path : netsDir, netName);
+  const std::string dataDir = state.PathBoxData.inputLineData;
+  NetworkQuestion question;
+  question.file = file;
+  question.netName = MarketOf(file) + ".NET";
+  question.netPath = Join(netsDir.empty() ? state.Base_Path : netsDir, question.netName);
+  question.dataPath = Join(dataDir.empty() ? state.Base_Path : dataDir, file);
+  return question;
+}
+
+ReportSection JudgeMarketNetwork(const NetworkQuestion& question) {
+  ReportSection section{"Network", {}, {}};
+  const std::string& file = question.file;
+  const std::string& netName = question.netName;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(netPath, ec)) {
+  if (!std::filesystem::is_regular_file(question.netPath, ec)) {
     section.lines.push_back("No network " + netName + " in the neural-net directory: Train Neural Nets... makes one.");
     return section;
   }
   NetworkStore store;
-  const Problems read = ReadNetworkAt(netPath, netName, store);
+  const Problems read = ReadNetworkAt(question.netPath, netName, store);
   if (!read.empty()) {
     section.lines = ProblemTexts(read);
     return section;
   }
   std::vector<TrainingSample> samples;
   std::string error;
-  const std::string dataDir = state.PathBoxData.inputLineData;
-  if (!MarketSamples(Join(dataDir.empty() ? state.Base_Path : dataDir, file), samples, &error)) {
+  if (!MarketSamples(question.dataPath, samples, &error)) {
     section.lines.push_back("Could not read " + file + ": " + error + ".");
     return section;
   }
@@ -113,27 +144,4 @@ ReportSection NetworkSection(const ProgramState& state, const std::string& file)
       "The errors are root mean square errors of the next day's move of the mid price, in the file's price unit, "
       "over the last 15% of the market's days. A ratio below 1 means the network did better than \"no change\".");
   return section;
-}
-
-}  // namespace
-
-MarketReport MakeMarketReport(const ProgramState& state, const RoadFacts& facts, const std::string& file,
-                              int currentYear) {
-  MarketReport report;
-  report.market = file;
-  const AnalData* record = facts.preprocessed ? RecordOf(state, file) : nullptr;
-  if (!facts.preprocessed) {
-    report.sections.push_back({"Analysis",
-                               {},
-                               {"PreProcess Data has not run yet: tick the market and press Analyze, or take the road "
-                                "from the Analysis menu."}});
-  } else if (record == nullptr) {
-    report.sections.push_back(
-        {"Analysis", {}, {file + " is not among the analysed markets: tick it and press Analyze."}});
-  } else {
-    report.sections.push_back(BasicReportSection(state, facts, file));
-    report.sections.push_back(LastDaySection(*record, facts.netsRun, currentYear));
-  }
-  report.sections.push_back(NetworkSection(state, file));
-  return report;
 }

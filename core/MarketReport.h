@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/AnalysisSession.h"
+
 struct ProgramState;
 
 struct ReportSection {
@@ -20,14 +22,21 @@ struct MarketReport {
   std::vector<ReportSection> sections;
 };
 
-// Which of the road's facts the state holds: what the main window's menu shows.
-struct RoadFacts {
-  bool preprocessed = false;
-  bool netsRun = false;
-};
-
-// The report on market file `file` from `state`. The network's figures are those of the
-// network file of the neural-net directory judged on the market's own days (the last 15%,
-// which training never saw), worked out here: they take a read of the whole market file.
-MarketReport MakeMarketReport(const ProgramState& state, const RoadFacts& facts, const std::string& file,
+// The report on market file `file` from `state`, without the network's figures.
+MarketReport MakeMarketReport(const ProgramState& state, const SessionFacts& facts, const std::string& file,
                               int currentYear);
+
+// Where the network of a market and its days are: taken from the program state, so that the
+// judgement can run on another thread.
+struct NetworkQuestion {
+  std::string file;      // the market file, as the list names it
+  std::string dataPath;  // the market file's path
+  std::string netPath;   // its network file's path
+  std::string netName;   // NAME.NET
+};
+NetworkQuestion MarketNetworkQuestion(const ProgramState& state, const std::string& file);
+
+// The network's figures: the network file judged on the market's own days (the last 15%, which
+// training never saw) against "no change". It reads the whole market file and touches no
+// program state.
+ReportSection JudgeMarketNetwork(const NetworkQuestion& question);

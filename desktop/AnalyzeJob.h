@@ -1,9 +1,9 @@
 #pragma once
 // The workspace's Analyze: the ticked markets as the confirmed selection, then PreProcess Data,
 // Correlate (two markets or more) and Run Neural Nets, on a thread of its own with a program
-// state of its own, so that the window stays responsive. Nothing of the program's state is
-// touched while it runs; Adopt hands its lists to the program on the window's thread. Cancel
-// stops it between steps, and its lists are then dropped.
+// state and an analysis session of its own, so that the window stays responsive. Nothing of the
+// program's state is touched while it runs; the window's session takes its results over on the
+// window's thread. Cancel stops it between steps, and its results are then dropped.
 #include <QObject>
 #include <atomic>
 #include <memory>
@@ -12,16 +12,15 @@
 #include <vector>
 
 #include "base/Problem.h"
-
-struct ProgramState;
+#include "base/ProgramState.h"
+#include "core/AnalysisSession.h"
 
 struct AnalyzeOutcome {
   bool cancelled = false;
-  bool preprocessed = false;
-  bool correlated = false;
-  bool netsFinished = false;
-  std::vector<std::string> texts;  // the steps' own texts ("Pre-processing complete."), in order
-  Problems problems;               // every step's problems, in order
+  // Each step's problems, then its texts ("Pre-processing complete."), step after step: what
+  // the menu's road would show one message at a time.
+  std::vector<std::string> lines;
+  bool hadProblems = false;
 };
 
 class AnalyzeJob : public QObject {
@@ -38,9 +37,8 @@ class AnalyzeJob : public QObject {
   void Cancel() { cancel_.store(true); }
   bool Running() const { return running_; }
   const AnalyzeOutcome& Outcome() const { return outcome_; }
-  // Moves the job's market list, analysis list and correlation list into `program` (whose own
-  // are freed with the job's state); only after Finished and when not cancelled.
-  void Adopt(ProgramState& program);
+  // The job's session, whose results a session of the window takes over after Finished.
+  AnalysisSession& Session() { return *session_; }
 
  signals:
   // Step `step` (1 to kSteps) is under way.
@@ -51,6 +49,7 @@ class AnalyzeJob : public QObject {
   void Work(std::vector<std::string> files);
 
   std::unique_ptr<ProgramState> state_;
+  std::unique_ptr<AnalysisSession> session_;
   std::thread worker_;
   std::atomic<bool> cancel_{false};
   bool running_ = false;

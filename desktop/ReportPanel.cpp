@@ -1,5 +1,7 @@
 #include "desktop/ReportPanel.h"
 
+#include <QScrollBar>
+
 namespace {
 QString Html(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
 }  // namespace
@@ -17,6 +19,25 @@ void ReportPanel::ShowNothing() {
 
 void ReportPanel::Show(const MarketReport& report) {
   shown_ = report;
+  Render();
+}
+
+void ReportPanel::ShowSection(const std::string& market, const ReportSection& section) {
+  if (shown_.market != market) return;
+  for (ReportSection& shown : shown_.sections) {
+    if (shown.title == section.title) {
+      shown = section;
+      Render();
+      return;
+    }
+  }
+  shown_.sections.push_back(section);
+  Render();
+}
+
+void ReportPanel::Render() {
+  const MarketReport& report = shown_;
+  const int scrolled = verticalScrollBar()->value();
   // The palette's colours: the panel follows light and dark desktops.
   QString html = QStringLiteral("<h2>%1</h2>").arg(Html(report.market));
   for (const ReportSection& section : report.sections) {
@@ -31,4 +52,5 @@ void ReportPanel::Show(const MarketReport& report) {
     for (const std::string& line : section.lines) html += QStringLiteral("<p>%1</p>").arg(Html(line));
   }
   setHtml(html);
+  verticalScrollBar()->setValue(scrolled);
 }

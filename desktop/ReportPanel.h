@@ -11,10 +11,13 @@ class ReportPanel : public QTextBrowser {
  public:
   explicit ReportPanel(QWidget* parent = nullptr);
   void Show(const MarketReport& report);
+  // Adds or replaces the section of the same title, when it is the report of `market` shown.
+  void ShowSection(const std::string& market, const ReportSection& section);
   // No market highlighted.
   void ShowNothing();
   const MarketReport& Shown() const { return shown_; }
 
  private:
+  void Render();
   MarketReport shown_;
 };

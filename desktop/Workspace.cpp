@@ -21,11 +21,11 @@
 
 #include "base/ProgramState.h"
 #include "core/MainMenu.h"
-#include "core/StatusFields.h"
 #include "core/TMainWindow.h"
 #include "desktop/AnalyzeJob.h"
 #include "desktop/MarketListView.h"
 #include "desktop/MarketTableModel.h"
+#include "desktop/NetworkJudge.h"
 #include "desktop/ReportPanel.h"
 #include "desktop/UserGuide.h"
 #include "marketdata/CsvImportJob.h"
@@ -40,14 +40,6 @@ const char kLayoutKey[] = "workspace/layout";
 const char kClassicKey[] = "workspace/classic";
 const char kRecentKey[] = "workspace/recentDataDirectories";
 constexpr int kRecentCount = 8;
-// The items of the road, grayed while Analyze runs.
-constexpr int kRoadItems[] = {CM_SELECTMARKETS, CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS};
-
-// A problem's text, naming its file.
-std::string ProblemLine(const Problem& problem) {
-  const std::string text = ProblemText(problem);
-  return problem.file.empty() || TextNamesFile(problem) ? text : problem.file + ": " + text;
-}
 
 QSettings Settings() { return QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")); }
 
@@ -71,7 +63,10 @@ void Workspace::InstallInto(QtPlatform& platform) {
 }
 
 Workspace::Workspace(QtMainWindow& window)
-    : QObject(&window), window_(window), frame_(window.Frame()), state_(window.Frame().State()) {
+    : QObject(&window),
+      window_(window),
+      frame_(dynamic_cast<TMainWindow&>(window.Frame())),
+      state_(window.Frame().State()) {
   setObjectName(QStringLiteral("workspace"));
   centre_ = new QStackedWidget(&window_);
   centre_->setObjectName(QStringLiteral("centre"));
@@ -85,11 +80,15 @@ Workspace::Workspace(QtMainWindow& window)
   BuildRecentMenu();
   firstLayout_ = window_.saveState();
 
-  window_.HandleCommand(CM_CLASSICWINDOW, [this] { SetClassic(!classic_); });
-  window_.HandleCommand(CM_RESETLAYOUT, [this] { ResetLayout(); });
-  window_.HandleCommand(CM_USERGUIDE, [this] { ShowUserGuide(); });
-  window_.HandleCommand(CM_ANALYZE, [this] { Analyze(); });
+  frame_.SetCommandHandler(CM_CLASSICWINDOW, [this] { SetClassic(!classic_); });
+  frame_.SetCommandHandler(CM_RESETLAYOUT, [this] { ResetLayout(); });
+  frame_.SetCommandHandler(CM_USERGUIDE, [this] { ShowUserGuide(); });
+  frame_.SetCommandHandler(CM_ANALYZE, [this] { Analyze(); });
   job_ = new AnalyzeJob(this);
+  judge_ = new NetworkJudge(this);
+  connect(judge_, &NetworkJudge::Judged, this, [this](const QString& file, const ReportSection& figures) {
+    report_->ShowSection(file.toStdString(), figures);
+  });
   connect(job_, &AnalyzeJob::Finished, this, &Workspace::AnalyzeFinished);
   progress_ = new QProgressBar;
   progress_->setObjectName(QStringLiteral("analyzeProgress"));
@@ -210,7 +209,7 @@ void Workspace::RememberDirectory(const QString& directory) {
 void Workspace::ChooseRecent(const QString& directory) {
   // As System > Paths > Data... does: the data directory of this run, saved by Save Paths.
   state_.PathBoxData.inputLineData = directory.toStdString();
-  frame_.SetStatus(StatusFields(state_, *frame_.GetMenu(), CurrentYear()));
+  frame_.ShowSessionState();
   FollowCommand(CM_DATA);
 }
 
@@ -230,13 +229,14 @@ void Workspace::FollowCommand(int id) {
     RememberDirectory(directory);
     marketList_->Load(directory, CurrentYear());
   }
+  analyze_->setEnabled(frame_.CanRun(CM_ANALYZE));
   Refresh();
 }
 
 void Workspace::Refresh() {
-  const TMenu& menu = *frame_.GetMenu();
-  const bool preprocessed = menu.IsEnabled(CM_GRAPHS);
-  const bool netsRun = menu.IsEnabled(CM_BASICREPORT);
+  const SessionFacts& facts = frame_.Session().Facts();
+  const bool preprocessed = facts.preprocessed;
+  const bool netsRun = facts.netsRun;
   marketList_->ChangeList([&](MarketList& list) {
     if (preprocessed)
       list.ShowAnalysis(state_, netsRun, CurrentYear());
@@ -251,9 +251,10 @@ void Workspace::ShowReport(const QString& file) {
     report_->ShowNothing();
     return;
   }
-  const TMenu& menu = *frame_.GetMenu();
-  const RoadFacts facts{menu.IsEnabled(CM_GRAPHS), menu.IsEnabled(CM_BASICREPORT)};
-  report_->Show(MakeMarketReport(state_, facts, file.toStdString(), CurrentYear()));
+  MarketReport report = MakeMarketReport(state_, frame_.Session().Facts(), file.toStdString(), CurrentYear());
+  report.sections.push_back({"Network", {}, {"Judging the network on the market's last days..."}});
+  report_->Show(report);
+  judge_->Ask(MarketNetworkQuestion(state_, file.toStdString()));
 }
 
 void Workspace::SetClassic(bool classic) {
@@ -295,7 +296,7 @@ void Workspace::ShowUserGuide() {
 
 void Workspace::ImportFiles(const QStringList& files) {
   for (const QString& file : files) ImportCsvFile(frame_, file.toStdString());
-  frame_.SetStatus(StatusFields(state_, *frame_.GetMenu(), CurrentYear()));
+  frame_.ShowSessionState();
   FollowCommand(CM_IMPORTCSV);
 }
 
@@ -328,12 +329,9 @@ void Workspace::Analyze() {
     frame_.ShowRefusal("No markets ticked.");
     return;
   }
-  TMenu& menu = *frame_.GetMenu();
-  roadItems_.clear();
-  for (const int id : kRoadItems) {
-    roadItems_[id] = menu.IsEnabled(id);
-    menu.EnableMenuItem(id, MF_GRAYED);
-  }
+  // The road's items wait until the results are the program's.
+  frame_.Session().SetRoadBusy(true);
+  frame_.ShowSessionState();
   analyze_->setEnabled(false);
   progress_->setValue(0);
   progress_->show();
@@ -350,11 +348,11 @@ void Workspace::AnalyzeFinished() {
   }
   progress_->hide();
   cancel_->hide();
-  analyze_->setEnabled(true);
-  TMenu& menu = *frame_.GetMenu();
-  for (const auto& [id, enabled] : roadItems_) menu.EnableMenuItem(id, enabled ? MF_ENABLED : MF_GRAYED);
+  frame_.Session().SetRoadBusy(false);
   const AnalyzeOutcome& outcome = job_->Outcome();
   if (outcome.cancelled) {
+    frame_.ShowSessionState();
+    analyze_->setEnabled(frame_.CanRun(CM_ANALYZE));
     analyzeReport_ = tr("Analyze was cancelled; nothing changed.");
     window_.statusBar()->showMessage(analyzeReport_, 5000);
     emit AnalyzeEnded();
@@ -365,23 +363,17 @@ void Workspace::AnalyzeFinished() {
 
 void Workspace::TakeOverAnalysis() {
   const AnalyzeOutcome outcome = job_->Outcome();
-  job_->Adopt(state_);
-  // The menu stands as after the same steps taken one by one.
-  if (auto* window = dynamic_cast<TMainWindow*>(&frame_)) {
-    window->SelectionConfirmed();
-    if (outcome.preprocessed) window->PreprocessingComplete();
-    if (outcome.correlated) window->CorrelationComplete();
-    if (outcome.netsFinished) window->NeuralNetsFinished();
-  }
-  frame_.SetStatus(StatusFields(state_, *frame_.GetMenu(), CurrentYear()));
+  // The results become the program's: the menu stands as after the same steps taken one by one.
+  frame_.Session().TakeOver(job_->Session());
+  frame_.ShowSessionState();
+  analyze_->setEnabled(frame_.CanRun(CM_ANALYZE));
   marketList_->ChangeList([this](MarketList& list) { list.FollowMarketList(state_); }, true);
   Refresh();
   QStringList lines;
-  for (const std::string& text : outcome.texts) lines << QString::fromStdString(text);
-  for (const Problem& problem : outcome.problems) lines << QString::fromStdString(ProblemLine(problem));
+  for (const std::string& line : outcome.lines) lines << QString::fromStdString(line);
   analyzeReport_ = lines.join(QLatin1Char('\n'));
   emit AnalyzeEnded();
   // One list at the end, in place of a message after each step.
   frame_.GetPlatform().MessageBox(&frame_, analyzeReport_.toStdString(), "Analyze",
-                                  outcome.problems.empty() ? MessageForm::Information : MessageForm::Refusal);
+                                  outcome.hadProblems ? MessageForm::Refusal : MessageForm::Information);
 }

@@ -9,7 +9,6 @@
 // imported as Import CSV... imports them.
 #include <QObject>
 #include <QStringList>
-#include <map>
 
 class AnalyzeJob;
 class QAction;
@@ -20,8 +19,9 @@ class QMenu;
 class QStackedWidget;
 class QToolBar;
 class QtMainWindow;
-class TFrameWindow;
+class TMainWindow;
 class MarketListView;
+class NetworkJudge;
 class ReportPanel;
 class UserGuide;
 struct ProgramState;
@@ -78,7 +78,7 @@ class Workspace : public QObject {
   int CurrentYear() const;
 
   QtMainWindow& window_;
-  TFrameWindow& frame_;
+  TMainWindow& frame_;
   ProgramState& state_;
   QStackedWidget* centre_ = nullptr;
   QWidget* chartArea_ = nullptr;
@@ -91,9 +91,9 @@ class Workspace : public QObject {
   QMenu* recentMenu_ = nullptr;
   UserGuide* guide_ = nullptr;
   AnalyzeJob* job_ = nullptr;
+  NetworkJudge* judge_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* cancel_ = nullptr;
-  std::map<int, bool> roadItems_;  // the road's menu items as they stood when Analyze began
   QString analyzeReport_;
   QByteArray firstLayout_;
   bool classic_ = false;

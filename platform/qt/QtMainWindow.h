@@ -5,15 +5,14 @@
 // user's settings (organisation "orvant", application "ORVANT") from one run to the next.
 #include <QMainWindow>
 #include <QStringList>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/Menu.h"
 
+class ElidedLabel;
 class QAction;
-class QLabel;
 class QMenu;
 class TFrameWindow;
 
@@ -25,15 +24,12 @@ class QtMainWindow : public QMainWindow {
 
   // The menu item of command `id`, or null.
   QAction* MenuAction(int id) const;
-  // The texts of the status bar's fields, left to right.
+  // The whole texts of the status bar's fields, left to right, however they are shortened.
   QStringList StatusTexts() const;
   // The empty client area that the window class paints.
   QWidget* ClassicClient() const { return client_; }
   // The popup of the menu bar whose text is `text` ("&System"), or null.
   QMenu* Popup(const QString& text) const;
-  // A command of the window on screen rather than of the frame window (a view of the client
-  // area): its item runs `handler` instead of the frame window's command.
-  void HandleCommand(int id, std::function<void()> handler);
   // The frame window behind the window on screen.
   TFrameWindow& Frame() const { return frame_; }
 
@@ -59,7 +55,6 @@ class QtMainWindow : public QMainWindow {
 
   TFrameWindow& frame_;
   std::map<int, QAction*> actions_;
-  std::map<int, std::function<void()>> handlers_;
   QWidget* client_ = nullptr;
-  std::vector<QLabel*> statusFields_;
+  std::vector<ElidedLabel*> statusFields_;
 };

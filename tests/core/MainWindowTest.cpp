@@ -87,11 +87,6 @@ TEST_F(MainWindowTest, TheMenuHasTheItemsOfTheTableInOrder) {
   EXPECT_EQ(menu.popups[3].text, "&Reports");
   EXPECT_EQ(menu.popups[4].text, "&View");
   EXPECT_EQ(menu.popups[5].text, "&Help");
-  // F1 is the user guide's key; About keeps its place without one.
-  EXPECT_EQ(menu.popups[5].popup.at(0).id, CM_USERGUIDE);
-  EXPECT_EQ(menu.popups[5].popup.at(0).shortcut, "F1");
-  EXPECT_EQ(menu.popups[0].popup.at(0).id, CM_ABOUT);
-  EXPECT_TRUE(menu.popups[0].popup.at(0).shortcut.empty());
   const auto& system = menu.popups[0].popup;
   ASSERT_EQ(system.size(), 6u);
   EXPECT_EQ(system[2].text, "Paths");

@@ -124,7 +124,9 @@ TEST_F(WorkspaceQtTest, AnalyzeRunsOffTheWindowAndWritesWhatTheCliWritesAndTheLi
   // The window's own timer keeps firing while the road runs.
   int beats = 0;
   QTimer beat;
+  int allBeats = 0;
   QObject::connect(&beat, &QTimer::timeout, [&] {
+    ++allBeats;
     if (workspace_->Job().Running()) ++beats;
   });
   beat.start(1);
@@ -135,7 +137,7 @@ TEST_F(WorkspaceQtTest, AnalyzeRunsOffTheWindowAndWritesWhatTheCliWritesAndTheLi
   });
   const QString told = Analyze();
   beat.stop();
-  EXPECT_GT(beats, 0);  // the window's event loop ran while the worker worked
+  EXPECT_GT(beats, 0) << "all beats " << allBeats;  // the window's event loop ran while the worker worked
   EXPECT_TRUE(roadGrayed);
   EXPECT_EQ(told, "Pre-processing complete.\nCorrelation complete.\nNeural Nets Finished.");
 
@@ -195,6 +197,8 @@ TEST_F(WorkspaceQtTest, TheReportPanelShowsTheBasicReportDialogsTexts) {
   Analyze();
   List().SetCurrentFile("DJIA.DAT");
   List().SetCurrentFile("SILVER.DAT");
+  ASSERT_TRUE(qtest::WaitUntil([&] { return workspace_->Report().toPlainText().contains("Error of \"no change\":"); },
+                               "the network's figures"));
   const MarketReport& panel = workspace_->Report().Shown();
   ASSERT_EQ(panel.market, "SILVER.DAT");
   ASSERT_FALSE(panel.sections.empty());
