@@ -81,6 +81,6 @@ std::string PathsFileContent(const PathsData& paths) {
   return content;
 }
 
-bool WritePathsFile(const std::string& fileName, const PathsData& paths, std::string* error) {
-  return ReplaceFile(fileName, PathsFileContent(paths), SyncPolicy::Synced, error);
+std::optional<Problem> WritePathsFile(const std::string& fileName, const PathsData& paths) {
+  return ReplaceFile(fileName, PathsFileContent(paths), SyncPolicy::Synced);
 }

@@ -131,9 +131,8 @@ void TMainWindow::NEURALNETS() {
 
 void TMainWindow::SAVEPATHS() {
   EnterDirectory(State().Base_Path);
-  std::string error;
-  if (!WritePathsFile(State().PathFile, State().PathBoxData, &error))
-    ShowRefusal("Could not write paths file " + State().PathFile + ": " + error + ".");
+  if (const std::optional<Problem> problem = WritePathsFile(State().PathFile, State().PathBoxData))
+    ShowRefusal("Could not write paths file " + State().PathFile + ": " + problem->detail + ".");
 }
 
 void TMainWindow::CHANGECURRENTDIRECTORY() {

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (path->rfind("old ", 0) != 0)
       FUZZ_CHECK(dos.find(*path) != std::string::npos, "a path that is not in the file: " + *path);
 
-  FUZZ_CHECK(WritePathsFile(file, paths, nullptr), "the paths file could not be written");
+  FUZZ_CHECK(!WritePathsFile(file, paths), "the paths file could not be written");
   PathsData again;
   FUZZ_CHECK(ReadPathsFile(file, again), "the written paths file could not be opened");
   FUZZ_CHECK(again.inputLineData == paths.inputLineData && again.outputLineData == paths.outputLineData &&

@@ -105,9 +105,8 @@ void ImportCsvFile(TWindow& owner, const std::string& file) {
       owner.ShowRefusal(BeingChangedMessage(path));
       return;
     }
-    std::string error;
-    if (!ReplaceFile(path, result.content, SyncPolicy::Synced, &error)) {
-      owner.ShowRefusal("Could not write " + path + ": " + error + ".");
+    if (const std::optional<Problem> problem = ReplaceFile(path, result.content, SyncPolicy::Synced)) {
+      owner.ShowRefusal(ProblemText(*problem));
       return;
     }
     owner.ShowInformation(ImportedText(path, result));

@@ -71,8 +71,8 @@ int SampleCommand(const Args& args) {
   paths.inputLineData = (dir / "data").string();
   paths.outputLineData = (dir / "out").string();
   paths.netsLineData = (dir / "nets").string();
-  std::string error;
-  if (!WriteSampleMarkets(paths.inputLineData, &error)) return Fail(error);
+  if (const std::optional<Problem> problem = WriteSampleMarkets(paths.inputLineData))
+    return Fail("could not write " + problem->file + ": " + problem->detail);
 
   ProgramState state;
   ConsolePlatform platform;
@@ -87,8 +87,8 @@ int SampleCommand(const Args& args) {
     std::fflush(stdout);
   }
   const std::string pathsFile = (dir / "ORVNT15.PTH").string();
-  if (!ReplaceFile(pathsFile, PathsFileContent(paths), SyncPolicy::Synced, &error))
-    return Fail("could not write " + pathsFile + ": " + error);
+  if (const std::optional<Problem> problem = ReplaceFile(pathsFile, PathsFileContent(paths), SyncPolicy::Synced))
+    return Fail("could not write " + pathsFile + ": " + problem->detail);
   std::printf("Workspace ready in %s: data, nets, out and ORVNT15.PTH.\n", dir.c_str());
   return kExitOk;
 }

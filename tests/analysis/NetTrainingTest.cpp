@@ -89,7 +89,7 @@ TEST(NetTraining, SamplesAreTheLoadersMatricesOfTheFileCutAfterEachLine) {
   const std::string market = MarketWithRefusals();
   test::WriteFile(base / "M.DAT", market);
   std::vector<TrainingSample> samples;
-  ASSERT_TRUE(MarketSamples(base / "M.DAT", samples, nullptr));
+  ASSERT_FALSE(MarketSamples(base / "M.DAT", samples).has_value());
 
   // The samples by their definition: every cut loaded through PreProcess Data.
   const std::vector<std::string> lines = FileLines(market);
@@ -184,7 +184,7 @@ TEST(NetTraining, TheWrittenFileEvaluatesInTheProgramToTheTrainersForecasts) {
 
   // The trainer's forecasts with the network as read back.
   std::vector<TrainingSample> samples;
-  ASSERT_TRUE(MarketSamples(data + "/CYCLE.DAT", samples, nullptr));
+  ASSERT_FALSE(MarketSamples(data + "/CYCLE.DAT", samples).has_value());
   NetworkStore store;
   ProgramState readState;
   readState.Base_Path = CurrentDirectory();

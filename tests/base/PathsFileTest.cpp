@@ -16,7 +16,7 @@ TEST(PathsFile, ReadsThreeLinesAndSavesThemBackByteForByte) {
   EXPECT_EQ(paths.inputLineData, "/data/ONE");
   EXPECT_EQ(paths.outputLineData, "/data/TWO");
   EXPECT_EQ(paths.netsLineData, "/data/THREE");
-  ASSERT_TRUE(WritePathsFile(dir / "COPY.PTH", paths, nullptr));
+  ASSERT_EQ(WritePathsFile(dir / "COPY.PTH", paths), std::nullopt);
   EXPECT_EQ(test::ReadFile(dir / "COPY.PTH"), content);
 }
 
@@ -45,7 +45,7 @@ TEST(PathsFile, AShortFileLeavesTheOtherLinesAsTheyWere) {
 TEST(PathsFile, APathWithABlankSurvivesSaveAndRead) {
   test::TempDir dir;
   PathsData saved{"/home/me/My Markets", "/home/me/out put", "/nets"};
-  ASSERT_TRUE(WritePathsFile(dir / "P.PTH", saved, nullptr));
+  ASSERT_EQ(WritePathsFile(dir / "P.PTH", saved), std::nullopt);
   PathsData read;
   ASSERT_TRUE(ReadPathsFile(dir / "P.PTH", read));
   EXPECT_EQ(read.inputLineData, saved.inputLineData);
@@ -58,9 +58,11 @@ TEST(PathsFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   test::WriteFile(dir / "P.PTH", "old\r\n");
   // A path through a regular file cannot be written, whoever runs the test.
   test::WriteFile(dir / "notadir", "");
-  std::string error;
-  EXPECT_FALSE(WritePathsFile(dir / "notadir/P.PTH", PathsData{"a", "b", "c"}, &error));
-  EXPECT_FALSE(error.empty());
+  const std::optional<Problem> refused = WritePathsFile(dir / "notadir/P.PTH", PathsData{"a", "b", "c"});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->kind, ProblemKind::FileNotWritten);
+  EXPECT_EQ(refused->file, dir / "notadir/P.PTH");
+  EXPECT_FALSE(refused->detail.empty());
 
   struct FailingRename : FileOps {
     bool Rename(int, const std::string&, const std::string&) override {
@@ -69,7 +71,7 @@ TEST(PathsFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     }
   } failing;
   SetFileOps(&failing);
-  EXPECT_FALSE(WritePathsFile(dir / "P.PTH", PathsData{"a", "b", "c"}, &error));
+  EXPECT_TRUE(WritePathsFile(dir / "P.PTH", PathsData{"a", "b", "c"}).has_value());
   SetFileOps(nullptr);
   EXPECT_EQ(test::ReadFile(dir / "P.PTH"), "old\r\n");
   int entries = 0;

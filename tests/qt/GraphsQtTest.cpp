@@ -95,18 +95,20 @@ TEST(QPainterSurfaceTest, PaintsWholePixelsInTheFixedFont) {
 
 TEST(ImageExportTest, AFailedWriteLeavesNoFileAndSaysWhy) {
   test::TempDir dir;
-  std::string error;
-  EXPECT_FALSE(WritePicture(
-      dir / "missing/picture.png", PictureFormat::Png, 20, 20, [](QPainter&) {}, &error));
-  EXPECT_FALSE(error.empty());
+  std::optional<Problem> refused =
+      WritePicture(dir / "missing/picture.png", PictureFormat::Png, 20, 20, [](QPainter&) {});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->kind, ProblemKind::FileNotWritten);
+  EXPECT_EQ(refused->file, dir / "missing/picture.png");
+  EXPECT_FALSE(refused->detail.empty());
   EXPECT_FALSE(fs::exists(dir / "missing"));
   test::WriteFile(dir / "old.svg", "old");
-  EXPECT_FALSE(WritePicture(
-      dir / "old.svg", PictureFormat::Svg, 0, 20, [](QPainter&) {}, &error));
+  refused = WritePicture(dir / "old.svg", PictureFormat::Svg, 0, 20, [](QPainter&) {});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(ProblemText(*refused), "Could not write " + dir / "old.svg" + ": the picture has no pixels.");
   EXPECT_EQ(test::ReadFile(dir / "old.svg"), "old");
-  EXPECT_TRUE(WritePicture(
-      dir / "old.svg", PictureFormat::Svg, 20, 20, [](QPainter&) {}, &error))
-      << error;
+  refused = WritePicture(dir / "old.svg", PictureFormat::Svg, 20, 20, [](QPainter&) {});
+  EXPECT_EQ(refused, std::nullopt) << ProblemText(*refused);
   EXPECT_NE(test::ReadFile(dir / "old.svg").find("<svg"), std::string::npos);
 }
 
