@@ -1,6 +1,7 @@
 #include "core/MarketReport.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "analysis/NetStore.h"
 #include "analysis/NetTraining.h"
@@ -121,9 +122,8 @@ ReportSection JudgeMarketNetwork(const NetworkQuestion& question) {
     return section;
   }
   std::vector<TrainingSample> samples;
-  std::string error;
-  if (!MarketSamples(question.dataPath, samples, &error)) {
-    section.lines.push_back("Could not read " + file + ": " + error + ".");
+  if (const std::optional<Problem> problem = MarketSamples(question.dataPath, samples)) {
+    section.lines.push_back("Could not read " + file + ": " + problem->detail + ".");
     return section;
   }
   if (samples.size() < kMinTrainingSamples) {
