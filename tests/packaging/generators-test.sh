@@ -79,6 +79,13 @@ GOLD.DAT GRAIN.DAT |orvant-cli chart --data data --style line --svg x.svg G
 --help --version analyze chart update |orvant-cli 
 CASES
 
+# A data directory named with a blank, as the line quotes it.
+mkdir "$work/my data" && touch "$work/my data/SILVER.DAT"
+for quoted in "'my data'" '"my data"' 'my\ data' '"my\ data"'; do
+  got=$(completions orvant-cli update --data "$quoted" S)
+  [ "$got" = "SILVER.DAT " ] || fail "completing 'orvant-cli update --data $quoted S' gave '$got'"
+done
+
 # A command whose help fails: no page, no completion, and the command named.
 rm -f "$work/orvant-cli.1"
 if BROKEN=1 cmake -DCLI="$cli" -DOUTPUT="$work/orvant-cli.1" -DVERSION=1 -DDATE=2030-01-02 \
