@@ -92,6 +92,8 @@ if BROKEN=1 cmake -DCLI="$cli" -DOUTPUT="$work/orvant-cli.1" -DVERSION=1 -DDATE=
   -P "$source_dir/packaging/ManPageFromHelp.cmake" 2>"$work/error.txt"; then
   fail "the page was made from a help that failed"
 fi
+# CMake folds a long message at the width of its paths: the command is looked for with the line
+# breaks read as blanks.
 tr -s " \n" "  " <"$work/error.txt" | grep -q "analyze --help" || fail "the failure does not name the command: $(cat "$work/error.txt")"
 [ ! -e "$work/orvant-cli.1" ] || fail "a page was written from a help that failed"
 echo "passed"
