@@ -24,15 +24,17 @@ std::string LastUpdateText(std::time_t when) {
 }
 
 bool RecordLastUpdate(const std::string& dataDir, std::string* error, std::time_t when) {
-  return ReplaceFile(PathIn(dataDir), LastUpdateText(when) + "\r\n", SyncPolicy::RenameOnly, error);
+  const std::optional<Problem> problem = ReplaceFile(PathIn(dataDir), LastUpdateText(when) + "\r\n", SyncPolicy::RenameOnly);
+  if (problem && error != nullptr) *error = problem->detail;
+  return !problem;
 }
 
 std::optional<std::time_t> LastUpdateOf(const std::string& dataDir) {
-  const int fd = OpenRegularFile(PathIn(dataDir));
-  if (fd < 0) return std::nullopt;
+  const InputOpening opened = OpenRegularFile(PathIn(dataDir));
+  if (opened.fd < 0) return std::nullopt;
   std::string text;
-  const bool read = ReadAtMost(fd, 64, text);
-  ::close(fd);
+  const bool read = !ReadAtMost(opened.fd, 64, text);
+  ::close(opened.fd);
   std::tm parts{};
   const char* end = read ? strptime(text.c_str(), "%Y-%m-%d %H:%M:%S UTC", &parts) : nullptr;
   if (end == nullptr) return std::nullopt;

@@ -125,12 +125,11 @@ RewriteResult RewriteMarketFile(const std::string& path, const MarketMerge& merg
   // One writer at a time, from the read to the rename: a second writer waits for the first and
   // then merges into the file the first one wrote.
   WriterLock lock;
-  std::string why;
-  const LockOutcome locked = lock.Acquire(path, kWriterWait, &why);
+  const LockOutcome locked = lock.Acquire(path, kWriterWait);
   if (locked == LockOutcome::Busy) return Fail(RewriteOutcome::Busy, Problem(ProblemKind::MarketBeingChanged, name));
   DosTextReader reader;
   if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
-    return Fail(RewriteOutcome::NotOpened, Problem(ProblemKind::ImproperFileName, name, name + ": " + why));
+    return Fail(RewriteOutcome::NotOpened, Problem(ProblemKind::ImproperFileName, name, name + ": " + lock.Failure().detail));
   struct stat info {};
   const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
   MarketFileText file;
@@ -145,9 +144,12 @@ RewriteResult RewriteMarketFile(const std::string& path, const MarketMerge& merg
   std::string error;
   // The rename of the replacement could also replace a file the user may not write: such a file
   // stays as it was, as it did when it was opened for writing.
-  if (::access(path.c_str(), W_OK) != 0)
+  if (::access(path.c_str(), W_OK) != 0) {
     error = std::strerror(errno);
-  else if (ReplaceFile(path, merged.content, SyncPolicy::Synced, &error))
-    return {RewriteOutcome::Written, {}};
+  } else {
+    const std::optional<Problem> problem = ReplaceFile(path, merged.content, SyncPolicy::Synced);
+    if (!problem) return {RewriteOutcome::Written, {}};
+    error = problem->detail;
+  }
   return Fail(RewriteOutcome::WriteFailed, Problem(ProblemKind::MarketNotWritten, name, error));
 }

@@ -129,15 +129,19 @@ SourcesFile ReadSourcesFile(const std::string& dataDir) {
   const std::string name(kSourcesFileName);
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
-  std::string reason, text;
-  const int fd = OpenRegularFile(path, &reason);
-  if (fd < 0 || !ReadAtMost(fd, kMostSourcesBytes, text, &reason)) {
-    if (fd >= 0) ::close(fd);
+  std::string text;
+  const InputOpening opened = OpenRegularFile(path);
+  std::optional<Problem> problem = opened.problem;
+  if (opened.fd >= 0) {
+    problem = ReadAtMost(opened.fd, kMostSourcesBytes, text, name);
+    ::close(opened.fd);
+  }
+  if (problem) {
     SourcesFile failed;
-    failed.problems.push_back(Problem(ProblemKind::Refused, name, "Could not read " + name + ": " + reason + "."));
+    failed.problems.push_back(
+        Problem(ProblemKind::Refused, name, "Could not read " + name + ": " + problem->detail + "."));
     return failed;
   }
-  ::close(fd);
   return ParseSourcesFile(text, name);
 }
 

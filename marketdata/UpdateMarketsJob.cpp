@@ -18,7 +18,7 @@ constexpr char kCaption[] = "Update Markets";
 constexpr std::size_t kLinesShown = 8;  // the finished markets the progress dialog lists
 
 std::string DataDirOf(const ProgramState& state) {
-  return DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
+  return DirectoryOf(state.Base_Path, state.paths.dataDir);
 }
 
 std::string Number(std::size_t n) { return n == 0 ? std::string() : std::to_string(n); }

@@ -75,6 +75,10 @@ TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
       {"&Reports/Graphs...", 116, false},
       {"&Reports/Market Overview...", 119, false},
       {"&Reports/Verdict History...", 120, true},
+      {"&Reports/Chart...", 121, true},
+      {"&View/Classic Window", 123, true},
+      {"&View/Reset Layout", 124, true},
+      {"&Help/User Guide", 125, true},
   };
   const std::vector<Row> rows = MenuRows(*program.window);
   ASSERT_EQ(rows.size(), expected.size());
@@ -88,7 +92,7 @@ TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
   QStringList mnemonics;
   for (QAction* popup : program.window->menuBar()->actions())
     mnemonics << QKeySequence::mnemonic(popup->text()).toString();
-  EXPECT_EQ(mnemonics, (QStringList{"Alt+S", "Alt+D", "Alt+A", "Alt+R"}));
+  EXPECT_EQ(mnemonics, (QStringList{"Alt+S", "Alt+D", "Alt+A", "Alt+R", "Alt+V", "Alt+H"}));
 }
 
 TEST(QtMainWindow, MenuEventsShowInTheMenuBar) {
@@ -156,8 +160,11 @@ TEST(QtMainWindow, MissingPathsFileIsToldBeforeTheWindowShows) {
 
 TEST(QtMainWindow, RefusedCommandShowsItsMessageOwnedByTheWindow) {
   qtest::Program program;
-  // A cancelled selection leaves the market list empty; an enabled PreProcess Data then refuses.
-  program.frame->GetMenu()->EnableMenuItem(CM_PREPROCESSDATA, MF_ENABLED);
+  // Select Markets empties the market list as it opens: cancelled after a confirmed selection,
+  // it leaves PreProcess Data enabled, which then refuses.
+  SetMarketList(program.state, {"GOLD.DAT"});
+  program.frame->SelectionConfirmed();
+  CleanUpMarketList(program.state);
   QString text;
   QWidget* owner = nullptr;
   QList<QAbstractButton*> buttons;
@@ -195,7 +202,7 @@ TEST(QtMainWindow, AMessageAboutAFileNamesTheFileBelowItsText) {
   test::WriteFile(base / "nets/GOLD.NET", FormatNetworkFile(nettest::UniformNetwork(0.5f, 0.0f, 2.0f)));
   test::WriteFile(base / "plain", "not a directory");
   qtest::Program program;
-  program.state.PathBoxData = {base / "data", base / "plain", base / "nets"};
+  program.state.paths = {base / "data", base / "plain", base / "nets"};
   SetMarketList(program.state, {"MISSING.DAT", "SHORT.DAT", "GOLD.DAT"});
   program.frame->SelectionConfirmed();
 

@@ -66,7 +66,7 @@ class UpdateMarketsQtTest : public ::testing::Test {
     test::WriteFile(base_ / "csv/gold.csv", "Date,Open,High,Low,Close\n" + CsvRow(goldLast) + "1993-06-01,1,2,0.5,1.5\n");
     // SILVER's last day closing at its open: a changed bar.
     test::WriteFile(base_ / "csv/SILVER.csv", "Date,Open,High,Low,Close\n" + CsvRow(LastLine(kSilver), true) + "\n");
-    program_.state.PathBoxData.inputLineData = base_ / "data";
+    program_.state.paths.dataDir = base_ / "data";
     // The analysis has loaded GOLD.
     FileList* gold = program_.state.FileNodes.New();
     gold->FileName = "GOLD.DAT";
