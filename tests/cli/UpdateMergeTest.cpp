@@ -37,6 +37,7 @@ struct Case {
   int status;             // the command's exit status
   std::string line;       // the market's line (standard output, or standard error when it failed)
   std::string file;       // the market file afterwards
+  std::string before = kFile;  // the market file before
 };
 
 std::vector<Case> Cases() {
@@ -72,6 +73,16 @@ std::vector<Case> Cases() {
        "GOLD (GOLD.csv): GOLD.DAT: the source's bar of 930607 was not taken: the open 13.000000 is outside the bar, "
        "from the low 11.000000 to the high 12.000000; it was not changed.",
        kFile},
+      {"a file whose dates do not rise", all + "1993-06-07,11.25,11.75,11,11.5,9\n", "", 1,
+       "GOLD (GOLD.csv): GOLD.DAT: line 3: the date 930602 does not follow the date 930604 of line 2; the update "
+       "merges only into a file whose dates rise; it was not changed.",
+       Line("930601", "10", "11", "9", "10.5") + Line("930604", "11", "11.5", "10.5", "11.25") +
+           Line("930602", "10.5", "12", "10", "11"),
+       Line("930601", "10", "11", "9", "10.5") + Line("930604", "11", "11.5", "10.5", "11.25") +
+           Line("930602", "10.5", "12", "10", "11")},
+      {"a file add-bar would refuse", all + "1993-06-07,11.25,11.75,11,11.5,9\n", "", 1,
+       "GOLD (GOLD.csv): Market file GOLD.DAT: line 1 is not a daily bar; it was not changed.",
+       std::string(kFile).insert(0, "930531 a note\r\n"), std::string(kFile).insert(0, "930531 a note\r\n")},
   };
 }
 
@@ -109,7 +120,7 @@ class UpdateMerge : public ::testing::TestWithParam<Via> {
 
 TEST_P(UpdateMerge, TheMergeCases) {
   for (const Case& c : Cases()) {
-    test::WriteFile(data + "/GOLD.DAT", kFile);
+    test::WriteFile(data + "/GOLD.DAT", c.before);
     test::WriteFile(csv + "/GOLD.csv", c.csv);
     std::string line;
     EXPECT_EQ(Update(c.options, line), c.status) << c.name;
