@@ -40,8 +40,8 @@ std::vector<Day> Weekdays(int count) {
 
 // Market files of `lines` bars and, in `csvDir`, their exports holding the last `exportRows` of
 // them and one day more. Returns the contents of the market files, to put back between runs.
-std::vector<std::string> WriteUpdateData(const std::string& dataDir, const std::string& csvDir, int markets,
-                                         int lines, int exportRows) {
+std::vector<std::string> WriteUpdateData(const std::string& dataDir, const std::string& csvDir, int markets, int lines,
+                                         int exportRows) {
   const std::vector<Day> days = Weekdays(lines + 1);
   std::vector<std::string> contents;
   std::mt19937 random(7);
@@ -57,8 +57,8 @@ std::vector<std::string> WriteUpdateData(const std::string& dataDir, const std::
       const double high = std::max(open, close) + 0.25, low = std::min(open, close) - 0.25;
       const Day& d = days[static_cast<std::size_t>(i)];
       if (i < lines) {
-        std::snprintf(line, sizeof line, "%d    %f    %f    %f    %f\r\n", (d.year % 100) * 10000 + d.month * 100 + d.day,
-                      open, high, low, close);
+        std::snprintf(line, sizeof line, "%d    %f    %f    %f    %f\r\n",
+                      (d.year % 100) * 10000 + d.month * 100 + d.day, open, high, low, close);
         dat += line;
       }
       if (i >= lines - exportRows) {
@@ -96,7 +96,8 @@ struct UpdateData {
     for (int k = 0; k < markets; ++k) files.push_back(bench::MarketFileName(k));
   }
   void Restore() {
-    for (std::size_t k = 0; k < files.size(); ++k) std::ofstream(data + "/" + files[k], std::ios::binary) << contents[k];
+    for (std::size_t k = 0; k < files.size(); ++k)
+      std::ofstream(data + "/" + files[k], std::ios::binary) << contents[k];
   }
 };
 

@@ -117,17 +117,17 @@ AddOutcome AddOperation::MergeIntoFile() {
     MergedFile result;
     if (ReplacedLineTooLong(file, added)) {
       merged = AddOutcome::BadBar;
-      result.refusals.push_back(Problem(ProblemKind::NewBarRefused, "",
-                                        "its line would be longer than " + std::to_string(kLongestDailyLine) +
-                                            " characters"));
+      result.refusals.push_back(
+          Problem(ProblemKind::NewBarRefused, "",
+                  "its line would be longer than " + std::to_string(kLongestDailyLine) + " characters"));
       return result;
     }
     DataList* bars = file.bars.empty() ? nullptr : &file.bars.front();
     merged = MergeBar(bars, *state_.NewData);
     if (merged == AddOutcome::BeforeWindow) {
-      result.refusals.push_back(Problem(ProblemKind::BeforeWindow, name,
-                                        "the window of " + name + " begins at " +
-                                            std::to_string(file.bars.front().date)));
+      result.refusals.push_back(
+          Problem(ProblemKind::BeforeWindow, name,
+                  "the window of " + name + " begins at " + std::to_string(file.bars.front().date)));
       return result;
     }
     result.write = true;

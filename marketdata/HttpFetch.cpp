@@ -48,9 +48,9 @@ std::string SizeText(std::size_t bytes) {
 bool Retryable(const FetchAnswer& answer, CURLcode code) {
   if (answer.ok) return false;
   if (answer.status >= 500 || answer.status == 429) return true;
-  return answer.status == 0 && (code == CURLE_OPERATION_TIMEDOUT || code == CURLE_COULDNT_CONNECT ||
-                                code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR || code == CURLE_GOT_NOTHING ||
-                                code == CURLE_PARTIAL_FILE);
+  return answer.status == 0 &&
+         (code == CURLE_OPERATION_TIMEDOUT || code == CURLE_COULDNT_CONNECT || code == CURLE_RECV_ERROR ||
+          code == CURLE_SEND_ERROR || code == CURLE_GOT_NOTHING || code == CURLE_PARTIAL_FILE);
 }
 
 }  // namespace

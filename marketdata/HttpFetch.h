@@ -6,18 +6,18 @@
 // with a pause between the end of one and the start of the next; requests to different hosts
 // run side by side, at most a set number at a time (the caller's threads).
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 
 struct FetchLimits {
-  std::chrono::milliseconds timeout{30000};     // the most one request may take
-  int retries = 2;                              // after a time-out, a failed connection, HTTP 5xx or 429
-  std::chrono::milliseconds backoff{1000};      // the wait before the first retry, doubled for each next
-  std::chrono::milliseconds hostPause{1000};    // between two requests to one host
+  std::chrono::milliseconds timeout{30000};      // the most one request may take
+  int retries = 2;                               // after a time-out, a failed connection, HTTP 5xx or 429
+  std::chrono::milliseconds backoff{1000};       // the wait before the first retry, doubled for each next
+  std::chrono::milliseconds hostPause{1000};     // between two requests to one host
   std::size_t maxBytes = std::size_t{64} << 20;  // the largest answer taken
 };
 

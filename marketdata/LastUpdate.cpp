@@ -24,7 +24,8 @@ std::string LastUpdateText(std::time_t when) {
 }
 
 bool RecordLastUpdate(const std::string& dataDir, std::string* error, std::time_t when) {
-  const std::optional<Problem> problem = ReplaceFile(PathIn(dataDir), LastUpdateText(when) + "\r\n", SyncPolicy::RenameOnly);
+  const std::optional<Problem> problem =
+      ReplaceFile(PathIn(dataDir), LastUpdateText(when) + "\r\n", SyncPolicy::RenameOnly);
   if (problem && error != nullptr) *error = problem->detail;
   return !problem;
 }

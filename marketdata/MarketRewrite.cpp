@@ -129,7 +129,8 @@ RewriteResult RewriteMarketFile(const std::string& path, const MarketMerge& merg
   if (locked == LockOutcome::Busy) return Fail(RewriteOutcome::Busy, Problem(ProblemKind::MarketBeingChanged, name));
   DosTextReader reader;
   if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
-    return Fail(RewriteOutcome::NotOpened, Problem(ProblemKind::ImproperFileName, name, name + ": " + lock.Failure().detail));
+    return Fail(RewriteOutcome::NotOpened,
+                Problem(ProblemKind::ImproperFileName, name, name + ": " + lock.Failure().detail));
   struct stat info {};
   const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
   MarketFileText file;

@@ -38,9 +38,9 @@ struct MarketFileText {
 
 // What a merge makes of the file it was given.
 struct MergedFile {
-  bool write = false;    // whether the file is replaced by `content`
-  std::string content;   // the new file, CR LF line ends
-  Problems refusals;     // why the merge refused the file; nothing is written then
+  bool write = false;   // whether the file is replaced by `content`
+  std::string content;  // the new file, CR LF line ends
+  Problems refusals;    // why the merge refused the file; nothing is written then
 };
 
 using MarketMerge = std::function<MergedFile(MarketFileText& file)>;
@@ -61,9 +61,9 @@ struct RewriteResult {
 };
 
 // Rewrites the market file `name` (relative to the current directory, or absolute) through
-// `merge`. NotOpened carries ImproperFileName with the detail "NAME: reason"; the other refusals carry the market-file kinds (MarketBeingChanged, MarketHoldsNul,
-// MarketDataAfterEnd, MarketReadCut, MarketWindowDamaged, MarketNotWritten) or the merge's own.
-// `shown` names the file in problems (`name` when empty).
+// `merge`. NotOpened carries ImproperFileName with the detail "NAME: reason"; the other refusals carry the market-file
+// kinds (MarketBeingChanged, MarketHoldsNul, MarketDataAfterEnd, MarketReadCut, MarketWindowDamaged, MarketNotWritten)
+// or the merge's own. `shown` names the file in problems (`name` when empty).
 RewriteResult RewriteMarketFile(const std::string& name, const MarketMerge& merge, const std::string& shown = {});
 
 // `text` with every line feed written as CR LF, appended to `out`: the line ends of the

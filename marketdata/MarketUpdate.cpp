@@ -17,7 +17,9 @@ std::string Upper(std::string text) {
   return text;
 }
 
-bool IsMarketFileName(const std::string& name) { return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".DAT"; }
+bool IsMarketFileName(const std::string& name) {
+  return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".DAT";
+}
 
 std::string Join(const std::string& dir, const std::string& file) {
   return (std::filesystem::path(dir) / file).string();
@@ -139,7 +141,8 @@ std::string DifferenceText(const DayDifference& difference) {
 }  // namespace
 
 bool UpdateRun::Failed() const {
-  return !problems.empty() || std::any_of(markets.begin(), markets.end(), [](const MarketResult& m) { return m.failed; });
+  return !problems.empty() ||
+         std::any_of(markets.begin(), markets.end(), [](const MarketResult& m) { return m.failed; });
 }
 
 std::vector<std::string> MarketFilesOf(const std::string& dataDir, const std::vector<std::string>& named,
@@ -161,9 +164,8 @@ std::vector<std::string> MarketFilesOf(const std::string& dataDir, const std::ve
   std::vector<std::string> picked;
   for (const std::string& name : named) {
     const std::string wanted = MarketNameOf(name);
-    const auto found = std::find_if(files.begin(), files.end(), [&](const std::string& f) {
-      return f == name || MarketNameOf(f) == wanted;
-    });
+    const auto found = std::find_if(files.begin(), files.end(),
+                                    [&](const std::string& f) { return f == name || MarketNameOf(f) == wanted; });
     if (found == files.end())
       problems.push_back(Refusal("There is no market file " + name + " in " + dataDir + "."));
     else if (std::find(picked.begin(), picked.end(), *found) == picked.end())
@@ -229,7 +231,8 @@ std::string ResultLine(const MarketResult& result, bool dryRun) {
   if (result.failed) return result.failure;
   const UpdatePlan& plan = result.plan;
   std::vector<std::string> parts;
-  if (!plan.appended.empty()) parts.push_back(Count(plan.appended.size(), "new bar, ", "new bars, ") + DateSpan(plan.appended));
+  if (!plan.appended.empty())
+    parts.push_back(Count(plan.appended.size(), "new bar, ", "new bars, ") + DateSpan(plan.appended));
   if (!plan.inserted.empty())
     parts.push_back(Count(plan.inserted.size(), "missing day filled, ", "missing days filled, ") +
                     DateSpan(plan.inserted));
@@ -241,8 +244,8 @@ std::string ResultLine(const MarketResult& result, bool dryRun) {
     std::string part = std::to_string(plan.differences.size()) + " days differ, " + fate + ": ";
     const std::size_t shown = std::min(kDifferencesShown, plan.differences.size());
     for (std::size_t i = 0; i < shown; ++i)
-      part += (i > 0 ? ", " : "") + std::to_string(plan.differences[i].date) + " " +
-              DifferenceText(plan.differences[i]);
+      part +=
+          (i > 0 ? ", " : "") + std::to_string(plan.differences[i].date) + " " + DifferenceText(plan.differences[i]);
     if (plan.differences.size() > shown) part += " and " + std::to_string(plan.differences.size() - shown) + " more";
     parts.push_back(part);
   }

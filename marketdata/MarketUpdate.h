@@ -23,11 +23,11 @@ struct UpdateSettings {
 };
 
 struct MarketResult {
-  std::string file;      // the market file's name: SILVER.DAT
-  std::string market;    // SILVER
-  std::string source;    // the source as messages show it: a symbol, a file, an address with {env:NAME}
+  std::string file;    // the market file's name: SILVER.DAT
+  std::string market;  // SILVER
+  std::string source;  // the source as messages show it: a symbol, a file, an address with {env:NAME}
   bool failed = false;
-  std::string failure;   // when failed: the whole message, naming the market, its source and the file
+  std::string failure;  // when failed: the whole message, naming the market, its source and the file
   UpdatePlan plan;
   bool written = false;  // the file was replaced
 };

@@ -63,9 +63,8 @@ std::optional<std::string> FromEnvironment(const std::string& name) {
 }
 
 bool IsVariableName(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-  });
+  return !name.empty() && std::all_of(name.begin(), name.end(),
+                                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 }  // namespace
@@ -89,8 +88,8 @@ SourcesFile ParseSourcesFile(std::string_view text, const std::string& file) {
     const std::vector<std::string_view> words = Words(line);
     if (words.empty()) continue;
     const auto problem = [&](const std::string& what) {
-      sources.problems.push_back(Problem(ProblemKind::Refused, file,
-                                         file + ": line " + std::to_string(number) + ": " + what, number));
+      sources.problems.push_back(
+          Problem(ProblemKind::Refused, file, file + ": line " + std::to_string(number) + ": " + what, number));
     };
     if (words.size() != 2) {
       problem("a line names a market and its source: two fields, not " + std::to_string(words.size()));

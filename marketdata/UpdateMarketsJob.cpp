@@ -17,9 +17,7 @@ namespace {
 constexpr char kCaption[] = "Update Markets";
 constexpr std::size_t kLinesShown = 8;  // the finished markets the progress dialog lists
 
-std::string DataDirOf(const ProgramState& state) {
-  return DirectoryOf(state.Base_Path, state.paths.dataDir);
-}
+std::string DataDirOf(const ProgramState& state) { return DirectoryOf(state.Base_Path, state.paths.dataDir); }
 
 std::string Number(std::size_t n) { return n == 0 ? std::string() : std::to_string(n); }
 
@@ -50,7 +48,8 @@ TableView UpdateTable(const UpdateRun& run, bool stopped, std::size_t chosen) {
   for (const Problem& problem : run.problems) table.note += ProblemText(problem) + " ";
   table.note += std::to_string(run.markets.size() - failed) + " of " + std::to_string(chosen) +
                 " markets updated or up to date, " + std::to_string(failed) + " failed.";
-  if (stopped) table.note += " Stopped after " + std::to_string(run.markets.size()) + " markets; what they wrote stays.";
+  if (stopped)
+    table.note += " Stopped after " + std::to_string(run.markets.size()) + " markets; what they wrote stays.";
   return table;
 }
 

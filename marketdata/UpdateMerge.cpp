@@ -6,8 +6,8 @@
 
 #include "base/CNumbers.h"
 #include "marketdata/CsvImport.h"
-#include "marketdata/DailyNumbers.h"
 #include "marketdata/DailyEntry.h"
+#include "marketdata/DailyNumbers.h"
 #include "marketdata/NewBar.h"
 
 namespace {
@@ -49,10 +49,10 @@ bool IsHtml(std::string_view text) {
 struct FileLine {
   std::string_view text;  // without its line feed
   bool lineFeed = true;
-  bool bar = false;         // whether the line is a bar
-  std::uint32_t date = 0;   // its date, when it is
-  std::string_view extra;   // the fields after the fifth
-  int number = 0;           // from 1
+  bool bar = false;        // whether the line is a bar
+  std::uint32_t date = 0;  // its date, when it is
+  std::string_view extra;  // the fields after the fifth
+  int number = 0;          // from 1
 };
 
 // Every line of the file in order: the head's (bars where they are bars; headings and text of
@@ -254,12 +254,15 @@ Problems PlanUpdate(const std::string& name, const MarketFileText& file, const s
 FileUpdate UpdateMarketFile(const std::string& path, const std::string& name, const std::vector<SourceBar>& source,
                             const UpdateOptions& options) {
   FileUpdate update;
-  const RewriteResult rewrite = RewriteMarketFile(path, [&](MarketFileText& file) {
-    MergedFile merged;
-    merged.refusals = PlanUpdate(name, file, source, options, update.plan, &merged.content);
-    merged.write = merged.refusals.empty() && update.plan.Changes() && !options.dryRun;
-    return merged;
-  }, name);
+  const RewriteResult rewrite = RewriteMarketFile(
+      path,
+      [&](MarketFileText& file) {
+        MergedFile merged;
+        merged.refusals = PlanUpdate(name, file, source, options, update.plan, &merged.content);
+        merged.write = merged.refusals.empty() && update.plan.Changes() && !options.dryRun;
+        return merged;
+      },
+      name);
   update.outcome = rewrite.outcome;
   update.problems = rewrite.problems;
   return update;

@@ -133,15 +133,18 @@ int Parse(const Args& args, UpdateArgs& parsed) {
       if (!ParseSeconds(value, s.limits.timeout) || s.limits.timeout.count() == 0)
         return Usage("--timeout needs a number of seconds above 0, not '" + value + "'");
     } else if (name == "--pause") {
-      if (!ParseSeconds(value, s.limits.hostPause)) return Usage("--pause needs a number of seconds, not '" + value + "'");
+      if (!ParseSeconds(value, s.limits.hostPause))
+        return Usage("--pause needs a number of seconds, not '" + value + "'");
     } else if (name == "--retries") {
       if (!ParseCount(value, 0, 10, count)) return Usage("--retries needs a number from 0 to 10, not '" + value + "'");
       s.limits.retries = static_cast<int>(count);
     } else if (name == "--concurrent") {
-      if (!ParseCount(value, 1, 64, count)) return Usage("--concurrent needs a number from 1 to 64, not '" + value + "'");
+      if (!ParseCount(value, 1, 64, count))
+        return Usage("--concurrent needs a number from 1 to 64, not '" + value + "'");
       s.concurrent = static_cast<unsigned>(count);
     } else if (name == "--max-size") {
-      if (!ParseCount(value, 1, 4096, count)) return Usage("--max-size needs a number of MiB from 1 to 4096, not '" + value + "'");
+      if (!ParseCount(value, 1, 4096, count))
+        return Usage("--max-size needs a number of MiB from 1 to 4096, not '" + value + "'");
       s.limits.maxBytes = static_cast<std::size_t>(count) << 20;
     }
   }
@@ -162,10 +165,10 @@ std::string DateArray(const std::vector<std::uint32_t>& dates) {
 
 std::string MarketJson(const MarketResult& m, bool dryRun) {
   const UpdatePlan& p = m.plan;
-  const char* status = m.failed                  ? "failed"
-                       : p.Changes()             ? (dryRun ? "would change" : "updated")
-                       : p.differences.empty()   ? "up to date"
-                                                 : "differences kept";
+  const char* status = m.failed                ? "failed"
+                       : p.Changes()           ? (dryRun ? "would change" : "updated")
+                       : p.differences.empty() ? "up to date"
+                                               : "differences kept";
   std::string json = "{\"file\":" + JsonString(m.file) + ",\"market\":" + JsonString(m.market) +
                      ",\"source\":" + JsonString(m.source) + ",\"status\":" + JsonString(status);
   if (m.failed) return json + ",\"message\":" + JsonString(m.failure) + "}";
@@ -174,7 +177,8 @@ std::string MarketJson(const MarketResult& m, bool dryRun) {
           ",\"replaced\":" + (p.replaced ? "true" : "false") + ",\"first\":[";
   for (std::size_t i = 0; i < std::min(kDifferencesShown, p.differences.size()); ++i)
     json += std::string(i > 0 ? "," : "") + "{\"date\":" + std::to_string(p.differences[i].date) +
-            ",\"file\":" + JsonString(p.differences[i].file) + ",\"source\":" + JsonString(p.differences[i].source) + "}";
+            ",\"file\":" + JsonString(p.differences[i].file) + ",\"source\":" + JsonString(p.differences[i].source) +
+            "}";
   json += "]},\"beforeFirst\":" + std::to_string(p.beforeFirst) + ",\"written\":" + (m.written ? "true" : "false");
   return json + ",\"line\":" + JsonString(ResultLine(m, dryRun)) + "}";
 }
@@ -184,7 +188,8 @@ std::string RunJson(const UpdateRun& run, bool dryRun) {
   for (std::size_t i = 0; i < run.problems.size(); ++i)
     json += (i > 0 ? "," : "") + JsonString(ProblemText(run.problems[i]));
   json += "],\"markets\":[";
-  for (std::size_t i = 0; i < run.markets.size(); ++i) json += (i > 0 ? ",\n" : "\n") + MarketJson(run.markets[i], dryRun);
+  for (std::size_t i = 0; i < run.markets.size(); ++i)
+    json += (i > 0 ? ",\n" : "\n") + MarketJson(run.markets[i], dryRun);
   return json + "\n]}\n";
 }
 

@@ -22,8 +22,8 @@
 #include "platform/qt/QtDialogView.h"
 #include "platform/qt/QtFileEditor.h"
 #include "platform/qt/QtJobViews.h"
-#include "platform/qt/QtUpdateView.h"
 #include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtUpdateView.h"
 
 namespace {
 

@@ -50,9 +50,8 @@ bool QtChooseUpdate(QWidget* owner, UpdateChoice& choice) {
   folderRow->addWidget(folder, 1);
   folderRow->addWidget(browse);
   layout->addLayout(folderRow);
-  auto* fromAddress =
-      new QRadioButton(QStringLiteral("An address: {symbol} is the market, {env:NAME} a key from the environment"),
-                       &dialog);
+  auto* fromAddress = new QRadioButton(
+      QStringLiteral("An address: {symbol} is the market, {env:NAME} a key from the environment"), &dialog);
   fromAddress->setObjectName(QStringLiteral("fromAddress"));
   layout->addWidget(fromAddress);
   auto* address = new QLineEdit(Q(choice.addressTemplate), &dialog);
@@ -117,8 +116,8 @@ bool QtChooseUpdate(QWidget* owner, UpdateChoice& choice) {
   QObject::connect(address, &QLineEdit::textChanged, allowUpdate);
   QObject::connect(fromFolder, &QRadioButton::toggled, allowUpdate);
   QObject::connect(browse, &QPushButton::clicked, [&] {
-    const QString chosen = QFileDialog::getExistingDirectory(&dialog, QStringLiteral("Folder of CSV exports"),
-                                                             folder->text());
+    const QString chosen =
+        QFileDialog::getExistingDirectory(&dialog, QStringLiteral("Folder of CSV exports"), folder->text());
     if (!chosen.isEmpty()) folder->setText(chosen);
   });
   (choice.fromFolder ? fromFolder : fromAddress)->setChecked(true);

@@ -43,9 +43,11 @@ TEST_F(UpdateFolder, TheCommonLayoutsOfCsvExports) {
       {"SEMICOLON", "Semicolon.CSV", "Date;Open;High;Low;Close\n1993-06-03;1234,5;1240;1230,25;1235,75\n"},
       {"TABS", "tabs.csv", "Date\tOpen\tHigh\tLow\tClose\n19930603\t1234.5\t1240\t1230.25\t1235.75\n"},
       {"SLASHES", "slashes.csv",
-       "\xEF\xBB\xBF" "Date,Open,High,Low,Close\r\n6/2/1993,10.5,12,10,11\r\n6/3/1993,1234.5,1240,1230.25,1235.75\r\n"},
+       "\xEF\xBB\xBF"
+       "Date,Open,High,Low,Close\r\n6/2/1993,10.5,12,10,11\r\n6/3/1993,1234.5,1240,1230.25,1235.75\r\n"},
       {"QUOTED", "quoted.csv",
-       "\"Date\",\"Open\",\"High\",\"Low\",\"Close\"\n\"1993-06-03\",\"1,234.50\",\"1,240.00\",\"1,230.25\",\"1,235.75\"\n"},
+       "\"Date\",\"Open\",\"High\",\"Low\",\"Close\"\n\"1993-06-03\",\"1,234.50\",\"1,240.00\",\"1,230.25\",\"1,235."
+       "75\"\n"},
       {"NEWEST", "newest.csv",
        "Date,Open,High,Low,Close\n1993-06-03,1234.5,1240,1230.25,1235.75\n1993-06-02,10.5,12,10,11\n"},
   };
@@ -78,7 +80,8 @@ TEST_F(UpdateFolder, WhatTheFolderOrTheSourcesFileLacksFailsThatMarketOnly) {
   EXPECT_EQ(err,
             "COPPER (copper.csv): the source answered no CSV of daily bars: the header does not name the columns Date, "
             "Open, High, Low and Close; COPPER.DAT was not changed.\n"
-            "SILVER (SILVER.csv): could not read " + csv + "/SILVER.csv: it is a directory; SILVER.DAT was not changed.\n");
+            "SILVER (SILVER.csv): could not read " +
+                csv + "/SILVER.csv: it is a directory; SILVER.DAT was not changed.\n");
   EXPECT_EQ(test::ReadFile(data + "/SILVER.DAT"), kFile);
   EXPECT_EQ(test::ReadFile(data + "/COPPER.DAT"), kFile);
 

@@ -92,9 +92,11 @@ class UpdateHttp : public ::testing::Test {
   }
   // Runs the command with no proxy of the environment in the way of the loopback address.
   int Run(const std::string& args) {
-    return test::RunCommand("env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u ALL_PROXY "
-                            "ORVANT_TEST_KEY=s3cr3t-k3y '" ORVANT_CLI "' update --data '" + data + "' " + args,
-                            &out, &err);
+    return test::RunCommand(
+        "env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u ALL_PROXY "
+        "ORVANT_TEST_KEY=s3cr3t-k3y '" ORVANT_CLI "' update --data '" +
+            data + "' " + args,
+        &out, &err);
   }
 
   test::TempDir base;

@@ -32,11 +32,11 @@ enum class Via { CommandLine, DesktopJob };
 
 struct Case {
   std::string name;
-  std::string csv;        // GOLD.csv of the folder
-  std::string options;    // of the command line; "--replace-changed" also for the job
-  int status;             // the command's exit status
-  std::string line;       // the market's line (standard output, or standard error when it failed)
-  std::string file;       // the market file afterwards
+  std::string csv;             // GOLD.csv of the folder
+  std::string options;         // of the command line; "--replace-changed" also for the job
+  int status;                  // the command's exit status
+  std::string line;            // the market's line (standard output, or standard error when it failed)
+  std::string file;            // the market file afterwards
   std::string before = kFile;  // the market file before
 };
 
@@ -62,10 +62,10 @@ std::vector<Case> Cases() {
            Line("930603", "11.000000", "11.500000", "10.750000", "11.250000") +
            Line("930604", "11.000000", "11.500000", "10.500000", "11.250000")},
       {"nothing new", all, "", 0, "GOLD.DAT: up to date", kFile},
-      {"days before the file's first left out", std::string(kHeader) + "1993-05-28,9,10,8,9.5,1\n" + kRow1 + kRow2 + kRow4, "", 0,
+      {"days before the file's first left out",
+       std::string(kHeader) + "1993-05-28,9,10,8,9.5,1\n" + kRow1 + kRow2 + kRow4, "", 0,
        "GOLD.DAT: up to date; 1 source day before the file's first date left out", kFile},
-      {"an unreadable source row", all + "1993-06-07,11.25,eleven,11,11.5,9\n1993-06-08,11.5,12,11.25,11.75,9\n", "",
-       1,
+      {"an unreadable source row", all + "1993-06-07,11.25,eleven,11,11.5,9\n1993-06-08,11.5,12,11.25,11.75,9\n", "", 1,
        "GOLD (GOLD.csv): the source holds 1 row that cannot be read as a daily bar (dropped 1 row with a price that "
        "is not a number: line 5); GOLD.DAT was not changed.",
        kFile},
@@ -152,15 +152,17 @@ TEST_P(UpdateMerge, AddBarWritingTheSameFileDuringTheUpdate) {
   addBar.join();
   EXPECT_EQ(updated, 0) << line;
   EXPECT_EQ(added, 0) << addOut;
-  EXPECT_TRUE(line == "GOLD.DAT: 2 new bars, 930607 to 930608" || line == "GOLD.DAT: 2 missing days filled, 930607 to 930608")
+  EXPECT_TRUE(line == "GOLD.DAT: 2 new bars, 930607 to 930608" ||
+              line == "GOLD.DAT: 2 missing days filled, 930607 to 930608")
       << line;
-  EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"),
-            kFile + Line("930607", "11.250000", "11.750000", "11.000000", "11.500000") +
-                Line("930608", "11.500000", "12.000000", "11.250000", "11.750000") +
-                Line("930609", "12.000000", "13.000000", "11.000000", "12.500000"));
+  EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"), kFile +
+                                                    Line("930607", "11.250000", "11.750000", "11.000000", "11.500000") +
+                                                    Line("930608", "11.500000", "12.000000", "11.250000", "11.750000") +
+                                                    Line("930609", "12.000000", "13.000000", "11.000000", "12.500000"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, UpdateMerge, ::testing::Values(Via::CommandLine, Via::DesktopJob),
-                         [](const auto& info) { return info.param == Via::CommandLine ? "CommandLine" : "DesktopJob"; });
+INSTANTIATE_TEST_SUITE_P(Both, UpdateMerge, ::testing::Values(Via::CommandLine, Via::DesktopJob), [](const auto& info) {
+  return info.param == Via::CommandLine ? "CommandLine" : "DesktopJob";
+});
 
 }  // namespace

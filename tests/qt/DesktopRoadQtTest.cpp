@@ -94,9 +94,8 @@ class DesktopRoadQtTest : public ::testing::Test {
 };
 
 TEST_F(DesktopRoadQtTest, FromTheDataDirectoryToTheReportFiles) {
-  EXPECT_EQ(program_->window->StatusTexts(),
-            (QStringList{"Data: (not set)", "Markets: 0 selected, 0 loaded", "Last date: none", "Step: none",
-                         "Updated: never"}));
+  EXPECT_EQ(program_->window->StatusTexts(), (QStringList{"Data: (not set)", "Markets: 0 selected, 0 loaded",
+                                                          "Last date: none", "Step: none", "Updated: never"}));
   ExpectAddedItems(false);
   ChooseDataDirectory();
   EXPECT_EQ(fs::path(program_->state.paths.dataDir), fs::canonical(base_ / "data"));

@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/MainMenu.h"
 #include "base/Paths.h"
+#include "core/MainMenu.h"
 #include "marketdata/MarketFile.h"
 #include "platform/qt/QtMainWindow.h"
 #include "tests/qt/QtTestSupport.h"
@@ -63,7 +63,8 @@ class UpdateMarketsQtTest : public ::testing::Test {
     test::WriteFile(base_ / "data/GOLD.DAT", kGold);
     test::WriteFile(base_ / "data/SILVER.DAT", kSilver);
     const std::string goldLast = LastLine(kGold);
-    test::WriteFile(base_ / "csv/gold.csv", "Date,Open,High,Low,Close\n" + CsvRow(goldLast) + "1993-06-01,1,2,0.5,1.5\n");
+    test::WriteFile(base_ / "csv/gold.csv",
+                    "Date,Open,High,Low,Close\n" + CsvRow(goldLast) + "1993-06-01,1,2,0.5,1.5\n");
     // SILVER's last day closing at its open: a changed bar.
     test::WriteFile(base_ / "csv/SILVER.csv", "Date,Open,High,Low,Close\n" + CsvRow(LastLine(kSilver), true) + "\n");
     program_.state.paths.dataDir = base_ / "data";
@@ -164,8 +165,8 @@ TEST_F(UpdateMarketsQtTest, AFailedMarketIsShownAndTheRunIsNotKeptAsTheLastUpdat
   program_.Trigger(CM_UPDATEMARKETS);
   ASSERT_TRUE(qtest::ModalsHandled(20000));
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[1][5], QString::fromStdString("SILVER (SILVER.csv): there is no file SILVER.csv in " + (base_ / "csv") +
-                                               "; SILVER.DAT was not changed."));
+  EXPECT_EQ(rows[1][5], QString::fromStdString("SILVER (SILVER.csv): there is no file SILVER.csv in " +
+                                               (base_ / "csv") + "; SILVER.DAT was not changed."));
   EXPECT_EQ(test::ReadFile(base_ / "data/SILVER.DAT"), kSilver);
   EXPECT_EQ(StatusField(4), "Updated: never, analysis out of date");
 }
