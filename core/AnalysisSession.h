@@ -87,6 +87,12 @@ class AnalysisSession {
   void CorrelationComplete();
   void NeuralNetsFinished();
 
+  // A worker runs the road for this session (the workspace's Analyze, on a session of its own):
+  // until its results are taken over or dropped, the road's commands wait, so that nothing
+  // changes the lists the results replace. Not an event of the road: no fact changes.
+  void SetRoadBusy(bool busy) { roadBusy_ = busy; }
+  bool RoadBusy() const { return roadBusy_; }
+
   // Takes over the lists and facts of `finished`, a session over another program state whose
   // work has returned: this state's lists are freed, `finished`'s state is left empty. The paths
   // and report limits of this state stay. Called on the thread that owns this session.
@@ -96,4 +102,5 @@ class AnalysisSession {
   ProgramState& state_;
   Platform* waitCursor_;
   SessionFacts facts_;
+  bool roadBusy_ = false;
 };

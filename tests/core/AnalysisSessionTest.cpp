@@ -144,6 +144,23 @@ TEST_F(SessionTest, TheTableFollowsTheRoadStepByStep) {
   EXPECT_EQ(StatusFields(session_, 2027).back(), "Step: preprocessed");
 }
 
+TEST_F(SessionTest, WhileAWorkerRunsTheRoadItsCommandsWaitAndTheReportsStay) {
+  WriteMarket("GOLD.DAT", 80, 1);
+  WriteMarket("SILVER.DAT", 80, 2);
+  session_.Select({"GOLD.DAT", "SILVER.DAT"});
+  session_.Preprocess();
+  const SessionFacts facts = session_.Facts();
+  session_.SetRoadBusy(true);
+  for (const int id : {CM_SELECTMARKETS, CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS, CM_ANALYZE})
+    EXPECT_FALSE(CommandEnabled(session_, id)) << id;
+  for (const int id : {CM_GRAPHS, CM_OVERVIEW, CM_TRAINNETS, CM_IMPORTCSV})
+    EXPECT_TRUE(CommandEnabled(session_, id)) << id;
+  EXPECT_EQ(session_.Facts(), facts);
+  session_.SetRoadBusy(false);
+  EXPECT_EQ(EnabledRoadCommands(), (std::set<int>{CM_CORRELATE, CM_RUNNEURALNETS, CM_GRAPHS, CM_OVERVIEW}));
+  EXPECT_TRUE(CommandEnabled(session_, CM_SELECTMARKETS));
+}
+
 TEST_F(SessionTest, CorrelationBeforeTheNetsEnablesTheCorrelationReportOnly) {
   WriteMarket("GOLD.DAT", 80, 1);
   WriteMarket("SILVER.DAT", 80, 2);
