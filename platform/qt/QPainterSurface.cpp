@@ -59,9 +59,18 @@ TextMetrics QPainterSurface::SelectFixedFont() {
   return TextMetrics{metrics.averageCharWidth(), metrics.height(), metrics.leading()};
 }
 
-int QPainterSurface::CreatePen(int width, Color color) {
+namespace {
+
+QColor QColorOf(Color color) { return QColor(color.r, color.g, color.b, color.a); }
+
+}  // namespace
+
+int QPainterSurface::CreatePen(int width, Color color) { return CreateStyledPen(width, color, PenDash::Solid); }
+
+int QPainterSurface::CreateStyledPen(int width, Color color, PenDash dash) {
   // A flat cap leaves the end point of a line undrawn.
-  QPen pen(QColor(color.r, color.g, color.b), width < 1 ? 1 : width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  QPen pen(QColorOf(color), width < 1 ? 1 : width, dash == PenDash::Dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap,
+           Qt::MiterJoin);
   const int handle = nextPen_++;
   pens_[handle] = pen;
   return handle;
@@ -99,11 +108,36 @@ void QPainterSurface::LineTo(int x, int y) {
 
 void QPainterSurface::SetTextColor(Color color) { textColor_ = QColor(color.r, color.g, color.b); }
 
+void QPainterSurface::SetTextBackground(Color color) { textBackground_ = QColorOf(color); }
+
+void QPainterSurface::FillRect(int x, int y, int width, int height, Color color) {
+  if (width > 0 && height > 0) painter_.fillRect(QRect(x, y, width, height), QColorOf(color));
+}
+
+void QPainterSurface::Polyline(const SurfacePoint* points, std::size_t count) {
+  if (count < 2) return;
+  polyline_.resize(static_cast<qsizetype>(count));
+  for (std::size_t i = 0; i < count; ++i) polyline_[static_cast<qsizetype>(i)] = QPoint(points[i].x, points[i].y);
+  painter_.drawPolyline(polyline_);
+}
+
+void QPainterSurface::SetClip(int x, int y, int width, int height) {
+  painter_.setClipRect(QRect(x, y, width, height).intersected(QRect(0, 0, width_, height_)));
+}
+
+void QPainterSurface::ClearClip() { painter_.setClipRect(QRect(0, 0, width_, height_)); }
+
+int QPainterSurface::TextWidth(std::string_view text) {
+  const QFontMetrics metrics(painter_.font(), painter_.device());
+  return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 void QPainterSurface::TextOut(int x, int y, std::string_view text) {
   const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFontMetrics metrics(painter_.font(), painter_.device());
   // The text's cell is filled first: the opaque background of the text.
-  painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), textBackground_);
+  if (textBackground_.alpha() != 0)
+    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), textBackground_);
   const QPen pen = painter_.pen();
   painter_.setPen(textColor_);
   painter_.drawText(QPoint(x, y + metrics.ascent()), string);

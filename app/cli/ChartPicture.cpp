@@ -1,0 +1,20 @@
+#include "app/cli/ChartPicture.h"
+
+#include "app/cli/PictureQt.h"
+#include "platform/qt/ImageExport.h"
+#include "platform/qt/QPainterSurface.h"
+
+bool WriteChartPicture(const ChartScene& scene, PictureFile format, int width, int height, const std::string& path,
+                       std::string& error) {
+  const std::unique_ptr<QGuiApplication> app = StartPaintingQt("chart");
+  const PictureFormat picture = format == PictureFile::Png   ? PictureFormat::Png
+                                : format == PictureFile::Svg ? PictureFormat::Svg
+                                                             : PictureFormat::Pdf;
+  return WritePicture(
+      path, picture, width, height,
+      [&](QPainter& painter) {
+        QPainterSurface surface(painter, QRect(0, 0, width, height));
+        PaintChart(surface, scene);
+      },
+      &error);
+}
