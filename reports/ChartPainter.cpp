@@ -170,12 +170,12 @@ void Painter::Bars() {
   Clip(prices);
   if (scene.options.style == ChartStyle::Line) {
     pens.Select(ChartInk::CloseLine, 2);
-    for (const ChartSlot& slot : geometry.slots)
+    for (const ChartSlot& slot : geometry.barSlots)
       points.push_back({slot.center, PriceY(PriceOf(Market().bars[slot.lastBar].close))});
     Flush();
   } else {
     float open, high, low, close;
-    for (const ChartSlot& slot : geometry.slots) {
+    for (const ChartSlot& slot : geometry.barSlots) {
       SlotPrices(Market(), slot, open, high, low, close);
       Candle(slot, open, high, low, close);
     }
@@ -187,7 +187,7 @@ void Painter::Series(ChartSeries series, const ChartRect& rect, const std::funct
   const std::size_t index = static_cast<std::size_t>(series);
   pens.Select(InfoOf(series).ink, series == ChartSeries::Adx ? 2 : 1);
   Clip(rect);
-  for (const ChartSlot& slot : geometry.slots) {
+  for (const ChartSlot& slot : geometry.barSlots) {
     const ChartDay* day = DayOf(slot.lastBar);
     if (day == nullptr || !std::isfinite(day->values[index])) {
       Flush();  // a day without a value is a gap
@@ -203,7 +203,7 @@ void Painter::Stop() {
   const std::size_t index = static_cast<std::size_t>(ChartSeries::Stop);
   pens.Select(ChartInk::Stop, 1, PenDash::Solid);
   Clip(geometry.layout.prices);
-  for (const ChartSlot& slot : geometry.slots) {
+  for (const ChartSlot& slot : geometry.barSlots) {
     const ChartDay* day = DayOf(slot.lastBar);
     if (day == nullptr || !std::isfinite(day->values[index])) {
       Flush();
@@ -219,13 +219,13 @@ void Painter::Stop() {
 }
 
 void Painter::Compare() {
-  if (scene.compare == nullptr || geometry.slots.empty()) return;
+  if (scene.compare == nullptr || geometry.barSlots.empty()) return;
   const ChartMarket& other = *scene.compare;
   // Both lines start from the first day in view that both markets hold.
   double base = 0, ownBase = 0;
   pens.Select(ChartInk::Compare, 2);
   Clip(geometry.layout.prices);
-  for (const ChartSlot& slot : geometry.slots) {
+  for (const ChartSlot& slot : geometry.barSlots) {
     const ChartBar& bar = Market().bars[slot.lastBar];
     const std::size_t match = FindBarOfDate(other, bar.fullDate);
     if (match == other.bars.size()) {
@@ -265,7 +265,7 @@ void Painter::Verdicts() {
     if (runTrend != ChartTrend::None && right > runLeft)
       surface.FillRect(runLeft, band.y, right - runLeft, band.height, pens.Of(TrendInk(runTrend)));
   };
-  for (const ChartSlot& slot : geometry.slots) {
+  for (const ChartSlot& slot : geometry.barSlots) {
     const ChartDay* day = DayOf(slot.lastBar);
     const ChartTrend trend = day ? day->trend : ChartTrend::None;
     if (trend == runTrend) continue;
@@ -273,7 +273,7 @@ void Painter::Verdicts() {
     runTrend = trend;
     runLeft = std::max(slot.left, band.x);
   }
-  close(std::min(geometry.slots.empty() ? band.x : geometry.slots.back().right, band.Right()));
+  close(std::min(geometry.barSlots.empty() ? band.x : geometry.barSlots.back().right, band.Right()));
 }
 
 PriceScale Painter::PaneScale(const ChartPaneInfo& info, int group) const {
@@ -285,7 +285,7 @@ PriceScale Painter::PaneScale(const ChartPaneInfo& info, int group) const {
   for (std::size_t s = 0; s < info.series.size(); ++s) {
     if (!info.series[s] || info.scaleGroup[s] != group) continue;
     const std::size_t index = static_cast<std::size_t>(*info.series[s]);
-    for (const ChartSlot& slot : geometry.slots)
+    for (const ChartSlot& slot : geometry.barSlots)
       if (const ChartDay* day = DayOf(slot.lastBar); day && std::isfinite(day->values[index]))
         low = std::min(low, double(day->values[index])), high = std::max(high, double(day->values[index]));
   }
@@ -381,7 +381,7 @@ ChartGeometry ChartGeometryOf(const ChartScene& scene, int width, int height, in
   geometry.layout = LayoutChart(width, height, scene.options, charWidth, charHeight);
   if (scene.market == nullptr) return geometry;
   geometry.prices = scene.prices ? *scene.prices : FitPrices(*scene.market, scene.range, scene.options.logScale);
-  geometry.slots = SlotsInView(scene.range, geometry.layout.prices, scene.market->bars.size());
+  geometry.barSlots = SlotsInView(scene.range, geometry.layout.prices, scene.market->bars.size());
   return geometry;
 }
 

@@ -29,7 +29,7 @@ struct ChartScene {
 struct ChartGeometry {
   ChartLayout layout;
   PriceScale prices;
-  std::vector<ChartSlot> slots;
+  std::vector<ChartSlot> barSlots;
 };
 
 // The geometry of `scene` on a `width` x `height` surface with the font cells given.
