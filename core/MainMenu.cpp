@@ -29,7 +29,7 @@ const MenuTemplate& ORVANT2Menu() {
           Popup("&Reports",
                 {Item(CM_BASICREPORT, "Basic Report...", true, "Ctrl+B"), Item(CM_CORRELATION, "Correlation...", true),
                  Item(CM_GRAPHS, "Graphs...", true, "Ctrl+G"), Item(CM_OVERVIEW, "Market Overview...", true),
-                 Item(CM_VERDICTHISTORY, "Verdict History...")}),
+                 Item(CM_VERDICTHISTORY, "Verdict History..."), Item(CM_CHART, "Chart...")}),
       }};
   return menu;
 }

@@ -23,6 +23,7 @@ enum MainCommand : int {
   CM_TRAINNETS = 118,
   CM_OVERVIEW = 119,
   CM_VERDICTHISTORY = 120,
+  CM_CHART = 121,
 };
 
 // The main menu resource "ORVANT2".

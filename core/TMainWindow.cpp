@@ -11,6 +11,7 @@
 #include "base/ProgramState.h"
 #include "core/AboutDialog.h"
 #include "core/BaseDirDialog.h"
+#include "core/ChartOpener.h"
 #include "core/DataDirDialog.h"
 #include "core/MainMenu.h"
 #include "core/NetsDirDialog.h"
@@ -79,6 +80,7 @@ void TMainWindow::Command(int id) {
       {CM_OVERVIEW, &TMainWindow::OVERVIEW},
       {CM_TRAINNETS, &TMainWindow::TRAINNETS},
       {CM_VERDICTHISTORY, &TMainWindow::VERDICTHISTORY},
+      {CM_CHART, &TMainWindow::CHART},
   };
   const auto command = table.find(id);
   // A grayed item cannot be chosen; a backend that still reports one is ignored.
@@ -225,6 +227,8 @@ void TMainWindow::GRAPHS() {
 void TMainWindow::OVERVIEW() { ShowMarketOverview(*this, GetMenu()->IsEnabled(CM_BASICREPORT)); }
 
 void TMainWindow::VERDICTHISTORY() { ShowVerdictHistory(*this); }
+
+void TMainWindow::CHART() { OpenChart(*this); }
 
 // --- Menu events ---
 

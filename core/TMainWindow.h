@@ -51,6 +51,8 @@ class TMainWindow : public TFrameWindow {
   void OVERVIEW();
   // Reports > Verdict History...: the walk-forward test of the basic report.
   void VERDICTHISTORY();
+  // Reports > Chart...: a market's whole history in a chart window of its own.
+  void CHART();
 
   // The four menu events.
   void SelectionConfirmed();

@@ -1,10 +1,23 @@
 // The desktop program. It reads no arguments.
 #include <QApplication>
+#include <QDir>
 #include <clocale>
 
 #include "base/ProgramState.h"
+#include "core/ChartOpener.h"
 #include "core/OrvantApp.h"
+#include "core/TMainWindow.h"
+#include "desktop/ChartWindow.h"
 #include "platform/qt/QtPlatform.h"
+
+namespace {
+
+// A configured directory as the chart's reader takes it: relative to the current directory.
+std::string Directory(const std::string& path) {
+  return QDir::current().absoluteFilePath(QString::fromStdString(path.empty() ? "." : path)).toStdString();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Qt is handed the program's name alone: the program takes no options, Qt's included.
@@ -15,5 +28,9 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QtPlatform platform;
   ProgramState state;
+  SetChartOpener([](TMainWindow& window) {
+    const PathsData& paths = window.State().PathBoxData;
+    ChartWindow::Open(Directory(paths.inputLineData), Directory(paths.netsLineData));
+  });
   return WinMain(state, platform);
 }
