@@ -4,7 +4,7 @@
 #include <clocale>
 
 #include "base/ProgramState.h"
-#include "core/ChartOpener.h"
+#include "core/MainMenu.h"
 #include "core/OrvantApp.h"
 #include "core/TMainWindow.h"
 #include "desktop/ChartWindow.h"
@@ -28,9 +28,10 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QtPlatform platform;
   ProgramState state;
-  SetChartOpener([](TMainWindow& window) {
-    const PathsData& paths = window.State().PathBoxData;
-    ChartWindow::Open(Directory(paths.inputLineData), Directory(paths.netsLineData));
+  return WinMain(state, platform, [](TMainWindow& window) {
+    window.SetCommandHandler(CM_CHART, [&window] {
+      const PathsData& paths = window.State().PathBoxData;
+      ChartWindow::Open(Directory(paths.inputLineData), Directory(paths.netsLineData));
+    });
   });
-  return WinMain(state, platform);
 }
