@@ -153,8 +153,9 @@ void Painter::Candle(const ChartSlot& slot, float open, float high, float low, f
     return;
   }
   const int left = x - body / 2;
-  Line(x, yHigh, x, top);
-  Line(x, bottom + 1, x, yLow + 1);
+  // The wicks, where they are longer than the body.
+  if (yHigh < top) Line(x, yHigh, x, top);
+  if (bottom < yLow) Line(x, bottom + 1, x, yLow + 1);
   if (rising) {
     // Hollow: the body's outline, so that it differs from a falling one without its colour.
     const SurfacePoint outline[] = {
