@@ -202,7 +202,7 @@ std::vector<std::string> ChartWidget::Readout() const {
 void ChartWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const ChartScene scene = Scene();
-  QPainterSurface surface(painter, rect(), QColor(Qt::white));
+  QPainterSurface surface(painter, rect(), QPainterSurface::ColorOf(ChartColor(scene.theme, ChartInk::Background)));
   PaintChart(surface, scene);
   if (!market_) {
     surface.SetTextColor(ChartColor(scene.theme, ChartInk::Text));
@@ -218,7 +218,8 @@ bool ChartWidget::Export(const std::string& path, PictureFormat format, QSize si
   return WritePicture(
       path, format, size.width(), size.height(),
       [&](QPainter& painter) {
-        QPainterSurface surface(painter, QRect(QPoint(0, 0), size));
+        QPainterSurface surface(painter, QRect(QPoint(0, 0), size),
+                                QPainterSurface::ColorOf(ChartColor(scene.theme, ChartInk::Background)));
         PaintChart(surface, scene);
       },
       &error);
@@ -229,7 +230,8 @@ QImage ChartWidget::Image(QSize size, qreal devicePixelRatio) const {
   image.setDevicePixelRatio(devicePixelRatio);
   ChartScene scene = Scene();
   scene.status.clear();
-  QPainterSurface surface(&image, size.width(), size.height());
+  QPainterSurface surface(&image, size.width(), size.height(),
+                          QPainterSurface::ColorOf(ChartColor(scene.theme, ChartInk::Background)));
   PaintChart(surface, scene);
   return image;
 }

@@ -109,6 +109,7 @@ ChartWindow::ChartWindow(std::string dataDir, std::string netsDir, QWidget* pare
         chart_->SetCompare(index <= 0 ? std::string() : compare_->currentText().toStdString());
     note_->setText(problem ? ProblemMessage(*problem) : QString());
   });
+  connect(chart_, &ChartWidget::Changed, this, &ChartWindow::SyncControls);
   connect(exportButton, &QPushButton::clicked, this, &ChartWindow::ExportPicture);
   connect(copyButton, &QPushButton::clicked, this, &ChartWindow::CopyPicture);
   connect(printButton, &QPushButton::clicked, this, &ChartWindow::PrintPicture);
@@ -234,7 +235,8 @@ void ChartWindow::PrintPicture() {
   scene.crosshair.reset();
   scene.status.clear();
   {
-    QPainterSurface surface(painter, QRect(QPoint(0, 0), size));
+    QPainterSurface surface(painter, QRect(QPoint(0, 0), size),
+                            QPainterSurface::ColorOf(ChartColor(scene.theme, ChartInk::Background)));
     PaintChart(surface, scene);
   }
   painter.end();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "base/CNumbers.h"
@@ -117,18 +119,26 @@ void Painter::Grid() {
 
 void Painter::InSample() {
   if (!scene.inSample || !scene.hasNetwork) return;
-  const bool neuralShown =
-      scene.options.overlays[static_cast<std::size_t>(ChartOverlay::Neural)] ||
-      std::find(scene.options.panes.begin(), scene.options.panes.end(), ChartPane::Neural) != scene.options.panes.end();
-  if (!neuralShown) return;
+  const bool overlay = scene.options.overlays[static_cast<std::size_t>(ChartOverlay::Neural)];
+  std::optional<ChartRect> pane;
+  for (const auto& [shown, rect] : geometry.layout.panes)
+    if (shown == ChartPane::Neural) pane = rect;
+  if (!overlay && !pane) return;
+  // A strip along the top of the plots that show neural values, under the days the network
+  // was trained on, and its name.
   const ChartRect& prices = geometry.layout.prices;
   const int left = std::max(prices.x, CenterOfBar(scene.range, prices, scene.inSample->first));
   const int right = std::min(prices.Right(), CenterOfBar(scene.range, prices, scene.inSample->second) + 1);
   if (right <= left) return;
-  const ChartRect plots = geometry.layout.Plots();
-  surface.FillRect(left, plots.y, right - left, plots.height, pens.Of(ChartInk::InSample));
+  const int strip = std::max(3, font.tmHeight / 4);
   surface.SetTextBackground(Color{0, 0, 0, 0});
-  Text(left + 4, prices.Bottom() - font.tmHeight - 2, "in sample", ChartInk::Frame);
+  const ChartRect* marked[] = {overlay ? &prices : nullptr, pane ? &*pane : nullptr};
+  for (const ChartRect* rect : marked) {
+    if (rect == nullptr) continue;
+    surface.FillRect(left, rect->y + 1, right - left, strip, pens.Of(ChartInk::InSample));
+    const int label = rect == &prices ? left + 4 : std::max(left + 4, rect->x + surface.TextWidth("Neural index") + 24);
+    if (label + surface.TextWidth("in sample") < right) Text(label, rect->y + strip + 2, "in sample", ChartInk::Frame);
+  }
 }
 
 void Painter::Candle(const ChartSlot& slot, float open, float high, float low, float close) {
@@ -202,7 +212,7 @@ void Painter::Series(ChartSeries series, const ChartRect& rect, const std::funct
 
 void Painter::Stop() {
   const std::size_t index = static_cast<std::size_t>(ChartSeries::Stop);
-  pens.Select(ChartInk::Stop, 1, PenDash::Solid);
+  pens.Select(ChartInk::Stop);
   Clip(geometry.layout.prices);
   for (const ChartSlot& slot : geometry.barSlots) {
     const ChartDay* day = DayOf(slot.lastBar);
@@ -212,6 +222,10 @@ void Painter::Stop() {
     }
     // A step: the day's level held across its slot.
     const int y = PriceY(PriceOf(day->values[index]));
+    if (!points.empty() && points.back().y == y && points.back().x == slot.left) {
+      points.back().x = slot.right;  // the level held on: one segment
+      continue;
+    }
     points.push_back({slot.left, y});
     points.push_back({slot.right, y});
   }
@@ -391,7 +405,6 @@ ChartGeometry PaintChart(TSurface& surface, const ChartScene& scene) {
   const ChartGeometry geometry =
       ChartGeometryOf(scene, surface.Width(), surface.Height(), font.tmAveCharWidth, font.tmHeight);
   Painter painter{surface, scene, geometry, InkPens(surface, scene.theme), font, {}};
-  surface.FillRect(0, 0, surface.Width(), surface.Height(), painter.pens.Of(ChartInk::Background));
   if (scene.market == nullptr || scene.market->bars.empty()) return geometry;
   painter.Grid();
   painter.InSample();
@@ -442,8 +455,9 @@ std::vector<std::string> ChartReadout(const ChartScene& scene, std::size_t bar) 
   lines.push_back("O " + Value(PriceOf(day.open)) + "  H " + Value(PriceOf(day.high)) + "  L " +
                   Value(PriceOf(day.low)) + "  C " + Value(PriceOf(day.close)));
   if (bar > 0) {
-    const double previous = PriceOf(scene.market->bars[bar - 1].close);
-    const double change = PriceOf(day.close) - previous;
+    // The change between the closes as shown, so that it reads as their difference.
+    const double previous = std::strtod(Value(PriceOf(scene.market->bars[bar - 1].close)).c_str(), nullptr);
+    const double change = std::strtod(Value(PriceOf(day.close)).c_str(), nullptr) - previous;
     lines.push_back("Change " + FormatC("%+.6g", change) +
                     (previous != 0 ? FormatC(" (%+.2f%%)", change / previous * 100.0) : std::string()));
   } else {

@@ -35,7 +35,9 @@ struct ChartGeometry {
 // The geometry of `scene` on a `width` x `height` surface with the font cells given.
 ChartGeometry ChartGeometryOf(const ChartScene& scene, int width, int height, int charWidth, int charHeight);
 
-// Paints `scene` on the whole of `surface`.
+// Paints `scene` on the whole of `surface`, which comes cleared to the scene's background,
+// ChartColor(theme, ChartInk::Background) (a second clearing of a whole screen would cost a
+// good part of a frame).
 ChartGeometry PaintChart(TSurface& surface, const ChartScene& scene);
 
 // The lines of the crosshair's readout on bar `bar`: the date, the prices and the change from

@@ -13,7 +13,8 @@ bool WriteChartPicture(const ChartScene& scene, PictureFile format, int width, i
   return WritePicture(
       path, picture, width, height,
       [&](QPainter& painter) {
-        QPainterSurface surface(painter, QRect(0, 0, width, height));
+        QPainterSurface surface(painter, QRect(0, 0, width, height),
+                                QPainterSurface::ColorOf(ChartColor(scene.theme, ChartInk::Background)));
         PaintChart(surface, scene);
       },
       &error);

@@ -59,17 +59,11 @@ TextMetrics QPainterSurface::SelectFixedFont() {
   return TextMetrics{metrics.averageCharWidth(), metrics.height(), metrics.leading()};
 }
 
-namespace {
-
-QColor QColorOf(Color color) { return QColor(color.r, color.g, color.b, color.a); }
-
-}  // namespace
-
 int QPainterSurface::CreatePen(int width, Color color) { return CreateStyledPen(width, color, PenDash::Solid); }
 
 int QPainterSurface::CreateStyledPen(int width, Color color, PenDash dash) {
   // A flat cap leaves the end point of a line undrawn.
-  QPen pen(QColorOf(color), width < 1 ? 1 : width, dash == PenDash::Dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap,
+  QPen pen(ColorOf(color), width < 1 ? 1 : width, dash == PenDash::Dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap,
            Qt::MiterJoin);
   const int handle = nextPen_++;
   pens_[handle] = pen;
@@ -108,17 +102,28 @@ void QPainterSurface::LineTo(int x, int y) {
 
 void QPainterSurface::SetTextColor(Color color) { textColor_ = QColor(color.r, color.g, color.b); }
 
-void QPainterSurface::SetTextBackground(Color color) { textBackground_ = QColorOf(color); }
+void QPainterSurface::SetTextBackground(Color color) { textBackground_ = ColorOf(color); }
 
 void QPainterSurface::FillRect(int x, int y, int width, int height, Color color) {
-  if (width > 0 && height > 0) painter_.fillRect(QRect(x, y, width, height), QColorOf(color));
+  if (width > 0 && height > 0) painter_.fillRect(QRect(x, y, width, height), ColorOf(color));
 }
 
 void QPainterSurface::Polyline(const SurfacePoint* points, std::size_t count) {
   if (count < 2) return;
-  polyline_.resize(static_cast<qsizetype>(count));
-  for (std::size_t i = 0; i < count; ++i) polyline_[static_cast<qsizetype>(i)] = QPoint(points[i].x, points[i].y);
-  painter_.drawPolyline(polyline_);
+  const QPen& pen = painter_.pen();
+  if (pen.widthF() * painter_.device()->devicePixelRatioF() <= 1.0 || pen.style() != Qt::SolidLine) {
+    polyline_.resize(static_cast<qsizetype>(count));
+    for (std::size_t i = 0; i < count; ++i) polyline_[static_cast<qsizetype>(i)] = QPoint(points[i].x, points[i].y);
+    painter_.drawPolyline(polyline_);
+    return;
+  }
+  // A line wider than a device pixel through many points is stroked as one outline whose
+  // crossings are filled by a winding rule: slow for a zigzag of thousands of points. Its
+  // segments one by one cover the same pixels but for the joins, in a fraction of the time.
+  segments_.resize(static_cast<qsizetype>(count - 1));
+  for (std::size_t i = 0; i + 1 < count; ++i)
+    segments_[static_cast<qsizetype>(i)] = QLine(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+  painter_.drawLines(segments_);
 }
 
 void QPainterSurface::SetClip(int x, int y, int width, int height) {

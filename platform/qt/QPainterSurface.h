@@ -5,6 +5,8 @@
 // same on every machine.
 #include <QColor>
 #include <QFont>
+#include <QLine>
+#include <QList>
 #include <QPainter>
 #include <QRect>
 #include <map>
@@ -45,6 +47,9 @@ class QPainterSurface : public TSurface {
   void SetTextBackground(Color color) override;
   int TextWidth(std::string_view text) override;
 
+  // A surface colour as Qt's.
+  static QColor ColorOf(Color color) { return QColor(color.r, color.g, color.b, color.a); }
+
   // The fixed-pitch font of every surface: DejaVu Sans Mono at 14 pixels, 8 x 16 pixels a
   // character.
   static QFont FixedFont();
@@ -62,6 +67,7 @@ class QPainterSurface : public TSurface {
   int nextPen_ = kDefaultPen + 1;
   QPoint current_;
   QPolygon polyline_;  // reused from one polyline to the next
+  QList<QLine> segments_;
   QColor textColor_ = Qt::black;
   QColor textBackground_ = Qt::white;
 };
