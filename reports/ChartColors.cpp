@@ -35,14 +35,14 @@ constexpr std::array<InkPair, kInks> kTable{{
     {kGreen, kGreen},                                        // Ma9
     {kPurple, kPurple},                                      // Ma18
     {{0, 0, 0}, kYellow},                                    // NeuralPrice
-    {kVermillion, kVermillion},                              // Stop
+    {{128, 128, 128}, {160, 160, 160}},                      // Stop
     {kPurple, kPurple},                                      // Compare
     {WithAlpha(kBlue, 150), WithAlpha(kSkyBlue, 150)},       // TrendUp
     {WithAlpha(kVermillion, 150), WithAlpha(kOrange, 150)},  // TrendDown
     {{190, 190, 190, 150}, {110, 110, 110, 150}},            // TrendSideways
     {{90, 90, 90, 200}, {200, 200, 200, 200}},               // Crosshair
     {{255, 255, 255, 225}, {30, 30, 34, 225}},               // ReadoutBack
-    {WithAlpha(kYellow, 60), WithAlpha(kYellow, 28)},        // InSample
+    {kYellow, WithAlpha(kYellow, 200)},                      // InSample
     {kBlue, kSkyBlue},                                       // Rsi
     {kGreen, kGreen},                                        // PctK
     {kPurple, kPurple},                                      // PctR
