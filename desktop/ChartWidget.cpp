@@ -211,18 +211,15 @@ void ChartWidget::paintEvent(QPaintEvent*) {
   }
 }
 
-bool ChartWidget::Export(const std::string& path, PictureFormat format, QSize size, std::string& error) const {
+std::optional<Problem> ChartWidget::Export(const std::string& path, PictureFormat format, QSize size) const {
   ChartScene scene = Scene();
   scene.crosshair.reset();
   scene.status.clear();
-  return WritePicture(
-      path, format, size.width(), size.height(),
-      [&](QPainter& painter) {
-        QPainterSurface surface(painter, QRect(QPoint(0, 0), size),
-                                QPainterSurface::ColorOf(ChartColor(scene.theme, ChartInk::Background)));
-        PaintChart(surface, scene);
-      },
-      &error);
+  return WritePicture(path, format, size.width(), size.height(), [&](QPainter& painter) {
+    QPainterSurface surface(painter, QRect(QPoint(0, 0), size),
+                            QPainterSurface::ColorOf(ChartColor(scene.theme, ChartInk::Background)));
+    PaintChart(surface, scene);
+  });
 }
 
 QImage ChartWidget::Image(QSize size, qreal devicePixelRatio) const {

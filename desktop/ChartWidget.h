@@ -50,8 +50,8 @@ class ChartWidget : public QWidget {
   std::size_t DaysArrived() const { return arrived_; }
   std::size_t DaysToCompute() const { return toCompute_; }
 
-  // The chart painted into a picture file of `size` pixels; false with the reason in `error`.
-  bool Export(const std::string& path, PictureFormat format, QSize size, std::string& error) const;
+  // The chart painted into a picture file of `size` pixels; the problem when it was not written.
+  std::optional<Problem> Export(const std::string& path, PictureFormat format, QSize size) const;
   // The chart as an image of `size` at the screen's pixel ratio.
   QImage Image(QSize size, qreal devicePixelRatio) const;
 

@@ -207,9 +207,8 @@ void ChartWindow::ExportPicture() {
   const PictureFormat format = lower.endsWith(".svg")   ? PictureFormat::Svg
                                : lower.endsWith(".pdf") ? PictureFormat::Pdf
                                                         : PictureFormat::Png;
-  std::string error;
-  if (!chart_->Export(path.toStdString(), format, pixels, error))
-    QMessageBox::warning(this, "Export Chart", "Could not write " + path + ": " + Text(error) + ".");
+  if (const std::optional<Problem> problem = chart_->Export(path.toStdString(), format, pixels))
+    QMessageBox::warning(this, "Export Chart", ProblemMessage(*problem));
 }
 
 void ChartWindow::CopyPicture() {
@@ -242,7 +241,14 @@ void ChartWindow::PrintPicture() {
   painter.end();
 }
 
-ChartWindow* ChartWindow::Open(const std::string& dataDir, const std::string& netsDir) {
+bool ChartWindow::Pick(const std::string& file) {
+  const int index = picker_->findText(Text(file));
+  if (index < 0) return false;
+  picker_->setCurrentIndex(index);
+  return true;
+}
+
+ChartWindow* ChartWindow::Open(const std::string& dataDir, const std::string& netsDir, const std::string& file) {
   static QPointer<ChartWindow> open;
   if (open && (open->dataDir_ != dataDir || open->netsDir_ != netsDir)) {
     open->dataDir_ = dataDir;
@@ -254,6 +260,7 @@ ChartWindow* ChartWindow::Open(const std::string& dataDir, const std::string& ne
     open = new ChartWindow(dataDir, netsDir);
     open->setAttribute(Qt::WA_DeleteOnClose);
   }
+  if (!file.empty()) open->Pick(file);
   open->show();
   open->raise();
   open->activateWindow();

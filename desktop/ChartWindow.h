@@ -22,8 +22,11 @@ class ChartWindow : public QWidget {
   // What the window says about the data directory or the market, empty when all is well.
   QString Note() const;
 
-  // Opens the window for the directories given, or raises the one open and shows them in it.
-  static ChartWindow* Open(const std::string& dataDir, const std::string& netsDir);
+  // Opens the window for the directories given, or raises the one open and shows them in it;
+  // with `file`, that market of the data directory (for a list's highlighted market).
+  static ChartWindow* Open(const std::string& dataDir, const std::string& netsDir, const std::string& file = {});
+  // Picks the market file `file`; false when the picker does not list it.
+  bool Pick(const std::string& file);
 
  private:
   void FillPicker();

@@ -21,8 +21,10 @@ std::optional<Problem> LoadChartMarket(const std::string& dataDir, const std::st
   market = ChartMarket{};
   market.file = file;
   market.name = file.substr(0, file.find('.'));
-  std::string error;
-  if (!ReadMarketReads(dataDir + "/" + file, market.reads, &error)) return Problem(ProblemKind::Refused, file, error);
+  if (std::optional<Problem> problem = ReadMarketReads(dataDir + "/" + file, market.reads)) {
+    problem->file = file;  // as the data directory names it
+    return problem;
+  }
   market.barOfRead.resize(market.reads.size());
   for (std::size_t j = 0; j < market.reads.size(); ++j) {
     market.barOfRead[j] = market.bars.size();

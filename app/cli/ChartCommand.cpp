@@ -324,9 +324,8 @@ int Chart(const ChartArgs& o) {
     days = ComputeChartHistory(walk, market->bars.size());
     scene.days = &days;
   }
-  std::string error;
-  if (!WriteChartPicture(scene, o.format, o.width, o.height, o.picture, error)) {
-    std::fprintf(stderr, "Could not write %s: %s.\n", o.picture.c_str(), error.c_str());
+  if (const std::optional<Problem> problem = WriteChartPicture(scene, o.format, o.width, o.height, o.picture)) {
+    Say(*problem);
     return kExitRefused;
   }
   return kExitOk;

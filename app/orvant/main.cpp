@@ -8,6 +8,7 @@
 #include "core/OrvantApp.h"
 #include "core/TMainWindow.h"
 #include "desktop/ChartWindow.h"
+#include "desktop/Workspace.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
@@ -27,11 +28,12 @@ int main(int argc, char** argv) {
   // every user.
   std::setlocale(LC_NUMERIC, "C");
   QtPlatform platform;
+  Workspace::InstallInto(platform);
   ProgramState state;
   return WinMain(state, platform, [](TMainWindow& window) {
     window.SetCommandHandler(CM_CHART, [&window] {
-      const PathsData& paths = window.State().PathBoxData;
-      ChartWindow::Open(Directory(paths.inputLineData), Directory(paths.netsLineData));
+      const PathsData& paths = window.State().paths;
+      ChartWindow::Open(Directory(paths.dataDir), Directory(paths.netsDir));
     });
   });
 }

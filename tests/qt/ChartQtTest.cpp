@@ -353,8 +353,9 @@ TEST(ChartWindowQtTest, ThePickerListsTheDirectorysMarketsAndSaysSoWhenThereAreN
   ASSERT_EQ(window.Picker()->count(), 2);
   EXPECT_EQ(window.Picker()->itemText(0), "CRUDE.DAT");
   EXPECT_EQ(window.Chart()->Market()->file, "CRUDE.DAT");
-  window.Picker()->setCurrentIndex(1);
+  EXPECT_TRUE(window.Pick(kMarket));
   EXPECT_EQ(window.Chart()->Market()->file, kMarket);
+  EXPECT_FALSE(window.Pick("NONE.DAT"));
   // The market charted last is where the next window starts.
   ChartWindow again(ChartData::Get().Data(), ChartData::Get().Nets());
   EXPECT_EQ(again.Chart()->Market()->file, kMarket);
