@@ -110,11 +110,9 @@ void SlotPrices(const ChartMarket& market, const ChartSlot& slot, float& open, f
 void Painter::Grid() {
   const ChartRect plots = geometry.layout.Plots();
   pens.Select(ChartInk::Grid);
-  for (const ChartLabel& label : TimeLabels(Market(), scene.range, geometry.layout.prices, font.tmAveCharWidth))
-    Line(label.at, plots.y, label.at, plots.Bottom());
+  for (const ChartLabel& label : geometry.timeLabels) Line(label.at, plots.y, label.at, plots.Bottom());
   const ChartRect& prices = geometry.layout.prices;
-  for (const ChartLabel& label : PriceLabels(geometry.prices, prices, font.tmHeight))
-    Line(prices.x, label.at, prices.Right(), label.at);
+  for (const ChartLabel& label : geometry.priceLabels) Line(prices.x, label.at, prices.Right(), label.at);
 }
 
 void Painter::InSample() {
@@ -159,7 +157,9 @@ void Painter::Candle(const ChartSlot& slot, float open, float high, float low, f
   const int body = std::max(1, width * 2 / 3 - ((width * 2 / 3) % 2 == 0 ? 1 : 0));
   const int top = std::min(yOpen, yClose), bottom = std::max(yOpen, yClose);
   if (body < 3) {
-    Line(x, yHigh, x, yLow + 1);
+    // A candle too narrow for a body: its range as a column of pixels, what a line from the
+    // high to the low covers, filled at a fraction of a line's cost on a scaled screen.
+    surface.FillRect(x, yHigh, 1, yLow + 1 - yHigh, pens.Of(ink));
     return;
   }
   const int left = x - body / 2;
@@ -337,13 +337,13 @@ void Painter::Axes() {
   const ChartLayout& layout = geometry.layout;
   Frame(layout.prices);
   surface.SetTextBackground(pens.Of(ChartInk::Background));
-  for (const ChartLabel& label : PriceLabels(geometry.prices, layout.prices, font.tmHeight)) {
+  for (const ChartLabel& label : geometry.priceLabels) {
     pens.Select(ChartInk::Frame);
     Line(layout.prices.Right(), label.at, layout.prices.Right() + 4, label.at);
     Text(layout.prices.Right() + 6, label.at - font.tmHeight / 2, label.text);
   }
   const ChartRect plots = layout.Plots();
-  for (const ChartLabel& label : TimeLabels(Market(), scene.range, layout.prices, font.tmAveCharWidth)) {
+  for (const ChartLabel& label : geometry.timeLabels) {
     pens.Select(ChartInk::Frame);
     Line(label.at, plots.Bottom(), label.at, plots.Bottom() + 4);
     Text(label.at + 2, layout.timeAxis.y + 4, label.text);
@@ -397,6 +397,8 @@ ChartGeometry ChartGeometryOf(const ChartScene& scene, int width, int height, in
   if (scene.market == nullptr) return geometry;
   geometry.prices = scene.prices ? *scene.prices : FitPrices(*scene.market, scene.range, scene.options.logScale);
   geometry.barSlots = SlotsInView(scene.range, geometry.layout.prices, scene.market->bars.size());
+  geometry.timeLabels = TimeLabels(*scene.market, scene.range, geometry.layout.prices, charWidth);
+  geometry.priceLabels = PriceLabels(geometry.prices, geometry.layout.prices, charHeight);
   return geometry;
 }
 

@@ -30,6 +30,8 @@ struct ChartGeometry {
   ChartLayout layout;
   PriceScale prices;
   std::vector<ChartSlot> barSlots;
+  std::vector<ChartLabel> timeLabels;   // x on the time axis
+  std::vector<ChartLabel> priceLabels;  // y on the price axis
 };
 
 // The geometry of `scene` on a `width` x `height` surface with the font cells given.

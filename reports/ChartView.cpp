@@ -263,6 +263,9 @@ std::vector<ChartLabel> TimeLabels(const ChartMarket& market, ChartRange range, 
   int lastRight = plot.x - 1'000'000;
   const ChartBar* last = nullptr;
   for (std::size_t i = first; i < end; ++i) {
+    // Years and months begin only where the month changes: most bars are passed over here.
+    if (chosen->unit != TimeUnit::Day && i > 0 && market.bars[i].fullDate / 100 == market.bars[i - 1].fullDate / 100)
+      continue;
     const int x = CenterOfBar(range, plot, i);
     if (x < plot.x || x >= plot.Right()) continue;
     std::string text = LabelOf(market, i, *chosen, last);
