@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -68,8 +69,15 @@ MarketListView::MarketListView(QWidget* parent) : QWidget(parent) {
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->horizontalHeader()->setSectionsMovable(true);
-  const int wide = table_->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16;
-  for (int c = 0; c < kMarketColumns; ++c) table_->setColumnWidth(c, c == 0 ? wide + 24 : wide);
+  // Each column as wide as its heading or a typical value, whichever is wider; the tick's box
+  // beside the market's name.
+  const QFontMetrics metrics = table_->horizontalHeader()->fontMetrics();
+  const int box = table_->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+  for (int c = 0; c < kMarketColumns; ++c) {
+    const QString heading = QString::fromUtf8(MarketColumns()[c].heading);
+    const int value = metrics.horizontalAdvance(c == 0 ? QStringLiteral("USDJPY.DAT") : QStringLiteral("00000.0000"));
+    table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(heading) + 24, value + 16) + (c == 0 ? box : 0));
+  }
 
   filter_ = new QLineEdit(this);
   filter_->setObjectName(QStringLiteral("marketFilter"));

@@ -12,6 +12,10 @@ ReportPanel::ReportPanel(QWidget* parent) : QTextBrowser(parent) {
   ShowNothing();
 }
 
+QSize ReportPanel::sizeHint() const {
+  return {fontMetrics().horizontalAdvance(QLatin1Char('x')) * 44, fontMetrics().height() * 30};
+}
+
 void ReportPanel::ShowNothing() {
   shown_ = {};
   setHtml(QStringLiteral("<p>%1</p>").arg(tr("Highlight a market in the list for its report.").toHtmlEscaped()));
