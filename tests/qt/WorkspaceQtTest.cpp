@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
@@ -64,6 +65,7 @@ class WorkspaceQtTest : public ::testing::Test {
     ProgramState& state = program_->state;
     state.Base_Path = base_.path();
     state.PathBoxData = {base_ / "data", base_ / "out", base_ / "nets"};
+    program_->frame->ShowSessionState();  // as after reading them from the paths file
     workspace_ = new Workspace(*program_->window);
     ASSERT_TRUE(qtest::WaitUntil([&] { return List().IsFilled(); }, "the market list filled"));
   }
@@ -188,6 +190,58 @@ TEST_F(WorkspaceQtTest, AnalyzeRunsOffTheWindowAndWritesWhatTheCliWritesAndTheLi
   for (int id = CM_ABOUT; id <= CM_VERDICTHISTORY; ++id)
     EXPECT_EQ(program_->window->MenuAction(id)->isEnabled(), byHand.window->MenuAction(id)->isEnabled()) << id;
   EXPECT_EQ(program_->window->StatusTexts(), byHand.window->StatusTexts());
+}
+
+TEST_F(WorkspaceQtTest, CancelLeavesTheProgramAsItWas) {
+  AddMadeMarkets(100);
+  TickAll();
+  const QStringList status = program_->window->StatusTexts();
+  workspace_->AnalyzeAction()->trigger();
+  EXPECT_FALSE(workspace_->AnalyzeAction()->isEnabled());
+  auto* cancel = program_->window->findChild<QPushButton*>("analyzeCancel");
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  ASSERT_TRUE(qtest::WaitUntil([&] { return !workspace_->Job().Running(); }, "Analyze ended"));
+  QApplication::processEvents();
+  EXPECT_EQ(workspace_->AnalyzeReport(), "Analyze was cancelled; nothing changed.");
+  EXPECT_EQ(program_->state.Head, nullptr);
+  EXPECT_EQ(program_->state.HeadFile, nullptr);
+  EXPECT_FALSE(program_->frame->Session().Facts().selectionConfirmed);
+  EXPECT_FALSE(program_->window->MenuAction(CM_PREPROCESSDATA)->isEnabled());
+  EXPECT_TRUE(program_->window->MenuAction(CM_SELECTMARKETS)->isEnabled());
+  EXPECT_TRUE(workspace_->AnalyzeAction()->isEnabled());
+  EXPECT_EQ(program_->window->StatusTexts(), status);
+  EXPECT_TRUE(fs::is_empty(base_ / "out"));  // Run Neural Nets never ran
+  EXPECT_EQ(List().List().TickedFiles().size(), 104u);
+}
+
+TEST_F(WorkspaceQtTest, ARecentDataDirectoryActsAsPathsDataUntilSavePaths) {
+  fs::create_directory(base_ / "other");
+  fs::copy_file(base_ / "data/SILVER.DAT", base_ / "other/GOLD.DAT");
+  const QString other = QString::fromStdString(base_ / "other");
+  const QString data = QString::fromStdString(base_ / "data");
+  EXPECT_EQ(workspace_->RecentDirectories(), QStringList{data});  // the one of this run
+  Stop();
+  QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT"))
+      .setValue("workspace/recentDataDirectories", QStringList{other});
+  Start();
+  EXPECT_EQ(workspace_->RecentDirectories(), (QStringList{data, other}));
+
+  QMenu* recent = program_->window->findChild<QMenu*>("recentDataDirectories");
+  ASSERT_NE(recent, nullptr);
+  emit recent->aboutToShow();
+  QAction* choice = nullptr;
+  for (QAction* action : recent->actions())
+    if (action->text() == other) choice = action;
+  ASSERT_NE(choice, nullptr);
+  choice->trigger();
+
+  EXPECT_EQ(program_->state.PathBoxData.inputLineData, base_ / "other");
+  EXPECT_TRUE(program_->window->StatusTexts().value(0).contains(other));
+  ASSERT_TRUE(qtest::WaitUntil([&] { return List().IsFilled(); }, "the other directory listed"));
+  EXPECT_EQ(Column(MarketColumn::Market), QStringList{"GOLD.DAT"});
+  EXPECT_EQ(workspace_->RecentDirectories(), (QStringList{other, data}));
+  EXPECT_FALSE(fs::exists(base_ / program_->state.PathFile));  // saved by Save Paths alone
 }
 
 TEST_F(WorkspaceQtTest, TheReportPanelShowsTheBasicReportDialogsTexts) {
