@@ -23,7 +23,7 @@
 // update) runs on its own ProgramState with its own session, whose paths and report limits it
 // copied before it began; when it has returned, the window's thread takes its results over:
 //
-//   ProgramState workerState;  workerState.PathBoxData = state.PathBoxData;  // window thread
+//   ProgramState workerState;  workerState.paths = state.paths;  // window thread
 //   AnalysisSession worker(workerState);                                     // ... then on the worker:
 //   worker.Select(files); worker.Preprocess(); worker.Correlate(); worker.RunNets();
 //   session.TakeOver(worker);                   // back on the window thread, the worker done

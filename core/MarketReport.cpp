@@ -96,8 +96,8 @@ MarketReport MakeMarketReport(const ProgramState& state, const SessionFacts& fac
 }
 
 NetworkQuestion MarketNetworkQuestion(const ProgramState& state, const std::string& file) {
-  const std::string netsDir = state.PathBoxData.netsLineData;
-  const std::string dataDir = state.PathBoxData.inputLineData;
+  const std::string netsDir = state.paths.netsDir;
+  const std::string dataDir = state.paths.dataDir;
   NetworkQuestion question;
   question.file = file;
   question.netName = MarketOf(file) + ".NET";

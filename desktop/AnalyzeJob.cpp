@@ -30,7 +30,7 @@ void AnalyzeJob::Start(const ProgramState& program, const std::vector<std::strin
   session_.reset();
   state_ = std::make_unique<ProgramState>();
   state_->PathFile = program.PathFile;
-  state_->PathBoxData = program.PathBoxData;
+  state_->paths = program.paths;
   state_->Base_Path = program.Base_Path;
   state_->limits = program.limits;
   session_ = std::make_unique<AnalysisSession>(*state_);

@@ -208,13 +208,13 @@ void Workspace::RememberDirectory(const QString& directory) {
 
 void Workspace::ChooseRecent(const QString& directory) {
   // As System > Paths > Data... does: the data directory of this run, saved by Save Paths.
-  state_.PathBoxData.inputLineData = directory.toStdString();
+  state_.paths.dataDir = directory.toStdString();
   frame_.ShowSessionState();
   FollowCommand(CM_DATA);
 }
 
 QString Workspace::DataDirectory() const {
-  const std::filesystem::path data(state_.PathBoxData.inputLineData);
+  const std::filesystem::path data(state_.paths.dataDir);
   if (data.is_absolute()) return QString::fromStdString(data.string());
   return QString::fromStdString((std::filesystem::path(state_.Base_Path) / data).lexically_normal().string());
 }

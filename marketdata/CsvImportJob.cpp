@@ -86,7 +86,7 @@ void ImportCsvFile(TWindow& owner, const std::string& file) {
   }
   ImportPreview preview = MakeImportPreview(file, result);
   const ProgramState& state = owner.State();
-  const std::string directory = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
+  const std::string directory = DirectoryOf(state.Base_Path, state.paths.dataDir);
   for (;;) {
     std::string target = preview.target;
     if (!platform.ConfirmImport(&owner, preview, target)) return;  // cancelled: nothing written

@@ -221,7 +221,7 @@ AddOutcome AddOperation::Run() {
   if (!state_.NewData) return AddOutcome::NoBar;
   if (std::string refusal = NewBarRefusal(*state_.NewData); !refusal.empty())
     return Refuse(AddOutcome::BadBar, Problem(ProblemKind::NewBarRefused, "", std::move(refusal)));
-  const std::string& dataPath = state_.PathBoxData.inputLineData;
+  const std::string& dataPath = state_.paths.dataDir;
   // A data directory that cannot be entered must not let a file of the same name elsewhere be
   // rewritten.
   const bool dataDirectory = dataPath.empty() || EnterDirectory(dataPath);

@@ -68,10 +68,10 @@ int SampleCommand(const Args& args) {
   if (const std::string problem = MakeDirectories(dir); !problem.empty()) return Fail(problem);
 
   PathsData paths;
-  paths.inputLineData = (dir / "data").string();
-  paths.outputLineData = (dir / "out").string();
-  paths.netsLineData = (dir / "nets").string();
-  if (const std::optional<Problem> problem = WriteSampleMarkets(paths.inputLineData))
+  paths.dataDir = (dir / "data").string();
+  paths.outputDir = (dir / "out").string();
+  paths.netsDir = (dir / "nets").string();
+  if (const std::optional<Problem> problem = WriteSampleMarkets(paths.dataDir))
     return Fail("could not write " + problem->file + ": " + problem->detail);
 
   ProgramState state;
@@ -79,8 +79,7 @@ int SampleCommand(const Args& args) {
   TWindow owner(state, platform, std::string(kDefaultCaption));
   for (const SyntheticMarket& market : SampleMarkets()) {
     std::printf("%s: %s\n", market.fileName.c_str(), market.about.c_str());
-    const MarketTraining training =
-        TrainMarket(paths.inputLineData, paths.netsLineData, market.fileName, TrainingOptions{});
+    const MarketTraining training = TrainMarket(paths.dataDir, paths.netsDir, market.fileName, TrainingOptions{});
     owner.ShowProblems(training.problems);
     if (!training.ok) return Fail(market.fileName + ": " + training.message);
     std::fputs(TrainingSummary(market.fileName, training).c_str(), stdout);

@@ -55,7 +55,7 @@ class ProgramRun {
   ProgramRun(const std::string& dataDir, const std::string& netsDir, const std::string& outDir,
              const std::string& fileName)
       : window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {
-    state_.PathBoxData = {dataDir, outDir, netsDir};
+    state_.paths = {dataDir, outDir, netsDir};
     SetMarketList(state_, {fileName});
     window_.SelectionConfirmed();
     window_.PREPROCESSDATA();
@@ -188,7 +188,7 @@ TEST(NetTraining, TheWrittenFileEvaluatesInTheProgramToTheTrainersForecasts) {
   NetworkStore store;
   ProgramState readState;
   readState.Base_Path = CurrentDirectory();
-  readState.PathBoxData.netsLineData = nets;
+  readState.paths.netsDir = nets;
   store.MinMaxFile = "CYCLE.NET";
   ASSERT_TRUE(ReadNetsData(readState, store).empty());
   const std::vector<float> forecasts = NetworkForecasts(store, samples);

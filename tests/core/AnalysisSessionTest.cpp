@@ -38,7 +38,7 @@ class SessionTest : public ::testing::Test {
   SessionTest() : cwd_(base_.path()) {
     for (const char* dir : {"data", "out", "nets"}) std::filesystem::create_directory(base_ / dir);
     state_.Base_Path = test::Cwd();
-    state_.PathBoxData = PathsData{base_ / "data", base_ / "out", base_ / "nets"};
+    state_.paths = PathsData{base_ / "data", base_ / "out", base_ / "nets"};
   }
 
   void WriteMarket(const std::string& file, int lines, int seed = 1) {
@@ -250,14 +250,14 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
 
   ProgramState workerState;
   workerState.Base_Path = state_.Base_Path;
-  workerState.PathBoxData = state_.PathBoxData;
+  workerState.paths = state_.paths;
   AnalysisSession worker(workerState);
   worker.Select({"GOLD.DAT", "SILVER.DAT"});
   worker.Preprocess();
   worker.Correlate();
   const AnalData* loaded = workerState.HeadFile;
   const CorelData* pair = workerState.HeadLine;
-  const float close = loaded->Market_Info[70][col::close];
+  const float close = loaded->Market_Info[kMatrixRows - 1][col::close];
 
   session_.TakeOver(worker);
   EXPECT_EQ(session_.Facts(), (SessionFacts{true, true, true, false}));
@@ -266,7 +266,7 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
   EXPECT_EQ(state_.HeadLine, pair);
   ASSERT_NE(state_.Head, nullptr);
   EXPECT_EQ(state_.Head->next->FileName, "SILVER.DAT");
-  EXPECT_EQ(state_.HeadFile->Market_Info[70][col::close], close);
+  EXPECT_EQ(state_.HeadFile->Market_Info[kMatrixRows - 1][col::close], close);
   EXPECT_EQ(state_.AnalNodes.Size(), 2u);
   EXPECT_EQ(workerState.HeadFile, nullptr);
   EXPECT_EQ(workerState.Head, nullptr);

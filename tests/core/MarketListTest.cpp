@@ -132,7 +132,7 @@ TEST(MarketListReal, RowsEqualTheOverviewForTheColumnsBothHold) {
   ASSERT_EQ(list.Size(), test::kRealMarkets.size());  // the licence and provenance texts are no markets
 
   ProgramState state;
-  state.PathBoxData.inputLineData = dir;
+  state.paths.dataDir = dir;
   SetMarketList(state, test::kRealMarkets);
   test::ScopedCwd cwd(test::Cwd());
   ASSERT_TRUE(LoadMarketsWithIndicators(state).empty());

@@ -120,9 +120,9 @@ class GraphsQtTest : public ::testing::Test {
     cwd_ = std::make_unique<test::ScopedCwd>(base_.path());
     program_ = std::make_unique<qtest::Program>();
     ProgramState& state = program_->state;
-    state.PathBoxData.inputLineData = test::MarketsDir();
-    state.PathBoxData.netsLineData = base_ / "nets";
-    state.PathBoxData.outputLineData = base_ / "out";
+    state.paths.dataDir = test::MarketsDir();
+    state.paths.netsDir = base_ / "nets";
+    state.paths.outputDir = base_ / "out";
     std::vector<std::string> files;
     for (const char* market : kMarkets) {
       const std::string name = std::string(market).substr(0, std::string(market).find('.'));
@@ -218,7 +218,7 @@ TEST_F(GraphsQtTest, CorrelationWithAPairShowsBothChartsAndThePercent) {
   EXPECT_EQ(lowerName, "SILVER");
   const CorelData* line = program_->state.HeadLine;
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(percent.toStdString(), CorrelationText(line->arr));
+  EXPECT_EQ(percent.toStdString(), CorrelationText(line->percent));
   EXPECT_GT(PixelsOf(upper, qRgb(0, 0, 0)), 0);
   EXPECT_GT(PixelsOf(upper, qRgb(0, 0, 125)) + PixelsOf(upper, qRgb(125, 0, 0)), 0);
   EXPECT_GT(PixelsOf(lower, qRgb(0, 0, 125)) + PixelsOf(lower, qRgb(125, 0, 0)), 0);

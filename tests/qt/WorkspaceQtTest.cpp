@@ -64,7 +64,7 @@ class WorkspaceQtTest : public ::testing::Test {
     program_ = std::make_unique<qtest::Program>();
     ProgramState& state = program_->state;
     state.Base_Path = base_.path();
-    state.PathBoxData = {base_ / "data", base_ / "out", base_ / "nets"};
+    state.paths = {base_ / "data", base_ / "out", base_ / "nets"};
     program_->frame->ShowSessionState();  // as after reading them from the paths file
     workspace_ = new Workspace(*program_->window);
     ASSERT_TRUE(qtest::WaitUntil([&] { return List().IsFilled(); }, "the market list filled"));
@@ -179,7 +179,7 @@ TEST_F(WorkspaceQtTest, AnalyzeRunsOffTheWindowAndWritesWhatTheCliWritesAndTheLi
   // The menu stands as after the same steps taken one by one.
   qtest::Program byHand;
   byHand.state.Base_Path = base_.path();
-  byHand.state.PathBoxData = {base_ / "data", base_ / "cli-out", base_ / "nets"};
+  byHand.state.paths = {base_ / "data", base_ / "cli-out", base_ / "nets"};
   SetMarketList(byHand.state, markets_);
   byHand.frame->SelectionConfirmed();
   for (const int id : {CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS}) {
@@ -236,7 +236,7 @@ TEST_F(WorkspaceQtTest, ARecentDataDirectoryActsAsPathsDataUntilSavePaths) {
   ASSERT_NE(choice, nullptr);
   choice->trigger();
 
-  EXPECT_EQ(program_->state.PathBoxData.inputLineData, base_ / "other");
+  EXPECT_EQ(program_->state.paths.dataDir, base_ / "other");
   EXPECT_TRUE(program_->window->StatusTexts().value(0).contains(other));
   ASSERT_TRUE(qtest::WaitUntil([&] { return List().IsFilled(); }, "the other directory listed"));
   EXPECT_EQ(Column(MarketColumn::Market), QStringList{"GOLD.DAT"});

@@ -94,7 +94,7 @@ TEST_F(EndlessInput, ThePathsFileIsRefusedAtOnceAndItsLinesAreBounded) {
   for (const char* name : {"ORVNT15.PTH", "ZERO.PTH"}) {
     PathsData paths{"D", "O", "N"};
     EXPECT_FALSE(ReadPathsFile(dir_ / name, paths)) << name;
-    EXPECT_EQ(paths.inputLineData, "D");
+    EXPECT_EQ(paths.dataDir, "D");
   }
 }
 
