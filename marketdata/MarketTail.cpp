@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::uint64_t kMostRead = std::uint64_t{1} << 20;
+
 // The last two bars among the reads from the first line that begins at or after `offset` to the
 // end of the text.
 void ScanFrom(DosTextReader& reader, std::uint64_t offset, LastBars& found) {
@@ -67,7 +69,9 @@ LastBars ReadLastBars(const std::string& path, const std::string& fileName, std:
     const std::uint64_t offset = size > piece ? size - piece : 0;
     ScanFrom(reader, offset, found);
     found.bytesRead = size - offset;
-    if (found.bars == 2 || offset == 0) break;
+    // A market's last bars stand in its last few kilobytes; a file that holds none in its last
+    // megabytes is no market file worth reading whole (a picture, an archive).
+    if (found.bars == 2 || offset == 0 || piece >= kMostRead) break;
     piece *= 4;
   }
   return found;

@@ -59,6 +59,14 @@ TEST(MarketTail, ReadsOnlyTheEndOfALongFile) {
   EXPECT_LE(bars.bytesRead, 4096u);
 }
 
+TEST(MarketTail, AFileWithoutBarsAtItsEndIsNotReadWhole) {
+  test::TempDir dir;
+  test::WriteFile(dir / "BIG.DAT", GoodLines(100) + std::string(8u << 20, 'x'));
+  const LastBars bars = ReadLastBars(dir / "BIG.DAT", "BIG.DAT");
+  EXPECT_EQ(bars.bars, 0);
+  EXPECT_LE(bars.bytesRead, 2u << 20);
+}
+
 TEST(MarketTail, FilesWithFewOrNoBars) {
   struct Case {
     const char* content;
