@@ -126,7 +126,10 @@ Workspace::Workspace(QtMainWindow& window)
   Refresh();
 }
 
-Workspace::~Workspace() = default;
+Workspace::~Workspace() {
+  // The frame window may outlive the window on screen: its commands no longer reach this.
+  for (const int id : {CM_CLASSICWINDOW, CM_RESETLAYOUT, CM_USERGUIDE, CM_ANALYZE}) frame_.SetCommandHandler(id, [] {});
+}
 
 void Workspace::BuildDocks() {
   window_.setDockNestingEnabled(true);
