@@ -192,6 +192,24 @@ TEST_F(WorkspaceQtTest, AnalyzeRunsOffTheWindowAndWritesWhatTheCliWritesAndTheLi
   EXPECT_EQ(program_->window->StatusTexts(), byHand.window->StatusTexts());
 }
 
+TEST_F(WorkspaceQtTest, TheStepsProblemsAreShownOnceAtTheEndEachNamingItsFile) {
+  test::WriteFile(base_ / "data/SHORT.DAT", test::SyntheticMarket(10, 230101, 20.0, 9));
+  fs::remove(base_ / "nets/USDJPY.NET");
+  List().Load(QString::fromStdString(base_ / "data"), program_->platform.Today().year);
+  ASSERT_TRUE(qtest::WaitUntil([&] { return List().IsFilled(); }, "the market list filled"));
+  TickAll();
+  const QStringList told = Analyze().split('\n');  // the one message of the run
+  ASSERT_GE(told.size(), 4) << told.join('\n').toStdString();
+  EXPECT_TRUE(told[0].contains("SHORT.DAT")) << told[0].toStdString();
+  EXPECT_EQ(told[1], "Pre-processing complete.");
+  EXPECT_EQ(told[2], "Correlation complete.");
+  EXPECT_TRUE(told[3].contains("USDJPY")) << told[3].toStdString();
+  EXPECT_FALSE(told.contains("Neural Nets Finished."));
+  // As the menu's road leaves it: Run Neural Nets may run again.
+  EXPECT_TRUE(program_->window->MenuAction(CM_RUNNEURALNETS)->isEnabled());
+  EXPECT_FALSE(program_->window->MenuAction(CM_BASICREPORT)->isEnabled());
+}
+
 TEST_F(WorkspaceQtTest, CancelLeavesTheProgramAsItWas) {
   AddMadeMarkets(100);
   TickAll();
