@@ -51,13 +51,13 @@ LastBars ReadLastBars(const std::string& path, const std::string& fileName, std:
   LastBars found;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    found.problem = Problem(ProblemKind::FileNotFound, fileName, std::strerror(errno));
+    found.problem = Problem(ProblemKind::FileNotRead, fileName, std::strerror(errno));
     return found;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    found.problem = Problem(ProblemKind::FileNotFound, fileName, "it is not a regular file");
+    found.problem = Problem(ProblemKind::FileNotRead, fileName, "it is not a regular file");
     return found;
   }
   const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);

@@ -88,7 +88,8 @@ TEST(MarketTail, WhatCannotBeReadIsAProblemNamingTheFile) {
   for (const char* name : {"D.DAT", "MISSING.DAT"}) {
     const LastBars bars = ReadLastBars(dir / name, name);
     EXPECT_FALSE(bars.opened);
-    EXPECT_EQ(bars.problem.kind, ProblemKind::FileNotFound);
+    EXPECT_EQ(bars.problem.kind, ProblemKind::FileNotRead);
+    EXPECT_NE(ProblemText(bars.problem).find(name), std::string::npos);
     EXPECT_EQ(bars.problem.file, name);
     EXPECT_FALSE(bars.problem.detail.empty());
   }
