@@ -83,6 +83,7 @@ MarketListView::MarketListView(QWidget* parent) : QWidget(parent) {
   filter_->setObjectName(QStringLiteral("marketFilter"));
   filter_->setPlaceholderText(tr("Filter markets"));
   filter_->setClearButtonEnabled(true);
+  filter_->setAcceptDrops(false);  // files dropped here are the window's
   connect(filter_, &QLineEdit::textChanged, this,
           [this](const QString& text) { ChangeList([&](MarketList& list) { list.SetFilter(text.toStdString()); }); });
 

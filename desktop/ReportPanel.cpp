@@ -9,6 +9,7 @@ QString Html(const std::string& text) { return QString::fromStdString(text).toHt
 ReportPanel::ReportPanel(QWidget* parent) : QTextBrowser(parent) {
   setObjectName(QStringLiteral("reportPanel"));
   setOpenLinks(false);
+  setAcceptDrops(false);  // files dropped here are the window's
   ShowNothing();
 }
 
