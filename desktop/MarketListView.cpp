@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
 #include <QTableView>
@@ -110,8 +111,9 @@ MarketListView::MarketListView(QWidget* parent) : QWidget(parent) {
   layout->addLayout(buttons);
   layout->addWidget(table_, 1);
 
+  // Told once per market highlighted: a list rebuilt under the same market tells nothing.
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { emit CurrentChanged(model_->FileAt(current.row())); });
+          [this](const QModelIndex& current) { Tell(model_->FileAt(current.row())); });
   connect(model_, &MarketTableModel::TicksChanged, this, [this] {
     SaveTicks();
     UpdateCount();
@@ -132,17 +134,26 @@ void MarketListView::SetCurrentFile(const QString& file) {
 
 void MarketListView::ChangeList(const std::function<void(MarketList&)>& change, bool ticks) {
   const QString current = CurrentFile();
+  // Rows that arrive while the user looks at the list leave it where it was.
+  const int scrolled = table_->verticalScrollBar()->value();
   model_->Change(change);
+  table_->verticalScrollBar()->setValue(scrolled);
   if (!current.isEmpty()) {
     const int row = list_.VisibleIndexOf(current.toStdString());
     if (row >= 0) {
       table_->setCurrentIndex(model_->index(row, 0));
     } else {
-      emit CurrentChanged(QString());
+      Tell(QString());
     }
   }
   if (ticks) SaveTicks();
   UpdateCount();
+}
+
+void MarketListView::Tell(const QString& file) {
+  if (file == told_) return;
+  told_ = file;
+  emit CurrentChanged(file);
 }
 
 void MarketListView::StopFill() {
