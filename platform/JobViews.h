@@ -15,6 +15,12 @@ struct ImportPreview {
   std::vector<std::vector<std::string>> firstRows;  // the first bars as they will be written
   std::vector<std::string> dropped;                 // the rows left out, by kind, with their line numbers
   std::string target;                               // the market file name proposed: NAME.DAT
+  // When the dates do not tell the order of day and month, the user chooses it: the orders to
+  // choose from (empty when the dates tell it), the one shown first (-1: the order of the user's
+  // locale, which the backend knows), and what refills facts, firstRows and dropped for a choice.
+  std::vector<std::string> dateOrders;
+  int dateOrder = -1;
+  std::function<void(ImportPreview& preview, int dateOrder)> chooseDateOrder;
 };
 
 // The markets to train and the seed, as proposed and as chosen.
