@@ -62,7 +62,7 @@ std::optional<ReportClash> SelectionReportClash(const ProgramState& state) {
 
 }  // namespace
 
-NeuralNetsRun RunNeuralNets(ProgramState& state, Platform& platform) {
+NeuralNetsRun RunNeuralNets(ProgramState& state, Platform* waitCursor) {
   NetworkStore store;  // goes on every path out of the command
   state.NetMarker = 1;
   state.CurrFile = state.HeadFile;
@@ -78,7 +78,7 @@ NeuralNetsRun RunNeuralNets(ProgramState& state, Platform& platform) {
     return run;
   }
   {
-    WaitCursor wait(platform);
+    WaitCursor wait(waitCursor);
     run.finished = EvaluateMarkets(state, store, run.problems);
     DropMarketsNotFinite(state);
     EnterDirectory(state.Base_Path);

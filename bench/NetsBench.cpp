@@ -29,7 +29,7 @@ void BM_NeuralNetsAndReports(benchmark::State& st) {
   state.Base_Path = base;
   LoadMarketsWithIndicators(state);
   for (auto _ : st)
-    if (!RunNeuralNets(state, platform).finished) st.SkipWithError("the neural-net run failed");
+    if (!RunNeuralNets(state, &platform).finished) st.SkipWithError("the neural-net run failed");
   EnterDirectory(base);
   st.SetItemsProcessed(st.iterations() * markets * (kMaxDataRows - kFirstIndicatorRow));
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/cli/Commands.h"
+#include "platform/console/ConsolePlatform.h"
 #include "platform/qt/ImageExport.h"
 #include "platform/qt/QPainterSurface.h"
 #include "reports/CorrelationChartDialog.h"
@@ -54,6 +55,22 @@ PictureFormat FormatOf(PictureFile file) {
   return PictureFormat::Pdf;
 }
 
+// The parent of the picture dialogs. What a dialog refuses as it paints (a market without an
+// analysis, a pair without a common day) is a line on standard error after the road's messages.
+class PictureOwner {
+ public:
+  explicit PictureOwner(ProgramState& state) : window_(state, platform_, std::string(kDefaultCaption)) {}
+  TWindow* Window() { return &window_; }
+  // The exit status of a picture written after `road`.
+  int ExitStatus(const AnalysisRoad& road) const {
+    return platform_.Messages().empty() ? road.ExitStatus() : kExitRefused;
+  }
+
+ private:
+  ConsolePlatform platform_;
+  TWindow window_;
+};
+
 bool Write(const GraphOptions& o, const std::function<void(QPainter&)>& paint) {
   std::string error;
   if (WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint, &error)) return true;
@@ -69,7 +86,8 @@ int PaintMarketGraph(AnalysisRoad& road, const GraphOptions& o) {
   }
   std::copy(o.ticked.begin(), o.ticked.end(), state.checkBoxData);
   state.MarketName = o.market;
-  MarketGraphDialog graph(&road.Window());
+  PictureOwner owner(state);
+  MarketGraphDialog graph(owner.Window());
   const bool written = Write(o, [&](QPainter& painter) {
     PictureDialogView view(painter, {{int(MarketGraphControl::Plot), QRect(0, 0, o.width, o.height)}});
     graph.SetView(&view);
@@ -78,7 +96,7 @@ int PaintMarketGraph(AnalysisRoad& road, const GraphOptions& o) {
     graph.SetView(nullptr);
   });
   graph.AfterPaint();
-  return written ? road.ExitStatus() : kExitRefused;
+  return written ? owner.ExitStatus(road) : kExitRefused;
 }
 
 QRect ToQRect(const PictureRect& r) { return QRect(r.x, r.y, r.width, r.height); }
@@ -108,7 +126,8 @@ int PaintCorrelation(AnalysisRoad& road, const GraphOptions& o) {
     return kExitRefused;
   }
   state.CorrLine = line;
-  CorrelationChartDialog chart(&road.Window());
+  PictureOwner owner(state);
+  CorrelationChartDialog chart(owner.Window());
   std::map<int, QRect> areas;
   for (const auto& [id, rect] : chart.Picture(o.width, o.height).charts) areas[id] = ToQRect(rect);
   const bool written = Write(o, [&](QPainter& painter) {
@@ -120,7 +139,7 @@ int PaintCorrelation(AnalysisRoad& road, const GraphOptions& o) {
     PaintFramesAndTexts(painter, chart.Picture(o.width, o.height));  // with the texts the paint set
   });
   chart.AfterPaint();
-  return written ? road.ExitStatus() : kExitRefused;
+  return written ? owner.ExitStatus(road) : kExitRefused;
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ std::string MarketJson(const AnalData& record, const FileList* node, const Marke
 std::string MessagesJson(const AnalysisRoad& road) {
   std::string json = "[";
   bool first = true;
-  for (const ConsolePlatform::Shown& shown : road.Shown()) {
+  for (const RoadMessage& told : road.Told()) {
     if (!first) json += ", ";
-    json += "{\"text\": " + JsonString(shown.text) +
-            ", \"file\": " + (shown.file.empty() ? std::string("null") : JsonString(shown.file)) + "}";
+    json += "{\"text\": " + JsonString(told.text) +
+            ", \"file\": " + (told.file.empty() ? std::string("null") : JsonString(told.file)) + "}";
     first = false;
   }
   return json + "]";

@@ -11,8 +11,8 @@
 
 #include "platform/Menu.h"
 
+class ElidedLabel;
 class QAction;
-class QLabel;
 class QMenu;
 class TFrameWindow;
 
@@ -24,7 +24,7 @@ class QtMainWindow : public QMainWindow {
 
   // The menu item of command `id`, or null.
   QAction* MenuAction(int id) const;
-  // The texts of the status bar's fields, left to right.
+  // The whole texts of the status bar's fields, left to right, however they are shortened.
   QStringList StatusTexts() const;
 
  protected:
@@ -39,5 +39,5 @@ class QtMainWindow : public QMainWindow {
 
   TFrameWindow& frame_;
   std::map<int, QAction*> actions_;
-  std::vector<QLabel*> statusFields_;
+  std::vector<ElidedLabel*> statusFields_;
 };

@@ -65,7 +65,7 @@ float ReadBack(const jsontest::Value& number) { return static_cast<float>(ParseD
 
 // Every value of the document equals what the road holds, bit for bit.
 void ExpectDocumentHoldsTheRoad(const jsontest::Value& doc, const AnalysisRoad& road) {
-  const std::vector<ConsolePlatform::Shown>& shown = road.Shown();
+  const std::vector<RoadMessage>& shown = road.Told();
   ASSERT_EQ(doc["messages"].items.size(), shown.size());
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const jsontest::Value& message = doc["messages"][i];

@@ -80,11 +80,13 @@ TEST_F(MainWindowTest, StartUpWithoutTheCustomControlsShowsTheSystemErrorOnceAnd
 TEST_F(MainWindowTest, TheMenuHasTheItemsOfTheTableInOrder) {
   const MenuTemplate& menu = ORVANT2Menu();
   EXPECT_EQ(menu.name, "ORVANT2");
-  ASSERT_EQ(menu.popups.size(), 4u);
+  ASSERT_EQ(menu.popups.size(), 6u);
   EXPECT_EQ(menu.popups[0].text, "&System");
   EXPECT_EQ(menu.popups[1].text, "&Data");
   EXPECT_EQ(menu.popups[2].text, "&Analysis");
   EXPECT_EQ(menu.popups[3].text, "&Reports");
+  EXPECT_EQ(menu.popups[4].text, "&View");
+  EXPECT_EQ(menu.popups[5].text, "&Help");
   const auto& system = menu.popups[0].popup;
   ASSERT_EQ(system.size(), 6u);
   EXPECT_EQ(system[2].text, "Paths");

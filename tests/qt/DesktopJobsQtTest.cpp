@@ -408,4 +408,38 @@ TEST_F(TrainingQtTest, CancelStopsAfterTheMarketAtWorkAndKeepsItsNetwork) {
   EXPECT_TRUE(results[1].join(" ").contains("Stopped after 1 of 2 markets; the networks written are kept."));
 }
 
+TEST_F(TrainingQtTest, TheFilterAndTheTickButtonsChooseAFewOfManyMarkets) {
+  qtest::WhenModal("Train Neural Nets", [](QWidget& dialog) {
+    auto* markets = dialog.findChild<QListWidget*>("markets");
+    ASSERT_EQ(markets->count(), 2);
+    QPushButton* train = nullptr;
+    for (auto* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == "Train") train = button;
+    ASSERT_NE(train, nullptr);
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Untick All"));
+    EXPECT_EQ(markets->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(markets->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(train->isEnabled());
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Tick All"));
+    EXPECT_TRUE(train->isEnabled());
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("filter"), "sil");
+    EXPECT_TRUE(markets->item(0)->isHidden());
+    EXPECT_FALSE(markets->item(1)->isHidden());
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Tick Only Shown"));
+    EXPECT_EQ(markets->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(markets->item(1)->checkState(), Qt::Checked);
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Train"));
+  });
+  QStringList progress;
+  FollowProgress(progress, false);
+  const std::vector<QStringList>& results = ResultsOnClose();
+  program_.Trigger(CM_TRAINNETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(base_ / "nets")) written.push_back(entry.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"SILVER.NET"});
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0][0], "SILVER.DAT");
+}
+
 }  // namespace
