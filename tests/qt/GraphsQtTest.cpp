@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QToolTip>
 #include <filesystem>
+#include <sstream>
 
 #include "analysis/NetFileFormat.h"
 #include "core/MainMenu.h"
@@ -313,15 +314,28 @@ TEST_F(GraphsQtTest, TheMarketGraphGrowsWithItsWindowAndKeepsItsSize) {
   EXPECT_TRUE(enlarged == PainterPicture(*record, netsRan, areaEnlarged));
 }
 
-// Hovering over the market graph's last bar tells its day as a date, its prices and the ticked
-// series; beside the bars nothing is told.
+// The last line of `text` split at its blanks.
+std::vector<std::string> LastLineFields(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (line.find_first_not_of(" \r") != std::string::npos) last = line;
+  std::istringstream words(last);
+  std::vector<std::string> fields;
+  for (std::string word; words >> word;) fields.push_back(word);
+  return fields;
+}
+
+// A number of a file as a tip shows it: six significant digits.
+QString Shown(const std::string& number) { return QString::number(std::stod(number), 'g', 6); }
+
+// Hovering over the market graph's last bar tells its day as a date, its prices as the market
+// file writes them and the ticked series as the report file prints them for that day; beside the
+// bars nothing is told.
 TEST_F(GraphsQtTest, HoveringOverABarTellsItsDayPricesAndTickedSeries) {
   ProgramState& state = program_->state;
   for (unsigned& box : state.checkBoxData) box = 0;
-  state.checkBoxData[IndexOf(Series::Pdi)] = 1;
-  const AnalData* record = FindAnalysis(state.HeadFile, "SILVER");
-  ASSERT_NE(record, nullptr);
-  const float* last = record->Market_Info[DataRows(*record) - 1];
+  for (Series series : {Series::Pdi, Series::Adx, Series::Ma9, Series::Ma18}) state.checkBoxData[IndexOf(series)] = 1;
   QString onBar, beside;
   qtest::WhenModal("Market Graph", [&](QWidget& graph) {
     auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(graph, MarketGraphControl::Plot));
@@ -340,13 +354,22 @@ TEST_F(GraphsQtTest, HoveringOverABarTellsItsDayPricesAndTickedSeries) {
   MarketGraphDialog dialog(program_->frame.get());
   program_->platform.ExecDialog(dialog);
   ASSERT_TRUE(qtest::ModalsHandled());
+  // The market file's last day, and the report file's line of that day: DATE, AVE PDI, AVE NDI,
+  // ADX, K, MOMENTUM, RSI, %R, MA 4, MA 9, MA 18, NEURAL INDEX.
+  const std::vector<std::string> bar = LastLineFields(test::ReadFile(test::MarketsDir() + "/SILVER.DAT"));
+  const std::vector<std::string> report = LastLineFields(test::ReadFile(base_ / "out/SILVER.OUT"));
+  ASSERT_EQ(bar.size(), 5u);
+  ASSERT_EQ(report.size(), 12u);
+  ASSERT_EQ(report[0], bar[0]);
   const QStringList lines = onBar.split('\n');
-  ASSERT_EQ(lines.size(), 3) << onBar.toStdString();
-  auto value = [](float v) { return QString::number(double(v), 'g', 6); };
+  ASSERT_EQ(lines.size(), 6) << onBar.toStdString();
   EXPECT_EQ(lines[0], "2023-09-11");  // the file's last day, 230911
-  EXPECT_EQ(lines[1], "Open " + value(last[col::open]) + "  High " + value(last[col::high]) + "  Low " +
-                          value(last[col::low]) + "  Close " + value(last[col::close]));
-  EXPECT_EQ(lines[2], "PDI " + value(last[InfoOf(Series::Pdi).column]));  // the column the graph draws
+  EXPECT_EQ(lines[1], "Open " + Shown(bar[1]) + "  High " + Shown(bar[2]) + "  Low " + Shown(bar[3]) + "  Close " +
+                          Shown(bar[4]));
+  EXPECT_EQ(lines[2], "PDI " + Shown(report[1]));
+  EXPECT_EQ(lines[3], "ADX " + Shown(report[3]));
+  EXPECT_EQ(lines[4], "9 MA " + Shown(report[9]));
+  EXPECT_EQ(lines[5], "18 MA " + Shown(report[10]));
   EXPECT_EQ(beside, "");
 }
 
