@@ -10,6 +10,13 @@
 
 class QtDrawingArea;
 
+// `wanted` fitted to the `available` area of a screen for a window whose frame takes `frame`
+// beside its client area, but never below `smallest`.
+QSize FittedWindowSize(QSize wanted, QSize smallest, QRect available, QSize frame);
+
+// The size a picture dialog of `templateSize` opens at the first time.
+QSize OpeningSize(QSize templateSize);
+
 class QtDialogView : public QDialog, public DialogView {
   Q_OBJECT
  public:
@@ -55,11 +62,13 @@ class QtDialogView : public QDialog, public DialogView {
   void SchedulePaint();
   void FinishIfClosed();
   void PlaceNearOwner(QWidget* owner);
-  // A dialog with a drawing area can be enlarged: never below its template's size, opening at
-  // the size it last had (kept in the settings).
+  // A dialog with a drawing area can be enlarged: never below its template's size, opening the
+  // first time at OpeningSize, then at the size it last had and maximised when it was (kept in
+  // the settings), always fitted to the available area of the screen it opens on.
   void SetUpSize();
   void SaveSize() const;
   QString SizeKey() const;
+  QString MaximizedKey() const;
   void PlaceControls();
 
   TDialog& dialog_;

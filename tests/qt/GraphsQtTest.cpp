@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
+#include <QScreen>
 #include <QToolTip>
 #include <filesystem>
 #include <sstream>
@@ -262,14 +263,27 @@ QImage PainterPicture(const AnalData& record, bool netsRan, QSize size) {
   return image;
 }
 
-// Enlarged, the market graph's drawing area takes the extra size, the painter draws at the new
-// size, Exit keeps its place at the corner, and the next opening has the size the user left.
+// The picture on the drawing area once it has been painted at the area's size.
+QImage PictureAtAreaSize(QtDrawingArea* area) {
+  QElapsedTimer timer;
+  timer.start();
+  while (area->Picture().size() != area->size() && timer.elapsed() < 2000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  QApplication::processEvents();
+  return area->Picture();
+}
+
+// The market graph opens larger than its template, within the screen; at its template's size,
+// its smallest, the picture is what it always was. Enlarged, the drawing area takes the extra
+// size, the painter draws at the new size, Exit keeps its place at the corner, and the next
+// opening has the size the user left.
 TEST_F(GraphsQtTest, TheMarketGraphGrowsWithItsWindowAndKeepsItsSize) {
   ProgramState& state = program_->state;
   for (unsigned& box : state.checkBoxData) box = 0;
   const AnalData* record = FindAnalysis(state.HeadFile, "SILVER");
   ASSERT_NE(record, nullptr);
-  QSize templateSize, areaAtTemplate, areaEnlarged, reopenedSize;
+  QSize templateSize, openedSize, areaAtTemplate, areaEnlarged, reopenedSize;
+  QRect screenArea, reopenedFrame;
   QImage atTemplate, enlarged;
   QPoint exitFromCorner, exitFromCornerEnlarged;
   auto exitOffset = [](QWidget& graph) {
@@ -279,22 +293,23 @@ TEST_F(GraphsQtTest, TheMarketGraphGrowsWithItsWindowAndKeepsItsSize) {
   qtest::WhenModal("Market Graph", [&](QWidget& graph) {
     auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(graph, MarketGraphControl::Plot));
     ASSERT_NE(area, nullptr);
-    templateSize = graph.size();
-    atTemplate = PictureWith(graph, MarketGraphControl::Plot, qRgb(125, 0, 0));
+    templateSize = graph.minimumSize();
+    openedSize = graph.size();
+    screenArea = graph.screen()->availableGeometry();
+    graph.resize(templateSize);
+    PictureWith(graph, MarketGraphControl::Plot, qRgb(125, 0, 0));
+    atTemplate = PictureAtAreaSize(area);
     areaAtTemplate = area->size();
     exitFromCorner = exitOffset(graph);
     graph.resize(templateSize * 2);
-    QElapsedTimer timer;
-    timer.start();
-    while (area->Picture().size() != area->size() && timer.elapsed() < 2000)
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    enlarged = area->Picture();
+    enlarged = PictureAtAreaSize(area);
     areaEnlarged = area->size();
     exitFromCornerEnlarged = exitOffset(graph);
     qtest::ClickButton(graph, "Exit");
   });
   qtest::WhenModal("Market Graph", [&](QWidget& graph) {
     reopenedSize = graph.size();
+    reopenedFrame = graph.frameGeometry();
     qtest::ClickButton(graph, "Exit");
   });
   for (int opening = 0; opening < 2; ++opening) {
@@ -303,11 +318,21 @@ TEST_F(GraphsQtTest, TheMarketGraphGrowsWithItsWindowAndKeepsItsSize) {
     program_->platform.ExecDialog(dialog);
   }
   ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_GT(openedSize.width(), templateSize.width());
+  EXPECT_GT(openedSize.height(), templateSize.height());
+  EXPECT_LE(openedSize.width(), screenArea.width());
+  EXPECT_LE(openedSize.height(), screenArea.height());
   EXPECT_EQ(areaEnlarged, areaAtTemplate + templateSize);  // the area took all the extra size
   EXPECT_EQ(enlarged.size(), areaEnlarged);
   EXPECT_GT(enlarged.width(), 2 * areaAtTemplate.width() - 20);
   EXPECT_EQ(exitFromCornerEnlarged, exitFromCorner);
-  EXPECT_EQ(reopenedSize, templateSize * 2);
+  // Twice the template is wider than the 800 x 800 offscreen screen: the reopening is fitted to
+  // it, frame and all.
+  EXPECT_EQ(reopenedSize.height(), templateSize.height() * 2);
+  EXPECT_LT(reopenedSize.width(), templateSize.width() * 2);
+  EXPECT_GT(reopenedSize.width(), screenArea.width() - 20);
+  EXPECT_TRUE(screenArea.contains(reopenedFrame))
+      << reopenedFrame.x() << "," << reopenedFrame.y() << " " << reopenedFrame.width() << "x" << reopenedFrame.height();
   // At either size, what is on screen is what the painter draws at that size.
   const bool netsRan = state.NetMarker == 1;
   EXPECT_TRUE(atTemplate == PainterPicture(*record, netsRan, areaAtTemplate));
