@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "platform/Surface.h"
+#include "platform/qt/ArrowChoosesRadio.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/GrowingLayout.h"
 #include "platform/qt/QtControls.h"
@@ -45,6 +47,10 @@ void QtDialogView::BuildControls() {
       const int id = controls[i].id;
       area->SetToolTips(
           [this, id](QPoint at) { return QString::fromStdString(dialog_.ToolTipAt(id, at.x(), at.y())); });
+    }
+    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+      if (arrowRadios_ == nullptr) arrowRadios_ = new ArrowChoosesRadio(this);
+      arrowRadios_->Watch(radio);
     }
     templatePlaces_.push_back(ControlRect(units, controls[i]));
     widget->setGeometry(templatePlaces_.back());

@@ -8,6 +8,7 @@
 
 #include "platform/Dialog.h"
 
+class ArrowChoosesRadio;
 class QtDrawingArea;
 
 // `wanted` fitted to the `available` area of a screen for a window whose frame takes `frame`
@@ -85,4 +86,5 @@ class QtDialogView : public QDialog, public DialogView {
   int handling_ = 1;
   bool paintPending_ = false;
   bool shown_ = false;
+  ArrowChoosesRadio* arrowRadios_ = nullptr;  // owned by the view, made for the first radio button
 };
