@@ -103,6 +103,41 @@ class EnterTable : public QObject {
   std::function<void(int)> onEnter_;
 };
 
+// Enter in a table's filter field: where a row that the filter shows is highlighted, what Enter
+// on that row does; else the focus moves to the table, on the first row shown. The key never
+// reaches the dialog, which would close.
+class EnterInFilter : public QObject {
+ public:
+  EnterInFilter(QLineEdit* filter, QTableWidget* table, std::function<void(int)> onEnter)
+      : QObject(filter), table_(table), onEnter_(std::move(onEnter)) {
+    filter->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    const int current = table_->currentRow();
+    const bool highlighted =
+        current >= 0 && !table_->isRowHidden(current) && table_->selectionModel()->isRowSelected(current, {});
+    if (highlighted && onEnter_) {
+      onEnter_(table_->item(current, 0)->data(Qt::UserRole).toInt());
+      return true;
+    }
+    if (!highlighted)
+      for (int r = 0; r < table_->rowCount(); ++r)
+        if (!table_->isRowHidden(r)) {
+          table_->selectRow(r);
+          break;
+        }
+    table_->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+
+ private:
+  QTableWidget* table_;
+  std::function<void(int)> onEnter_;
+};
+
 }  // namespace
 
 std::vector<std::string> QtChooseFilesToOpen(QWidget* owner, const std::string& caption, const std::string& filter) {
@@ -327,6 +362,8 @@ void QtShowTable(QWidget* owner, const TableView& view) {
     layout->addLayout(row);
   }
   QTableWidget* table = MakeTable(view.headings, view.rows, view.numeric, &dialog);
+  for (int c = 0; c < static_cast<int>(view.headingTips.size()) && c < table->columnCount(); ++c)
+    if (!view.headingTips[c].empty()) table->horizontalHeaderItem(c)->setToolTip(Q(view.headingTips[c]));
   // The rows first stand in the order given; a click on a heading sorts.
   table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   table->setSortingEnabled(view.sortable);
@@ -343,6 +380,7 @@ void QtShowTable(QWidget* owner, const TableView& view) {
                      [&view](QTableWidgetItem* item) { view.onDoubleClick(item->data(Qt::UserRole).toInt()); });
   }
   if (view.onEnter) new EnterTable(table, view.onEnter);
+  if (filter != nullptr) new EnterInFilter(filter, table, view.onEnter);
   if (!view.note.empty()) layout->addWidget(PlainLabel(Q(view.note), &dialog));
   auto* buttons = new QDialogButtonBox(&dialog);
   if (view.onSave) {
