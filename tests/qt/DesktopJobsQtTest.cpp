@@ -453,6 +453,37 @@ TEST_F(TrainingQtTest, CancelStopsAfterTheMarketAtWorkAndKeepsItsNetwork) {
   EXPECT_TRUE(results[1].join(" ").contains("Stopped after 1 of 2 markets; the networks written are kept."));
 }
 
+// Networks that exist are replaced only after one question; No trains nothing.
+TEST_F(TrainingQtTest, AsksOnceBeforeReplacingNetworks) {
+  fs::create_directory(base_ / "nets");
+  for (const char* net : {"CRUDE.NET", "SILVER.NET"}) test::WriteFile(base_ / "nets/" + net, "old\r\n");
+  QString question;
+  ChooseBothWithSeed("1");
+  qtest::WhenModal("Train Neural Nets", [&](QWidget& box) {
+    question = qtest::MessageText(box);
+    ASSERT_TRUE(qtest::ClickButton(box, "No"));
+  });
+  program_.Trigger(CM_TRAINNETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(question, QString::fromStdString("Replace the networks of 2 markets?\n\nTheir files in " +
+                                             (base_ / "nets") + " (CRUDE.NET, SILVER.NET) will be written anew."));
+  for (const char* net : {"CRUDE.NET", "SILVER.NET"}) EXPECT_EQ(test::ReadFile(base_ / "nets/" + net), "old\r\n");
+
+  int questions = 0;
+  ChooseBothWithSeed("1");
+  qtest::WhenModal("Train Neural Nets", [&](QWidget& box) {
+    ++questions;
+    ASSERT_TRUE(qtest::ClickButton(box, "Yes"));
+  });
+  QStringList progress;
+  FollowProgress(progress, false);
+  ResultsOnClose();
+  program_.Trigger(CM_TRAINNETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(questions, 1);
+  for (const char* net : {"CRUDE.NET", "SILVER.NET"}) EXPECT_NE(test::ReadFile(base_ / "nets/" + net), "old\r\n");
+}
+
 TEST_F(TrainingQtTest, TheFilterAndTheTickButtonsChooseAFewOfManyMarkets) {
   qtest::WhenModal("Train Neural Nets", [](QWidget& dialog) {
     auto* markets = dialog.findChild<QListWidget*>("markets");
