@@ -101,7 +101,7 @@ TableView TrainingTable(const std::vector<TrainedMarket>& markets, bool stopped,
 
 void TrainNeuralNets(TWindow& owner) {
   const ProgramState& state = owner.State();
-  const std::string dataDir = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
+  const std::string dataDir = DirectoryOf(state.Base_Path, state.paths.dataDir);
   TrainingChoice choice;
   choice.files = TrainableFiles(dataDir);
   if (choice.files.empty()) {
@@ -110,7 +110,7 @@ void TrainNeuralNets(TWindow& owner) {
   }
   for (const FileList* node = state.Head; node != nullptr; node = node->next) choice.selected.push_back(node->FileName);
   if (!owner.GetPlatform().ChooseTraining(&owner, choice) || choice.chosen.empty()) return;
-  const std::string netsDir = DirectoryOf(state.Base_Path, state.PathBoxData.netsLineData);
+  const std::string netsDir = DirectoryOf(state.Base_Path, state.paths.netsDir);
   const std::vector<std::string> replaced = NetworksReplaced(netsDir, choice.chosen);
   if (!replaced.empty() &&
       !owner.GetPlatform().AskYesNo(&owner, ReplaceQuestion(netsDir, choice.chosen, replaced), "Train Neural Nets"))
@@ -120,8 +120,8 @@ void TrainNeuralNets(TWindow& owner) {
 
 void TrainMarkets(TWindow& owner, const TrainingChoice& choice) {
   const ProgramState& state = owner.State();
-  const std::string dataDir = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
-  const std::string netsDir = DirectoryOf(state.Base_Path, state.PathBoxData.netsLineData);
+  const std::string dataDir = DirectoryOf(state.Base_Path, state.paths.dataDir);
+  const std::string netsDir = DirectoryOf(state.Base_Path, state.paths.netsDir);
   Platform& platform = owner.GetPlatform();
   std::error_code ec;
   std::filesystem::create_directories(netsDir, ec);

@@ -24,8 +24,8 @@ void BM_NeuralNetsAndReports(benchmark::State& st) {
   ProgramState state;
   RecordingPlatform platform;
   bench::SelectMarkets(state, data, names);
-  state.PathBoxData.netsLineData = nets;
-  state.PathBoxData.outputLineData = out;
+  state.paths.netsDir = nets;
+  state.paths.outputDir = out;
   state.Base_Path = base;
   LoadMarketsWithIndicators(state);
   for (auto _ : st)

@@ -25,7 +25,7 @@ StepOutcome AnalysisSession::Preprocess() {
     outcome.problems.push_back(Refusal("No markets selected."));
     return outcome;
   }
-  if (state_.HeadFile != nullptr) CleanUp2(state_);
+  if (state_.HeadFile != nullptr) FreeAnalysisList(state_);
   {
     WaitCursor wait(waitCursor_);
     outcome.problems = LoadMarketsWithIndicators(state_);
@@ -47,7 +47,7 @@ StepOutcome AnalysisSession::Correlate() {
     outcome.problems.push_back(Refusal("You must select more than one market."));
     return outcome;
   }
-  if (state_.HeadLine != nullptr) CleanUp3(state_);
+  if (state_.HeadLine != nullptr) FreeCorrelationList(state_);
   {
     WaitCursor wait(waitCursor_);
     CorrelateMarkets(state_);
@@ -81,7 +81,7 @@ void AnalysisSession::NeuralNetsFinished() { facts_.netsRun = true; }
 void AnalysisSession::TakeOver(AnalysisSession& finished) {
   ProgramState& from = finished.state_;
   CleanUpMarketList(state_);
-  CleanUp2(state_);
+  FreeAnalysisList(state_);
   state_.FileNodes.Swap(from.FileNodes);
   state_.AnalNodes.Swap(from.AnalNodes);
   state_.CorelNodes.Swap(from.CorelNodes);

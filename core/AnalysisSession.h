@@ -23,7 +23,7 @@
 // update) runs on its own ProgramState with its own session, whose paths and report limits it
 // copied before it began; when it has returned, the window's thread takes its results over:
 //
-//   ProgramState workerState;  workerState.PathBoxData = state.PathBoxData;  // window thread
+//   ProgramState workerState;  workerState.paths = state.paths;  // window thread
 //   AnalysisSession worker(workerState);                                     // ... then on the worker:
 //   worker.Select(files); worker.Preprocess(); worker.Correlate(); worker.RunNets();
 //   session.TakeOver(worker);                   // back on the window thread, the worker done
@@ -87,6 +87,12 @@ class AnalysisSession {
   void CorrelationComplete();
   void NeuralNetsFinished();
 
+  // A worker runs the road for this session (the workspace's Analyze, on a session of its own):
+  // until its results are taken over or dropped, the road's commands wait, so that nothing
+  // changes the lists the results replace. Not an event of the road: no fact changes.
+  void SetRoadBusy(bool busy) { roadBusy_ = busy; }
+  bool RoadBusy() const { return roadBusy_; }
+
   // Takes over the lists and facts of `finished`, a session over another program state whose
   // work has returned: this state's lists are freed, `finished`'s state is left empty. The paths
   // and report limits of this state stay. Called on the thread that owns this session.
@@ -96,4 +102,5 @@ class AnalysisSession {
   ProgramState& state_;
   Platform* waitCursor_;
   SessionFacts facts_;
+  bool roadBusy_ = false;
 };

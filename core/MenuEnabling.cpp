@@ -8,17 +8,22 @@ namespace {
 
 bool Always(const AnalysisSession&) { return true; }
 
+// The road's first steps wait while a worker runs the road for the session.
+bool RoadFree(const AnalysisSession& s) { return !s.RoadBusy(); }
+
 // After a confirmed selection of markets, until they are preprocessed.
-bool ToPreprocess(const AnalysisSession& s) { return s.Facts().selectionConfirmed && !s.Facts().preprocessed; }
+bool ToPreprocess(const AnalysisSession& s) {
+  return RoadFree(s) && s.Facts().selectionConfirmed && !s.Facts().preprocessed;
+}
 
 // Once per preprocessing that loaded two markets or more.
 bool ToCorrelate(const AnalysisSession& s) {
   const AnalData* head = s.State().HeadFile;
-  return s.Facts().preprocessed && !s.Facts().correlated && head != nullptr && head->next != nullptr;
+  return RoadFree(s) && s.Facts().preprocessed && !s.Facts().correlated && head != nullptr && head->next != nullptr;
 }
 
 // After preprocessing, until a run evaluated every market; a run that stopped may run again.
-bool ToRunNets(const AnalysisSession& s) { return s.Facts().preprocessed && !s.Facts().netsRun; }
+bool ToRunNets(const AnalysisSession& s) { return RoadFree(s) && s.Facts().preprocessed && !s.Facts().netsRun; }
 
 bool Preprocessed(const AnalysisSession& s) { return s.Facts().preprocessed; }
 bool Correlated(const AnalysisSession& s) { return s.Facts().correlated; }
@@ -37,7 +42,7 @@ const std::vector<MenuEnablingRule>& MenuEnablingTable() {
       {CM_CHANGECURRENTDIRECTORY, Always},
       {CM_ADDDAILYDATA, Always},
       {CM_EDITDATAFILE, Always},
-      {CM_SELECTMARKETS, Always},
+      {CM_SELECTMARKETS, RoadFree},
       {CM_PREPROCESSDATA, ToPreprocess},
       {CM_CORRELATE, ToCorrelate},
       {CM_RUNNEURALNETS, ToRunNets},
@@ -53,7 +58,7 @@ const std::vector<MenuEnablingRule>& MenuEnablingTable() {
       {CM_CLASSICWINDOW, Always},
       {CM_RESETLAYOUT, Always},
       {CM_USERGUIDE, Always},
-      {CM_ANALYZE, Always},
+      {CM_ANALYZE, RoadFree},
   };
   return table;
 }

@@ -35,7 +35,7 @@ std::vector<std::string> StatusFields(const AnalysisSession& session, int curren
       last = date;
     }
   }
-  const std::string& data = state.PathBoxData.inputLineData;
+  const std::string& data = state.paths.dataDir;
   return {
       "Data: " + (data.empty() ? std::string("(not set)") : data),
       "Markets: " + std::to_string(selected) + " selected, " + std::to_string(loaded) + " loaded",

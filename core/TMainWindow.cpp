@@ -29,7 +29,7 @@ TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string ti
   AssignMenu(ORVANT2Menu());
   State().Base_Path = CurrentDirectory();
   if (startUp == StartUp::ReadPathsFile) {
-    State().PathBoxData = PathsData{};
+    State().paths = PathsData{};
     ReadPaths();
   }
   ShowSessionState();
@@ -38,7 +38,7 @@ TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string ti
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::ReadPaths() {
-  if (!ReadPathsFile(State().PathFile, State().PathBoxData)) {
+  if (!ReadPathsFile(State().PathFile, State().paths)) {
     // The window does not exist yet: the message has no owner.
     GetPlatform().MessageBox(nullptr, "Could not find ORVANTX.PTH", kDefaultCaption, MessageForm::Refusal);
   }
@@ -56,9 +56,9 @@ void TMainWindow::Command(int id) {
   static const std::map<int, void (TMainWindow::*)()> table = {
       {CM_ABOUT, &TMainWindow::ABOUT},
       {CM_REPORTPARAMETERS, &TMainWindow::REPORTPARAMETERS},
-      {CM_DATA, &TMainWindow::DATA},
-      {CM_OUTPUT, &TMainWindow::OUTPUT},
-      {CM_NEURALNETS, &TMainWindow::NEURALNETS},
+      {CM_DATA, &TMainWindow::ChooseDataDir},
+      {CM_OUTPUT, &TMainWindow::ChooseOutputDir},
+      {CM_NEURALNETS, &TMainWindow::ChooseNetsDir},
       {CM_SAVEPATHS, &TMainWindow::SAVEPATHS},
       {CM_CHANGECURRENTDIRECTORY, &TMainWindow::CHANGECURRENTDIRECTORY},
       {CM_ADDDAILYDATA, &TMainWindow::ADDDAILYDATA},
@@ -114,26 +114,25 @@ void TMainWindow::REPORTPARAMETERS() {
   GetPlatform().ExecDialog(dialog);
 }
 
-void TMainWindow::DATA() {
+void TMainWindow::ChooseDataDir() {
   DataDirDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
-void TMainWindow::OUTPUT() {
+void TMainWindow::ChooseOutputDir() {
   OutputDirDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
-void TMainWindow::NEURALNETS() {
+void TMainWindow::ChooseNetsDir() {
   NetsDirDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::SAVEPATHS() {
   EnterDirectory(State().Base_Path);
-  std::string error;
-  if (!WritePathsFile(State().PathFile, State().PathBoxData, &error))
-    ShowRefusal("Could not write paths file " + State().PathFile + ": " + error + ".");
+  if (const std::optional<Problem> problem = WritePathsFile(State().PathFile, State().paths))
+    ShowRefusal("Could not write paths file " + State().PathFile + ": " + problem->detail + ".");
 }
 
 void TMainWindow::CHANGECURRENTDIRECTORY() {

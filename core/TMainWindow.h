@@ -43,9 +43,9 @@ class TMainWindow : public TFrameWindow {
   // The sixteen commands, ids 101 to 116.
   void ABOUT();
   void REPORTPARAMETERS();
-  void DATA();
-  void OUTPUT();
-  void NEURALNETS();
+  void ChooseDataDir();
+  void ChooseOutputDir();
+  void ChooseNetsDir();
   void SAVEPATHS();
   void CHANGECURRENTDIRECTORY();
   void ADDDAILYDATA();

@@ -153,11 +153,9 @@ CsvText CsvTextOf(std::string_view bytes, const std::string& file) {
 }
 
 std::optional<Problem> ReadCsvFile(const std::string& path, std::string& bytes) {
-  std::string reason;
-  const int fd = OpenRegularFile(path, &reason);
-  if (fd < 0) return Problem(ProblemKind::CsvNotRead, path, reason);
-  const bool read = ReadAtMost(fd, kMaxInput, bytes, &reason);
-  ::close(fd);
-  if (!read) return Problem(ProblemKind::CsvNotRead, path, reason);
-  return std::nullopt;
+  InputOpening opened = OpenRegularFile(path);
+  if (opened.fd < 0) return std::move(opened.problem);
+  std::optional<Problem> problem = ReadAtMost(opened.fd, kMaxInput, bytes, path);
+  ::close(opened.fd);
+  return problem;
 }

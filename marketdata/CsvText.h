@@ -28,6 +28,6 @@ struct CsvText {
 };
 CsvText CsvTextOf(std::string_view bytes, const std::string& file);
 
-// The bytes of the regular file `path`, at most 1 GiB: a CsvNotRead problem when it cannot be
+// The bytes of the regular file `path`, at most 1 GiB: a FileNotRead or FileTooLarge problem when it cannot be
 // read (a directory, a device, a FIFO, a larger file), none when it can.
 std::optional<Problem> ReadCsvFile(const std::string& path, std::string& bytes);

@@ -227,9 +227,9 @@ RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra, bool o
 AnalysisRoad::AnalysisRoad(RoadOptions options, bool echoMessages)
     : options_(std::move(options)), echo_(echoMessages), session_(state_) {
   state_.Base_Path = CurrentDirectory();
-  state_.PathBoxData.inputLineData = options_.dataDir;
-  state_.PathBoxData.outputLineData = options_.outDir;
-  state_.PathBoxData.netsLineData = options_.netsDir;
+  state_.paths.dataDir = options_.dataDir;
+  state_.paths.outputDir = options_.outDir;
+  state_.paths.netsDir = options_.netsDir;
 }
 
 void AnalysisRoad::ApplyReportParameters() {

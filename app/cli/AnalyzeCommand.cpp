@@ -68,9 +68,9 @@ int ParseOverviewOption(const Args& args, std::size_t at, std::string& error, st
 bool WriteOverview(const std::string& path, AnalysisRoad& road) {
   const bool netsRun = road.Session().Facts().netsRun;
   const MarketOverview overview = MakeMarketOverview(road.State(), netsRun, road.CurrentYear());
-  std::string error;
-  if (ReplaceFile(path, MarketOverviewCsv(overview), SyncPolicy::Synced, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", path.c_str(), error.c_str());
+  const std::optional<Problem> problem = ReplaceFile(path, MarketOverviewCsv(overview), SyncPolicy::Synced);
+  if (!problem) return true;
+  std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
   return false;
 }
 

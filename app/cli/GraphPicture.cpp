@@ -72,9 +72,9 @@ class PictureOwner {
 };
 
 bool Write(const GraphOptions& o, const std::function<void(QPainter&)>& paint) {
-  std::string error;
-  if (WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", o.picture.c_str(), error.c_str());
+  const std::optional<Problem> problem = WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint);
+  if (!problem) return true;
+  std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
   return false;
 }
 

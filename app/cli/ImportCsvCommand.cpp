@@ -40,9 +40,7 @@ constexpr std::size_t kMaxInput = std::size_t{1} << 30;
 // The CSV bytes of a regular file, or of standard input for "-", at most kMaxInput bytes.
 std::optional<Problem> ReadInput(const std::string& path, const std::string& in, std::string& bytes) {
   if (path != "-") return ReadCsvFile(path, bytes);
-  std::string reason;
-  if (!ReadAtMost(STDIN_FILENO, kMaxInput, bytes, &reason)) return Problem(ProblemKind::CsvNotRead, in, reason);
-  return std::nullopt;
+  return ReadAtMost(STDIN_FILENO, kMaxInput, bytes, in);
 }
 
 struct Invocation {
@@ -119,9 +117,8 @@ int ImportCsvCommand(const Args& args) {
     std::fprintf(stderr, "%s\n", BeingChangedMessage(out).c_str());
     return kExitRefused;
   }
-  std::string error;
-  if (!ReplaceFile(out, result.content, SyncPolicy::Synced, &error)) {
-    std::fprintf(stderr, "Could not write %s: %s.\n", out.c_str(), error.c_str());
+  if (const std::optional<Problem> problem = ReplaceFile(out, result.content, SyncPolicy::Synced)) {
+    std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
     return kExitRefused;
   }
   std::printf("%s\n", ImportedText(out, result).c_str());

@@ -4,6 +4,7 @@
 
 #include "base/ProgramState.h"
 #include "core/OrvantApp.h"
+#include "desktop/Workspace.h"
 #include "platform/qt/QtPlatform.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   // every user.
   std::setlocale(LC_NUMERIC, "C");
   QtPlatform platform;
+  Workspace::InstallInto(platform);
   ProgramState state;
   return WinMain(state, platform);
 }

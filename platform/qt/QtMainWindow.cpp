@@ -24,7 +24,7 @@ QtMainWindow::QtMainWindow(TFrameWindow& frame) : frame_(frame) {
   }
 
   // The client area draws nothing of its own: the class background fills it.
-  auto* client = new QWidget(this);
+  auto* client = client_ = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
   client->setAutoFillBackground(true);
   QPalette palette = client->palette();
@@ -107,10 +107,21 @@ void QtMainWindow::AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
       if (!item.shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
       action->setEnabled(state->IsEnabled(item.id));
       const int id = item.id;
-      connect(action, &QAction::triggered, this, [this, id] { frame_.Command(id); });
+      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
       actions_[item.id] = action;
     }
   }
+}
+
+void QtMainWindow::RunCommand(int id) {
+  frame_.Command(id);
+  emit CommandRun(id);
+}
+
+QMenu* QtMainWindow::Popup(const QString& text) const {
+  for (QAction* action : menuBar()->actions())
+    if (action->text() == text) return action->menu();
+  return nullptr;
 }
 
 QAction* QtMainWindow::MenuAction(int id) const {
@@ -120,6 +131,7 @@ QAction* QtMainWindow::MenuAction(int id) const {
 
 void QtMainWindow::closeEvent(QCloseEvent* event) {
   if (frame_.CanClose()) {
+    emit Closing();
     SaveGeometry();
     event->accept();
   } else {

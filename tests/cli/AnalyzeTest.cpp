@@ -99,7 +99,7 @@ void ExpectDocumentHoldsTheRoad(const jsontest::Value& doc, const AnalysisRoad& 
     const jsontest::Value& pair = doc["correlations"][index];
     EXPECT_EQ(pair["member1"].text, line->member1.str());
     EXPECT_EQ(pair["member2"].text, line->member2.str());
-    EXPECT_TRUE(SameFloat(ReadBack(pair["arr"]), line->arr)) << pair["arr"].text;
+    EXPECT_TRUE(SameFloat(ReadBack(pair["arr"]), line->percent)) << pair["arr"].text;
   }
   EXPECT_EQ(doc["correlations"].items.size(), index);
 }

@@ -38,7 +38,7 @@ class SessionTest : public ::testing::Test {
   SessionTest() : cwd_(base_.path()) {
     for (const char* dir : {"data", "out", "nets"}) std::filesystem::create_directory(base_ / dir);
     state_.Base_Path = test::Cwd();
-    state_.PathBoxData = PathsData{base_ / "data", base_ / "out", base_ / "nets"};
+    state_.paths = PathsData{base_ / "data", base_ / "out", base_ / "nets"};
   }
 
   void WriteMarket(const std::string& file, int lines, int seed = 1) {
@@ -144,6 +144,23 @@ TEST_F(SessionTest, TheTableFollowsTheRoadStepByStep) {
   EXPECT_EQ(StatusFields(session_, 2027).back(), "Step: preprocessed");
 }
 
+TEST_F(SessionTest, WhileAWorkerRunsTheRoadItsCommandsWaitAndTheReportsStay) {
+  WriteMarket("GOLD.DAT", 80, 1);
+  WriteMarket("SILVER.DAT", 80, 2);
+  session_.Select({"GOLD.DAT", "SILVER.DAT"});
+  session_.Preprocess();
+  const SessionFacts facts = session_.Facts();
+  session_.SetRoadBusy(true);
+  for (const int id : {CM_SELECTMARKETS, CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS, CM_ANALYZE})
+    EXPECT_FALSE(CommandEnabled(session_, id)) << id;
+  for (const int id : {CM_GRAPHS, CM_OVERVIEW, CM_TRAINNETS, CM_IMPORTCSV})
+    EXPECT_TRUE(CommandEnabled(session_, id)) << id;
+  EXPECT_EQ(session_.Facts(), facts);
+  session_.SetRoadBusy(false);
+  EXPECT_EQ(EnabledRoadCommands(), (std::set<int>{CM_CORRELATE, CM_RUNNEURALNETS, CM_GRAPHS, CM_OVERVIEW}));
+  EXPECT_TRUE(CommandEnabled(session_, CM_SELECTMARKETS));
+}
+
 TEST_F(SessionTest, CorrelationBeforeTheNetsEnablesTheCorrelationReportOnly) {
   WriteMarket("GOLD.DAT", 80, 1);
   WriteMarket("SILVER.DAT", 80, 2);
@@ -233,14 +250,14 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
 
   ProgramState workerState;
   workerState.Base_Path = state_.Base_Path;
-  workerState.PathBoxData = state_.PathBoxData;
+  workerState.paths = state_.paths;
   AnalysisSession worker(workerState);
   worker.Select({"GOLD.DAT", "SILVER.DAT"});
   worker.Preprocess();
   worker.Correlate();
   const AnalData* loaded = workerState.HeadFile;
   const CorelData* pair = workerState.HeadLine;
-  const float close = loaded->Market_Info[70][col::close];
+  const float close = loaded->Market_Info[kMatrixRows - 1][col::close];
 
   session_.TakeOver(worker);
   EXPECT_EQ(session_.Facts(), (SessionFacts{true, true, true, false}));
@@ -249,7 +266,7 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
   EXPECT_EQ(state_.HeadLine, pair);
   ASSERT_NE(state_.Head, nullptr);
   EXPECT_EQ(state_.Head->next->FileName, "SILVER.DAT");
-  EXPECT_EQ(state_.HeadFile->Market_Info[70][col::close], close);
+  EXPECT_EQ(state_.HeadFile->Market_Info[kMatrixRows - 1][col::close], close);
   EXPECT_EQ(state_.AnalNodes.Size(), 2u);
   EXPECT_EQ(workerState.HeadFile, nullptr);
   EXPECT_EQ(workerState.Head, nullptr);

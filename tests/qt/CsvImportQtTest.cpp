@@ -62,7 +62,7 @@ class CsvImportQtTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directory(base_ / "data");
     program_.state.Base_Path = base_.path();
-    program_.state.PathBoxData.inputLineData = base_ / "data";
+    program_.state.paths.dataDir = base_ / "data";
   }
   void TearDown() override { QLocale::setDefault(QLocale::c()); }
 

@@ -59,7 +59,7 @@ class DesktopJobsQtTest : public ::testing::Test {
     fs::create_directory(base_ / "data");
     test::WriteFile(base_ / "silver.csv", CsvOf(test::MarketsDir() + "/SILVER.DAT"));
     program_.state.Base_Path = base_.path();
-    program_.state.PathBoxData.inputLineData = base_ / "data";
+    program_.state.paths.dataDir = base_ / "data";
   }
   // What orvant-cli import-csv writes from `csv`.
   std::string CliImport(const std::string& csv) {
@@ -173,8 +173,8 @@ class OverviewQtTest : public DesktopJobsQtTest {
       const std::string name = market.substr(0, market.find('.'));
       test::WriteFile(base_ / "nets/" + name + ".NET", FormatNetworkFile(nettest::UniformNetwork(0.5f, -40.0f, 40.0f)));
     }
-    program_.state.PathBoxData.netsLineData = base_ / "nets";
-    program_.state.PathBoxData.outputLineData = base_ / "out";
+    program_.state.paths.netsDir = base_ / "nets";
+    program_.state.paths.outputDir = base_ / "out";
     SetMarketList(program_.state, kSixMarkets);
     program_.frame->SelectionConfirmed();
   }
@@ -338,7 +338,7 @@ class TrainingQtTest : public DesktopJobsQtTest {
   void SetUp() override {
     DesktopJobsQtTest::SetUp();
     for (const char* market : {"CRUDE.DAT", "SILVER.DAT"}) WriteLastDays(market, 200);
-    program_.state.PathBoxData.netsLineData = base_ / "nets";
+    program_.state.paths.netsDir = base_ / "nets";
   }
   // The data directory's `market`: the last `days` lines of the real one.
   void WriteLastDays(const std::string& market, std::size_t days) {

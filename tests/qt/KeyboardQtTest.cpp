@@ -105,7 +105,7 @@ TEST(KeyboardQtTest, AListShowsLongNamesWholeWithAScrollBar) {
   for (const char* name : {"RANDOM.DAT", "AVERYLONGMARKETNAME.DAT"}) test::WriteFile(base / "data/" + name, "");
   const test::ScopedCwd cwd(base.path());
   qtest::Program program;
-  program.state.PathBoxData.inputLineData = base / "data";
+  program.state.paths.dataDir = base / "data";
   QStringList entries, tips;
   bool elides = true, scrolls = false;
   qtest::WhenModal("Select Markets", [&](QWidget& dialog) {

@@ -202,7 +202,7 @@ TEST(QtMainWindow, AMessageAboutAFileNamesTheFileBelowItsText) {
   test::WriteFile(base / "nets/GOLD.NET", FormatNetworkFile(nettest::UniformNetwork(0.5f, 0.0f, 2.0f)));
   test::WriteFile(base / "plain", "not a directory");
   qtest::Program program;
-  program.state.PathBoxData = {base / "data", base / "plain", base / "nets"};
+  program.state.paths = {base / "data", base / "plain", base / "nets"};
   SetMarketList(program.state, {"MISSING.DAT", "SHORT.DAT", "GOLD.DAT"});
   program.frame->SelectionConfirmed();
 

@@ -61,8 +61,8 @@ class WindowsFitQtTest : public ::testing::Test {
     ASSERT_TRUE(test::RealMarketsPresent());
     QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).remove(QStringLiteral("dialogs"));
     ProgramState& state = program_.state;
-    state.PathBoxData.inputLineData = test::MarketsDir();
-    state.PathBoxData.outputLineData = base_.path();
+    state.paths.dataDir = test::MarketsDir();
+    state.paths.outputDir = base_.path();
     SetMarketList(state, {"SILVER.DAT", "CRUDE.DAT"});
     program_.frame->SelectionConfirmed();
     for (int step : {CM_PREPROCESSDATA, CM_CORRELATE}) {
