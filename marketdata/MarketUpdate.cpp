@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "marketdata/CsvImport.h"
+#include "marketdata/CsvText.h"
 #include "marketdata/PriceSources.h"
 
 namespace {
@@ -52,7 +53,7 @@ class MarketWork {
     result.source = entry.value;
     std::string text;
     if (!SourceText(entry, result, text)) return result;
-    const SourceBars bars = ReadSourceBars(text);
+    const SourceBars bars = ReadSourceBars(text, result.source, settings_.csv);
     if (!bars.refusal.empty()) return Fail(result, bars.refusal);
     const FileUpdate update = UpdateMarketFile(Join(dataDir_, file), file, bars.bars, settings_.options);
     result.plan = update.plan;
@@ -92,9 +93,8 @@ class MarketWork {
       return false;
     }
     result.source = found;
-    std::string reason;
-    if (!ReadCsvFile(Join(settings_.folder, found), text, reason)) {
-      Fail(result, "could not read " + Join(settings_.folder, found) + ": " + reason);
+    if (const std::optional<Problem> problem = ReadCsvFile(Join(settings_.folder, found), text)) {
+      Fail(result, "could not read " + Join(settings_.folder, found) + ": " + problem->detail);
       return false;
     }
     return true;

@@ -18,6 +18,7 @@ struct UpdateSettings {
   std::string folder;           // a folder of CSV exports (--from), or empty
   std::string addressTemplate;  // the address template for symbols (--url), or empty
   UpdateOptions options;
+  CsvReadOptions csv;  // how the CSV texts are read: the order of day and month when no date tells it
   FetchLimits limits;
   unsigned concurrent = 4;  // the most markets worked on at a time (requests at a time)
 };

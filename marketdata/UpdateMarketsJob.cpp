@@ -67,6 +67,8 @@ UpdateRun UpdateChosenMarkets(TWindow& owner, const UpdateChoice& choice, bool& 
   (choice.fromFolder ? settings.folder : settings.addressTemplate) =
       choice.fromFolder ? DirectoryOf(state.Base_Path, choice.folder) : choice.addressTemplate;
   settings.options.replaceChanged = choice.replaceChanged;
+  static constexpr DateOrder kOrders[] = {DateOrder::Undecided, DateOrder::DayFirst, DateOrder::MonthFirst};
+  settings.csv.dateOrder = kOrders[choice.dateOrder >= 0 && choice.dateOrder <= 2 ? choice.dateOrder : 0];
   const std::size_t n = choice.chosen.size();
   UpdateRun run;
   std::atomic<bool> cancel{false};

@@ -207,21 +207,31 @@ Problems DatesRise(const std::string& name, const std::vector<FileLine>& lines) 
 
 }  // namespace
 
-SourceBars ReadSourceBars(std::string_view csv) {
+SourceBars ReadSourceBars(std::string_view csv, const std::string& file, const CsvReadOptions& options) {
   SourceBars result;
   if (IsHtml(csv)) {
     result.refusal = "the source answered HTML, not CSV";
     return result;
   }
-  const CsvImportResult converted = ConvertCsv(csv);
-  if (!converted.ok) {
-    result.refusal = "the source answered no CSV of daily bars: " + converted.error;
+  const CsvImportResult converted = ConvertCsv(csv, file, options);
+  if (!converted.ok()) {
+    const Problem& refusal = *converted.read.refusal;
+    result.refusal = "the source answered no CSV of daily bars: " +
+                     (refusal.line > 0 ? "line " + std::to_string(refusal.line) + ": " : std::string()) +
+                     refusal.detail;
+    if (converted.read.needsDateOrder)
+      result.refusal += "; give the order of day and month (dmy: day first, mdy: month first)";
     return result;
   }
-  if (converted.unreadableRows > 0) {
-    result.refusal = "the source holds " + std::to_string(converted.unreadableRows) +
-                     (converted.unreadableRows == 1 ? " row" : " rows") + " that cannot be read as a daily bar (";
-    for (std::size_t i = 0; i < converted.notes.size(); ++i) result.refusal += (i > 0 ? "; " : "") + converted.notes[i];
+  // A date given twice is no row lost: the later one is kept, as the import keeps it.
+  Problems unreadable;
+  for (const Problem& row : converted.read.leftOut)
+    if (row.detail.rfind("a date given again", 0) != 0) unreadable.push_back(row);
+  if (!unreadable.empty()) {
+    result.refusal = "the source holds " + std::to_string(unreadable.size()) +
+                     (unreadable.size() == 1 ? " row" : " rows") + " that cannot be read as a daily bar (";
+    const std::vector<std::string> notes = LeftOutNotes(unreadable);
+    for (std::size_t i = 0; i < notes.size(); ++i) result.refusal += (i > 0 ? "; " : "") + notes[i];
     result.refusal += ")";
     return result;
   }

@@ -24,6 +24,7 @@
 
 #include "base/Problem.h"
 #include "base/Records.h"
+#include "marketdata/CsvDailyBars.h"
 #include "marketdata/MarketRewrite.h"
 
 // One bar of a source, as the update would write it.
@@ -39,10 +40,12 @@ struct SourceBars {
   std::string refusal;  // empty when the source was read
 };
 
-// The bars of a CSV text, read by the CSV import (its header, dates and numbers). Refused: an
-// HTML page, a text the import cannot convert, and a text with a row the import cannot read,
-// since the day of that row would be missing without a word.
-SourceBars ReadSourceBars(std::string_view csv);
+// The bars of a CSV text, read and converted as the CSV import reads and converts a file (its
+// header, dates, numbers and century), `file` naming it. Refused: an HTML page, a text the import
+// cannot convert (also dates whose order of day and month neither the file nor `options` tells),
+// and a text with a row the import cannot read, since the day of that row would be missing
+// without a word.
+SourceBars ReadSourceBars(std::string_view csv, const std::string& file, const CsvReadOptions& options = {});
 
 // A date the file holds whose source bar differs.
 struct DayDifference {

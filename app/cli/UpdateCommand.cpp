@@ -36,6 +36,8 @@ const char kUsage[] =
     "  --from FOLDER       a folder of CSV exports, read as import-csv reads a CSV file\n"
     "  --url TEMPLATE      an http:// or https:// address; {symbol} is the market's symbol,\n"
     "                      {env:NAME} the value of the environment variable NAME\n"
+    "  --date-order ORDER  dmy or mdy: the order of day and month in dates with the year\n"
+    "                      last, where no date of a file tells it (as for import-csv)\n"
     "  --replace-changed   differing bars take the source's prices\n"
     "  --dry-run           say what would change; write nothing\n"
     "  --json              the results as a JSON document on standard output\n"
@@ -111,8 +113,8 @@ int Parse(const Args& args, UpdateArgs& parsed) {
       parsed.json = true;
       continue;
     }
-    static const char* const kValued[] = {"--data",    "--from",       "--url",   "--timeout",
-                                          "--retries", "--concurrent", "--pause", "--max-size"};
+    static const char* const kValued[] = {"--data",    "--from",       "--url",   "--timeout",   "--retries",
+                                          "--concurrent", "--pause", "--max-size", "--date-order"};
     const char* option = nullptr;
     for (const char* name : kValued)
       if (Names(arg, name)) option = name;
@@ -129,6 +131,9 @@ int Parse(const Args& args, UpdateArgs& parsed) {
       s.folder = value;
     } else if (name == "--url") {
       s.addressTemplate = value;
+    } else if (name == "--date-order") {
+      if (value != "dmy" && value != "mdy") return Usage("--date-order takes dmy or mdy, not '" + value + "'");
+      s.csv.dateOrder = value == "dmy" ? DateOrder::DayFirst : DateOrder::MonthFirst;
     } else if (name == "--timeout") {
       if (!ParseSeconds(value, s.limits.timeout) || s.limits.timeout.count() == 0)
         return Usage("--timeout needs a number of seconds above 0, not '" + value + "'");

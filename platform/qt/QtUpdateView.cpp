@@ -1,6 +1,7 @@
 #include "platform/qt/QtUpdateView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -79,6 +80,15 @@ bool QtChooseUpdate(QWidget* owner, UpdateChoice& choice) {
   }
   tickRow->addStretch(1);
   layout->addLayout(tickRow);
+  auto* orderRow = new QHBoxLayout;
+  orderRow->addWidget(new QLabel(QStringLiteral("Dates such as 03/04/2023, where no date tells:"), &dialog));
+  auto* order = new QComboBox(&dialog);
+  order->setObjectName(QStringLiteral("dateOrder"));
+  order->addItems({QStringLiteral("not given (such a file fails)"), QStringLiteral("day first (dmy)"),
+                   QStringLiteral("month first (mdy)")});
+  order->setCurrentIndex(choice.dateOrder >= 0 && choice.dateOrder <= 2 ? choice.dateOrder : 0);
+  orderRow->addWidget(order, 1);
+  layout->addLayout(orderRow);
   auto* replace = new QCheckBox(QStringLiteral("Replace changed bars (bars that differ from the source)"), &dialog);
   replace->setObjectName(QStringLiteral("replaceChanged"));
   replace->setChecked(choice.replaceChanged);
@@ -128,6 +138,7 @@ bool QtChooseUpdate(QWidget* owner, UpdateChoice& choice) {
   choice.folder = folder->text().trimmed().toStdString();
   choice.addressTemplate = address->text().trimmed().toStdString();
   choice.replaceChanged = replace->isChecked();
+  choice.dateOrder = order->currentIndex();
   choice.chosen.clear();
   for (int i = 0; i < markets->count(); ++i)
     if (markets->item(i)->checkState() == Qt::Checked) choice.chosen.push_back(markets->item(i)->text().toStdString());

@@ -60,7 +60,8 @@ TEST_F(UpdateFolder, TheCommonLayoutsOfCsvExports) {
   std::sort(expected.begin(), expected.end());
   // BRACKETS is matched by the sources file, the others by their names in any letter case.
   test::WriteFile(data + "/sources.txt", "brackets  brackets.csv  # a file of the folder\n");
-  ASSERT_EQ(Run(""), 0) << err;
+  // M/D/YYYY dates whose fields are all 12 or less do not tell the order: it is given.
+  ASSERT_EQ(Run("--date-order mdy"), 0) << err;
   std::string lines = out;
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, expected);
@@ -95,6 +96,20 @@ TEST_F(UpdateFolder, WhatTheFolderOrTheSourcesFileLacksFailsThatMarketOnly) {
   EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"), kFile + std::string(kNewLine));
 }
 
+TEST_F(UpdateFolder, DatesThatDoNotTellTheOrderOfDayAndMonthNeedItGiven) {
+  test::WriteFile(data + "/GOLD.DAT", kFile);
+  test::WriteFile(csv + "/GOLD.csv", "Date,Open,High,Low,Close\n3/6/1993,1234.5,1240,1230.25,1235.75\n");
+  EXPECT_EQ(Run(""), 1);
+  EXPECT_EQ(err,
+            "GOLD (GOLD.csv): the source answered no CSV of daily bars: the dates do not tell whether the day or the "
+            "month comes first (none has a field above 12, as on line 2 ('3/6/1993')); give the order of day and "
+            "month (dmy: day first, mdy: month first); GOLD.DAT was not changed.\n");
+  EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"), kFile);
+  EXPECT_EQ(Run("--date-order dmy"), 0) << err;
+  EXPECT_EQ(out, "GOLD.DAT: 1 new bar, 930603\n");
+  EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"), kFile + std::string(kNewLine));
+}
+
 TEST_F(UpdateFolder, UsageErrors) {
   test::WriteFile(data + "/GOLD.DAT", kFile);
   const struct {
@@ -104,6 +119,7 @@ TEST_F(UpdateFolder, UsageErrors) {
       {"--timeout 0", "orvant-cli update: --timeout needs a number of seconds above 0, not '0'\n"},
       {"--url http://127.0.0.1/{symbol}", "orvant-cli update: give --from or --url, not both\n"},
       {"--frm x", "orvant-cli update: unknown option '--frm'\n"},
+      {"--date-order ymd", "orvant-cli update: --date-order takes dmy or mdy, not 'ymd'\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), 2) << c.args;
