@@ -247,6 +247,7 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
   WriteMarket("SILVER.DAT", 80, 2);
   session_.Select({"GOLD.DAT"});  // what the window had: replaced
   session_.Preprocess();
+  state_.AnalysisOutOfDate = true;  // an update changed GOLD.DAT since
 
   ProgramState workerState;
   workerState.Base_Path = state_.Base_Path;
@@ -271,6 +272,7 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
   EXPECT_EQ(workerState.HeadFile, nullptr);
   EXPECT_EQ(workerState.Head, nullptr);
   EXPECT_EQ(workerState.AnalNodes.Size(), 0u);
+  EXPECT_FALSE(state_.AnalysisOutOfDate);
   EXPECT_EQ(EnabledRoadCommands(), (std::set<int>{CM_RUNNEURALNETS, CM_CORRELATION, CM_GRAPHS, CM_OVERVIEW}));
 }
 
