@@ -113,7 +113,7 @@ int Parse(const Args& args, UpdateArgs& parsed) {
       parsed.json = true;
       continue;
     }
-    static const char* const kValued[] = {"--data",    "--from",       "--url",   "--timeout",   "--retries",
+    static const char* const kValued[] = {"--data",       "--from",  "--url",      "--timeout",   "--retries",
                                           "--concurrent", "--pause", "--max-size", "--date-order"};
     const char* option = nullptr;
     for (const char* name : kValued)

@@ -129,6 +129,26 @@ TEST_P(UpdateMerge, TheMergeCases) {
   }
 }
 
+// A source that adjusted its past prices (a split: every price halved): the count and the first
+// few, not a line per day.
+TEST_P(UpdateMerge, ManyChangedDaysAreCountedAndTheFirstFewShown) {
+  std::string file, csvText = kHeader;
+  for (int day = 1; day <= 9; ++day) {
+    const std::string d = std::to_string(day);
+    file += Line(("93060" + d).c_str(), "10.000000", "12.000000", "8.000000", "11.000000");
+    csvText += "1993-06-0" + d + ",5,6,4,5.5,1\n";
+  }
+  test::WriteFile(data + "/GOLD.DAT", file);
+  test::WriteFile(csv + "/GOLD.csv", csvText);
+  std::string line;
+  EXPECT_EQ(Update("", line), 0);
+  EXPECT_EQ(
+      line,
+      "GOLD.DAT: 9 days differ, kept: 930601 (file 10 12 8 11, source 5 6 4 5.5), 930602 (file 10 12 8 11, source "
+      "5 6 4 5.5), 930603 (file 10 12 8 11, source 5 6 4 5.5) and 6 more");
+  EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"), file);
+}
+
 // add-bar at work on the same file during the update: the lock makes one wait for the other,
 // and whichever goes first, the file ends with the bars of both.
 TEST_P(UpdateMerge, AddBarWritingTheSameFileDuringTheUpdate) {
