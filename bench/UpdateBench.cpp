@@ -130,6 +130,24 @@ void BM_UpdateFromFolder(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * markets);
 }
 
+// What bounds the update from a folder: the exports read and converted by the CSV import alone,
+// on one thread. Args: markets, lines per file, rows per export.
+void BM_UpdateSourcesReadOnly(benchmark::State& st) {
+  const int markets = static_cast<int>(st.range(0));
+  UpdateData data(markets, static_cast<int>(st.range(1)), static_cast<int>(st.range(2)));
+  std::vector<std::string> texts;
+  for (const std::string& file : data.files) {
+    std::ifstream in(data.csv + "/" + file.substr(0, file.find('.')) + ".csv", std::ios::binary);
+    texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (auto _ : st) {
+    std::size_t bars = 0;
+    for (const std::string& text : texts) bars += ReadSourceBars(text, "M.csv").bars.size();
+    benchmark::DoNotOptimize(bars);
+  }
+  st.SetItemsProcessed(st.iterations() * markets);
+}
+
 // The price server of the tests, serving the exports.
 class LocalServer {
  public:
@@ -201,6 +219,12 @@ BENCHMARK(BM_UpdateFromFolder)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+BENCHMARK(BM_UpdateSourcesReadOnly)
+    ->ArgNames({"markets", "lines", "rows"})
+    ->Args({1000, 5000, 5000})
+    ->Args({1000, 5000, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_UpdateFromLocalServer)
     ->ArgNames({"markets", "lines", "rows", "concurrent"})
     ->Args({1000, 5000, 5000, 8})
