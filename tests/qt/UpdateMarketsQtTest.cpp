@@ -171,4 +171,49 @@ TEST_F(UpdateMarketsQtTest, AFailedMarketIsShownAndTheRunIsNotKeptAsTheLastUpdat
   EXPECT_EQ(StatusField(4), "Updated: never, analysis out of date");
 }
 
+// Cancel in the progress dialog: the markets at work are finished, no other is started, and the
+// table says where the run stopped.
+TEST_F(UpdateMarketsQtTest, CancelStopsAfterTheMarketsAtWork) {
+  fs::remove_all(base_ / "data");
+  fs::remove_all(base_ / "csv");
+  fs::create_directory(base_ / "data");
+  fs::create_directory(base_ / "csv");
+  // Exports of a whole history, long to read, so that Cancel comes while the first are at work.
+  constexpr int kMarkets = 150;
+  std::string history = "Date,Open,High,Low,Close\n";
+  for (int i = 0; i < 8000; ++i) history += "1993-06-01,1,2,0.5,1.5\n";
+  history += "1993-06-02,1,2,0.5,1.5\n";
+  for (int k = 0; k < kMarkets; ++k) {
+    const std::string name = "M" + std::to_string(100 + k);
+    test::WriteFile(base_ / ("data/" + name + ".DAT"), kGold.substr(0, kGold.find("\n") + 1));
+    test::WriteFile(base_ / ("csv/" + name + ".csv"), history);
+  }
+  qtest::WhenModal("Update Markets", [this](QWidget& dialog) {
+    dialog.findChild<QRadioButton*>("fromFolder")->setChecked(true);
+    auto* folder = dialog.findChild<QLineEdit*>("folder");
+    folder->clear();
+    QTest::keyClicks(folder, QString::fromStdString(base_ / "csv"));
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Update"));
+  });
+  qtest::WhenModal("ORVANT", [](QWidget& progress) { ASSERT_TRUE(qtest::ClickButton(progress, "Cancel")); });
+  QString note;
+  qtest::WhenModal("Update Results", [&note](QWidget& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+      if (label->text().contains("Stopped")) note = label->text();
+    ASSERT_TRUE(qtest::ClickButton(dialog, "OK"));
+  });
+  program_.Trigger(CM_UPDATEMARKETS);
+  ASSERT_TRUE(qtest::ModalsHandled(60000));
+  int updated = 0;
+  for (int k = 0; k < kMarkets; ++k) {
+    const std::string file = test::ReadFile(base_ / ("data/M" + std::to_string(100 + k) + ".DAT"));
+    updated += file.find("930602") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_GT(updated, 0);
+  EXPECT_LT(updated, kMarkets);
+  EXPECT_TRUE(note.contains("Stopped after " + QString::number(updated) + " markets; what they wrote stays."))
+      << note.toStdString();
+  EXPECT_EQ(StatusField(4), "Updated: never");  // a stopped run is no update of the whole
+}
+
 }  // namespace
