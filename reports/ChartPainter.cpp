@@ -196,7 +196,7 @@ void Painter::Bars() {
 
 void Painter::Series(ChartSeries series, const ChartRect& rect, const std::function<double(float)>& toY) {
   const std::size_t index = static_cast<std::size_t>(series);
-  pens.Select(InfoOf(series).ink, series == ChartSeries::Adx ? 2 : 1);
+  pens.Select(InfoOf(series).ink);
   Clip(rect);
   for (const ChartSlot& slot : geometry.barSlots) {
     const ChartDay* day = DayOf(slot.lastBar);
