@@ -125,6 +125,69 @@ TEST_F(ChartQtTest, TheWheelZoomsAroundTheCursorADragPansAndTheKeysJump) {
   EXPECT_EQ(chart_.Range(), LastYear(*chart_.Market()));
 }
 
+TEST_F(ChartQtTest, ThePriceAxisStretchesUnderADragAndFitsAgainOnADoubleClick) {
+  Show();
+  const ChartGeometry fitted = chart_.Geometry();
+  const ChartRect axis = fitted.layout.priceAxis;
+  const QPoint on(axis.x + axis.width / 2, axis.y + axis.height / 2);
+  QTest::mousePress(&chart_, Qt::LeftButton, Qt::NoModifier, on);
+  QTest::mouseMove(&chart_, on + QPoint(0, 60));
+  QTest::mouseRelease(&chart_, Qt::LeftButton, Qt::NoModifier, on + QPoint(0, 60));
+  const PriceScale stretched = chart_.Geometry().prices;
+  // Down widens the range around its middle; the time axis stays.
+  EXPECT_GT(stretched.high - stretched.low, (fitted.prices.high - fitted.prices.low) * 1.2);
+  EXPECT_NEAR((stretched.high + stretched.low) / 2, (fitted.prices.high + fitted.prices.low) / 2, 1e-9);
+  EXPECT_EQ(chart_.Range(), LastYear(*chart_.Market()));
+  QTest::mouseDClick(&chart_, Qt::LeftButton, Qt::NoModifier, on);
+  EXPECT_DOUBLE_EQ(chart_.Geometry().prices.high, fitted.prices.high);
+  EXPECT_EQ(chart_.Range(), LastYear(*chart_.Market()));
+}
+
+TEST_F(ChartQtTest, APaneBorderDraggedUpGrowsThePaneBelowIt) {
+  Show();
+  ChartOptions options;
+  options.panes = {ChartPane::Rsi, ChartPane::Momentum};
+  chart_.SetOptions(options);
+  const ChartLayout before = chart_.Geometry().layout;
+  const ChartRect rsi = before.panes[0].second;
+  const QPoint border(rsi.x + 200, rsi.y - 2);
+  QTest::mousePress(&chart_, Qt::LeftButton, Qt::NoModifier, border);
+  QTest::mouseMove(&chart_, border - QPoint(0, 40));
+  QTest::mouseRelease(&chart_, Qt::LeftButton, Qt::NoModifier, border - QPoint(0, 40));
+  const ChartLayout after = chart_.Geometry().layout;
+  EXPECT_GT(after.panes[0].second.height, rsi.height + 20);
+  EXPECT_LT(after.prices.height, before.prices.height - 20);
+  EXPECT_EQ(chart_.Range(), LastYear(*chart_.Market()));  // a resize is no pan
+}
+
+TEST_F(ChartQtTest, EachMarketKeepsItsStylePanesAndZoom) {
+  Show();
+  ChartOptions options;
+  options.style = ChartStyle::Ohlc;
+  options.logScale = true;
+  options.panes = {ChartPane::Adx, ChartPane::PctR};
+  options.overlays[static_cast<std::size_t>(ChartOverlay::Stop)] = true;
+  chart_.SetOptions(options);
+  chart_.SetRange({500, 123});
+  // A market charted for the first time takes the options in use, and its last year.
+  Show("CRUDE.DAT");
+  EXPECT_EQ(chart_.Options(), options);
+  EXPECT_EQ(chart_.Range(), LastYear(*chart_.Market()));
+  ChartOptions crude;
+  crude.panes = {ChartPane::Rsi};
+  chart_.SetOptions(crude);
+  Show();
+  EXPECT_EQ(chart_.Options(), options);
+  EXPECT_EQ(chart_.Range(), (ChartRange{500, 123}));
+  // A new widget, as the next run of the program has, reads the same.
+  ChartWidget another;
+  ASSERT_FALSE(another.ShowMarket(ChartData::Get().Data(), ChartData::Get().Nets(), kMarket));
+  EXPECT_EQ(another.Options(), options);
+  EXPECT_EQ(another.Range(), (ChartRange{500, 123}));
+  ASSERT_FALSE(another.ShowMarket(ChartData::Get().Data(), ChartData::Get().Nets(), "CRUDE.DAT"));
+  EXPECT_EQ(another.Options(), crude);
+}
+
 TEST_F(ChartQtTest, EachCandleIsPaintedWhereTheGeometryPutsIt) {
   Show();
   chart_.SetRange({static_cast<double>(Bars() - 60), 60});
