@@ -24,17 +24,10 @@
 
 namespace {
 
-PictureFormat FormatOf(PictureFile file) {
-  switch (file) {
-    case PictureFile::Png:
-      return PictureFormat::Png;
-    case PictureFile::Svg:
-      return PictureFormat::Svg;
-    case PictureFile::Pdf:
-      break;
-  }
-  return PictureFormat::Pdf;
-}
+// The picture format of each PictureFile, in its order.
+constexpr PictureFormat kFormats[] = {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf};
+
+PictureFormat FormatOf(PictureFile file) { return kFormats[static_cast<int>(file)]; }
 
 // The parent of the picture dialogs. What a dialog refuses as it paints (a market without an
 // analysis, a pair without a common day) is a line on standard error after the road's messages.
