@@ -410,6 +410,27 @@ TEST_F(ChartQtTest, OrvantCliChartDrawsTheWidgetsGeometry) {
   EXPECT_EQ(svg.lines, lines);
 }
 
+TEST_F(ChartQtTest, ExportsWriteEachFormatAtTheSizeAskedAndImagesFollowThePixelRatio) {
+  Show();
+  test::TempDir out;
+  for (const auto& [name, format] :
+       {std::pair{"c.png", PictureFormat::Png}, {"c.svg", PictureFormat::Svg}, {"c.pdf", PictureFormat::Pdf}}) {
+    const std::optional<Problem> problem = chart_.Export(out / name, format, QSize(640, 400));
+    ASSERT_FALSE(problem) << ProblemText(*problem);
+  }
+  EXPECT_EQ(QImage(QString::fromStdString(out / "c.png")).size(), QSize(640, 400));
+  EXPECT_NE(test::ReadFile(out / "c.svg").find("viewBox=\"0 0 640 400\""), std::string::npos);
+  EXPECT_EQ(test::ReadFile(out / "c.pdf").rfind("%PDF", 0), 0u);
+  // A directory that is not there is a problem naming the file, and nothing is written.
+  const std::optional<Problem> refused = chart_.Export(out / "none/c.png", PictureFormat::Png, QSize(640, 400));
+  ASSERT_TRUE(refused);
+  EXPECT_NE(ProblemText(*refused).find("c.png"), std::string::npos);
+
+  const QImage twice = chart_.Image(QSize(300, 200), 2.0);
+  EXPECT_EQ(twice.size(), QSize(600, 400));
+  EXPECT_EQ(twice.devicePixelRatio(), 2.0);
+}
+
 TEST(ChartWindowQtTest, ThePickerListsTheDirectorysMarketsAndSaysSoWhenThereAreNone) {
   ForgetCharts();
   ChartWindow window(ChartData::Get().Data(), ChartData::Get().Nets());
