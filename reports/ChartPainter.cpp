@@ -154,7 +154,8 @@ void Painter::Candle(const ChartSlot& slot, float open, float high, float low, f
     Line(x + 1, yClose, x + 1 + tick, yClose);
     return;
   }
-  const int body = std::max(1, width * 2 / 3 - ((width * 2 / 3) % 2 == 0 ? 1 : 0));
+  // Two thirds of the slot, odd so that the wick is centred; a narrow slot keeps a pixel of gap.
+  const int body = width <= 5 ? width - 1 : width * 2 / 3 - ((width * 2 / 3) % 2 == 0 ? 1 : 0);
   const int top = std::min(yOpen, yClose), bottom = std::max(yOpen, yClose);
   if (body < 3) {
     // A candle too narrow for a body: its range as a column of pixels, what a line from the
