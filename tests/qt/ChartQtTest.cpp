@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "base/CNumbers.h"
+#include "core/MainMenu.h"
 #include "desktop/ChartWidget.h"
 #include "desktop/ChartWindow.h"
 #include "platform/recording/RecordingSurface.h"
@@ -448,6 +449,32 @@ TEST(ChartWindowQtTest, ThePickerListsTheDirectorysMarketsAndSaysSoWhenThereAreN
   ChartWindow none(empty.path(), empty.path());
   EXPECT_EQ(none.Picker()->count(), 0);
   EXPECT_EQ(none.Note(), QString::fromStdString("The data directory " + empty.path() + " holds no market files."));
+}
+
+TEST(ChartWindowQtTest, ReportsChartOpensTheWindowOnTheProgramsDataDirectory) {
+  ForgetCharts();
+  qtest::Program program;
+  ChartWindow::InstallCommand(*program.frame);
+  program.state.paths.dataDir = ChartData::Get().Data();
+  program.state.paths.netsDir = ChartData::Get().Nets();
+  EXPECT_TRUE(program.frame->GetMenu()->IsEnabled(CM_CHART));
+  program.Trigger(CM_CHART);
+  ChartWindow* window = nullptr;
+  ASSERT_TRUE(qtest::WaitUntil(
+      [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+          if (auto* chart = qobject_cast<ChartWindow*>(widget); chart && chart->isVisible()) window = chart;
+        return window != nullptr;
+      },
+      "the chart window"));
+  EXPECT_EQ(window->Picker()->count(), 2);
+  ASSERT_NE(window->Chart()->Market(), nullptr);
+  // Chosen again, the one window comes up.
+  program.Trigger(CM_CHART);
+  int windows = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) windows += qobject_cast<ChartWindow*>(widget) ? 1 : 0;
+  EXPECT_EQ(windows, 1);
+  window->close();
 }
 
 }  // namespace
