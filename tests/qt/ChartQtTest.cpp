@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QRegularExpression>
@@ -475,6 +476,20 @@ TEST(ChartWindowQtTest, ReportsChartOpensTheWindowOnTheProgramsDataDirectory) {
   for (QWidget* widget : QApplication::topLevelWidgets()) windows += qobject_cast<ChartWindow*>(widget) ? 1 : 0;
   EXPECT_EQ(windows, 1);
   window->close();
+}
+
+TEST(ChartWindowQtTest, CopyPutsTheChartOnTheClipboard) {
+  ForgetCharts();
+  ChartWindow window(ChartData::Get().Data(), ChartData::Get().Nets());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::clipboard()->clear();
+  ASSERT_TRUE(qtest::ClickButton(window, "Copy"));
+  const QImage copied = QApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), window.Chart()->size() * window.Chart()->devicePixelRatioF());
+  // The chart's own background, not an empty image.
+  const Color background = ChartColor(window.Chart()->Theme(), ChartInk::Background);
+  EXPECT_EQ(copied.pixel(copied.width() / 2, 2), qRgb(background.r, background.g, background.b));
 }
 
 }  // namespace
