@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -21,6 +22,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/ProgramState.h"
+#include "core/MainMenu.h"
+#include "core/TMainWindow.h"
 #include "desktop/ChartWidget.h"
 #include "platform/qt/QPainterSurface.h"
 #include "reports/ChartMarket.h"
@@ -35,6 +39,11 @@ QString ProblemMessage(const Problem& problem) {
   QString text = Text(ProblemText(problem));
   if (!problem.file.empty() && !TextNamesFile(problem)) text = Text(problem.file) + ": " + text;
   return text;
+}
+
+// A configured directory as the chart's reader takes it.
+std::string Directory(const std::string& path) {
+  return QDir::current().absoluteFilePath(QString::fromStdString(path.empty() ? "." : path)).toStdString();
 }
 
 QToolButton* MenuButton(const QString& title, QWidget* parent) {
@@ -265,4 +274,11 @@ ChartWindow* ChartWindow::Open(const std::string& dataDir, const std::string& ne
   open->raise();
   open->activateWindow();
   return open;
+}
+
+void ChartWindow::InstallCommand(TMainWindow& window) {
+  window.SetCommandHandler(CM_CHART, [&window] {
+    const PathsData& paths = window.State().paths;
+    Open(Directory(paths.dataDir), Directory(paths.netsDir));
+  });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "base/CNumbers.h"
 #include "platform/recording/RecordingSurface.h"
 #include "reports/ChartPainter.h"
 #include "tests/support/TestSupport.h"
@@ -261,6 +262,44 @@ TEST(ChartPainterTest, TheReadoutTellsTheBarItsChangeAndTheSeriesShown) {
                                       "Short-term Outlook: Sideways", "Trailing Stop Loss: 1.25"}));
   // A day without values says so rather than showing a number.
   EXPECT_EQ(ChartReadout(scene, 41)[3], "MA9 -");
+}
+
+TEST(ChartPainterTest, AComparedMarketStartsAtTheCloseAndBreaksWhereItLacksADay) {
+  const ChartMarket market = Market(30);
+  // The same days but 10 and 11; its closes twice the first market's first close, rising 1% a day.
+  std::vector<ChartBar> bars;
+  for (std::size_t i = 0; i < market.bars.size(); ++i) {
+    if (i == 10 || i == 11) continue;
+    ChartBar bar = market.bars[i];
+    bar.close = static_cast<float>(2 * market.bars[0].close * (1 + 0.01 * static_cast<double>(i)));
+    bars.push_back(bar);
+  }
+  const ChartMarket other = ChartMarketOfBars("OTHER", std::move(bars));
+  ChartScene scene = SceneOf(market, {0, 30});
+  scene.compare = &other;
+  SurfaceRecord record;
+  ChartGeometry geometry;
+  {
+    RecordingSurface surface(record, 800, 500, {8, 16, 0});
+    geometry = PaintChart(surface, scene);
+  }
+  std::vector<RecordedPolyline> lines;
+  for (const RecordedPolyline& line : record.polylines)
+    if (line.pen.color == ChartColor(ChartTheme::Light, ChartInk::Compare)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);  // days 0 to 9, then 12 to 29
+  EXPECT_EQ(lines[0].points.size(), 10u);
+  EXPECT_EQ(lines[1].points.size(), 18u);
+  const auto y = [&](double price) {
+    return static_cast<int>(std::floor(geometry.prices.ToY(price, geometry.layout.prices)));
+  };
+  const double start = PriceOf(market.bars[0].close);
+  EXPECT_EQ(lines[0].points[0], (SurfacePoint{geometry.barSlots[0].center, y(start)}));
+  EXPECT_EQ(lines[1].points[0].x, geometry.barSlots[12].center);
+  EXPECT_EQ(lines[1].points[0].y, y(start * static_cast<float>(2 * market.bars[0].close * 1.12) /
+                                    static_cast<float>(2 * market.bars[0].close)));
+  // The readout gives the compared market's close on the day, or a dash.
+  EXPECT_EQ(ChartReadout(scene, 12).back(), "OTHER " + FormatC("%.6g", PriceOf(other.bars[10].close)));
+  EXPECT_EQ(ChartReadout(scene, 11).back(), "OTHER -");
 }
 
 }  // namespace
