@@ -76,7 +76,8 @@ TEST_F(VerdictHistoryTest, TestsEveryMarketFileWithANetworkAndShowsATableAndAPic
   ASSERT_NE(table, nullptr);
   ASSERT_GE(table->texts.size(), 14u);
   EXPECT_EQ(table->texts[0].text.substr(0, 7), "Verdict");
-  EXPECT_EQ(table->texts[1].text.substr(0, 36), "All days                         136");
+  // The columns are as wide as their widest cell, "Short-term Outlook: Sideways" and "Days".
+  EXPECT_EQ(table->texts[1].text.substr(0, 34), "All days                       136");
   const SurfaceRecord* picture = surfaces_.Last(static_cast<int>(Control::Picture));
   ASSERT_NE(picture, nullptr);
   EXPECT_FALSE(picture->LinesOf({0, 0, 160}).empty());
