@@ -82,6 +82,7 @@ ChartWindow::ChartWindow(std::string dataDir, std::string netsDir, QWidget* pare
     connect(action, &QAction::toggled, this, &ChartWindow::OptionsChanged);
   }
   compare_ = new QComboBox(this);
+  compare_->setObjectName("compare");
   auto* exportButton = new QPushButton("&Export...", this);
   auto* copyButton = new QPushButton("&Copy", this);
   auto* printButton = new QPushButton("P&rint...", this);
@@ -155,7 +156,9 @@ void ChartWindow::FillPicker() {
 void ChartWindow::ShowPicked() {
   if (picker_->count() == 0) return;
   const QString file = picker_->currentText();
-  const std::optional<Problem> problem = chart_->ShowMarket(dataDir_, netsDir_, file.toStdString());
+  std::optional<Problem> problem = chart_->ShowMarket(dataDir_, netsDir_, file.toStdString());
+  // The market compared stays compared.
+  if (!problem && compare_->currentIndex() > 0) problem = chart_->SetCompare(compare_->currentText().toStdString());
   note_->setText(problem ? ProblemMessage(*problem) : QString());
   if (chart_->Market() != nullptr)
     QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).setValue(kLastMarketKey, file);
