@@ -67,6 +67,7 @@ std::string HostOf(const std::string& address) {
 }
 
 void HostTurns::Take(const std::string& host) {
+  if (pause_.count() == 0) return;  // no pause: requests to one host may overlap
   std::unique_lock lock(mutex_);
   Host& turn = hosts_[host];
   for (;;) {
@@ -82,6 +83,7 @@ void HostTurns::Take(const std::string& host) {
 }
 
 void HostTurns::Give(const std::string& host) {
+  if (pause_.count() == 0) return;
   {
     std::lock_guard lock(mutex_);
     Host& turn = hosts_[host];

@@ -2,9 +2,9 @@
 // Fetching the answers of a price source over HTTP or HTTPS, with libcurl: a time limit per
 // request, a few retries with a growing wait, a size limit, redirects only within the
 // address's own scheme, the proxy settings of the environment (http_proxy, https_proxy,
-// no_proxy) and the User-Agent ORVANT/<version>. Requests to one host go one after the other,
-// with a pause between the end of one and the start of the next; requests to different hosts
-// run side by side, at most a set number at a time (the caller's threads).
+// no_proxy) and the User-Agent ORVANT/<version>. With a pause set, requests to one host go one
+// after the other, with the pause between the end of one and the start of the next; without one
+// they overlap. Requests run side by side at most a set number at a time (the caller's threads).
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -30,8 +30,8 @@ struct FetchAnswer {
   bool retryable = false;  // a time-out, a failed connection, HTTP 5xx or 429
 };
 
-// The hosts' turns: one request at a time to a host, and the pause after it. Shared by the
-// threads that fetch.
+// The hosts' turns: one request at a time to a host, and the pause after it (no turns at all
+// when the pause is 0). Shared by the threads that fetch.
 class HostTurns {
  public:
   explicit HostTurns(std::chrono::milliseconds pause) : pause_(pause) {}
