@@ -208,7 +208,8 @@ int UpdateCommand(const Args& args) {
   Problems problems;
   const std::vector<std::string> files = MarketFilesOf(parsed.dataDir, parsed.markets, problems);
   UpdateRun run;
-  if (problems.empty()) run = UpdateMarkets(parsed.dataDir, files, parsed.settings);
+  // A market named that has no file is told; the others are still updated.
+  if (!files.empty()) run = UpdateMarkets(parsed.dataDir, files, parsed.settings);
   run.problems.insert(run.problems.begin(), problems.begin(), problems.end());
   for (const Problem& problem : run.problems) std::fprintf(stderr, "%s\n", ProblemText(problem).c_str());
   // Each line as it is, so that the results and the failures between them keep their order.

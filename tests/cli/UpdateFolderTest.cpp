@@ -130,8 +130,11 @@ TEST_F(UpdateFolder, UsageErrors) {
   test::WriteFile(csv + "/--dry-run.csv", "Date,Open,High,Low,Close\n1993-06-03,1234.5,1240,1230.25,1235.75\n");
   EXPECT_EQ(Run("-- --dry-run"), 0) << err;
   EXPECT_EQ(out, "--dry-run.DAT: 1 new bar, 930603\n");
-  EXPECT_EQ(Run("NOSUCH"), 1);
+  // A market named that has no file fails; the others named are still updated.
+  test::WriteFile(csv + "/GOLD.csv", "Date,Open,High,Low,Close\n1993-06-03,1234.5,1240,1230.25,1235.75\n");
+  EXPECT_EQ(Run("NOSUCH gold"), 1);
   EXPECT_EQ(err, "There is no market file NOSUCH in " + data + ".\n");
+  EXPECT_EQ(out, "GOLD.DAT: 1 new bar, 930603\n");
 }
 
 }  // namespace
