@@ -1,5 +1,5 @@
-// The merge cases of the update, each run twice: through orvant-cli update and through the
-// update job that Data > Update Markets... runs (UpdateMarkets), on the same files.
+// The merge cases of the update, each run twice: through orvant-cli update and through the job
+// of Data > Update Markets... (UpdateChosenMarkets), on the same files.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +10,9 @@
 
 #include "base/FileLock.h"
 #include "marketdata/MarketUpdate.h"
+#include "marketdata/UpdateMarketsJob.h"
+#include "platform/Window.h"
+#include "platform/recording/RecordingPlatform.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -102,12 +105,19 @@ class UpdateMerge : public ::testing::TestWithParam<Via> {
       if (!line.empty() && line.back() == '\n') line.pop_back();
       return status;
     }
-    UpdateSettings settings;
-    settings.folder = csv;
-    settings.options.replaceChanged = options.find("--replace-changed") != std::string::npos;
-    Problems problems;
-    const UpdateRun run = UpdateMarkets(data, MarketFilesOf(data, {"GOLD"}, problems), settings);
-    EXPECT_TRUE(problems.empty());
+    // The desktop's job, as Data > Update Markets... runs it once the user chose.
+    ProgramState state;
+    RecordingPlatform platform;
+    TWindow owner(state, platform, "ORVANT");
+    state.paths.dataDir = data;
+    UpdateChoice choice;
+    choice.fromFolder = true;
+    choice.folder = csv;
+    choice.chosen = {"GOLD.DAT"};
+    choice.replaceChanged = options.find("--replace-changed") != std::string::npos;
+    bool stopped = true;
+    const UpdateRun run = UpdateChosenMarkets(owner, choice, stopped);
+    EXPECT_FALSE(stopped);
     EXPECT_EQ(run.markets.size(), 1u);
     line = run.markets.empty() ? "" : ResultLine(run.markets.front(), false);
     return run.Failed() ? 1 : 0;
