@@ -16,6 +16,8 @@
 #include <tuple>
 #include <utility>
 
+#include "base/LiveTemporaries.h"
+
 namespace {
 
 constexpr char kTempPrefix[] = ".orvant-";
@@ -219,8 +221,11 @@ bool ReplaceRegular(const OutputTarget& target, std::string_view content, SyncPo
 
   std::string temp;
   errno = 0;
+  LiveTemporary live(dir.get());  // removed by a termination signal until it is renamed
   const int fd = ops.CreateTemp(dir.get(), temp);
-  if (fd < 0) return FailErrno(error, errno);
+  const int createError = errno;
+  live.Created(fd >= 0 ? temp : std::string());
+  if (fd < 0) return FailErrno(error, createError);
   ::flock(fd, LOCK_EX);  // in use, for the clean-up of another writer
   std::string reason;
   bool ok = KeepAttributes(fd, target, &reason);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
+#include "base/TerminationSignals.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ int CliMain(const Args& args) {
 }
 
 int CliProcessMain(const Args& args) {
+  IgnoreWriteSignals();
+  EndOnTerminationSignals();
   int status = kExitRefused;
   try {
     status = CliMain(args);
