@@ -33,9 +33,15 @@ FileOps* g_ops = nullptr;
 
 bool Fail(std::string* error, const std::string& reason) {
   if (error != nullptr) *error = reason;
+  errno = 0;
   return false;
 }
-bool FailErrno(std::string* error, int code) { return Fail(error, std::strerror(code != 0 ? code : EIO)); }
+// errno keeps the code, for a caller that tells a limit of the system apart (base/Problem.h).
+bool FailErrno(std::string* error, int code) {
+  Fail(error, std::strerror(code != 0 ? code : EIO));
+  errno = code != 0 ? code : EIO;
+  return false;
+}
 
 // An open descriptor, closed with its scope.
 class Descriptor {

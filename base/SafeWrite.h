@@ -48,5 +48,6 @@ constexpr long kStaleTemporarySeconds = 10 * 60;
 
 // Replaces (or creates) `path` with `content`, or writes it to the device, FIFO or socket that
 // `path` names. On failure returns false, leaves the old file whole and puts the reason into
-// `error` (a text to follow "Could not write NAME: ").
+// `error` (a text to follow "Could not write NAME: "); errno then holds the system's error, or 0
+// where the reason is the program's own.
 bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy, std::string* error = nullptr);

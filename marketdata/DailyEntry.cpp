@@ -238,10 +238,14 @@ AddOutcome AddOperation::MergeIntoFile() {
   // merges into the file the first one wrote.
   WriterLock lock;
   std::string why;
-  const LockOutcome locked = lock.Acquire(name, kWriterWait, &why);
+  LockOutcome locked = lock.Acquire(name, kWriterWait, &why);
   if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, ProblemKind::MarketBeingChanged);
   DosTextReader reader;
-  if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
+  if (locked == LockOutcome::Locked && !reader.Adopt(::dup(lock.Descriptor()))) {
+    why = std::strerror(errno);
+    locked = LockOutcome::Failed;
+  }
+  if (locked != LockOutcome::Locked)
     return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName, name + ": " + why);
   struct stat info {};
   const bool sized = ::fstat(lock.Descriptor(), &info) == 0;

@@ -130,7 +130,7 @@ int BacktestCommand(const Args& args) {
     const std::string table = BacktestTable(run);
     std::fwrite(table.data(), 1, table.size(), stdout);
   }
-  if (!road.jsonPath.empty() && !WriteCommandOutput(road.jsonPath, BacktestJson(run))) status = kExitRefused;
+  if (!road.jsonPath.empty() && !WriteCommandOutput(road.jsonPath, BacktestJson(run), road.jsonGiven)) status = kExitRefused;
   if (!extra.csvPath.empty() && !WriteCommandOutput(extra.csvPath, BacktestCsv(run))) status = kExitRefused;
   return status;
 }

@@ -3,5 +3,6 @@
 #include <string>
 
 // Writes `text` to `path`, or to standard output when `path` is "-". On failure says so on
-// standard error ("Could not write PATH: REASON.") and returns false.
-bool WriteCommandOutput(const std::string& path, const std::string& text);
+// standard error ("Could not write NAME: REASON.", NAME being `shownAs` when given: the path as
+// the user wrote it) and returns false.
+bool WriteCommandOutput(const std::string& path, const std::string& text, const std::string& shownAs = {});

@@ -57,7 +57,7 @@ PictureFormat FormatOf(PictureFile file) {
 bool Write(const GraphOptions& o, const std::function<void(QPainter&)>& paint) {
   std::string error;
   if (WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", o.picture.c_str(), error.c_str());
+  std::fprintf(stderr, "Could not write %s: %s.\n", o.pictureGiven.c_str(), error.c_str());
   return false;
 }
 
@@ -129,6 +129,7 @@ bool CanPaintPictures() { return true; }
 
 int PaintGraph(const RoadOptions& roadOptions, const GraphOptions& asked) {
   GraphOptions graph = asked;
+  graph.pictureGiven = graph.picture;
   if (graph.picture != kStandardOutput)
     graph.picture = std::filesystem::absolute(graph.picture).lexically_normal().string();
   const std::unique_ptr<QGuiApplication> app = StartQt();

@@ -39,12 +39,17 @@ bool ReadInput(const std::string& path, std::string& text, std::string& reason) 
 
 }  // namespace
 
-int ImportCsvCommand(const Args& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+int ImportCsvCommand(const Args& given) {
+  if (given.size() == 1 && (given[0] == "--help" || given[0] == "-h")) {
     std::fputs(kUsage, stdout);
     return kExitOk;
   }
-  const auto isOption = [](const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; };
+  // "--" ends the options: the two names after it are files whatever they look like.
+  const bool optionsEnded = !given.empty() && given[0] == "--";
+  const Args args(given.begin() + (optionsEnded ? 1 : 0), given.end());
+  const auto isOption = [optionsEnded](const std::string& arg) {
+    return !optionsEnded && arg.size() > 1 && arg[0] == '-';
+  };
   if (args.size() != 2 || args[0].empty() || args[1].empty() || isOption(args[0]) || isOption(args[1]) ||
       args[1] == "-") {
     std::fputs(kUsage, stderr);
