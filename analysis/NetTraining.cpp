@@ -229,7 +229,8 @@ Problems ReadBack(const std::string& netsDir, const std::string& netFile, Networ
 
 }  // namespace
 
-bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error) {
+bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error,
+                   DaysLeftOut* leftOut) {
   samples.clear();
   std::vector<MarketRead> reads;
   if (!ReadMarketReads(path, reads, error)) return false;
@@ -239,8 +240,17 @@ bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples
   std::vector<std::size_t> next(reads.size(), reads.size());
   for (std::size_t j = reads.size(); j-- > 1;) next[j - 1] = reads[j].accepted ? j : next[j];
   auto record = std::make_unique<AnalData>();
-  for (const std::size_t j : WholeWindowEnds(reads))
-    if (next[j] != reads.size()) samples.push_back(SampleAt(reads, j, reads[next[j]], *record));
+  CountedDays days = CountDays(reads);
+  for (const std::size_t j : days.ends) {
+    if (next[j] == reads.size()) continue;
+    // The move to a day the analysis refuses is no move to learn.
+    if (std::binary_search(days.tooLarge.begin(), days.tooLarge.end(), next[j])) {
+      ++days.leftOut.nextLeftOut;
+      continue;
+    }
+    samples.push_back(SampleAt(reads, j, reads[next[j]], *record));
+  }
+  if (leftOut != nullptr) *leftOut = days.leftOut;
   return true;
 }
 
@@ -336,7 +346,7 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
   MarketTraining result;
   std::vector<TrainingSample> samples;
   std::string error;
-  if (!MarketSamples(dataDir + "/" + fileName, samples, &error)) {
+  if (!MarketSamples(dataDir + "/" + fileName, samples, &error, &result.leftOut)) {
     result.message = error;
     return result;
   }

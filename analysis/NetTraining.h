@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DayRule.h"
 #include "analysis/NetFileFormat.h"
 #include "base/Problem.h"
 
@@ -32,7 +33,10 @@ struct TrainingSample {
 // The samples of a market file, oldest first. The file is read once: each read that ends a
 // line, and whose 60-read window the loader accepts whole, with a later accepted day to
 // forecast, gives one sample. False with the reason in `error` when the file cannot be read.
-bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error);
+// The days the analysis refuses (analysis/DayRule.h) give no sample, nor does a day whose next
+// day it refuses; `leftOut`, when given, counts them.
+bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error,
+                   DaysLeftOut* leftOut = nullptr);
 
 struct TrainingOptions {
   std::uint64_t seed = 1;
@@ -92,6 +96,7 @@ struct MarketTraining {
   std::string netFile;  // the path written
   TrainingRun run;
   TestFigures figures;
+  DaysLeftOut leftOut;  // the days that gave no sample, beyond the first days of the file
 };
 MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDir, const std::string& fileName,
                            const TrainingOptions& options);

@@ -75,10 +75,15 @@ TEST_F(Limits, AFileSizeLimitFailsTheWriteNamingTheFileAndKeepsTheOldOne) {
 
 TEST_F(Limits, TooFewFileDescriptorsAreTheReasonOfTheMessage) {
   // Three descriptors are standard input, output and error: the fourth opens one file at a time.
-  EXPECT_EQ(Bash("ulimit -n 4; $cli analyze --data data --nets nets --out out ALPHA.DAT BETA.DAT"), 1);
+  // Whatever else the test's runner left open is closed first (bash's own script descriptor,
+  // 255, is closed on exec).
+  const std::string closeInherited =
+      "for fd in /proc/$$/fd/*; do n=${fd##*/}; if [ $n -gt 2 ] && [ $n -ne 255 ]; then eval \"exec $n>&-\"; fi; "
+      "done; ";
+  EXPECT_EQ(Bash(closeInherited + "ulimit -n 4; $cli analyze --data data --nets nets --out out ALPHA.DAT BETA.DAT"), 1);
   EXPECT_NE(err_.find(": File name not found. (Too many open files)\n"), std::string::npos) << err_;
   const std::string old = test::ReadFile(ws_ + "/data/ALPHA.DAT");
-  EXPECT_EQ(Bash("ulimit -n 4; $cli add-bar --data data ALPHA.DAT 991231 1 2 1 1.5"), 1);
+  EXPECT_EQ(Bash(closeInherited + "ulimit -n 4; $cli add-bar --data data ALPHA.DAT 991231 1 2 1 1.5"), 1);
   EXPECT_NE(err_.find("ALPHA.DAT: Too many open files"), std::string::npos) << err_;
   EXPECT_EQ(test::ReadFile(ws_ + "/data/ALPHA.DAT"), old);
 }
@@ -89,7 +94,7 @@ TEST_F(Limits, AClosedPipeIsAFailureToWriteStandardOutput) {
                              &out_, &err_),
             0);
   ASSERT_GT(out_.size(), 65536u) << "the output must be larger than a pipe's buffer";
-  for (const std::string command :
+  for (const std::string& command :
        {std::string("$cli analyze --data data --nets nets --out out --json - ") + kMarkets,
         std::string("$cli backtest --data data --nets nets --json - ALPHA.DAT")}) {
     EXPECT_EQ(Bash(command + " | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}"), 1) << command;
