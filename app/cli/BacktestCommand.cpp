@@ -117,6 +117,8 @@ int BacktestCommand(const Args& args) {
   int status = kExitOk;
   std::vector<const BacktestMarket*> tested;
   for (const BacktestMarket& market : run.markets) {
+    if (const std::string leftOut = LeftOutText(market.leftOut); !leftOut.empty())
+      std::fprintf(stderr, "%s: %s\n", market.file.c_str(), leftOut.c_str());
     if (market.refusal.empty()) {
       tested.push_back(&market);
       run.summaries.push_back(Summarize({&market}, run.horizon));
