@@ -132,7 +132,8 @@ int BacktestCommand(const Args& args) {
     const std::string table = BacktestTable(run);
     std::fwrite(table.data(), 1, table.size(), stdout);
   }
-  if (!road.jsonPath.empty() && !WriteCommandOutput(road.jsonPath, BacktestJson(run), road.jsonGiven)) status = kExitRefused;
+  if (!road.jsonPath.empty() && !WriteCommandOutput(road.jsonPath, BacktestJson(run), road.jsonGiven))
+    status = kExitRefused;
   if (!extra.csvPath.empty() && !WriteCommandOutput(extra.csvPath, BacktestCsv(run))) status = kExitRefused;
   return status;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
+#include "base/ProgramLocale.h"
 #include "base/TerminationSignals.h"
 
 namespace {
@@ -70,6 +71,7 @@ int CliMain(const Args& args) {
 }
 
 int CliProcessMain(const Args& args) {
+  UseProgramLocale();
   IgnoreWriteSignals();
   EndOnTerminationSignals();
   int status = kExitRefused;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/cli/Commands.h"
+#include "base/ProgramLocale.h"
 #include "platform/qt/ImageExport.h"
 #include "platform/qt/QPainterSurface.h"
 #include "reports/CorrelationChartDialog.h"
@@ -38,7 +39,7 @@ std::unique_ptr<QGuiApplication> StartQt() {
   static char name[] = "orvant-cli";
   static char* argv[] = {name, nullptr};
   auto app = std::make_unique<QGuiApplication>(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  UseProgramLocale();  // Qt took the user's locale
   return app;
 }
 

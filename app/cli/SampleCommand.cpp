@@ -105,7 +105,8 @@ bool HoldsOnlyAnUnfinishedSample(const fs::path& dir) {
 // `shown` is DIR as the user wrote it, for the messages.
 std::string MakeDirectories(const fs::path& dir, const fs::path& shown) {
   std::error_code ec;
-  if (fs::exists(dir, ec) && !(fs::is_directory(dir, ec) && (fs::is_empty(dir, ec) || HoldsOnlyAnUnfinishedSample(dir))))
+  if (fs::exists(dir, ec) &&
+      !(fs::is_directory(dir, ec) && (fs::is_empty(dir, ec) || HoldsOnlyAnUnfinishedSample(dir))))
     return shown.string() + " is not an empty directory; nothing was written";
   for (const char* sub : {"data", "nets", "out"}) {
     fs::create_directories(dir / sub, ec);

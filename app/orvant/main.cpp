@@ -1,7 +1,7 @@
 // The desktop program. It reads no arguments.
 #include <QApplication>
-#include <clocale>
 
+#include "base/ProgramLocale.h"
 #include "base/ProgramState.h"
 #include "core/OrvantApp.h"
 #include "platform/qt/QtPlatform.h"
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, argv);
   // QApplication takes the user's locale; the program's files and numbers are the same for
   // every user.
-  std::setlocale(LC_NUMERIC, "C");
+  UseProgramLocale();
   QtPlatform platform;
   ProgramState state;
   return WinMain(state, platform);

@@ -51,8 +51,8 @@ TEST_F(Limits, AFileSizeLimitFailsTheWriteNamingTheFileAndKeepsTheOldOne) {
   test::WriteFile(ws_ + "/big.csv", csv);
   struct Case {
     const char* command;
-    const char* file;      // the file written, in the workspace
-    const char* message;   // what standard error holds
+    const char* file;     // the file written, in the workspace
+    const char* message;  // what standard error holds
   };
   const std::vector<Case> cases = {
       {"$cli analyze --data data --nets nets --out out --json run.json ", "run.json",
@@ -90,13 +90,12 @@ TEST_F(Limits, TooFewFileDescriptorsAreTheReasonOfTheMessage) {
 
 TEST_F(Limits, AClosedPipeIsAFailureToWriteStandardOutput) {
   ASSERT_EQ(test::RunCommand(kCli + " analyze --data '" + ws_ + "/data' --nets '" + ws_ + "/nets' --out '" + ws_ +
-                             "/out' --json - " + kMarkets,
+                                 "/out' --json - " + kMarkets,
                              &out_, &err_),
             0);
   ASSERT_GT(out_.size(), 65536u) << "the output must be larger than a pipe's buffer";
-  for (const std::string& command :
-       {std::string("$cli analyze --data data --nets nets --out out --json - ") + kMarkets,
-        std::string("$cli backtest --data data --nets nets --json - ALPHA.DAT")}) {
+  for (const std::string& command : {std::string("$cli analyze --data data --nets nets --out out --json - ") + kMarkets,
+                                     std::string("$cli backtest --data data --nets nets --json - ALPHA.DAT")}) {
     EXPECT_EQ(Bash(command + " | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}"), 1) << command;
     EXPECT_NE(err_.find("orvant-cli: could not write standard output: Broken pipe.\n"), std::string::npos)
         << command << "\n"

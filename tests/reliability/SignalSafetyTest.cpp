@@ -11,11 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -205,8 +205,8 @@ TEST_F(SignalSafety, EveryWriterLeavesOldOrNewFilesAndNoTemporary) {
       {"sample (markets, networks, paths file)", {"sample", "more"}},
   };
   constexpr int kKills = 3;
-  std::printf("%-40s %-7s %7s %5s %8s %4s %4s %5s %11s\n", "writer", "signal", "signals", "ended", "finished",
-              "old", "new", "bad", "temporaries");
+  std::printf("%-40s %-7s %7s %5s %8s %4s %4s %5s %11s\n", "writer", "signal", "signals", "ended", "finished", "old",
+              "new", "bad", "temporaries");
   for (const Writer& writer : writers)
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
       const Figures f = Run(writer, signal, kKills);
