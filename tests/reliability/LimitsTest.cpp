@@ -120,6 +120,41 @@ TEST_F(Limits, AWorkingDirectoryDeeperThanPathMaxServesAbsolutePaths) {
   EXPECT_NE(err_.find("Could not write run.json: File name too long.\n"), std::string::npos) << err_;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Runs in the optimised build of scripts/test: a sanitizer reserves more address space than any
+// limit leaves.
+TEST_F(Limits, AnAddressSpaceLimitStopsTheCommandWithAMessage) {
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+  // A market file of 400 MB (a hole: no disk is used) that the commands would read whole.
+  ASSERT_EQ(Bash("truncate -s 400M data/HUGE.DAT && cp nets/ALPHA.NET nets/HUGE.NET"), 0);
+  const std::string oldNet = test::ReadFile(ws_ + "/nets/HUGE.NET");
+  // The smallest limit (in KiB) under which the program starts at all.
+  std::string limit;
+  for (const char* kib : {"150000", "200000", "250000", "300000"})
+    if (Bash(std::string("ulimit -v ") + kib + "; $cli --version") == 0) {
+      limit = kib;
+      break;
+    }
+  ASSERT_FALSE(limit.empty()) << "orvant-cli does not start under 300 MB of address space: " << err_;
+  for (const char* command : {"$cli train --data data --nets nets HUGE.DAT",
+                              "$cli backtest --data data --nets nets --json bt.json HUGE.DAT"}) {
+    EXPECT_EQ(Bash("ulimit -v " + limit + "; " + command), 1) << command;
+    EXPECT_NE(err_.find("orvant-cli: out of memory; the command was stopped.\n"), std::string::npos)
+        << command << "\n"
+        << err_;
+  }
+  EXPECT_EQ(test::ReadFile(ws_ + "/nets/HUGE.NET"), oldNet);
+  EXPECT_FALSE(fs::exists(ws_ + "/bt.json"));
+  EXPECT_EQ(Temporaries(ws_), 0);
+}
+
 TEST_F(Limits, AFailedSampleIsTakenUpByItsRetry) {
   EXPECT_EQ(Bash("ulimit -f 30; $cli sample again"), 1);
   EXPECT_NE(err_.find("orvant-cli sample: could not write again/data/"), std::string::npos) << err_;
