@@ -5,6 +5,7 @@
 #include "base/ProgramState.h"
 #include "core/OrvantApp.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtTerminationSignals.h"
 
 int main(int argc, char** argv) {
   // Qt is handed the program's name alone: the program takes no options, Qt's included.
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   // QApplication takes the user's locale; the program's files and numbers are the same for
   // every user.
   UseProgramLocale();
+  EndOnTerminationSignalsKeepingEditorTexts();
   QtPlatform platform;
   ProgramState state;
   return WinMain(state, platform);

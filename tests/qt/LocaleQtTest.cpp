@@ -50,10 +50,10 @@ TEST(LocaleQtTest, ImportOfABracketedCsvIsTheSameInEveryLocale) {
   ASSERT_TRUE(fs::exists(base / "data/LIGHT_OIL.DAT")) << told.toStdString();
   // orvant-cli runs in the test's environment, the same locale.
   std::string cli, err;
-  ASSERT_EQ(test::RunCommand("'" ORVANT_CLI "' import-csv '" + (base / "light_oil.csv") + "' '" + (base / "cli.DAT") +
-                                 "'",
-                             nullptr, &err),
-            0)
+  ASSERT_EQ(
+      test::RunCommand("'" ORVANT_CLI "' import-csv '" + (base / "light_oil.csv") + "' '" + (base / "cli.DAT") + "'",
+                       nullptr, &err),
+      0)
       << err;
   EXPECT_EQ(test::ReadFile(base / "data/LIGHT_OIL.DAT"), test::ReadFile(base / "cli.DAT"));
   EXPECT_EQ(test::ReadFile(base / "cli.DAT").rfind("100601    10.500000    11.250000    9.750000    10.000000\r\n", 0),

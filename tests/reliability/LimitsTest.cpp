@@ -146,9 +146,8 @@ TEST_F(Limits, AnAddressSpaceLimitStopsTheCommandWithAMessage) {
   for (const char* command : {"$cli train --data data --nets nets HUGE.DAT",
                               "$cli backtest --data data --nets nets --json bt.json HUGE.DAT"}) {
     EXPECT_EQ(Bash("ulimit -v " + limit + "; " + command), 1) << command;
-    EXPECT_NE(err_.find("orvant-cli: out of memory; the command was stopped.\n"), std::string::npos)
-        << command << "\n"
-        << err_;
+    EXPECT_NE(err_.find("orvant-cli: out of memory; the command was stopped.\n"), std::string::npos) << command << "\n"
+                                                                                                     << err_;
   }
   EXPECT_EQ(test::ReadFile(ws_ + "/nets/HUGE.NET"), oldNet);
   EXPECT_FALSE(fs::exists(ws_ + "/bt.json"));
