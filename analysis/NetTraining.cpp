@@ -229,11 +229,11 @@ Problems ReadBack(const std::string& netsDir, const std::string& netFile, Networ
 
 }  // namespace
 
-bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error,
-                   DaysLeftOut* leftOut) {
+std::optional<Problem> MarketSamples(const std::string& path, std::vector<TrainingSample>& samples,
+                                     DaysLeftOut* leftOut) {
   samples.clear();
   std::vector<MarketRead> reads;
-  if (!ReadMarketReads(path, reads, error)) return false;
+  if (std::optional<Problem> problem = ReadMarketReads(path, reads)) return problem;
   // next[j]: the first read after j that the loader accepts as a row, or none. (Every read
   // before the end of the file is loaded by the cuts after its line, even the first piece of a
   // line too long for one read.)
@@ -251,7 +251,7 @@ bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples
     samples.push_back(SampleAt(reads, j, reads[next[j]], *record));
   }
   if (leftOut != nullptr) *leftOut = days.leftOut;
-  return true;
+  return std::nullopt;
 }
 
 SampleSplit SplitSamples(std::size_t count) {
@@ -341,13 +341,23 @@ TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>&
   return figures;
 }
 
+namespace {
+
+// The training's message of a market file it could not read, in the words it has always used.
+std::string TrainingRefusal(const Problem& problem) {
+  if (problem.kind == ProblemKind::FileTooLarge)
+    return problem.file + " has more than " + std::to_string(kMostMarketReads) + " lines, more than are read";
+  return "cannot open " + problem.file + ": " + problem.detail;
+}
+
+}  // namespace
+
 MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDir, const std::string& fileName,
                            const TrainingOptions& options) {
   MarketTraining result;
   std::vector<TrainingSample> samples;
-  std::string error;
-  if (!MarketSamples(dataDir + "/" + fileName, samples, &error, &result.leftOut)) {
-    result.message = error;
+  if (const std::optional<Problem> problem = MarketSamples(dataDir + "/" + fileName, samples, &result.leftOut)) {
+    result.message = TrainingRefusal(*problem);
     return result;
   }
   if (samples.size() < kMinTrainingSamples) {
@@ -365,8 +375,9 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
     result.message = fileName + " gives values too large to analyse; " + netFile + " was not written";
     return result;
   }
-  if (!ReplaceFile(result.netFile, FormatNetworkFile(values), SyncPolicy::Synced, &error)) {
-    result.message = "could not write " + result.netFile + ": " + error;
+  if (const std::optional<Problem> problem =
+          ReplaceFile(result.netFile, FormatNetworkFile(values), SyncPolicy::Synced)) {
+    result.message = "could not write " + result.netFile + ": " + problem->detail;
     return result;
   }
   NetworkStore store;

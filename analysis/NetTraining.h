@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,11 @@ struct TrainingSample {
 
 // The samples of a market file, oldest first. The file is read once: each read that ends a
 // line, and whose 60-read window the loader accepts whole, with a later accepted day to
-// forecast, gives one sample. False with the reason in `error` when the file cannot be read.
+// forecast, gives one sample. The problem of ReadMarketReads when the file cannot be read.
 // The days the analysis refuses (analysis/DayRule.h) give no sample, nor does a day whose next
 // day it refuses; `leftOut`, when given, counts them.
-bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error,
-                   DaysLeftOut* leftOut = nullptr);
+std::optional<Problem> MarketSamples(const std::string& path, std::vector<TrainingSample>& samples,
+                                     DaysLeftOut* leftOut = nullptr);
 
 struct TrainingOptions {
   std::uint64_t seed = 1;

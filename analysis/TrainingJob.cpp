@@ -81,7 +81,7 @@ TableView TrainingTable(const std::vector<TrainedMarket>& markets, bool stopped,
 
 void TrainNeuralNets(TWindow& owner) {
   const ProgramState& state = owner.State();
-  const std::string dataDir = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
+  const std::string dataDir = DirectoryOf(state.Base_Path, state.paths.dataDir);
   TrainingChoice choice;
   choice.files = TrainableFiles(dataDir);
   if (choice.files.empty()) {
@@ -95,8 +95,8 @@ void TrainNeuralNets(TWindow& owner) {
 
 void TrainMarkets(TWindow& owner, const TrainingChoice& choice) {
   const ProgramState& state = owner.State();
-  const std::string dataDir = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
-  const std::string netsDir = DirectoryOf(state.Base_Path, state.PathBoxData.netsLineData);
+  const std::string dataDir = DirectoryOf(state.Base_Path, state.paths.dataDir);
+  const std::string netsDir = DirectoryOf(state.Base_Path, state.paths.netsDir);
   Platform& platform = owner.GetPlatform();
   std::error_code ec;
   std::filesystem::create_directories(netsDir, ec);

@@ -34,6 +34,9 @@ constexpr std::array kTexts = {
     KindText{ProblemKind::ReportWouldReplace,
              "The report of {detail} would replace the market file {file}, which is in the output directory: "
              "no report was written."},
+    KindText{ProblemKind::FileNotRead, "Could not read {file}: {detail}."},
+    KindText{ProblemKind::FileTooLarge, "Could not read {file}: {detail}."},
+    KindText{ProblemKind::FileNotWritten, "Could not write {file}: {detail}."},
 };
 
 constexpr bool InKindOrder() {

@@ -28,7 +28,10 @@ enum class ProblemKind {
   NewBarRefused,        // a new bar the market file would not take; the detail says why
   ValuesTooLarge,       // a market whose matrix holds a value that is not finite
   ReportWouldReplace,   // a selected market file a report would replace; the detail names the market
-  Last = ReportWouldReplace,
+  FileNotRead,          // a file that could not be opened or read; the detail is the reason
+  FileTooLarge,         // a file larger than its reader takes; the detail says how large is too large
+  FileNotWritten,       // a file that could not be written (the old one kept); the detail is the reason
+  Last = FileNotWritten,
 };
 
 struct Problem {

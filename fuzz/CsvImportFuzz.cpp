@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string dir = fuzz::ScratchDir();
   fuzz::WriteBytes(dir + "/M.DAT", result.content);
   ProgramState state;
-  state.PathBoxData.inputLineData = dir;
+  state.paths.dataDir = dir;
   state.Head = state.NewFileNode();
   state.Head->FileName = "M.DAT";
   LoadMarketFiles(state);

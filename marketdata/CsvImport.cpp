@@ -359,11 +359,14 @@ std::string SeparatorName(char separator) {
 
 bool ReadCsvFile(const std::string& path, std::string& text, std::string& reason) {
   constexpr std::size_t kMaxInput = std::size_t{1} << 30;
-  const int fd = OpenRegularFile(path, &reason);
-  if (fd < 0) return false;
-  const bool read = ReadAtMost(fd, kMaxInput, text, &reason);
-  ::close(fd);
-  return read;
+  InputOpening opened = OpenRegularFile(path);
+  std::optional<Problem> problem = std::move(opened.problem);
+  if (opened.fd >= 0) {
+    problem = ReadAtMost(opened.fd, kMaxInput, text, path);
+    ::close(opened.fd);
+  }
+  if (problem) reason = problem->detail;
+  return !problem;
 }
 
 std::string ImportedText(const std::string& out, const CsvImportResult& result) {

@@ -86,7 +86,7 @@ void ImportCsvFile(TWindow& owner, const std::string& file) {
   }
   ImportPreview preview = MakeImportPreview(file, result);
   const ProgramState& state = owner.State();
-  const std::string directory = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
+  const std::string directory = DirectoryOf(state.Base_Path, state.paths.dataDir);
   for (;;) {
     std::string target = preview.target;
     if (!platform.ConfirmImport(&owner, preview, target)) return;  // cancelled: nothing written
@@ -105,9 +105,8 @@ void ImportCsvFile(TWindow& owner, const std::string& file) {
       owner.ShowRefusal(BeingChangedMessage(path));
       return;
     }
-    std::string error;
-    if (!ReplaceFile(path, result.content, SyncPolicy::Synced, &error)) {
-      owner.ShowRefusal("Could not write " + path + ": " + error + ".");
+    if (const std::optional<Problem> problem = ReplaceFile(path, result.content, SyncPolicy::Synced)) {
+      owner.ShowRefusal(ProblemText(*problem));
       return;
     }
     owner.ShowInformation(ImportedText(path, result));

@@ -40,7 +40,7 @@ DailyMarketPickerDialog::DailyMarketPickerDialog(TWindow* parent)
 }
 
 void DailyMarketPickerDialog::ListMarketFiles() {
-  DlgDirList(*this, State().PathBoxData.inputLineData, Control::Files, kNoId, DDL_FILES);
+  DlgDirList(*this, State().paths.dataDir, Control::Files, kNoId, DDL_FILES);
 }
 
 void DailyMarketPickerDialog::SetupWindow() { ListMarketFiles(); }

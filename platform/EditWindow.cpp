@@ -45,7 +45,7 @@ void TFileWindow::KeepUnsavedText() {
   const std::string path = RecoveryName(fileName_.empty() ? CurrentDirectory() + "/" + kUntitledRecovery : fileName_);
   std::string bytes;
   // In the file's own form (line ends, encoding), so that it can stand in for the file.
-  if (!EncodeText(view_->GetText(), format_, bytes, nullptr)) bytes = view_->GetText();
+  if (EncodeText(view_->GetText(), format_, bytes)) bytes = view_->GetText();
   ReplaceFile(path, bytes, SyncPolicy::Synced);
 }
 
@@ -55,7 +55,7 @@ void TFileWindow::OfferRecovered(const std::string& path) {
   const std::string recovery = RecoveryName(path);
   std::string text;
   TextFileFormat format;
-  if (!LoadTextFile(recovery, text, format, nullptr)) return;
+  if (LoadTextFile(recovery, text, format)) return;
   if (view_->AskOpenRecovered(BaseName(path))) {
     view_->SetText(text);
     view_->SetModified(true);
@@ -176,9 +176,8 @@ bool TFileWindow::CmFileSaveAs() {
 bool TFileWindow::Load(const std::string& path) {
   std::string text;
   TextFileFormat format;
-  std::string reason;
-  if (!LoadTextFile(path, text, format, &reason)) {
-    view_->ShowMessage("Could not open file " + path + ": " + reason + ".");
+  if (const std::optional<Problem> problem = LoadTextFile(path, text, format)) {
+    view_->ShowMessage("Could not open file " + path + ": " + problem->detail + ".");
     return false;
   }
   format_ = std::move(format);
@@ -191,7 +190,6 @@ bool TFileWindow::Load(const std::string& path) {
 bool TFileWindow::SaveTo(const std::string& path) {
   const std::string text = view_->GetText();
   std::string bytes;
-  std::string reason;
   // The save waits for a daily entry at work on the file, and then writes the editor's text as it
   // is: the editor's copy is what the user asked to save.
   WriterLock lock;
@@ -199,8 +197,10 @@ bool TFileWindow::SaveTo(const std::string& path) {
     view_->ShowMessage(BeingChangedMessage(path));
     return false;
   }
-  if (!EncodeText(text, format_, bytes, &reason) || !ReplaceFile(path, bytes, SyncPolicy::Synced, &reason)) {
-    view_->ShowMessage("Could not save file " + path + ": " + reason + ".");
+  std::optional<Problem> problem = EncodeText(text, format_, bytes);
+  if (!problem) problem = ReplaceFile(path, bytes, SyncPolicy::Synced);
+  if (problem) {
+    view_->ShowMessage("Could not save file " + path + ": " + problem->detail + ".");
     return false;
   }
   format_.savedText = text;

@@ -87,7 +87,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
   market.file = file;
   market.name = file.substr(0, file.find('.'));
   std::vector<MarketRead> reads;
-  if (!ReadMarketReads(dataDir + "/" + file, reads, nullptr)) {
+  if (ReadMarketReads(dataDir + "/" + file, reads)) {
     market.refusal = "File name not found.";
     return market;
   }

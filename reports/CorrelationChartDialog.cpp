@@ -60,7 +60,7 @@ void CorrelationChartDialog::PaintWindows() {
   const AnalData* earlier = line != nullptr ? FindAnalysis(state.HeadFile, line->member2) : nullptr;
   // The picker opens the chart only for a pair whose markets were analysed.
   if (later == nullptr || earlier == nullptr) return;
-  percent_.SetText(CorrelationText(line->arr));
+  percent_.SetText(CorrelationText(line->percent));
   upper->SetTextColor(kBlack);
   upperMarket_.SetText(later->name);
   lowerMarket_.SetText(earlier->name);

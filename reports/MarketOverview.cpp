@@ -104,9 +104,8 @@ void ShowMarketOverview(TWindow& owner, bool netsRun) {
   }
   view.saveSuggestion = "overview.csv";
   view.onSave = [&](const std::string& file) {
-    std::string error;
-    if (!ReplaceFile(file, MarketOverviewCsv(overview), SyncPolicy::Synced, &error))
-      owner.ShowRefusal("Could not write " + file + ": " + error + ".");
+    if (const std::optional<Problem> problem = ReplaceFile(file, MarketOverviewCsv(overview), SyncPolicy::Synced))
+      owner.ShowRefusal(ProblemText(*problem));
     else
       owner.ShowInformation("Wrote " + file + ".");
   };

@@ -122,7 +122,7 @@ int AddBarCommand(const Args& args) {
   ConsolePlatform platform;
   TWindow owner(state, platform, std::string(kDefaultCaption));
   state.Base_Path = CurrentDirectory();
-  state.PathBoxData.inputLineData = std::filesystem::absolute(dataDir, ec).string();
+  state.paths.dataDir = std::filesystem::absolute(dataDir, ec).string();
   state.MarketName = positional[0];
   state.NewData = std::move(bar);
   const unsigned long date = state.NewData->date;

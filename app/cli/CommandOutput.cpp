@@ -9,8 +9,9 @@ bool WriteCommandOutput(const std::string& path, const std::string& text, const 
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0;
   }
-  std::string error;
-  if (ReplaceFile(path, text, SyncPolicy::RenameOnly, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", (shownAs.empty() ? path : shownAs).c_str(), error.c_str());
+  std::optional<Problem> problem = ReplaceFile(path, text, SyncPolicy::RenameOnly);
+  if (!problem) return true;
+  if (!shownAs.empty()) problem->file = shownAs;
+  std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
   return false;
 }

@@ -15,6 +15,7 @@
 
 #include "app/cli/Commands.h"
 #include "base/ProgramLocale.h"
+#include "platform/console/ConsolePlatform.h"
 #include "platform/qt/ImageExport.h"
 #include "platform/qt/QPainterSurface.h"
 #include "reports/CorrelationChartDialog.h"
@@ -55,10 +56,27 @@ PictureFormat FormatOf(PictureFile file) {
   return PictureFormat::Pdf;
 }
 
+// The parent of the picture dialogs. What a dialog refuses as it paints (a market without an
+// analysis, a pair without a common day) is a line on standard error after the road's messages.
+class PictureOwner {
+ public:
+  explicit PictureOwner(ProgramState& state) : window_(state, platform_, std::string(kDefaultCaption)) {}
+  TWindow* Window() { return &window_; }
+  // The exit status of a picture written after `road`.
+  int ExitStatus(const AnalysisRoad& road) const {
+    return platform_.Messages().empty() ? road.ExitStatus() : kExitRefused;
+  }
+
+ private:
+  ConsolePlatform platform_;
+  TWindow window_;
+};
+
 bool Write(const GraphOptions& o, const std::function<void(QPainter&)>& paint) {
-  std::string error;
-  if (WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", o.pictureGiven.c_str(), error.c_str());
+  std::optional<Problem> problem = WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint);
+  if (!problem) return true;
+  problem->file = o.pictureGiven;
+  std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
   return false;
 }
 
@@ -70,7 +88,8 @@ int PaintMarketGraph(AnalysisRoad& road, const GraphOptions& o) {
   }
   std::copy(o.ticked.begin(), o.ticked.end(), state.checkBoxData);
   state.MarketName = o.market;
-  MarketGraphDialog graph(&road.Window());
+  PictureOwner owner(state);
+  MarketGraphDialog graph(owner.Window());
   const bool written = Write(o, [&](QPainter& painter) {
     PictureDialogView view(painter, {{int(MarketGraphControl::Plot), QRect(0, 0, o.width, o.height)}});
     graph.SetView(&view);
@@ -79,7 +98,7 @@ int PaintMarketGraph(AnalysisRoad& road, const GraphOptions& o) {
     graph.SetView(nullptr);
   });
   graph.AfterPaint();
-  return written ? road.ExitStatus() : kExitRefused;
+  return written ? owner.ExitStatus(road) : kExitRefused;
 }
 
 QRect ToQRect(const PictureRect& r) { return QRect(r.x, r.y, r.width, r.height); }
@@ -109,7 +128,8 @@ int PaintCorrelation(AnalysisRoad& road, const GraphOptions& o) {
     return kExitRefused;
   }
   state.CorrLine = line;
-  CorrelationChartDialog chart(&road.Window());
+  PictureOwner owner(state);
+  CorrelationChartDialog chart(owner.Window());
   std::map<int, QRect> areas;
   for (const auto& [id, rect] : chart.Picture(o.width, o.height).charts) areas[id] = ToQRect(rect);
   const bool written = Write(o, [&](QPainter& painter) {
@@ -121,7 +141,7 @@ int PaintCorrelation(AnalysisRoad& road, const GraphOptions& o) {
     PaintFramesAndTexts(painter, chart.Picture(o.width, o.height));  // with the texts the paint set
   });
   chart.AfterPaint();
-  return written ? road.ExitStatus() : kExitRefused;
+  return written ? owner.ExitStatus(road) : kExitRefused;
 }
 
 }  // namespace

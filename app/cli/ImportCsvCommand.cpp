@@ -33,8 +33,10 @@ constexpr std::size_t kMaxInput = std::size_t{1} << 30;
 
 // The CSV text of a regular file, or of standard input for "-", at most kMaxInput bytes.
 bool ReadInput(const std::string& path, std::string& text, std::string& reason) {
-  if (path == "-") return ReadAtMost(STDIN_FILENO, kMaxInput, text, &reason);
-  return ReadCsvFile(path, text, reason);
+  if (path != "-") return ReadCsvFile(path, text, reason);
+  const std::optional<Problem> problem = ReadAtMost(STDIN_FILENO, kMaxInput, text);
+  if (problem) reason = problem->detail;
+  return !problem;
 }
 
 }  // namespace
@@ -76,9 +78,8 @@ int ImportCsvCommand(const Args& given) {
     std::fprintf(stderr, "%s\n", BeingChangedMessage(out).c_str());
     return kExitRefused;
   }
-  std::string error;
-  if (!ReplaceFile(out, result.content, SyncPolicy::Synced, &error)) {
-    std::fprintf(stderr, "Could not write %s: %s.\n", out.c_str(), error.c_str());
+  if (const std::optional<Problem> problem = ReplaceFile(out, result.content, SyncPolicy::Synced)) {
+    std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
     return kExitRefused;
   }
   std::printf("%s\n", ImportedText(out, result).c_str());

@@ -4,6 +4,7 @@
 #include "base/ProgramLocale.h"
 #include "base/ProgramState.h"
 #include "core/OrvantApp.h"
+#include "desktop/Workspace.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtTerminationSignals.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   UseProgramLocale();
   EndOnTerminationSignalsKeepingEditorTexts();
   QtPlatform platform;
+  Workspace::InstallInto(platform);
   ProgramState state;
   return WinMain(state, platform);
 }

@@ -193,19 +193,16 @@ void QtDialogView::Dispatch(std::size_t index, Action action) {
   // A list must not be rebuilt inside its own signal: its changes are shown right after.
   const int outer = dispatching_;
   if (kind == ControlKind::ListBox) dispatching_ = id;
+  ++handling_;
   action();
+  --handling_;
   dispatching_ = outer;
   // The widget may have changed itself (a click toggles a check box): show the dialog's state.
   if (kind == ControlKind::ListBox)
     deferred_.insert(id);
   else
     ShowControl(index);
-  if (!deferred_.empty())
-    QTimer::singleShot(0, this, [this] {
-      const std::set<int> ids = std::move(deferred_);
-      deferred_.clear();
-      for (int changed : ids) ControlChanged(changed);
-    });
+  if (handling_ == 0) ShowDeferred(kind == ControlKind::ListBox ? id : kNoId);
   if (dialog_.Paints()) SchedulePaint();
   FinishIfClosed();
 }
@@ -228,11 +225,34 @@ void QtDialogView::ShowControl(std::size_t index) {
 void QtDialogView::ControlChanged(int id) {
   const int index = IndexOf(id);
   if (index < 0) return;
-  if (painting_ || id == dispatching_) {
+  // A list changed by a handler is shown once the handler is over, whatever the handler did to
+  // it: a fill of n names one by one costs n insertions, not n²/2.
+  const bool list = dialog_.Template().controls[static_cast<std::size_t>(index)].kind == ControlKind::ListBox;
+  if (painting_ || id == dispatching_ || (list && handling_ > 0)) {
     deferred_.insert(id);
     return;
   }
   ShowControl(static_cast<std::size_t>(index));
+}
+
+// `heldBack`, the list whose own signal is being answered, is shown from the event loop.
+void QtDialogView::ShowDeferred(int heldBack) {
+  std::set<int> ids = std::move(deferred_);
+  deferred_.clear();
+  if (ids.erase(heldBack) > 0) {
+    deferred_.insert(heldBack);
+    ScheduleDeferred();
+  }
+  for (int id : ids) ControlChanged(id);
+}
+
+void QtDialogView::ScheduleDeferred() {
+  if (deferredPending_) return;
+  deferredPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    deferredPending_ = false;
+    ShowDeferred();
+  });
 }
 
 std::unique_ptr<TSurface> QtDialogView::GetSurface(int id) {
@@ -244,6 +264,8 @@ std::unique_ptr<TSurface> QtDialogView::GetSurface(int id) {
 }
 
 int QtDialogView::Run() {
+  --handling_;     // SetupWindow is over
+  ShowDeferred();  // what it put in the lists, once, before the first frame
   const int code = exec();
   SaveSize();
   if (dialog_.IsClosed()) return dialog_.Result();
@@ -284,9 +306,7 @@ void QtDialogView::Paint() {
   painting_ = false;
   for (QWidget* widget : widgets_)
     if (auto* area = qobject_cast<QtDrawingArea*>(widget)) area->update();
-  const std::set<int> ids = std::move(deferred_);
-  deferred_.clear();
-  for (int id : ids) ControlChanged(id);
+  ShowDeferred();
   dialog_.AfterPaint();
   FinishIfClosed();
 }

@@ -48,6 +48,9 @@ class QtDialogView : public QDialog, public DialogView {
   template <class Action>
   void Dispatch(std::size_t index, Action action);
   void AfterShown();
+  // Shows the controls whose showing was deferred, now or from the event loop.
+  void ShowDeferred(int heldBack = kNoId);
+  void ScheduleDeferred();
   void Paint();
   void SchedulePaint();
   void FinishIfClosed();
@@ -67,6 +70,10 @@ class QtDialogView : public QDialog, public DialogView {
   std::set<int> deferred_;   // controls to show once the current action is over
   int dispatching_ = kNoId;  // the list whose own signal is being handled
   bool painting_ = false;
+  bool deferredPending_ = false;  // a timer will show the deferred controls
+  // Handlers of the dialog under way; the construction counts as one until Run, so that what
+  // SetupWindow fills is shown once.
+  int handling_ = 1;
   bool paintPending_ = false;
   bool shown_ = false;
 };

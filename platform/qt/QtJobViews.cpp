@@ -13,8 +13,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -168,28 +171,61 @@ bool QtChooseTraining(QWidget* owner, TrainingChoice& choice) {
   selection->setEnabled(!choice.selected.empty());
   layout->addWidget(all);
   layout->addWidget(selection);
+  auto* filterRow = new QHBoxLayout;
+  filterRow->addWidget(PlainLabel(QStringLiteral("Show markets whose name holds:"), &dialog));
+  auto* filter = new QLineEdit(&dialog);
+  filter->setObjectName(QStringLiteral("filter"));
+  filter->setClearButtonEnabled(true);
+  filterRow->addWidget(filter, 1);
+  layout->addLayout(filterRow);
   auto* markets = new QListWidget(&dialog);
   markets->setObjectName(QStringLiteral("markets"));
+  markets->setUniformItemSizes(true);
   for (const std::string& file : choice.files) {
     auto* item = new QListWidgetItem(Q(file), markets);
     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     item->setCheckState(Qt::Checked);
   }
   layout->addWidget(markets);
-  const auto checkOnly = [&](const std::vector<std::string>& files) {
-    for (int i = 0; i < markets->count(); ++i) {
-      const std::string file = markets->item(i)->text().toStdString();
-      const bool in = std::find(files.begin(), files.end(), file) != files.end();
-      markets->item(i)->setCheckState(in ? Qt::Checked : Qt::Unchecked);
+  auto* tickRow = new QHBoxLayout;
+  QPushButton* tickAll = new QPushButton(QStringLiteral("Tick All"), &dialog);
+  QPushButton* untickAll = new QPushButton(QStringLiteral("Untick All"), &dialog);
+  QPushButton* tickShown = new QPushButton(QStringLiteral("Tick Only Shown"), &dialog);
+  for (QPushButton* button : {tickAll, untickAll, tickShown}) {
+    button->setAutoDefault(false);  // Enter still trains
+    tickRow->addWidget(button);
+  }
+  tickRow->addStretch(1);
+  layout->addLayout(tickRow);
+  std::function<void()> allowTrain;  // Train, once there is a market ticked and a seed
+  // Ticks of thousands of markets are set in one pass, and Train is weighed once after it.
+  const auto tickWhere = [&](const std::function<bool(int row)>& ticked) {
+    {
+      const QSignalBlocker blocker(markets);
+      for (int i = 0; i < markets->count(); ++i)
+        markets->item(i)->setCheckState(ticked(i) ? Qt::Checked : Qt::Unchecked);
     }
+    markets->viewport()->update();
+    allowTrain();
   };
+  const auto tickOnly = [&](const std::vector<std::string>& files) {
+    const std::set<std::string> wanted(files.begin(), files.end());
+    tickWhere([&](int i) { return wanted.count(markets->item(i)->text().toStdString()) > 0; });
+  };
+  QObject::connect(filter, &QLineEdit::textChanged, [&](const QString& text) {
+    for (int i = 0; i < markets->count(); ++i)
+      markets->item(i)->setHidden(!markets->item(i)->text().contains(text, Qt::CaseInsensitive));
+  });
+  QObject::connect(tickAll, &QPushButton::clicked, [&] { tickWhere([](int) { return true; }); });
+  QObject::connect(untickAll, &QPushButton::clicked, [&] { tickWhere([](int) { return false; }); });
+  QObject::connect(tickShown, &QPushButton::clicked,
+                   [&] { tickWhere([&](int i) { return !markets->item(i)->isHidden(); }); });
   QObject::connect(all, &QRadioButton::toggled, [&](bool on) {
-    if (on) checkOnly(choice.files);
+    if (on) tickOnly(choice.files);
   });
   QObject::connect(selection, &QRadioButton::toggled, [&](bool on) {
-    if (on) checkOnly(choice.selected);
+    if (on) tickOnly(choice.selected);
   });
-  all->setChecked(true);
   auto* seedRow = new QHBoxLayout;
   seedRow->addWidget(PlainLabel(QStringLiteral("Seed:"), &dialog));
   auto* seed = new QLineEdit(QString::number(choice.seed), &dialog);
@@ -202,14 +238,14 @@ bool QtChooseTraining(QWidget* owner, TrainingChoice& choice) {
   buttons->addButton(QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  const auto allowTrain = [&] {
+  allowTrain = [&] {
     bool any = false;
-    for (int i = 0; i < markets->count(); ++i) any = any || markets->item(i)->checkState() == Qt::Checked;
+    for (int i = 0; !any && i < markets->count(); ++i) any = markets->item(i)->checkState() == Qt::Checked;
     train->setEnabled(any && !seed->text().isEmpty());
   };
   QObject::connect(markets, &QListWidget::itemChanged, allowTrain);
   QObject::connect(seed, &QLineEdit::textChanged, allowTrain);
-  allowTrain();
+  all->setChecked(true);
   layout->addWidget(buttons);
   dialog.resize(380, 420);
   if (dialog.exec() != QDialog::Accepted) return false;

@@ -18,8 +18,8 @@ namespace {
 class NetRunTest : public ::testing::Test {
  protected:
   NetRunTest() : cwd_(base_.path()), window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {
-    state_.PathBoxData.netsLineData = nets_.path();
-    state_.PathBoxData.outputLineData = out_.path();
+    state_.paths.netsDir = nets_.path();
+    state_.paths.outputDir = out_.path();
   }
   AnalData& Market(const std::string& name, int rows) { return nettest::AddRecord(state_, name, rows); }
   void WriteNet(const std::string& name, const NetworkValues& values) {
@@ -52,7 +52,7 @@ class NetRunTest : public ::testing::Test {
 
 // The reference network and report of tests/fixtures/nets, computed apart from the program.
 TEST_F(NetRunTest, TheReferenceNetworkGivesTheReferenceReportByteForByte) {
-  state_.PathBoxData.netsLineData = test::FixturesDir() + "/nets";
+  state_.paths.netsDir = test::FixturesDir() + "/nets";
   AnalData& gold = Market("GOLD", 60);
   Run();
   EXPECT_EQ(test::ReadFile(out_ / "GOLD.OUT"), test::ReadFile(test::FixturesDir() + "/nets/GOLD.OUT"));
@@ -110,7 +110,7 @@ TEST_F(NetRunTest, WithoutAnAnalysisListTheRunIsRefusedButSetsNetMarker) {
 // would be replaced by that report: the run is refused before any report is written. The markets
 // are selected and loaded from their files, as the menu does it.
 TEST_F(NetRunTest, AReportThatWouldReplaceASelectedMarketFileStopsTheRunBeforeAnyWrite) {
-  state_.PathBoxData.inputLineData = out_.path() + "/.";
+  state_.paths.dataDir = out_.path() + "/.";
   WriteNet("GOLD.NET", nettest::UniformNetwork(0.5f, 0.0f, 1.0f));
   WriteNet("SILVER.NET", nettest::UniformNetwork(0.5f, 0.0f, 1.0f));
   const std::string silverBars = test::SyntheticMarket(80, 930101, 5.0);

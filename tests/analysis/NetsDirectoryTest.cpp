@@ -20,7 +20,7 @@ TEST(NetsDirectory, AMissingNetsDirectoryIsAMissingNetworkFile) {
   RecordingPlatform platform;
   ProgramState state;
   TMainWindow window(state, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless);
-  state.PathBoxData = {base / "data", base / "out", base / "gone"};
+  state.paths = {base / "data", base / "out", base / "gone"};
   SetMarketList(state, {"GOLD.DAT"});
   window.SelectionConfirmed();
   window.Command(CM_PREPROCESSDATA);

@@ -96,7 +96,7 @@ TEST(Backtest, TheHeldOutDaysAreTheTestDaysOfTraining) {
   options.heldOut = true;
   const BacktestMarket market = WalkMarket(test::MarketsDir(), nets.path(), "CRUDE.DAT", options);
   std::vector<TrainingSample> samples;
-  ASSERT_TRUE(MarketSamples(test::MarketsDir() + "/CRUDE.DAT", samples, nullptr));
+  ASSERT_FALSE(MarketSamples(test::MarketsDir() + "/CRUDE.DAT", samples).has_value());
   const SampleSplit split = SplitSamples(samples.size());
   ASSERT_FALSE(market.days.empty());
   EXPECT_EQ(market.days.front().date, samples[split.train + split.validation].date);

@@ -53,7 +53,7 @@ TEST_F(DirPickerTest, SelectGoesIntoASubdirectoryAndUpAgainAndUseTakesTheLabel) 
     ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[gold]"));
     dialog.UserClicked(DataDirControl::Select);
     EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, Canonical(data_ / "gold"));
-    EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_ / "gold"));
+    EXPECT_EQ(state_.paths.dataDir, Canonical(data_ / "gold"));
     ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[sub]"));
     dialog.UserClicked(DataDirControl::Select);
     ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[..]"));
@@ -63,18 +63,18 @@ TEST_F(DirPickerTest, SelectGoesIntoASubdirectoryAndUpAgainAndUseTakesTheLabel) 
     ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[sub]"));
     dialog.UserClicked(IDOK);
   });
-  EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_ / "gold/sub"));
+  EXPECT_EQ(state_.paths.dataDir, Canonical(data_ / "gold/sub"));
   EXPECT_EQ(test::Cwd(), state_.Base_Path);
 }
 
 TEST_F(DirPickerTest, CancelRestoresTheOpeningValueAndEntersTheBaseDirectory) {
-  const std::string before = state_.PathBoxData.inputLineData;
+  const std::string before = state_.paths.dataDir;
   RunData([&](TDialog& dialog) {
     ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[gold]"));
     dialog.UserClicked(DataDirControl::Select);
     dialog.UserClicked(IDCANCEL);
   });
-  EXPECT_EQ(state_.PathBoxData.inputLineData, before);
+  EXPECT_EQ(state_.paths.dataDir, before);
   EXPECT_EQ(test::Cwd(), state_.Base_Path);
   // Closing with the system menu is Cancel too.
   RunData([&](TDialog& dialog) {
@@ -82,7 +82,7 @@ TEST_F(DirPickerTest, CancelRestoresTheOpeningValueAndEntersTheBaseDirectory) {
     dialog.UserClicked(DataDirControl::Select);
     dialog.UserClosed();
   });
-  EXPECT_EQ(state_.PathBoxData.inputLineData, before);
+  EXPECT_EQ(state_.paths.dataDir, before);
 }
 
 TEST_F(DirPickerTest, SelectWithNothingSelectedDoesNothingAndUseKeepsTheDirectory) {
@@ -91,16 +91,16 @@ TEST_F(DirPickerTest, SelectWithNothingSelectedDoesNothingAndUseKeepsTheDirector
     EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, Canonical(data_.path()));
     dialog.UserClicked(IDOK);
   });
-  EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_.path()));
+  EXPECT_EQ(state_.paths.dataDir, Canonical(data_.path()));
 }
 
 TEST_F(DirPickerTest, ATargetThatNamesNoDirectoryListsTheBaseDirectoryAndUseTakesIt) {
-  state_.PathBoxData.inputLineData = data_ / "gone";
+  state_.paths.dataDir = data_ / "gone";
   RunData([&](TDialog& dialog) {
     EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, state_.Base_Path);
     dialog.UserClicked(IDOK);
   });
-  EXPECT_EQ(state_.PathBoxData.inputLineData, state_.Base_Path);
+  EXPECT_EQ(state_.paths.dataDir, state_.Base_Path);
 }
 
 TEST_F(DirPickerTest, ChangeCurrentDirectoryTakesTheBaseOnOkAndKeepsItOnCancel) {

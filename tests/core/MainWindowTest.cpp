@@ -35,7 +35,7 @@ class MainWindowTest : public ::testing::Test {
   void WriteMarket(const std::string& name, int lines) { test::WriteFile(data_ / name, test::SyntheticMarket(lines)); }
   void UseDataDirectory() {
     Window();  // start-up first: it reads the paths
-    state_.PathBoxData.inputLineData = data_.path();
+    state_.paths.dataDir = data_.path();
   }
 
   test::TempDir base_;
@@ -61,9 +61,9 @@ TEST_F(MainWindowTest, ReadsThePathsFileOfTheStartUpDirectory) {
   test::WriteFile(base_ / "ORVNT15.PTH", "/d\r\n/o\r\n/n\r\n");
   Window();
   EXPECT_TRUE(platform_.messages.empty());
-  EXPECT_EQ(state_.PathBoxData.inputLineData, "/d");
-  EXPECT_EQ(state_.PathBoxData.outputLineData, "/o");
-  EXPECT_EQ(state_.PathBoxData.netsLineData, "/n");
+  EXPECT_EQ(state_.paths.dataDir, "/d");
+  EXPECT_EQ(state_.paths.outputDir, "/o");
+  EXPECT_EQ(state_.paths.netsDir, "/n");
 }
 
 TEST_F(MainWindowTest, StartUpWithoutTheCustomControlsShowsTheSystemErrorOnceAndRunsOn) {
@@ -74,17 +74,19 @@ TEST_F(MainWindowTest, StartUpWithoutTheCustomControlsShowsTheSystemErrorOnceAnd
   EXPECT_EQ(platform_.messages[0].text, "Unable to load Borland Controls");
   EXPECT_EQ(platform_.messages[0].caption, "System Error");
   EXPECT_EQ(platform_.messages[0].form, MessageForm::SystemError);
-  EXPECT_EQ(state_.PathBoxData.inputLineData, "/d");  // the main window was created all the same
+  EXPECT_EQ(state_.paths.dataDir, "/d");  // the main window was created all the same
 }
 
 TEST_F(MainWindowTest, TheMenuHasTheItemsOfTheTableInOrder) {
   const MenuTemplate& menu = ORVANT2Menu();
   EXPECT_EQ(menu.name, "ORVANT2");
-  ASSERT_EQ(menu.popups.size(), 4u);
+  ASSERT_EQ(menu.popups.size(), 6u);
   EXPECT_EQ(menu.popups[0].text, "&System");
   EXPECT_EQ(menu.popups[1].text, "&Data");
   EXPECT_EQ(menu.popups[2].text, "&Analysis");
   EXPECT_EQ(menu.popups[3].text, "&Reports");
+  EXPECT_EQ(menu.popups[4].text, "&View");
+  EXPECT_EQ(menu.popups[5].text, "&Help");
   const auto& system = menu.popups[0].popup;
   ASSERT_EQ(system.size(), 6u);
   EXPECT_EQ(system[2].text, "Paths");
@@ -183,7 +185,7 @@ TEST_F(MainWindowTest, APreprocessingRunThatDropsEveryMarketLeavesCorrelateGraye
 
 TEST_F(MainWindowTest, SavePathsWritesIntoTheBaseDirectoryWhereverTheCurrentDirectoryIs) {
   Window();
-  state_.PathBoxData = PathsData{"/my data", "/out", "/nets"};
+  state_.paths = PathsData{"/my data", "/out", "/nets"};
   EnterDirectory(data_.path());
   platform_.messages.clear();
   Window().SAVEPATHS();
@@ -215,11 +217,11 @@ TEST_F(MainWindowTest, TheAboutBoxChangesNoState) {
   EXPECT_EQ(state_.NetMarker, 0);
 }
 
-TEST(CleanUp, FreesTheListsAndCallsCleanUp3OnlyWhenThereIsACorrelationList) {
+TEST(FreeLists, FreeTheAnalysisListAndTheCorrelationListWithItWhenThereIsOne) {
   ProgramState state;
   AnalData* only = state.NewAnalRecord();
   state.HeadFile = only;
-  CleanUp2(state);
+  FreeAnalysisList(state);
   EXPECT_EQ(state.HeadFile, nullptr);
   EXPECT_EQ(state.AnalNodes.Size(), 0u);
 
@@ -229,13 +231,13 @@ TEST(CleanUp, FreesTheListsAndCallsCleanUp3OnlyWhenThereIsACorrelationList) {
   CorelData* pair = state.NewCorelRecord();
   pair->member1 = "A";
   state.HeadLine = pair;
-  CleanUp2(state);
+  FreeAnalysisList(state);
   EXPECT_EQ(state.HeadFile, nullptr);
   EXPECT_EQ(state.HeadLine, nullptr);
   EXPECT_EQ(state.CorelNodes.Size(), 0u);
 
   state.HeadLine = state.NewCorelRecord();
-  CleanUp3(state);
+  FreeCorrelationList(state);
   EXPECT_EQ(state.HeadLine, nullptr);
 }
 

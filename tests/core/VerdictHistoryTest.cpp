@@ -37,8 +37,8 @@ class VerdictHistoryTest : public ::testing::Test {
     platform_.surfaceFactory = surfaces_.Factory();
     window_ = std::make_unique<TMainWindow>(state_, platform_, "ORVANT 1.5");
     platform_.messages.clear();
-    state_.PathBoxData.inputLineData = data_.path();
-    state_.PathBoxData.netsLineData = nets_.path();
+    state_.paths.dataDir = data_.path();
+    state_.paths.netsDir = nets_.path();
     test::WriteFile(data_ / "ALPHA.DAT", MarketText(300));
     test::WriteFile(data_ / "BETA.DAT", MarketText(200));
     test::WriteFile(data_ / "NONET.DAT", MarketText(200));
@@ -96,7 +96,7 @@ TEST_F(VerdictHistoryTest, TakesTheSelectedMarketsAndRefusesThoseItCannotTest) {
 }
 
 TEST_F(VerdictHistoryTest, SaysSoWhenNoMarketHasANetwork) {
-  state_.PathBoxData.netsLineData = base_.path();
+  state_.paths.netsDir = base_.path();
   window_->Command(CM_VERDICTHISTORY);
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"No market file with a neural net was found."});
   EXPECT_TRUE(platform_.unexpectedDialogs.empty());

@@ -26,7 +26,7 @@ class DailySelectMarket : public ::testing::Test {
     test::WriteFile(data + "/gold.dat", "930601 1 2 3 4\r\n930614 1 2 3 4\r\n");
     test::WriteFile(data + "/SILVER.DAT", "930601 5 6 4 5\r\n");
     test::WriteFile(data + "/.hidden", "");
-    state.PathBoxData.inputLineData = data;
+    state.paths.dataDir = data;
   }
 
   void AddDailyData() { window.Command(CM_ADDDAILYDATA); }

@@ -16,7 +16,7 @@ class SelectMarketsTest : public ::testing::Test {
  protected:
   SelectMarketsTest() : cwd_(base_.path()), window_(state_, platform_, "ORVANT 1.5") {
     platform_.messages.clear();  // the missing paths file of start-up
-    state_.PathBoxData.inputLineData = data_.path();
+    state_.paths.dataDir = data_.path();
   }
 
   void WriteFiles(std::initializer_list<const char*> names) {
@@ -186,7 +186,7 @@ TEST_F(SelectMarketsTest, ADoubleClickOnAnAvailableFileAddsIt) {
 }
 
 TEST_F(SelectMarketsTest, AMissingDataDirectoryListsNothingAndSaysNothing) {
-  state_.PathBoxData.inputLineData = data_ / "gone";
+  state_.paths.dataDir = data_ / "gone";
   bool emptyList = false;
   SelectMarkets([&](TDialog& dialog) {
     emptyList = dialog.Item(Control::Available)->items.empty();

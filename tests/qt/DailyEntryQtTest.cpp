@@ -46,7 +46,7 @@ class DailyEntryOnScreen : public ::testing::Test {
     std::filesystem::create_directory(data);
     test::WriteFile(data + "/GOLD.DAT", kGold);
     test::WriteFile(data + "/SILVER.DAT", "200101 5 6 4 5\r\n");
-    program.state.PathBoxData.inputLineData = data;
+    program.state.paths.dataDir = data;
   }
   std::string Gold() const { return test::ReadFile(data + "/GOLD.DAT"); }
 

@@ -86,7 +86,7 @@ class DesktopJobsQtTest : public ::testing::Test {
     fs::create_directory(base_ / "data");
     test::WriteFile(base_ / "silver.csv", CsvOf(test::MarketsDir() + "/SILVER.DAT"));
     program_.state.Base_Path = base_.path();
-    program_.state.PathBoxData.inputLineData = base_ / "data";
+    program_.state.paths.dataDir = base_ / "data";
   }
   // What orvant-cli import-csv writes from `csv`.
   std::string CliImport(const std::string& csv) {
@@ -201,8 +201,8 @@ class OverviewQtTest : public DesktopJobsQtTest {
       const std::string name = market.substr(0, market.find('.'));
       test::WriteFile(base_ / "nets/" + name + ".NET", FormatNetworkFile(nettest::UniformNetwork(0.5f, -40.0f, 40.0f)));
     }
-    program_.state.PathBoxData.netsLineData = base_ / "nets";
-    program_.state.PathBoxData.outputLineData = base_ / "out";
+    program_.state.paths.netsDir = base_ / "nets";
+    program_.state.paths.outputDir = base_ / "out";
     SetMarketList(program_.state, kSixMarkets);
     program_.frame->SelectionConfirmed();
   }
@@ -321,7 +321,7 @@ class TrainingQtTest : public DesktopJobsQtTest {
   void SetUp() override {
     DesktopJobsQtTest::SetUp();
     for (const char* market : {"CRUDE.DAT", "SILVER.DAT"}) WriteLastDays(market, 200);
-    program_.state.PathBoxData.netsLineData = base_ / "nets";
+    program_.state.paths.netsDir = base_ / "nets";
   }
   // The data directory's `market`: the last `days` lines of the real one.
   void WriteLastDays(const std::string& market, std::size_t days) {
@@ -442,6 +442,40 @@ TEST_F(TrainingQtTest, CancelStopsAfterTheMarketAtWorkAndKeepsItsNetwork) {
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0][0], "CRUDE.DAT");
   EXPECT_TRUE(results[1].join(" ").contains("Stopped after 1 of 2 markets; the networks written are kept."));
+}
+
+TEST_F(TrainingQtTest, TheFilterAndTheTickButtonsChooseAFewOfManyMarkets) {
+  qtest::WhenModal("Train Neural Nets", [](QWidget& dialog) {
+    auto* markets = dialog.findChild<QListWidget*>("markets");
+    ASSERT_EQ(markets->count(), 2);
+    QPushButton* train = nullptr;
+    for (auto* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == "Train") train = button;
+    ASSERT_NE(train, nullptr);
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Untick All"));
+    EXPECT_EQ(markets->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(markets->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(train->isEnabled());
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Tick All"));
+    EXPECT_TRUE(train->isEnabled());
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("filter"), "sil");
+    EXPECT_TRUE(markets->item(0)->isHidden());
+    EXPECT_FALSE(markets->item(1)->isHidden());
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Tick Only Shown"));
+    EXPECT_EQ(markets->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(markets->item(1)->checkState(), Qt::Checked);
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Train"));
+  });
+  QStringList progress;
+  FollowProgress(progress, false);
+  const std::vector<QStringList>& results = ResultsOnClose();
+  program_.Trigger(CM_TRAINNETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(base_ / "nets")) written.push_back(entry.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"SILVER.NET"});
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0][0], "SILVER.DAT");
 }
 
 }  // namespace

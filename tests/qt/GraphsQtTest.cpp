@@ -95,18 +95,20 @@ TEST(QPainterSurfaceTest, PaintsWholePixelsInTheFixedFont) {
 
 TEST(ImageExportTest, AFailedWriteLeavesNoFileAndSaysWhy) {
   test::TempDir dir;
-  std::string error;
-  EXPECT_FALSE(WritePicture(
-      dir / "missing/picture.png", PictureFormat::Png, 20, 20, [](QPainter&) {}, &error));
-  EXPECT_FALSE(error.empty());
+  std::optional<Problem> refused =
+      WritePicture(dir / "missing/picture.png", PictureFormat::Png, 20, 20, [](QPainter&) {});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->kind, ProblemKind::FileNotWritten);
+  EXPECT_EQ(refused->file, dir / "missing/picture.png");
+  EXPECT_FALSE(refused->detail.empty());
   EXPECT_FALSE(fs::exists(dir / "missing"));
   test::WriteFile(dir / "old.svg", "old");
-  EXPECT_FALSE(WritePicture(
-      dir / "old.svg", PictureFormat::Svg, 0, 20, [](QPainter&) {}, &error));
+  refused = WritePicture(dir / "old.svg", PictureFormat::Svg, 0, 20, [](QPainter&) {});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(ProblemText(*refused), "Could not write " + dir / "old.svg" + ": the picture has no pixels.");
   EXPECT_EQ(test::ReadFile(dir / "old.svg"), "old");
-  EXPECT_TRUE(WritePicture(
-      dir / "old.svg", PictureFormat::Svg, 20, 20, [](QPainter&) {}, &error))
-      << error;
+  refused = WritePicture(dir / "old.svg", PictureFormat::Svg, 20, 20, [](QPainter&) {});
+  EXPECT_EQ(refused, std::nullopt) << ProblemText(*refused);
   EXPECT_NE(test::ReadFile(dir / "old.svg").find("<svg"), std::string::npos);
 }
 
@@ -118,9 +120,9 @@ class GraphsQtTest : public ::testing::Test {
     cwd_ = std::make_unique<test::ScopedCwd>(base_.path());
     program_ = std::make_unique<qtest::Program>();
     ProgramState& state = program_->state;
-    state.PathBoxData.inputLineData = test::MarketsDir();
-    state.PathBoxData.netsLineData = base_ / "nets";
-    state.PathBoxData.outputLineData = base_ / "out";
+    state.paths.dataDir = test::MarketsDir();
+    state.paths.netsDir = base_ / "nets";
+    state.paths.outputDir = base_ / "out";
     std::vector<std::string> files;
     for (const char* market : kMarkets) {
       const std::string name = std::string(market).substr(0, std::string(market).find('.'));
@@ -216,7 +218,7 @@ TEST_F(GraphsQtTest, CorrelationWithAPairShowsBothChartsAndThePercent) {
   EXPECT_EQ(lowerName, "SILVER");
   const CorelData* line = program_->state.HeadLine;
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(percent.toStdString(), CorrelationText(line->arr));
+  EXPECT_EQ(percent.toStdString(), CorrelationText(line->percent));
   EXPECT_GT(PixelsOf(upper, qRgb(0, 0, 0)), 0);
   EXPECT_GT(PixelsOf(upper, qRgb(0, 0, 125)) + PixelsOf(upper, qRgb(125, 0, 0)), 0);
   EXPECT_GT(PixelsOf(lower, qRgb(0, 0, 125)) + PixelsOf(lower, qRgb(125, 0, 0)), 0);

@@ -28,7 +28,7 @@ TEST(LocaleQtTest, ImportOfABracketedCsvIsTheSameInEveryLocale) {
 
   qtest::Program program;
   program.state.Base_Path = base.path();
-  program.state.PathBoxData.inputLineData = base / "data";
+  program.state.paths.dataDir = base / "data";
   qtest::WhenModal("Import CSV", [&](QWidget& window) {
     auto* dialog = qobject_cast<QFileDialog*>(&window);
     ASSERT_NE(dialog, nullptr);

@@ -35,7 +35,7 @@ class BadInput : public ::testing::Test {
   BadInput() : cwd_(base_.path()) {
     for (const char* dir : {"data", "nets", "out"}) std::filesystem::create_directory(base_ / dir);
     state_.Base_Path = base_.path();
-    state_.PathBoxData = {data_, out_, nets_};
+    state_.paths = {data_, out_, nets_};
   }
 
   // Loads `content` as the market NAME; the record, or null when the market was refused.
@@ -209,12 +209,12 @@ TEST_F(BadInput, PathsReaderKeepsWhatABadFileDoesNotSupply) {
     test::WriteFile(base_ / "ORVNT15.PTH", c.content);
     PathsData paths{"D", "O", "N"};
     EXPECT_TRUE(ReadPathsFile("ORVNT15.PTH", paths));
-    EXPECT_EQ((std::vector<std::string>{paths.inputLineData, paths.outputLineData, paths.netsLineData}), c.paths);
+    EXPECT_EQ((std::vector<std::string>{paths.dataDir, paths.outputDir, paths.netsDir}), c.paths);
   }
   test::WriteFile(base_ / "ORVNT15.PTH", Fixture("BINARY.DAT"));
   PathsData paths{"D", "O", "N"};
   EXPECT_TRUE(ReadPathsFile("ORVNT15.PTH", paths));
-  for (const std::string* path : {&paths.inputLineData, &paths.outputLineData, &paths.netsLineData})
+  for (const std::string* path : {&paths.dataDir, &paths.outputDir, &paths.netsDir})
     EXPECT_EQ(path->find_first_of("\r\n"), std::string::npos);
 }
 

@@ -80,8 +80,13 @@ TEST_F(Limits, TooFewFileDescriptorsAreTheReasonOfTheMessage) {
   const std::string closeInherited =
       "for fd in /proc/$$/fd/*; do n=${fd##*/}; if [ $n -gt 2 ] && [ $n -ne 255 ]; then eval \"exec $n>&-\"; fi; "
       "done; ";
+  // Which step runs out first depends on the loader's reading ahead: a market file that does not
+  // open, or a report file (its directory and its temporary take two descriptors). Either says why.
   EXPECT_EQ(Bash(closeInherited + "ulimit -n 4; $cli analyze --data data --nets nets --out out ALPHA.DAT BETA.DAT"), 1);
-  EXPECT_NE(err_.find(": File name not found. (Too many open files)\n"), std::string::npos) << err_;
+  EXPECT_TRUE(err_.find(".DAT: File name not found. (Too many open files)\n") != std::string::npos ||
+              err_.find("Could not write report file ALPHA.OUT. (Too many open files)\n") != std::string::npos)
+      << err_;
+  for (const char* bare : {"File name not found.\n", ".OUT.\n"}) EXPECT_EQ(err_.find(bare), std::string::npos) << err_;
   const std::string old = test::ReadFile(ws_ + "/data/ALPHA.DAT");
   EXPECT_EQ(Bash(closeInherited + "ulimit -n 4; $cli add-bar --data data ALPHA.DAT 991231 1 2 1 1.5"), 1);
   EXPECT_NE(err_.find("ALPHA.DAT: Too many open files"), std::string::npos) << err_;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <poll.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -77,6 +78,7 @@ class TemporaryWatch {
     return true;
   }
   bool Ended() const { return ended_; }
+  int Seen() const { return seen_; }
   int Status() const { return status_; }
 
  private:
@@ -138,11 +140,21 @@ class SignalSafety : public ::testing::Test {
     const std::string work = dir_ / "work";
     Reset(work);
     const Contents old = Snapshot(work);
-    EXPECT_EQ(::waitpid(Spawn(work, writer.args), nullptr, 0) > 0, true);
+    // An uninterrupted run: the new files, and how many temporaries the writer makes.
+    int temporaries = 0;
+    {
+      TemporaryWatch watch(work);
+      const pid_t pid = Spawn(work, writer.args);
+      EXPECT_FALSE(watch.WaitFor(1 << 30, pid));
+      temporaries = watch.Seen();
+    }
     const Contents fresh = Snapshot(work);
     EXPECT_NE(old, fresh) << writer.name << " wrote nothing";
+    EXPECT_GT(temporaries, 0) << writer.name;
     Figures figures;
-    for (int kill = 1; kill <= kills; ++kill) {
+    // The signal goes at the creation of the 1st, 2nd, ... temporary in turn; a run that ends
+    // before the signal reaches it is tried again, up to four times as many runs.
+    for (int attempt = 0; figures.ended < kills && attempt < 4 * kills; ++attempt) {
       Reset(work);
       TemporaryWatch watch(work);
       const pid_t pid = Spawn(work, writer.args);
@@ -151,7 +163,7 @@ class SignalSafety : public ::testing::Test {
         return figures;
       }
       int status = 0;
-      if (watch.WaitFor(kill, pid)) {
+      if (watch.WaitFor(1 + attempt % std::max(temporaries, 1), pid)) {
         ::kill(pid, signal);
         ++figures.signals;
         ::waitpid(pid, &status, 0);

@@ -36,7 +36,7 @@ class LargeInput : public ::testing::Test {
  protected:
   LargeInput() : cwd_(base_.path()) {
     state_.Base_Path = base_.path();
-    state_.PathBoxData.inputLineData = base_.path();
+    state_.paths.dataDir = base_.path();
   }
   const AnalData* Load(const std::string& name) {
     state_.Head = state_.NewFileNode();
