@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -195,15 +196,17 @@ void RemoveStaleTemporaries(int dirFd) {
 // file. A directory is told by its device, its inode and its birth time, so that a new
 // directory on the inode of a removed one is cleaned at its first write.
 bool CleanUpDue(int dirFd) {
-  constexpr std::time_t kCleanUpInterval = 60;
+  constexpr std::chrono::seconds kCleanUpInterval{60};
   struct statx info {};
   if (::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0) return true;
   const auto key = std::make_tuple(info.stx_dev_major, info.stx_dev_minor, info.stx_ino,
                                    (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime.tv_sec : 0,
                                    (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime.tv_nsec : 0u);
+  // The interval is measured on the steady clock: a wall clock set back (by hand, by NTP) must
+  // not hold the clean-up off until it has caught up again.
   static std::mutex lock;
-  static std::map<decltype(key), std::time_t> cleaned;
-  const std::time_t now = std::time(nullptr);
+  static std::map<decltype(key), std::chrono::steady_clock::time_point> cleaned;
+  const auto now = std::chrono::steady_clock::now();
   const std::lock_guard<std::mutex> hold(lock);
   const auto [at, first] = cleaned.try_emplace(key, now);
   if (!first && now - at->second < kCleanUpInterval) return false;
