@@ -25,6 +25,15 @@ std::set<TFileWindow*>& EditorWindows() {
 
 constexpr char kUntitledRecovery[] = "untitled";
 
+// Whether the file at `path` now holds other bytes than `known`; a file that cannot be read is
+// taken as unchanged (the save then says what is wrong with it).
+bool ChangedOnDisk(const std::string& path, const std::string& known) {
+  std::string text;
+  TextFileFormat format;
+  if (LoadTextFile(path, text, format)) return false;
+  return format.savedBytes != known;
+}
+
 }  // namespace
 
 TFileWindow::TFileWindow(TWindow* parent, std::string title, std::string fileName, std::function<void()> closed)
@@ -197,6 +206,10 @@ bool TFileWindow::SaveTo(const std::string& path) {
     view_->ShowMessage(BeingChangedMessage(path));
     return false;
   }
+  // Another program may have replaced the file since the editor read it (an import, an added
+  // bar): saving over it would lose that program's work unless the user says so.
+  if (path == fileName_ && ChangedOnDisk(path, format_.savedBytes) && !view_->AskSaveOverChanged(BaseName(path)))
+    return false;
   std::optional<Problem> problem = EncodeText(text, format_, bytes);
   if (!problem) problem = ReplaceFile(path, bytes, SyncPolicy::Synced);
   if (problem) {

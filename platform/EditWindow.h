@@ -116,6 +116,9 @@ class FileEditorView {
   // Whether to open the text of NAME that was kept when the program was ended with it unsaved,
   // instead of the file's own: Yes or No.
   virtual bool AskOpenRecovered(const std::string& name) = 0;
+  // Whether to save over NAME, which another program changed since the editor read or saved it
+  // (an import, an added bar): Yes or No.
+  virtual bool AskSaveOverChanged(const std::string& name) = 0;
   // A message about a file that could not be read or written, owned by the editor window.
   virtual void ShowMessage(const std::string& text) = 0;
   // Undo, the clipboard, delete, clear, find, replace and find next.
