@@ -1,6 +1,7 @@
 // The desktop program ended by SIGTERM, SIGINT or SIGHUP with a changed text in its editor: it
 // asks nothing, keeps the text in the file's recovery file, leaves the file itself as it was, and
-// ends by the signal; the next opening of the file offers the kept text.
+// ends by the signal; the next opening of the file offers the kept text. Ended while it trains,
+// it leaves each network file old or new.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -111,5 +112,63 @@ TEST_P(TerminationQtTest, KeepsTheEditorsTextAsksNothingAndEndsByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationQtTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// Ended while Train Neural Nets is at work on its thread: each network file is the old one or the
+// one orvant-cli writes, and no temporary file is left.
+TEST(TerminationDuringTrainingQtTest, EveryNetworkFileIsOldOrNewAndNoTemporaryIsLeft) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  test::TempDir dir;
+  const test::ScopedCwd cwd(dir.path());
+  const std::string data = dir / "data", nets = dir / "nets", cliNets = dir / "cli-nets";
+  fs::create_directories(data);
+  fs::create_directories(nets);
+  for (const char* market : {"CRUDE.DAT", "SILVER.DAT"})
+    fs::copy_file(test::MarketsDir() + "/" + market, data + "/" + market);
+  for (const char* net : {"CRUDE.NET", "SILVER.NET"}) test::WriteFile(nets + "/" + net, "an old network\r\n");
+  ASSERT_EQ(test::RunCommand("'" ORVANT_CLI "' train --data '" + data + "' --nets '" + cliNets +
+                             "' CRUDE.DAT SILVER.DAT >/dev/null"),
+            0);
+  int ended = 0;  // rounds the signal ended: the others finished training first
+  for (int round = 0; round < 3; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      qtest::Program program;
+      program.state.Base_Path = dir.path();
+      program.state.paths.dataDir = data;
+      program.state.paths.netsDir = nets;
+      EndOnTerminationSignalsKeepingEditorTexts();
+      qtest::WhenModal("Train Neural Nets", [](QWidget& dialog) { qtest::ClickButton(dialog, "Train"); });
+      qtest::WhenModal("ORVANT", [&ready](QWidget&) {
+        if (::write(ready[1], "r", 1) != 1) ::_exit(91);
+      });
+      program.Trigger(CM_TRAINNETS);
+      ::_exit(92);  // training ended before the signal
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child did not start training";
+    ::close(ready[0]);
+    // Some way into the work: the first market, the second, or between them.
+    ::usleep(static_cast<useconds_t>(200000 * round));
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 92))
+        << "status " << status;
+    ended += WIFSIGNALED(status) ? 1 : 0;
+    for (const char* net : {"CRUDE.NET", "SILVER.NET"}) {
+      const std::string content = test::ReadFile(nets + "/" + net);
+      EXPECT_TRUE(content == "an old network\r\n" || content == test::ReadFile(cliNets + "/" + net))
+          << net << " in round " << round;
+    }
+    EXPECT_EQ(Temporaries(nets), 0) << "round " << round;
+  }
+  EXPECT_GT(ended, 0) << "no signal met the training";
+}
 
 }  // namespace
