@@ -9,7 +9,9 @@ namespace {
 
 struct KindText {
   ProblemKind kind;
-  std::string_view text;  // "{file}" and "{detail}" stand for the problem's file and detail
+  // "{file}" and "{detail}" stand for the problem's file and detail, "{line}" for "line N: " where
+  // the problem has a line.
+  std::string_view text;
 };
 
 constexpr std::array kTexts = {
@@ -37,6 +39,10 @@ constexpr std::array kTexts = {
     KindText{ProblemKind::FileNotRead, "Could not read {file}: {detail}."},
     KindText{ProblemKind::FileTooLarge, "Could not read {file}: {detail}."},
     KindText{ProblemKind::FileNotWritten, "Could not write {file}: {detail}."},
+    KindText{ProblemKind::CsvNotImported, "Could not import {file}: {line}{detail}"},
+    KindText{ProblemKind::CsvRowLeftOut, "{file}: {line}a row left out with {detail}"},
+    KindText{ProblemKind::CsvRowBeforeCentury,
+             "{file}: {line}a row left out before {detail}: a two-digit year keeps the days of one century only"},
 };
 
 constexpr bool InKindOrder() {
@@ -48,6 +54,7 @@ static_assert(InKindOrder(), "one text per problem kind, in the order of the kin
 
 constexpr std::string_view kFile = "{file}";
 constexpr std::string_view kDetail = "{detail}";
+constexpr std::string_view kLine = "{line}";
 
 std::string_view TemplateOf(ProblemKind kind) { return kTexts[static_cast<std::size_t>(kind)].text; }
 
@@ -85,6 +92,9 @@ std::string ProblemText(const Problem& problem) {
     } else if (form.substr(at, kDetail.size()) == kDetail) {
       text += problem.detail;
       at += kDetail.size();
+    } else if (form.substr(at, kLine.size()) == kLine) {
+      if (problem.line > 0) text += "line " + std::to_string(problem.line) + ": ";
+      at += kLine.size();
     } else {
       text += form[at++];
     }
@@ -94,6 +104,11 @@ std::string ProblemText(const Problem& problem) {
 }
 
 bool TextNamesFile(const Problem& problem) { return TemplateOf(problem.kind).find(kFile) != std::string_view::npos; }
+
+std::string ProblemLine(const Problem& problem) {
+  const std::string text = ProblemText(problem);
+  return problem.file.empty() || TextNamesFile(problem) ? text : problem.file + ": " + text;
+}
 
 std::vector<std::string> ProblemTexts(const Problems& problems) {
   std::vector<std::string> texts;

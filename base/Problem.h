@@ -31,7 +31,10 @@ enum class ProblemKind {
   FileNotRead,          // a file that could not be opened or read; the detail is the reason
   FileTooLarge,         // a file larger than its reader takes; the detail says how large is too large
   FileNotWritten,       // a file that could not be written (the old one kept); the detail is the reason
-  Last = FileNotWritten,
+  CsvNotImported,       // a CSV file of which nothing can be converted; the detail says why, at `line`
+  CsvRowLeftOut,        // a row of a CSV file left out; the detail is the kind of fault ("a missing price")
+  CsvRowBeforeCentury,  // a row of a CSV file before the century its market file keeps; the detail: "2000"
+  Last = CsvRowBeforeCentury,
 };
 
 struct Problem {
@@ -67,6 +70,10 @@ std::string ProblemText(const Problem& problem);
 
 // Whether ProblemText already names the problem's file.
 bool TextNamesFile(const Problem& problem);
+
+// The problem as one line of text: "FILE: text", or the text alone where it names its file or
+// the problem concerns none.
+std::string ProblemLine(const Problem& problem);
 
 // The texts of `problems`, in order.
 std::vector<std::string> ProblemTexts(const Problems& problems);

@@ -1,14 +1,9 @@
 #include "desktop/AnalyzeJob.h"
 
+#include <filesystem>
 #include <utility>
 
 namespace {
-
-// A problem's text, naming its file.
-std::string ProblemLine(const Problem& problem) {
-  const std::string text = ProblemText(problem);
-  return problem.file.empty() || TextNamesFile(problem) ? text : problem.file + ": " + text;
-}
 
 void Note(const StepOutcome& step, AnalyzeOutcome& outcome) {
   for (const Problem& problem : step.problems) outcome.lines.push_back(ProblemLine(problem));
@@ -30,7 +25,13 @@ void AnalyzeJob::Start(const ProgramState& program, const std::vector<std::strin
   session_.reset();
   state_ = std::make_unique<ProgramState>();
   state_->PathFile = program.PathFile;
-  state_->paths = program.paths;
+  // The directories as paths that hold whatever the current directory is, which the window's
+  // commands may change while the worker works.
+  const std::filesystem::path base(program.Base_Path);
+  for (auto [to, from] : {std::pair{&state_->paths.dataDir, &program.paths.dataDir},
+                          std::pair{&state_->paths.outputDir, &program.paths.outputDir},
+                          std::pair{&state_->paths.netsDir, &program.paths.netsDir}})
+    *to = base.empty() ? *from : (base / *from).lexically_normal().string();
   state_->Base_Path = program.Base_Path;
   state_->limits = program.limits;
   session_ = std::make_unique<AnalysisSession>(*state_);

@@ -1,5 +1,7 @@
 #include "reports/BacktestText.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/CNumbers.h"
@@ -88,8 +90,6 @@ std::string MethodLine(int horizon) {
 
 namespace {
 
-constexpr std::size_t kCompactShare = 22, kCompactSize = 19;
-
 const char* ShortFinding(Finding finding) {
   switch (finding) {
     case Finding::Base:
@@ -108,17 +108,23 @@ const char* ShortFinding(Finding finding) {
 
 }  // namespace
 
-std::string CompactHeading() {
-  return Padded("Verdict", kVerdictWidth) + RightAligned("Days", kDaysWidth) + "  " +
-         Padded("Close rose", kCompactShare) + Padded("Mean |move| %", kCompactSize) + "Finding";
-}
-
-std::vector<std::string> CompactRows(const BacktestSummary& summary) {
+std::vector<std::string> CompactTable(const BacktestSummary& summary) {
+  // Verdict, days, close rose, mean |move|, finding: each column as wide as its widest cell, the
+  // days aligned right, two blanks between columns.
+  std::vector<std::array<std::string, 5>> cells = {{"Verdict", "Days", "Close rose", "Mean |move| %", "Finding"}};
+  for (const VerdictRow& row : summary.verdicts)
+    cells.push_back({row.Name(), std::to_string(row.days), ShareText(row.shareRising), SizeText(row.meanAbsMove),
+                     ShortFinding(row.finding)});
+  std::array<std::size_t, 5> widths{};
+  for (const auto& row : cells)
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
   std::vector<std::string> lines;
-  for (const VerdictRow& row : summary.verdicts) {
-    std::string line = Padded(row.Name(), kVerdictWidth) + RightAligned(std::to_string(row.days), kDaysWidth) + "  " +
-                       Padded(ShareText(row.shareRising), kCompactShare) +
-                       Padded(SizeText(row.meanAbsMove), kCompactSize) + ShortFinding(row.finding);
+  for (const auto& row : cells) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) line += "  ";
+      line += c == 1 ? RightAligned(row[c], widths[c]) : Padded(row[c], widths[c]);
+    }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     lines.push_back(line);
   }

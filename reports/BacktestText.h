@@ -16,9 +16,9 @@ std::string NeuralLine(const BacktestSummary& summary);
 // Which verdicts were found skilful, in words.
 std::string SkillLine(const BacktestSummary& summary);
 // The table narrowed to what a dialog can show: verdict, days, close rose, mean absolute move,
-// finding in short.
-std::string CompactHeading();
-std::vector<std::string> CompactRows(const BacktestSummary& summary);
+// finding in short; the column heads first, then one line per verdict row, each column as wide
+// as its widest cell.
+std::vector<std::string> CompactTable(const BacktestSummary& summary);
 std::string CompactStopLine(const BacktestSummary& summary);
 std::string CompactNeuralLine(const BacktestSummary& summary);
 // How the intervals and the tests were made.

@@ -1,4 +1,5 @@
 #include "reports/CorrelationChartDialog.h"
+#include "platform/Platform.h"
 
 #include <memory>
 
@@ -88,7 +89,7 @@ std::string CorrelationChartDialog::ToolTipAt(ControlId id, int x, int) const {
   const AnalData* record = upper ? upperDrawn_ : lowerDrawn_;
   if (record == nullptr) return {};
   const int row = DirectionalChartRowAt(*record, upper ? upperWidth_ : lowerWidth_, x);
-  return row < 0 ? std::string() : DirectionalBarTip(*record, row);
+  return row < 0 ? std::string() : DirectionalBarTip(*record, row, GetPlatform().Today().year);
 }
 
 CorrelationPicture CorrelationChartDialog::Picture(int width, int height) const {

@@ -157,8 +157,7 @@ void VerdictHistoryDialog::PaintWindows() {
 void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
   const TextMetrics metrics = surface.SelectFixedFont();
   surface.SetTextColor(kBlack);
-  std::vector<std::string> lines = {CompactHeading()};
-  for (const std::string& row : CompactRows(summary)) lines.push_back(row);
+  std::vector<std::string> lines = CompactTable(summary);
   lines.push_back("");
   lines.push_back(CompactStopLine(summary));
   lines.push_back(CompactNeuralLine(summary));

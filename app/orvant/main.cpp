@@ -4,6 +4,8 @@
 #include "base/ProgramLocale.h"
 #include "base/ProgramState.h"
 #include "core/OrvantApp.h"
+#include "core/TMainWindow.h"
+#include "desktop/ChartWindow.h"
 #include "desktop/Workspace.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtTerminationSignals.h"
@@ -19,5 +21,5 @@ int main(int argc, char** argv) {
   QtPlatform platform;
   Workspace::InstallInto(platform);
   ProgramState state;
-  return WinMain(state, platform);
+  return WinMain(state, platform, &ChartWindow::InstallCommand);
 }

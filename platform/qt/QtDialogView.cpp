@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "platform/Surface.h"
+#include "platform/qt/ArrowChoosesRadio.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/GrowingLayout.h"
 #include "platform/qt/QtControls.h"
@@ -46,6 +48,10 @@ void QtDialogView::BuildControls() {
       area->SetToolTips(
           [this, id](QPoint at) { return QString::fromStdString(dialog_.ToolTipAt(id, at.x(), at.y())); });
     }
+    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+      if (arrowRadios_ == nullptr) arrowRadios_ = new ArrowChoosesRadio(this);
+      arrowRadios_->Watch(radio);
+    }
     templatePlaces_.push_back(ControlRect(units, controls[i]));
     widget->setGeometry(templatePlaces_.back());
     widgets_.push_back(widget);
@@ -55,6 +61,41 @@ void QtDialogView::BuildControls() {
   // Shaded frames stand behind every other control.
   for (std::size_t i = 0; i < controls.size(); ++i)
     if (controls[i].kind == ControlKind::ShadedFrame) widgets_[i]->lower();
+}
+
+namespace {
+
+// A picture dialog opens the first time at this multiple of its template's size, where the labels
+// of its pictures have room: the price levels, the day numbers and the series' names. The
+// template's size stays its smallest, and at that size the picture is what it always was.
+constexpr double kOpeningWidth = 2.0;
+constexpr double kOpeningHeight = 1.5;
+
+QSettings Settings() { return QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")); }
+
+// The screen a window owned by `owner` opens on.
+const QScreen* ScreenFor(const QWidget* owner) {
+  if (owner != nullptr && owner->screen() != nullptr) return owner->screen();
+  return QGuiApplication::primaryScreen();
+}
+
+// The room a window's frame takes beside its client area, as the owner's frame shows it (a
+// window not yet shown has no frame to measure).
+QSize FrameRoom(const QWidget* owner) {
+  if (owner == nullptr || !owner->isWindow() || !owner->isVisible()) return {};
+  return (owner->frameGeometry().size() - owner->geometry().size()).expandedTo(QSize(0, 0));
+}
+
+}  // namespace
+
+QSize FittedWindowSize(QSize wanted, QSize smallest, QRect available, QSize frame) {
+  const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
+  return wanted.expandedTo(smallest).boundedTo(room).expandedTo(smallest);
+}
+
+QSize OpeningSize(QSize templateSize) {
+  return QSize(static_cast<int>(templateSize.width() * kOpeningWidth),
+               static_cast<int>(templateSize.height() * kOpeningHeight));
 }
 
 void QtDialogView::SetUpSize() {
@@ -67,16 +108,34 @@ void QtDialogView::SetUpSize() {
     return;
   }
   setMinimumSize(templateSize_);
-  const QSize saved = QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).value(SizeKey()).toSize();
-  resize(saved.isValid() ? saved.expandedTo(templateSize_) : templateSize_);
+  const QSettings settings = Settings();
+  const QSize saved = settings.value(SizeKey()).toSize();
+  const QWidget* owner = parentWidget();
+  const QScreen* screen = ScreenFor(owner);
+  const QSize wanted = saved.isValid() ? saved : OpeningSize(templateSize_);
+  resize(screen != nullptr ? FittedWindowSize(wanted, templateSize_, screen->availableGeometry(), FrameRoom(owner))
+                           : wanted.expandedTo(templateSize_));
+  if (settings.value(MaximizedKey()).toBool()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 QString QtDialogView::SizeKey() const {
   return QStringLiteral("dialogs/%1/size").arg(QString::fromStdString(dialog_.Template().caption));
 }
 
+QString QtDialogView::MaximizedKey() const {
+  return QStringLiteral("dialogs/%1/maximized").arg(QString::fromStdString(dialog_.Template().caption));
+}
+
 void QtDialogView::SaveSize() const {
-  if (grows_) QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).setValue(SizeKey(), size());
+  if (!grows_) return;
+  QSettings settings = Settings();
+  // A maximised window keeps the size it had before, for when it is no longer maximised.
+  const bool maximized = isMaximized();
+  settings.setValue(MaximizedKey(), maximized);
+  if (!maximized)
+    settings.setValue(SizeKey(), size());
+  else if (normalGeometry().isValid())
+    settings.setValue(SizeKey(), normalGeometry().size());
 }
 
 void QtDialogView::PlaceControls() {
@@ -155,8 +214,9 @@ void QtDialogView::PlaceNearOwner(QWidget* owner) {
       client->mapToGlobal(QPoint(DialogX(units, dialog_.Template().x), DialogY(units, dialog_.Template().y)));
   if (const QScreen* screen = owner->screen(); screen != nullptr) {
     const QRect area = screen->availableGeometry();
-    position.setX(std::max(area.left(), std::min(position.x(), area.right() - width())));
-    position.setY(std::max(area.top(), std::min(position.y(), area.bottom() - height())));
+    const QSize frame = FrameRoom(owner);
+    position.setX(std::max(area.left(), std::min(position.x(), area.right() + 1 - width() - frame.width())));
+    position.setY(std::max(area.top(), std::min(position.y(), area.bottom() + 1 - height() - frame.height())));
   }
   move(position);
 }

@@ -8,7 +8,15 @@
 
 #include "platform/Dialog.h"
 
+class ArrowChoosesRadio;
 class QtDrawingArea;
+
+// `wanted` fitted to the `available` area of a screen for a window whose frame takes `frame`
+// beside its client area, but never below `smallest`.
+QSize FittedWindowSize(QSize wanted, QSize smallest, QRect available, QSize frame);
+
+// The size a picture dialog of `templateSize` opens at the first time.
+QSize OpeningSize(QSize templateSize);
 
 class QtDialogView : public QDialog, public DialogView {
   Q_OBJECT
@@ -55,11 +63,13 @@ class QtDialogView : public QDialog, public DialogView {
   void SchedulePaint();
   void FinishIfClosed();
   void PlaceNearOwner(QWidget* owner);
-  // A dialog with a drawing area can be enlarged: never below its template's size, opening at
-  // the size it last had (kept in the settings).
+  // A dialog with a drawing area can be enlarged: never below its template's size, opening the
+  // first time at OpeningSize, then at the size it last had and maximised when it was (kept in
+  // the settings), always fitted to the available area of the screen it opens on.
   void SetUpSize();
   void SaveSize() const;
   QString SizeKey() const;
+  QString MaximizedKey() const;
   void PlaceControls();
 
   TDialog& dialog_;
@@ -76,4 +86,5 @@ class QtDialogView : public QDialog, public DialogView {
   int handling_ = 1;
   bool paintPending_ = false;
   bool shown_ = false;
+  ArrowChoosesRadio* arrowRadios_ = nullptr;  // owned by the view, made for the first radio button
 };

@@ -27,7 +27,7 @@ TEST(MarketTail, TheLastTwoBarsAreTheLoadersLastTwoRows) {
       {"a Ctrl-Z ends the text",
        "930501 10.5 11 10 10.75\r\n\x1a"
        "930502 99 99 99 99\r\n"},
-      {"a NUL cuts its read", std::string("930501 10.5 11 10 10.75\r\n930502 1 2\0 3 4\r\n", 46)},
+      {"a NUL cuts its read", std::string("930501 10.5 11 10 10.75\r\n930502 1 2") + '\0' + " 3 4\r\n"},
       {"a line longer than one read", longLine},
       {"bare carriage returns", "930501 10.5\r 11 10 10.75\r\n"},
   };
@@ -59,6 +59,14 @@ TEST(MarketTail, ReadsOnlyTheEndOfALongFile) {
   EXPECT_LE(bars.bytesRead, 4096u);
 }
 
+TEST(MarketTail, AFileWithoutBarsAtItsEndIsNotReadWhole) {
+  test::TempDir dir;
+  test::WriteFile(dir / "BIG.DAT", GoodLines(100) + std::string(8u << 20, 'x'));
+  const LastBars bars = ReadLastBars(dir / "BIG.DAT", "BIG.DAT");
+  EXPECT_EQ(bars.bars, 0);
+  EXPECT_LE(bars.bytesRead, 2u << 20);
+}
+
 TEST(MarketTail, FilesWithFewOrNoBars) {
   struct Case {
     const char* content;
@@ -80,7 +88,8 @@ TEST(MarketTail, WhatCannotBeReadIsAProblemNamingTheFile) {
   for (const char* name : {"D.DAT", "MISSING.DAT"}) {
     const LastBars bars = ReadLastBars(dir / name, name);
     EXPECT_FALSE(bars.opened);
-    EXPECT_EQ(bars.problem.kind, ProblemKind::FileNotFound);
+    EXPECT_EQ(bars.problem.kind, ProblemKind::FileNotRead);
+    EXPECT_NE(ProblemText(bars.problem).find(name), std::string::npos);
     EXPECT_EQ(bars.problem.file, name);
     EXPECT_FALSE(bars.problem.detail.empty());
   }

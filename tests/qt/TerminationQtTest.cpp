@@ -142,6 +142,8 @@ TEST(TerminationDuringTrainingQtTest, EveryNetworkFileIsOldOrNewAndNoTemporaryIs
       program.state.paths.netsDir = nets;
       EndOnTerminationSignalsKeepingEditorTexts();
       qtest::WhenModal("Train Neural Nets", [](QWidget& dialog) { qtest::ClickButton(dialog, "Train"); });
+      // The old networks are replaced only on Yes.
+      qtest::WhenModal("Train Neural Nets", [](QWidget& box) { qtest::ClickButton(box, "Yes"); });
       qtest::WhenModal("ORVANT", [&ready](QWidget&) {
         if (::write(ready[1], "r", 1) != 1) ::_exit(91);
       });
