@@ -73,7 +73,18 @@ TEST_F(Limits, AFileSizeLimitFailsTheWriteNamingTheFileAndKeepsTheOldOne) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// In the optimised build of scripts/test: the sanitizers' runtime needs descriptors of its own
+// (and reports false type errors without them).
 TEST_F(Limits, TooFewFileDescriptorsAreTheReasonOfTheMessage) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need file descriptors of their own";
   // Three descriptors are standard input, output and error: the fourth opens one file at a time.
   // Whatever else the test's runner left open is closed first (bash's own script descriptor,
   // 255, is closed on exec).
@@ -124,14 +135,6 @@ TEST_F(Limits, AWorkingDirectoryDeeperThanPathMaxServesAbsolutePaths) {
             1);
   EXPECT_NE(err_.find("Could not write run.json: File name too long.\n"), std::string::npos) << err_;
 }
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Runs in the optimised build of scripts/test: a sanitizer reserves more address space than any
 // limit leaves.
