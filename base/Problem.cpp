@@ -1,7 +1,9 @@
 #include "base/Problem.h"
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -58,6 +60,26 @@ std::string_view TemplateOf(ProblemKind kind) { return kTexts[static_cast<std::s
 
 }  // namespace
 
+Problem WithSystemReason(Problem problem, int code) {
+  if (IsLimitError(code)) problem.reason = std::strerror(code);
+  return problem;
+}
+
+bool IsLimitError(int code) {
+  switch (code) {
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+    case EFBIG:
+    case ENAMETOOLONG:
+    case EROFS:
+    case EDQUOT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Problem Refusal(std::string_view text) { return Problem(ProblemKind::Refused, "", std::string(text)); }
 
 std::string ProblemText(const Problem& problem) {
@@ -77,6 +99,7 @@ std::string ProblemText(const Problem& problem) {
       text += form[at++];
     }
   }
+  if (!problem.reason.empty()) text += " (" + problem.reason + ")";
   return text;
 }
 
