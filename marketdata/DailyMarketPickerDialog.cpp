@@ -40,7 +40,9 @@ DailyMarketPickerDialog::DailyMarketPickerDialog(TWindow* parent)
 }
 
 void DailyMarketPickerDialog::ListMarketFiles() {
-  DlgDirList(*this, State().paths.dataDir, Control::Files, kNoId, DDL_FILES);
+  // A data directory that cannot be listed lists nothing, and says so once the dialog is on screen.
+  if (!DlgDirList(*this, State().paths.dataDir, Control::Files, kNoId, DDL_FILES))
+    unlisted_ = UnlistableDataDirectoryText(State().paths.dataDir);
 }
 
 void DailyMarketPickerDialog::SetupWindow() { ListMarketFiles(); }
@@ -69,4 +71,11 @@ void DailyMarketPickerDialog::OnAdd() {
 void DailyMarketPickerDialog::Cancel() {
   BlankName(State().MarketName);
   CloseWindow(IDCANCEL);
+}
+
+void DailyMarketPickerDialog::AfterPaint() {
+  if (unlisted_.empty()) return;
+  const std::string text = std::move(unlisted_);
+  unlisted_.clear();
+  ShowRefusal(text);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // "Select Market": the market files of the data directory; Select takes one, Add... opens the
 // keypad for one day's bar and, when it ends with OK, merges the bar into the chosen file.
 #include "platform/Dialog.h"
@@ -18,6 +19,7 @@ class DailyMarketPickerDialog : public TDialog {
   explicit DailyMarketPickerDialog(TWindow* parent);
 
   void SetupWindow() override;
+  void AfterPaint() override;
   void Cancel() override;
 
  private:
@@ -31,4 +33,5 @@ class DailyMarketPickerDialog : public TDialog {
 
   TListBox files_;
   TStatic chosen_;
+  std::string unlisted_;  // why the data directory could not be listed, until it is said
 };
