@@ -17,6 +17,14 @@ std::string Value(float value) { return FormatC("%.2f", static_cast<double>(valu
 
 std::string MarketOf(const std::string& file) { return file.substr(0, file.find('.')); }
 
+// A configured directory as a path that holds whatever the current directory is: another thread
+// may change it meanwhile (the loader enters the data directory). Empty is the base directory.
+std::string Anchored(const std::string& base, const std::string& directory) {
+  if (directory.empty()) return base;
+  if (directory.front() == '/' || base.empty()) return directory;
+  return base.back() == '/' ? base + directory : base + "/" + directory;
+}
+
 std::string Join(const std::string& directory, const std::string& file) {
   if (directory.empty()) return file;
   return directory.back() == '/' ? directory + file : directory + "/" + file;
@@ -101,8 +109,8 @@ NetworkQuestion MarketNetworkQuestion(const ProgramState& state, const std::stri
   NetworkQuestion question;
   question.file = file;
   question.netName = MarketOf(file) + ".NET";
-  question.netPath = Join(netsDir.empty() ? state.Base_Path : netsDir, question.netName);
-  question.dataPath = Join(dataDir.empty() ? state.Base_Path : dataDir, file);
+  question.netPath = Join(Anchored(state.Base_Path, netsDir), question.netName);
+  question.dataPath = Join(Anchored(state.Base_Path, dataDir), file);
   return question;
 }
 

@@ -1,5 +1,6 @@
 #include "desktop/AnalyzeJob.h"
 
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -30,7 +31,13 @@ void AnalyzeJob::Start(const ProgramState& program, const std::vector<std::strin
   session_.reset();
   state_ = std::make_unique<ProgramState>();
   state_->PathFile = program.PathFile;
-  state_->paths = program.paths;
+  // The directories as paths that hold whatever the current directory is, which the window's
+  // commands may change while the worker works.
+  const std::filesystem::path base(program.Base_Path);
+  for (auto [to, from] : {std::pair{&state_->paths.dataDir, &program.paths.dataDir},
+                          std::pair{&state_->paths.outputDir, &program.paths.outputDir},
+                          std::pair{&state_->paths.netsDir, &program.paths.netsDir}})
+    *to = base.empty() ? *from : (base / *from).lexically_normal().string();
   state_->Base_Path = program.Base_Path;
   state_->limits = program.limits;
   session_ = std::make_unique<AnalysisSession>(*state_);

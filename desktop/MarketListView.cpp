@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -68,13 +70,21 @@ MarketListView::MarketListView(QWidget* parent) : QWidget(parent) {
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->horizontalHeader()->setSectionsMovable(true);
-  const int wide = table_->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16;
-  for (int c = 0; c < kMarketColumns; ++c) table_->setColumnWidth(c, c == 0 ? wide + 24 : wide);
+  // Each column as wide as its heading or a typical value, whichever is wider; the tick's box
+  // beside the market's name.
+  const QFontMetrics metrics = table_->horizontalHeader()->fontMetrics();
+  const int box = table_->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+  for (int c = 0; c < kMarketColumns; ++c) {
+    const QString heading = QString::fromUtf8(MarketColumns()[c].heading);
+    const int value = metrics.horizontalAdvance(c == 0 ? QStringLiteral("USDJPY.DAT") : QStringLiteral("00000.0000"));
+    table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(heading) + 24, value + 16) + (c == 0 ? box : 0));
+  }
 
   filter_ = new QLineEdit(this);
   filter_->setObjectName(QStringLiteral("marketFilter"));
   filter_->setPlaceholderText(tr("Filter markets"));
   filter_->setClearButtonEnabled(true);
+  filter_->setAcceptDrops(false);  // files dropped here are the window's
   connect(filter_, &QLineEdit::textChanged, this,
           [this](const QString& text) { ChangeList([&](MarketList& list) { list.SetFilter(text.toStdString()); }); });
 
@@ -101,8 +111,9 @@ MarketListView::MarketListView(QWidget* parent) : QWidget(parent) {
   layout->addLayout(buttons);
   layout->addWidget(table_, 1);
 
+  // Told once per market highlighted: a list rebuilt under the same market tells nothing.
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { emit CurrentChanged(model_->FileAt(current.row())); });
+          [this](const QModelIndex& current) { Tell(model_->FileAt(current.row())); });
   connect(model_, &MarketTableModel::TicksChanged, this, [this] {
     SaveTicks();
     UpdateCount();
@@ -123,17 +134,26 @@ void MarketListView::SetCurrentFile(const QString& file) {
 
 void MarketListView::ChangeList(const std::function<void(MarketList&)>& change, bool ticks) {
   const QString current = CurrentFile();
+  // Rows that arrive while the user looks at the list leave it where it was.
+  const int scrolled = table_->verticalScrollBar()->value();
   model_->Change(change);
+  table_->verticalScrollBar()->setValue(scrolled);
   if (!current.isEmpty()) {
     const int row = list_.VisibleIndexOf(current.toStdString());
     if (row >= 0) {
       table_->setCurrentIndex(model_->index(row, 0));
     } else {
-      emit CurrentChanged(QString());
+      Tell(QString());
     }
   }
   if (ticks) SaveTicks();
   UpdateCount();
+}
+
+void MarketListView::Tell(const QString& file) {
+  if (file == told_) return;
+  told_ = file;
+  emit CurrentChanged(file);
 }
 
 void MarketListView::StopFill() {

@@ -48,6 +48,7 @@ class MarketListView : public QWidget {
   void Filled();
 
  private:
+  void Tell(const QString& file);
   void StopFill();
   void AddRows(unsigned generation, std::vector<MarketRow> rows, bool last);
   void SaveTicks() const;
@@ -60,6 +61,7 @@ class MarketListView : public QWidget {
   QLineEdit* filter_ = nullptr;
   QLabel* count_ = nullptr;
   QString directory_;
+  QString told_;  // the market CurrentChanged told last
   bool filled_ = true;
   unsigned generation_ = 0;
   std::thread filler_;

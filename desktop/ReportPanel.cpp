@@ -9,7 +9,12 @@ QString Html(const std::string& text) { return QString::fromStdString(text).toHt
 ReportPanel::ReportPanel(QWidget* parent) : QTextBrowser(parent) {
   setObjectName(QStringLiteral("reportPanel"));
   setOpenLinks(false);
+  setAcceptDrops(false);  // files dropped here are the window's
   ShowNothing();
+}
+
+QSize ReportPanel::sizeHint() const {
+  return {fontMetrics().horizontalAdvance(QLatin1Char('x')) * 44, fontMetrics().height() * 30};
 }
 
 void ReportPanel::ShowNothing() {

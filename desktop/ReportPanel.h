@@ -16,6 +16,8 @@ class ReportPanel : public QTextBrowser {
   // No market highlighted.
   void ShowNothing();
   const MarketReport& Shown() const { return shown_; }
+  // Room for the labels and values side by side.
+  QSize sizeHint() const override;
 
  private:
   void Render();

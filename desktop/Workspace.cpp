@@ -117,7 +117,8 @@ Workspace::Workspace(QtMainWindow& window)
   const QSettings settings = Settings();
   const QByteArray layout = settings.value(kLayoutKey).toByteArray();
   if (!layout.isEmpty()) window_.restoreState(layout);
-  if (window_.size().width() < 900) window_.resize(1100, 700);
+  if (window_.size().width() < 900) window_.resize(1240, 720);
+  if (layout.isEmpty()) window_.resizeDocks({listDock_, reportDock_}, {720, 440}, Qt::Horizontal);
   SetClassic(settings.value(kClassicKey, false).toBool());
 
   RememberDirectory(DataDirectory());
@@ -125,7 +126,10 @@ Workspace::Workspace(QtMainWindow& window)
   Refresh();
 }
 
-Workspace::~Workspace() = default;
+Workspace::~Workspace() {
+  // The frame window may outlive the window on screen: its commands no longer reach this.
+  for (const int id : {CM_CLASSICWINDOW, CM_RESETLAYOUT, CM_USERGUIDE, CM_ANALYZE}) frame_.SetCommandHandler(id, [] {});
+}
 
 void Workspace::BuildDocks() {
   window_.setDockNestingEnabled(true);
@@ -139,7 +143,6 @@ void Workspace::BuildDocks() {
   reportDock_->setObjectName(QStringLiteral("reportDock"));
   reportDock_->setWidget(report_);
   window_.addDockWidget(Qt::RightDockWidgetArea, reportDock_);
-  window_.resizeDocks({listDock_, reportDock_}, {560, 300}, Qt::Horizontal);
 }
 
 void Workspace::BuildToolBar() {

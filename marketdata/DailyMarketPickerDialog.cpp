@@ -32,45 +32,14 @@ const DialogTemplate& DailyMarketPickerTemplate() {
 }
 
 DailyMarketPickerDialog::DailyMarketPickerDialog(TWindow* parent)
-    : TDialog(parent, DailyMarketPickerTemplate()), files_(this, Control::Files), chosen_(this, Control::Chosen) {
-  BlankName(State().MarketName);
-  Respond(Control::Select, Notify::Clicked, &DailyMarketPickerDialog::OnSelect);
-  Respond(Control::Add, Notify::Any, &DailyMarketPickerDialog::OnAdd);
-  DoubleClickActsAs(Control::Files, Control::Select);  // a double click on a file selects it
-}
+    : MarketPickerDialog(parent, DailyMarketPickerTemplate(),
+                         {Control::Files, Control::Chosen, Control::Select, Control::Add, Notify::Any, true}) {}
 
-void DailyMarketPickerDialog::ListMarketFiles() {
-  // A data directory that cannot be listed lists nothing, and says so once the dialog is on screen.
+void DailyMarketPickerDialog::FillList() {
+  // A data directory that cannot be listed (deleted while the program ran) lists nothing, and
+  // says so once the dialog is on screen.
   if (!DlgDirList(*this, State().paths.dataDir, Control::Files, kNoId, DDL_FILES))
     unlisted_ = UnlistableDataDirectoryText(State().paths.dataDir);
-}
-
-void DailyMarketPickerDialog::SetupWindow() { ListMarketFiles(); }
-
-void DailyMarketPickerDialog::FirstState() {
-  chosen_.Clear();
-  files_.ClearList();
-  ListMarketFiles();
-  EnableControl(Control::Add, false);
-}
-
-void DailyMarketPickerDialog::OnSelect() {
-  if (files_.GetSelIndex() < 0) return;
-  State().MarketName = files_.GetSelString();
-  chosen_.SetText(State().MarketName);
-  EnableControl(Control::Add, true);
-}
-
-void DailyMarketPickerDialog::OnAdd() {
-  DailyBarDialog keypad(this);
-  if (GetPlatform().ExecDialog(keypad) != IDOK) return;
-  FirstState();
-  ShowProblems(AddNewData(State(), GetPlatform()).problems);
-}
-
-void DailyMarketPickerDialog::Cancel() {
-  BlankName(State().MarketName);
-  CloseWindow(IDCANCEL);
 }
 
 void DailyMarketPickerDialog::AfterPaint() {
@@ -79,3 +48,10 @@ void DailyMarketPickerDialog::AfterPaint() {
   unlisted_.clear();
   ShowRefusal(text);
 }
+
+bool DailyMarketPickerDialog::OpenNext() {
+  DailyBarDialog keypad(this);
+  return GetPlatform().ExecDialog(keypad) == IDOK;
+}
+
+void DailyMarketPickerDialog::AfterNext() { ShowProblems(AddNewData(State(), GetPlatform()).problems); }

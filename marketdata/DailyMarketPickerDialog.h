@@ -1,8 +1,9 @@
 #pragma once
-#include <string>
 // "Select Market": the market files of the data directory; Select takes one, Add... opens the
 // keypad for one day's bar and, when it ends with OK, merges the bar into the chosen file.
-#include "platform/Dialog.h"
+#include <string>
+
+#include "marketdata/MarketPickerDialog.h"
 
 // The controls of "Select Market" (Cancel is IDCANCEL).
 enum class DailyMarketPickerControl {
@@ -14,24 +15,20 @@ enum class DailyMarketPickerControl {
 
 const DialogTemplate& DailyMarketPickerTemplate();
 
-class DailyMarketPickerDialog : public TDialog {
+class DailyMarketPickerDialog : public MarketPickerDialog {
  public:
   explicit DailyMarketPickerDialog(TWindow* parent);
 
-  void SetupWindow() override;
+  // Says why the data directory could not be listed, once the dialog is on screen.
   void AfterPaint() override;
-  void Cancel() override;
 
  private:
-  // Select: the selected file becomes the market the bar is added to.
-  void OnSelect();
-  // Add...: the keypad, then, after its OK, the bar merged into the chosen file.
-  void OnAdd();
-  void ListMarketFiles();
-  // Back to the state of no selection: label cleared, list filled again, "Add..." disabled.
-  void FirstState();
+  // The market files of the data directory.
+  void FillList() override;
+  // Add...: the keypad for the chosen file.
+  bool OpenNext() override;
+  // After the keypad's OK: the bar merged into the chosen file.
+  void AfterNext() override;
 
-  TListBox files_;
-  TStatic chosen_;
   std::string unlisted_;  // why the data directory could not be listed, until it is said
 };

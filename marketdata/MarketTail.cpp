@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::uint64_t kMostRead = std::uint64_t{1} << 20;
+
 // The last two bars among the reads from the first line that begins at or after `offset` to the
 // end of the text.
 void ScanFrom(DosTextReader& reader, std::uint64_t offset, LastBars& found) {
@@ -49,13 +51,13 @@ LastBars ReadLastBars(const std::string& path, const std::string& fileName, std:
   LastBars found;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    found.problem = Problem(ProblemKind::FileNotFound, fileName, std::strerror(errno));
+    found.problem = Problem(ProblemKind::FileNotRead, fileName, std::strerror(errno));
     return found;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    found.problem = Problem(ProblemKind::FileNotFound, fileName, "it is not a regular file");
+    found.problem = Problem(ProblemKind::FileNotRead, fileName, "it is not a regular file");
     return found;
   }
   const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
@@ -67,7 +69,9 @@ LastBars ReadLastBars(const std::string& path, const std::string& fileName, std:
     const std::uint64_t offset = size > piece ? size - piece : 0;
     ScanFrom(reader, offset, found);
     found.bytesRead = size - offset;
-    if (found.bars == 2 || offset == 0) break;
+    // A market's last bars stand in its last few kilobytes; a file that holds none in its last
+    // megabytes is no market file worth reading whole (a picture, an archive).
+    if (found.bars == 2 || offset == 0 || piece >= kMostRead) break;
     piece *= 4;
   }
   return found;

@@ -12,7 +12,7 @@ struct LastBars {
   float lastClose = 0;          // the close x 32, as the analysis matrix stores it
   float previousClose = 0;      // the close before it x 32 (when bars == 2)
   bool opened = false;          // false: `problem` says why the file could not be read
-  Problem problem;              // FileNotFound with the system's reason, when !opened
+  Problem problem;              // FileNotRead with the reason, when !opened
   std::uint64_t bytesRead = 0;  // how much of the file was read to find them
 };
 

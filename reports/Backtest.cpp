@@ -21,20 +21,6 @@ namespace {
 constexpr int kPriceRows = 3;
 constexpr int kScratchLast = kFirstIndicatorRow + kPriceRows - 1;
 
-// The neural price of the window's last day, through the program's own evaluation: the last
-// three rows are copied onto the first three indicator rows of a scratch matrix that ends there.
-float LastNeuralPrice(NetworkStore& store, const AnalData& window, AnalData& scratch, ProgramState& state) {
-  std::memset(scratch.Market_Info, 0, sizeof scratch.Market_Info);
-  for (int r = 0; r < kFirstIndicatorRow; ++r) scratch.Market_Info[r][col::date] = window.Market_Info[r][col::date];
-  for (int r = 0; r < kPriceRows; ++r)
-    std::memcpy(scratch.Market_Info[kFirstIndicatorRow + r], window.Market_Info[kMaxDataRows - kPriceRows + r],
-                sizeof scratch.Market_Info[0]);
-  state.CurrFile = &scratch;
-  RunNetwork(state, store);
-  RunScale(state);
-  return scratch.Market_Info[kScratchLast][col::neural_price];
-}
-
 // Where the accepted reads lie: position[j] is read j's place among them.
 struct AcceptedDays {
   std::vector<std::size_t> reads;     // the accepted reads in order
@@ -80,6 +66,20 @@ bool InRange(const BacktestOptions& options, float date) { return date >= option
 
 }  // namespace
 
+// Through the program's own evaluation: the last three rows are copied onto the first three
+// indicator rows of a scratch matrix that ends there.
+NeuralDay LastNeuralDay(NetworkStore& store, const AnalData& window, AnalData& scratch, ProgramState& state) {
+  std::memset(scratch.Market_Info, 0, sizeof scratch.Market_Info);
+  for (int r = 0; r < kFirstIndicatorRow; ++r) scratch.Market_Info[r][col::date] = window.Market_Info[r][col::date];
+  for (int r = 0; r < kPriceRows; ++r)
+    std::memcpy(scratch.Market_Info[kFirstIndicatorRow + r], window.Market_Info[kMaxDataRows - kPriceRows + r],
+                sizeof scratch.Market_Info[0]);
+  state.CurrFile = &scratch;
+  RunNetwork(state, store);
+  RunScale(state);
+  return {scratch.Market_Info[kScratchLast][col::neural], scratch.Market_Info[kScratchLast][col::neural_price]};
+}
+
 BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir, const std::string& file,
                           const BacktestOptions& options, const BacktestProgress& progress) {
   BacktestMarket market;
@@ -122,7 +122,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     BacktestDay day;
     day.date = reads[j].row[col::date];
     day.close = reads[j].row[col::close];
-    day.neuralPrice = LastNeuralPrice(store, *window, *scratch, evaluation);
+    day.neuralPrice = LastNeuralDay(store, *window, *scratch, evaluation).price;
     day.report = ReportOnRecord(options.limits, *window);
     day.report.record = nullptr;
     Outcome(reads, days, days.position[j], options.horizon, day);

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/cli/Commands.h"
+#include "app/cli/PictureQt.h"
 #include "platform/console/ConsolePlatform.h"
 #include "platform/qt/ImageExport.h"
 #include "platform/qt/QPainterSurface.h"
@@ -23,37 +24,10 @@
 
 namespace {
 
-// Qt's notes about its environment (no runtime directory and the like) are no concern of a
-// picture; its errors still reach standard error.
-void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "orvant-cli graph: %s\n", message.toLocal8Bit().constData());
-}
+// The picture format of each PictureFile, in its order.
+constexpr PictureFormat kFormats[] = {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf};
 
-// Qt's painting needs an application object; a display it does not need.
-std::unique_ptr<QGuiApplication> StartQt() {
-  if (QGuiApplication::instance() != nullptr) return nullptr;
-  qInstallMessageHandler(QtMessages);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "orvant-cli";
-  static char* argv[] = {name, nullptr};
-  auto app = std::make_unique<QGuiApplication>(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  return app;
-}
-
-PictureFormat FormatOf(PictureFile file) {
-  switch (file) {
-    case PictureFile::Png:
-      return PictureFormat::Png;
-    case PictureFile::Svg:
-      return PictureFormat::Svg;
-    case PictureFile::Pdf:
-      break;
-  }
-  return PictureFormat::Pdf;
-}
+PictureFormat FormatOf(PictureFile file) { return kFormats[static_cast<int>(file)]; }
 
 // The parent of the picture dialogs. What a dialog refuses as it paints (a market without an
 // analysis, a pair without a common day) is a line on standard error after the road's messages.
@@ -150,7 +124,7 @@ int PaintGraph(const RoadOptions& roadOptions, const GraphOptions& asked) {
   GraphOptions graph = asked;
   if (graph.picture != kStandardOutput)
     graph.picture = std::filesystem::absolute(graph.picture).lexically_normal().string();
-  const std::unique_ptr<QGuiApplication> app = StartQt();
+  const std::unique_ptr<QGuiApplication> app = StartPaintingQt("graph");
   AnalysisRoad road(roadOptions);
   road.Run();
   return graph.marketGiven ? PaintMarketGraph(road, graph) : PaintCorrelation(road, graph);

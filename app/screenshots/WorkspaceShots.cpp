@@ -3,9 +3,11 @@
 // Run at a scale factor of 2, the names end in "-2x".
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
 #include <QStyle>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "analysis/NetTraining.h"
@@ -13,6 +15,7 @@
 #include "core/TMainWindow.h"
 #include "desktop/MarketListView.h"
 #include "desktop/ReportPanel.h"
+#include "desktop/UserGuide.h"
 #include "desktop/Workspace.h"
 #include "platform/DirList.h"
 #include "platform/qt/QtMainWindow.h"
@@ -81,7 +84,20 @@ void Workspaces(ShotContext& shot, bool dark) {
 void WorkspaceLight(ShotContext& shot) { Workspaces(shot, false); }
 void WorkspaceDark(ShotContext& shot) { Workspaces(shot, true); }
 
+// Help > User Guide on the workspace's page, a search under way.
+void Guide(ShotContext& shot) {
+  auto* workspace = new Workspace(shot.window);
+  workspace->ShowUserGuide();
+  UserGuide& guide = *workspace->Guide();
+  guide.Browser().setSource(QUrl(QStringLiteral("02-workspace.md")), QTextDocument::MarkdownResource);
+  guide.SearchField().setText(QStringLiteral("Tick Shown"));
+  guide.FindNext();
+  Settle(200);
+  shot.Save(guide, QStringLiteral("user-guide"));
+}
+
 }  // namespace
 
+REGISTER_SHOT("user-guide", Guide);
 REGISTER_SHOT("workspace", WorkspaceLight);
 REGISTER_SHOT("workspace-dark", WorkspaceDark);

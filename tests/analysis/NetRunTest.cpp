@@ -10,14 +10,16 @@
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
 #include "tests/analysis/NetTestSupport.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 // The Run Neural Nets command of a headless main window over hand-built analysis records.
-class NetRunTest : public ::testing::Test {
+class NetRunTest : public test::ProgramTest {
  protected:
-  NetRunTest() : cwd_(base_.path()), window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {
+  NetRunTest() : cwd_(base_.path()) {
+    Window();
     state_.paths.netsDir = nets_.path();
     state_.paths.outputDir = out_.path();
   }
@@ -27,10 +29,9 @@ class NetRunTest : public ::testing::Test {
   }
   // Runs the command as the menu does, after a preprocessing run.
   void Run() {
-    window_.PreprocessingComplete();
-    window_.Command(CM_RUNNEURALNETS);
+    Window().PreprocessingComplete();
+    Window().Command(CM_RUNNEURALNETS);
   }
-  bool Enabled(int id) { return window_.GetMenu()->IsEnabled(id); }
   bool HasNeuralValues(const AnalData& market) {
     for (const auto& row : market.Market_Info)
       if (row[col::neural] != 0.0f || row[col::neural_price] != 0.0f) return true;
@@ -45,9 +46,6 @@ class NetRunTest : public ::testing::Test {
   test::TempDir nets_;
   test::TempDir out_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
-  ProgramState state_;
-  TMainWindow window_;
 };
 
 // The reference network and report of tests/fixtures/nets, computed apart from the program.
@@ -119,12 +117,12 @@ TEST_F(NetRunTest, AReportThatWouldReplaceASelectedMarketFileStopsTheRunBeforeAn
   test::WriteFile(out_ / "GOLD.DAT", test::SyntheticMarket(80));
   test::WriteFile(out_ / "SILVER.OUT", silverBars);
   SetMarketList(state_, {"GOLD.DAT", "SILVER.OUT"});
-  window_.SelectionConfirmed();
-  window_.Command(CM_PREPROCESSDATA);
+  Window().SelectionConfirmed();
+  Window().Command(CM_PREPROCESSDATA);
   ASSERT_NE(state_.HeadFile, nullptr);
   ASSERT_NE(state_.HeadFile->next, nullptr);
   platform_.messages.clear();
-  window_.Command(CM_RUNNEURALNETS);
+  Window().Command(CM_RUNNEURALNETS);
   EXPECT_EQ(test::ReadFile(out_ / "SILVER.OUT"), silverBars);
   EXPECT_FALSE(std::filesystem::exists(out_ / "GOLD.OUT"));
   EXPECT_FALSE(HasNeuralValues(*state_.HeadFile));

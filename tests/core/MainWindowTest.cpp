@@ -7,27 +7,17 @@
 #include "core/OrvantApp.h"
 #include "core/TMainWindow.h"
 #include "platform/Application.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// A program run in a fresh base directory with the recording platform.
-class MainWindowTest : public ::testing::Test {
+// A program run in a fresh base directory with the recording platform; the window reads the
+// paths file there.
+class MainWindowTest : public test::ProgramTest {
  protected:
-  MainWindowTest() : cwd_(base_.path()) {}
+  MainWindowTest() : ProgramTest(TMainWindow::StartUp::ReadPathsFile), cwd_(base_.path()) {}
 
-  TMainWindow& Window() {
-    if (!window_) window_ = std::make_unique<TMainWindow>(state_, platform_, "ORVANT 1.5");
-    return *window_;
-  }
-  bool Enabled(int id) { return Window().GetMenu()->IsEnabled(id); }
-  // The ids among 111 to 116 that are enabled.
-  std::vector<int> EnabledAnalysisItems() {
-    std::vector<int> ids;
-    for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id)
-      if (Enabled(id)) ids.push_back(id);
-    return ids;
-  }
   void Select(const std::vector<std::string>& files) {
     SetMarketList(state_, files);
     Window().SelectionConfirmed();
@@ -41,9 +31,6 @@ class MainWindowTest : public ::testing::Test {
   test::TempDir base_;
   test::TempDir data_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
-  ProgramState state_;
-  std::unique_ptr<TMainWindow> window_;
 };
 
 TEST_F(MainWindowTest, StartsWithTheAnalysisItemsGrayedAndTellsOfAMissingPathsFile) {

@@ -9,6 +9,7 @@
 #include "core/TMainWindow.h"
 #include "platform/recording/RecordingSurface.h"
 #include "reports/VerdictHistoryDialog.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -31,11 +32,11 @@ void WriteNetwork(const std::string& path) {
   test::WriteFile(path, FormatNetworkFile(values));
 }
 
-class VerdictHistoryTest : public ::testing::Test {
+class VerdictHistoryTest : public test::ProgramTest {
  protected:
-  VerdictHistoryTest() : cwd_(base_.path()), surfaces_(640, 240) {
+  VerdictHistoryTest() : ProgramTest(TMainWindow::StartUp::ReadPathsFile), cwd_(base_.path()), surfaces_(640, 240) {
     platform_.surfaceFactory = surfaces_.Factory();
-    window_ = std::make_unique<TMainWindow>(state_, platform_, "ORVANT 1.5");
+    Window();
     platform_.messages.clear();
     state_.paths.dataDir = data_.path();
     state_.paths.netsDir = nets_.path();
@@ -47,13 +48,10 @@ class VerdictHistoryTest : public ::testing::Test {
   }
   test::TempDir base_, data_, nets_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
   RecordingSurfaces surfaces_;
-  ProgramState state_;
-  std::unique_ptr<TMainWindow> window_;
 };
 
-TEST_F(VerdictHistoryTest, IsAlwaysOnTheReportsMenu) { EXPECT_TRUE(window_->GetMenu()->IsEnabled(CM_VERDICTHISTORY)); }
+TEST_F(VerdictHistoryTest, IsAlwaysOnTheReportsMenu) { EXPECT_TRUE(Window().GetMenu()->IsEnabled(CM_VERDICTHISTORY)); }
 
 TEST_F(VerdictHistoryTest, TestsEveryMarketFileWithANetworkAndShowsATableAndAPicturePerVerdict) {
   std::vector<std::string> scopes, verdicts;
@@ -65,7 +63,7 @@ TEST_F(VerdictHistoryTest, TestsEveryMarketFileWithANetworkAndShowsATableAndAPic
     dialog.PaintWindows();
     dialog.UserClicked(IDOK);
   });
-  window_->Command(CM_VERDICTHISTORY);
+  Window().Command(CM_VERDICTHISTORY);
   EXPECT_TRUE(platform_.AllScriptsUsed());
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{});
   EXPECT_EQ(scopes, (std::vector<std::string>{"All markets", "ALPHA", "BETA"}));
@@ -91,14 +89,14 @@ TEST_F(VerdictHistoryTest, TakesTheSelectedMarketsAndRefusesThoseItCannotTest) {
   SetMarketList(state_, {"NONET.DAT", "BETA.DAT"});
   std::vector<std::string> scopes;
   platform_.ExpectDialog("VerdictHistory", [&](TDialog& dialog) { scopes = dialog.Item(Control::Scopes)->items; });
-  window_->Command(CM_VERDICTHISTORY);
+  Window().Command(CM_VERDICTHISTORY);
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"NONET.DAT: Could not find neural net files."});
   EXPECT_EQ(scopes, (std::vector<std::string>{"All markets", "BETA"}));
 }
 
 TEST_F(VerdictHistoryTest, SaysSoWhenNoMarketHasANetwork) {
   state_.paths.netsDir = base_.path();
-  window_->Command(CM_VERDICTHISTORY);
+  Window().Command(CM_VERDICTHISTORY);
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"No market file with a neural net was found."});
   EXPECT_TRUE(platform_.unexpectedDialogs.empty());
 }

@@ -59,6 +59,14 @@ TEST(MarketTail, ReadsOnlyTheEndOfALongFile) {
   EXPECT_LE(bars.bytesRead, 4096u);
 }
 
+TEST(MarketTail, AFileWithoutBarsAtItsEndIsNotReadWhole) {
+  test::TempDir dir;
+  test::WriteFile(dir / "BIG.DAT", GoodLines(100) + std::string(8u << 20, 'x'));
+  const LastBars bars = ReadLastBars(dir / "BIG.DAT", "BIG.DAT");
+  EXPECT_EQ(bars.bars, 0);
+  EXPECT_LE(bars.bytesRead, 2u << 20);
+}
+
 TEST(MarketTail, FilesWithFewOrNoBars) {
   struct Case {
     const char* content;
@@ -80,7 +88,8 @@ TEST(MarketTail, WhatCannotBeReadIsAProblemNamingTheFile) {
   for (const char* name : {"D.DAT", "MISSING.DAT"}) {
     const LastBars bars = ReadLastBars(dir / name, name);
     EXPECT_FALSE(bars.opened);
-    EXPECT_EQ(bars.problem.kind, ProblemKind::FileNotFound);
+    EXPECT_EQ(bars.problem.kind, ProblemKind::FileNotRead);
+    EXPECT_NE(ProblemText(bars.problem).find(name), std::string::npos);
     EXPECT_EQ(bars.problem.file, name);
     EXPECT_FALSE(bars.problem.detail.empty());
   }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
@@ -64,6 +65,7 @@ class WorkspaceQtTest : public ::testing::Test {
     ProgramState& state = program_->state;
     state.Base_Path = base_.path();
     state.paths = {base_ / "data", base_ / "out", base_ / "nets"};
+    program_->frame->ShowSessionState();  // as after reading them from the paths file
     workspace_ = new Workspace(*program_->window);
     ASSERT_TRUE(qtest::WaitUntil([&] { return List().IsFilled(); }, "the market list filled"));
   }
@@ -188,6 +190,76 @@ TEST_F(WorkspaceQtTest, AnalyzeRunsOffTheWindowAndWritesWhatTheCliWritesAndTheLi
   for (int id = CM_ABOUT; id <= CM_VERDICTHISTORY; ++id)
     EXPECT_EQ(program_->window->MenuAction(id)->isEnabled(), byHand.window->MenuAction(id)->isEnabled()) << id;
   EXPECT_EQ(program_->window->StatusTexts(), byHand.window->StatusTexts());
+}
+
+TEST_F(WorkspaceQtTest, TheStepsProblemsAreShownOnceAtTheEndEachNamingItsFile) {
+  test::WriteFile(base_ / "data/SHORT.DAT", test::SyntheticMarket(10, 230101, 20.0, 9));
+  fs::remove(base_ / "nets/USDJPY.NET");
+  List().Load(QString::fromStdString(base_ / "data"), program_->platform.Today().year);
+  ASSERT_TRUE(qtest::WaitUntil([&] { return List().IsFilled(); }, "the market list filled"));
+  TickAll();
+  const QStringList told = Analyze().split('\n');  // the one message of the run
+  ASSERT_GE(told.size(), 4) << told.join('\n').toStdString();
+  EXPECT_TRUE(told[0].contains("SHORT.DAT")) << told[0].toStdString();
+  EXPECT_EQ(told[1], "Pre-processing complete.");
+  EXPECT_EQ(told[2], "Correlation complete.");
+  EXPECT_TRUE(told[3].contains("USDJPY")) << told[3].toStdString();
+  EXPECT_FALSE(told.contains("Neural Nets Finished."));
+  // As the menu's road leaves it: Run Neural Nets may run again.
+  EXPECT_TRUE(program_->window->MenuAction(CM_RUNNEURALNETS)->isEnabled());
+  EXPECT_FALSE(program_->window->MenuAction(CM_BASICREPORT)->isEnabled());
+}
+
+TEST_F(WorkspaceQtTest, CancelLeavesTheProgramAsItWas) {
+  AddMadeMarkets(100);
+  TickAll();
+  const QStringList status = program_->window->StatusTexts();
+  workspace_->AnalyzeAction()->trigger();
+  EXPECT_FALSE(workspace_->AnalyzeAction()->isEnabled());
+  auto* cancel = program_->window->findChild<QPushButton*>("analyzeCancel");
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  ASSERT_TRUE(qtest::WaitUntil([&] { return !workspace_->Job().Running(); }, "Analyze ended"));
+  QApplication::processEvents();
+  EXPECT_EQ(workspace_->AnalyzeReport(), "Analyze was cancelled; nothing changed.");
+  EXPECT_EQ(program_->state.Head, nullptr);
+  EXPECT_EQ(program_->state.HeadFile, nullptr);
+  EXPECT_FALSE(program_->frame->Session().Facts().selectionConfirmed);
+  EXPECT_FALSE(program_->window->MenuAction(CM_PREPROCESSDATA)->isEnabled());
+  EXPECT_TRUE(program_->window->MenuAction(CM_SELECTMARKETS)->isEnabled());
+  EXPECT_TRUE(workspace_->AnalyzeAction()->isEnabled());
+  EXPECT_EQ(program_->window->StatusTexts(), status);
+  EXPECT_TRUE(fs::is_empty(base_ / "out"));  // Run Neural Nets never ran
+  EXPECT_EQ(List().List().TickedFiles().size(), 104u);
+}
+
+TEST_F(WorkspaceQtTest, ARecentDataDirectoryActsAsPathsDataUntilSavePaths) {
+  fs::create_directory(base_ / "other");
+  fs::copy_file(base_ / "data/SILVER.DAT", base_ / "other/GOLD.DAT");
+  const QString other = QString::fromStdString(base_ / "other");
+  const QString data = QString::fromStdString(base_ / "data");
+  EXPECT_EQ(workspace_->RecentDirectories(), QStringList{data});  // the one of this run
+  Stop();
+  QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT"))
+      .setValue("workspace/recentDataDirectories", QStringList{other});
+  Start();
+  EXPECT_EQ(workspace_->RecentDirectories(), (QStringList{data, other}));
+
+  QMenu* recent = program_->window->findChild<QMenu*>("recentDataDirectories");
+  ASSERT_NE(recent, nullptr);
+  emit recent->aboutToShow();
+  QAction* choice = nullptr;
+  for (QAction* action : recent->actions())
+    if (action->text() == other) choice = action;
+  ASSERT_NE(choice, nullptr);
+  choice->trigger();
+
+  EXPECT_EQ(program_->state.paths.dataDir, base_ / "other");
+  EXPECT_TRUE(program_->window->StatusTexts().value(0).contains(other));
+  ASSERT_TRUE(qtest::WaitUntil([&] { return List().IsFilled(); }, "the other directory listed"));
+  EXPECT_EQ(Column(MarketColumn::Market), QStringList{"GOLD.DAT"});
+  EXPECT_EQ(workspace_->RecentDirectories(), (QStringList{other, data}));
+  EXPECT_FALSE(fs::exists(base_ / program_->state.PathFile));  // saved by Save Paths alone
 }
 
 TEST_F(WorkspaceQtTest, TheReportPanelShowsTheBasicReportDialogsTexts) {
