@@ -87,6 +87,11 @@ std::string ProblemText(const Problem& problem) {
 
 bool TextNamesFile(const Problem& problem) { return TemplateOf(problem.kind).find(kFile) != std::string_view::npos; }
 
+std::string ProblemLine(const Problem& problem) {
+  const std::string text = ProblemText(problem);
+  return problem.file.empty() || TextNamesFile(problem) ? text : problem.file + ": " + text;
+}
+
 std::vector<std::string> ProblemTexts(const Problems& problems) {
   std::vector<std::string> texts;
   for (const Problem& problem : problems) texts.push_back(ProblemText(problem));

@@ -61,5 +61,9 @@ std::string ProblemText(const Problem& problem);
 // Whether ProblemText already names the problem's file.
 bool TextNamesFile(const Problem& problem);
 
+// The problem as one line of text: "FILE: text", or the text alone where it names its file or
+// the problem concerns none.
+std::string ProblemLine(const Problem& problem);
+
 // The texts of `problems`, in order.
 std::vector<std::string> ProblemTexts(const Problems& problems);

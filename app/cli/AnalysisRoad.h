@@ -97,8 +97,8 @@ class AnalysisRoad {
   // A step of the session, run as the desktop's menu would let it run.
   void Step(int command, StepOutcome (AnalysisSession::*step)());
   void Tell(const StepOutcome& outcome);
-  // Records `message` and writes its line, after the file's name when `nameFile`.
-  void Tell(RoadMessage message, bool nameFile);
+  // Records `message` and writes `line` for it.
+  void Tell(RoadMessage message, const std::string& line);
   void ApplyReportParameters();
   void MakeBasicReports();
 
