@@ -1,24 +1,27 @@
 #include "base/Problem.h"
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
 struct KindText {
   ProblemKind kind;
-  // "{file}" and "{detail}" stand for the problem's file and detail, "{line}" for "line N: " where
-  // the problem has a line.
+  // "{file}" and "{detail}" stand for the problem's file and detail, "{ detail}" for a blank and
+  // the detail where there is one (what a text of the old program gains: why, and what to do),
+  // "{line}" for "line N: " where the problem has a line.
   std::string_view text;
 };
 
 constexpr std::array kTexts = {
     KindText{ProblemKind::Refused, "{detail}"},
     KindText{ProblemKind::FileNotFound, "File name not found."},
-    KindText{ProblemKind::InsufficientData, "Insufficient data in file."},
+    KindText{ProblemKind::InsufficientData, "Insufficient data in file.{ detail}"},
     KindText{ProblemKind::NotPreprocessed, "You must pre-process first."},
-    KindText{ProblemKind::NetFileUnreadable, "Could not find neural net files."},
-    KindText{ProblemKind::ReportNotWritten, "Could not write report file {file}."},
+    KindText{ProblemKind::NetFileUnreadable, "Could not find neural net files.{ detail}"},
+    KindText{ProblemKind::ReportNotWritten, "Could not write report file {file}.{ detail}"},
     KindText{ProblemKind::NoMarketSelected, "No market selected."},
     KindText{ProblemKind::ImproperFileName, "Improper file name."},
     KindText{ProblemKind::BeforeWindow, "New data not within 60 day window."},
@@ -53,10 +56,31 @@ static_assert(InKindOrder(), "one text per problem kind, in the order of the kin
 constexpr std::string_view kFile = "{file}";
 constexpr std::string_view kDetail = "{detail}";
 constexpr std::string_view kLine = "{line}";
+constexpr std::string_view kMoreDetail = "{ detail}";
 
 std::string_view TemplateOf(ProblemKind kind) { return kTexts[static_cast<std::size_t>(kind)].text; }
 
 }  // namespace
+
+Problem WithSystemReason(Problem problem, int code) {
+  if (IsLimitError(code)) problem.reason = std::strerror(code);
+  return problem;
+}
+
+bool IsLimitError(int code) {
+  switch (code) {
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+    case EFBIG:
+    case ENAMETOOLONG:
+    case EROFS:
+    case EDQUOT:
+      return true;
+    default:
+      return false;
+  }
+}
 
 Problem Refusal(std::string_view text) { return Problem(ProblemKind::Refused, "", std::string(text)); }
 
@@ -70,6 +94,9 @@ std::string ProblemText(const Problem& problem) {
     } else if (form.substr(at, kDetail.size()) == kDetail) {
       text += problem.detail;
       at += kDetail.size();
+    } else if (form.substr(at, kMoreDetail.size()) == kMoreDetail) {
+      if (!problem.detail.empty()) text += " " + problem.detail;
+      at += kMoreDetail.size();
     } else if (form.substr(at, kLine.size()) == kLine) {
       if (problem.line > 0) text += "line " + std::to_string(problem.line) + ": ";
       at += kLine.size();
@@ -77,6 +104,7 @@ std::string ProblemText(const Problem& problem) {
       text += form[at++];
     }
   }
+  if (!problem.reason.empty()) text += " (" + problem.reason + ")";
   return text;
 }
 

@@ -12,10 +12,12 @@
 enum class ProblemKind {
   Refused,              // a refusal in its own words: the detail is the whole text
   FileNotFound,         // a market file that cannot be opened
-  InsufficientData,     // a market file of too few lines
+  InsufficientData,     // a market file of too few lines; the detail says how few, or that none is a bar
   NotPreprocessed,      // Run Neural Nets before PreProcess Data
-  NetFileUnreadable,    // a network file missing, cut short or with a line it cannot read
-  ReportNotWritten,     // a report file that could not be written
+  NetFileUnreadable,    // a network file missing, cut short or with a line it cannot read; the detail
+                        // names the directory and what makes the file
+  ReportNotWritten,     // a report file that could not be written; for a whole output directory that
+                        // refuses them, the detail tells the directory, the reason, the count, the remedy
   NoMarketSelected,     // the daily entry without a market
   ImproperFileName,     // the daily entry's market file cannot be opened
   BeforeWindow,         // a new bar older than the market file's window
@@ -46,9 +48,21 @@ struct Problem {
   std::string file;    // the file as the program names it in its directory; empty where none
   std::string detail;  // the reason the text holds, where it holds one
   int line = 0;        // the line of the file, from 1; 0 where no line applies
+  // The system's reason in its own words, where a system call failed and the text holds no
+  // detail: it follows the text in parentheses ("File name not found. (Too many open files)").
+  std::string reason;
 };
 
 using Problems = std::vector<Problem>;
+
+// Whether the error `code` (errno) is a limit of the system rather than a fault of the file: too
+// many open files (in the program or the system), no memory, the file size limit, a name too
+// long, a read-only file system, a disk quota. Such a reason is always told: without it, a text
+// such as "File name not found." would mislead.
+bool IsLimitError(int code);
+
+// `problem` with the system's reason for the error `code` when that is a limit.
+Problem WithSystemReason(Problem problem, int code);
 
 // A refusal in its own words, about no file.
 Problem Refusal(std::string_view text);

@@ -35,11 +35,7 @@ const char kLastMarketKey[] = "chart/lastMarket";
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QString ProblemMessage(const Problem& problem) {
-  QString text = Text(ProblemText(problem));
-  if (!problem.file.empty() && !TextNamesFile(problem)) text = Text(problem.file) + ": " + text;
-  return text;
-}
+QString ProblemMessage(const Problem& problem) { return Text(ProblemLine(problem)); }
 
 // A configured directory as the chart's reader takes it.
 std::string Directory(const std::string& path) {

@@ -125,12 +125,17 @@ RewriteResult RewriteMarketFile(const std::string& path, const MarketMerge& merg
   // One writer at a time, from the read to the rename: a second writer waits for the first and
   // then merges into the file the first one wrote.
   WriterLock lock;
-  const LockOutcome locked = lock.Acquire(path, kWriterWait);
+  LockOutcome locked = lock.Acquire(path, kWriterWait);
   if (locked == LockOutcome::Busy) return Fail(RewriteOutcome::Busy, Problem(ProblemKind::MarketBeingChanged, name));
+  std::string why = lock.Failure().detail;
   DosTextReader reader;
-  if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
-    return Fail(RewriteOutcome::NotOpened,
-                Problem(ProblemKind::ImproperFileName, name, name + ": " + lock.Failure().detail));
+  // A descriptor of its own for the reader: with too few descriptors left, the system says so.
+  if (locked == LockOutcome::Locked && !reader.Adopt(::dup(lock.Descriptor()))) {
+    why = std::strerror(errno);
+    locked = LockOutcome::Failed;
+  }
+  if (locked != LockOutcome::Locked)
+    return Fail(RewriteOutcome::NotOpened, Problem(ProblemKind::ImproperFileName, name, name + ": " + why));
   struct stat info {};
   const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
   MarketFileText file;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "analysis/DayRule.h"
 #include "analysis/MarketWindows.h"
 #include "analysis/NetEvaluation.h"
 #include "analysis/NetStore.h"
@@ -100,7 +101,9 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     market.refusal = "Could not find neural net files.";
     return market;
   }
-  const std::vector<std::size_t> ends = WholeWindowEnds(reads);
+  const CountedDays counted = CountDays(reads);
+  market.leftOut = counted.leftOut;
+  const std::vector<std::size_t>& ends = counted.ends;
   if (ends.empty()) {
     market.refusal = kNoWholeWindow;
     return market;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DayRule.h"
 #include "reports/BasicReport.h"
 
 struct NetworkStore;
@@ -43,6 +44,7 @@ struct BacktestMarket {
   std::string refusal;            // why the market was not tested (the analysis's own message), or empty
   std::vector<BacktestDay> days;  // the days tested, oldest first
   bool stopped = false;           // the walk was stopped before its end
+  DaysLeftOut leftOut;            // the days the analysis refuses (analysis/DayRule.h), not tested
 };
 
 // The neural index and the neural price of a window's last day.

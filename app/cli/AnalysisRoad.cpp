@@ -206,6 +206,7 @@ class RoadParser {
     if (outDir_) Directory("--out", o.outDir);
     if (o.files.empty()) Fail("no market FILE given");
     if (result_.outcome != RoadParse::Outcome::UsageError) CheckReportsSpareMarketFiles();
+    o.jsonGiven = o.jsonPath;
     if (!o.jsonPath.empty() && o.jsonPath != "-") o.jsonPath = Absolute(o.jsonPath);
   }
 

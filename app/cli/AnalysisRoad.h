@@ -14,10 +14,11 @@
 #include "core/AnalysisSession.h"
 
 struct RoadOptions {
-  std::string dataDir;   // absolute
-  std::string netsDir;   // absolute
-  std::string outDir;    // absolute
-  std::string jsonPath;  // absolute; empty when no JSON is wanted, "-" for standard output
+  std::string dataDir;    // absolute
+  std::string netsDir;    // absolute
+  std::string outDir;     // absolute
+  std::string jsonPath;   // absolute; empty when no JSON is wanted, "-" for standard output
+  std::string jsonGiven;  // --json as the user wrote it: the name messages show
   // Report parameters by name, in the order given (the last of a name counts).
   std::vector<std::pair<ReportParameter, std::int16_t>> params;
   std::vector<std::string> files;  // market file names in the data directory, in order

@@ -1,13 +1,14 @@
 // The desktop program. It reads no arguments.
 #include <QApplication>
-#include <clocale>
 
+#include "base/ProgramLocale.h"
 #include "base/ProgramState.h"
 #include "core/OrvantApp.h"
 #include "core/TMainWindow.h"
 #include "desktop/ChartWindow.h"
 #include "desktop/Workspace.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtTerminationSignals.h"
 
 int main(int argc, char** argv) {
   // Qt is handed the program's name alone: the program takes no options, Qt's included.
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, argv);
   // QApplication takes the user's locale; the program's files and numbers are the same for
   // every user.
-  std::setlocale(LC_NUMERIC, "C");
+  UseProgramLocale();
+  EndOnTerminationSignalsKeepingEditorTexts();
   QtPlatform platform;
   Workspace::InstallInto(platform);
   ProgramState state;
