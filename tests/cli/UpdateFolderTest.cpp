@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/JsonValue.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -108,6 +109,36 @@ TEST_F(UpdateFolder, DatesThatDoNotTellTheOrderOfDayAndMonthNeedItGiven) {
   EXPECT_EQ(Run("--date-order dmy"), 0) << err;
   EXPECT_EQ(out, "GOLD.DAT: 1 new bar, 930603\n");
   EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"), kFile + std::string(kNewLine));
+}
+
+// --json: the same results as one document; --dry-run writes nothing.
+TEST_F(UpdateFolder, TheResultsAsADocumentAndATrialRunThatWritesNothing) {
+  test::WriteFile(data + "/GOLD.DAT", kFile);
+  test::WriteFile(data + "/SILVER.DAT", kFile);
+  test::WriteFile(csv + "/GOLD.csv",
+                  "Date,Open,High,Low,Close\n1993-06-02,10.5,12,10,11.5\n1993-06-03,1234.5,1240,1230.25,1235.75\n");
+  ASSERT_EQ(Run("--dry-run --json"), 1);
+  EXPECT_EQ(test::ReadFile(data + "/GOLD.DAT"), kFile);
+  const std::optional<jsontest::Value> doc = jsontest::Reader(out).Parse();
+  ASSERT_TRUE(doc) << out;
+  EXPECT_TRUE((*doc)["dryRun"].boolean);
+  const jsontest::Value& gold = (*doc)["markets"][0];
+  EXPECT_EQ(gold["file"].text, "GOLD.DAT");
+  EXPECT_EQ(gold["status"].text, "would change");
+  EXPECT_EQ(gold["new"][0].text, "930603");
+  EXPECT_EQ(gold["differences"]["count"].text, "1");
+  EXPECT_FALSE(gold["differences"]["replaced"].boolean);
+  EXPECT_EQ(gold["differences"]["first"][0]["file"].text, "10.5 12 10 11");
+  EXPECT_EQ(gold["differences"]["first"][0]["source"].text, "10.5 12 10 11.5");
+  EXPECT_FALSE(gold["written"].boolean);
+  EXPECT_EQ(gold["line"].text,
+            "GOLD.DAT: 1 new bar, 930603; 930602 differs (file 10.5 12 10 11, source 10.5 12 10 11.5), kept (dry run: "
+            "not written)");
+  const jsontest::Value& silver = (*doc)["markets"][1];
+  EXPECT_EQ(silver["status"].text, "failed");
+  EXPECT_EQ(silver["message"].text,
+            "SILVER (SILVER.csv): there is no file SILVER.csv in " + csv + "; SILVER.DAT was not changed.");
+  EXPECT_EQ(err, silver["message"].text + "\n");
 }
 
 TEST_F(UpdateFolder, UsageErrors) {
