@@ -6,7 +6,6 @@
 #include <limits>
 #include <thread>
 
-#include "base/CNumbers.h"
 #include "base/SeededRandom.h"
 
 namespace {
@@ -288,40 +287,6 @@ void Judge(BacktestSummary& summary, const Scope& scope, const std::vector<doubl
 }  // namespace
 
 int BlockLength(int horizon) { return std::max(4 * horizon, 20); }
-
-const char* ClaimText(Claim claim) {
-  switch (claim) {
-    case Claim::None:
-      return "";
-    case Claim::Rise:
-      return "a rise";
-    case Claim::Fall:
-      return "a fall";
-    case Claim::SmallerMove:
-      return "a smaller move";
-    case Claim::MiddleMove:
-      return "a middle move";
-    case Claim::LargerMove:
-      return "a larger move";
-  }
-  return "";
-}
-
-std::string FindingText(const VerdictRow& row) {
-  switch (row.finding) {
-    case Finding::Base:
-      return "";
-    case Finding::Skilful:
-      return FormatC("skilful (p %.4f, Holm level %.4f)", row.pValue, row.holmLevel);
-    case Finding::NotShown:
-      return FormatC("no skill shown (p %.4f, Holm level %.4f)", row.pValue, row.holmLevel);
-    case Finding::TooFewDays:
-      return "not tested: too few days";
-    case Finding::NoDirection:
-      return "not tested: claims no direction";
-  }
-  return "";
-}
 
 BacktestSummary Summarize(const std::vector<const BacktestMarket*>& markets, int horizon) {
   BacktestSummary summary;

@@ -40,7 +40,6 @@ enum class Claim {
   MiddleMove,   // between the larger and the smaller: nothing to test against all days
   LargerMove,   // the absolute move is larger than on all days
 };
-const char* ClaimText(Claim claim);  // "a rise", ...
 
 // A figure and its 95% interval; not a number when no day counts.
 struct Interval {
@@ -60,7 +59,6 @@ struct VerdictRow {
   double holmLevel = 0;  // the level the correction gave this row; for tested rows
   std::string Name() const { return value.empty() ? label : label + " " + value; }
 };
-std::string FindingText(const VerdictRow& row);
 
 struct StopRow {
   std::size_t days = 0, hits = 0;  // days whose next horizon's low fell below close minus stop

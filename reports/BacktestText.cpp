@@ -27,6 +27,40 @@ Interval Percent(const Interval& share) { return {share.value * 100.0, share.low
 
 }  // namespace
 
+const char* ClaimText(Claim claim) {
+  switch (claim) {
+    case Claim::None:
+      return "";
+    case Claim::Rise:
+      return "a rise";
+    case Claim::Fall:
+      return "a fall";
+    case Claim::SmallerMove:
+      return "a smaller move";
+    case Claim::MiddleMove:
+      return "a middle move";
+    case Claim::LargerMove:
+      return "a larger move";
+  }
+  return "";
+}
+
+std::string FindingText(const VerdictRow& row) {
+  switch (row.finding) {
+    case Finding::Base:
+      return "";
+    case Finding::Skilful:
+      return FormatC("skilful (p %.4f, Holm level %.4f)", row.pValue, row.holmLevel);
+    case Finding::NotShown:
+      return FormatC("no skill shown (p %.4f, Holm level %.4f)", row.pValue, row.holmLevel);
+    case Finding::TooFewDays:
+      return "not tested: too few days";
+    case Finding::NoDirection:
+      return "not tested: claims no direction";
+  }
+  return "";
+}
+
 std::string MoveText(const Interval& interval) { return Figures(interval, "%+.2f"); }
 std::string ShareText(const Interval& interval) { return Figures(Percent(interval), "%.1f%%"); }
 std::string SizeText(const Interval& interval) { return Figures(interval, "%.2f"); }

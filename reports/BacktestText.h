@@ -6,6 +6,11 @@
 
 #include "reports/BacktestStatistics.h"
 
+// What a verdict value claims, in words: "a rise", ...
+const char* ClaimText(Claim claim);
+// A row's finding in words: "skilful (p ...)", "not tested: too few days", ...
+std::string FindingText(const VerdictRow& row);
+
 // The column heads of the table.
 std::string SummaryHeading();
 // One line per verdict row, all days first, in the columns of the heading.

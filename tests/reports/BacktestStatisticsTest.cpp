@@ -12,6 +12,7 @@
 #include "base/SeededRandom.h"
 #include "reports/Backtest.h"
 #include "reports/BacktestStatistics.h"
+#include "reports/BacktestText.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 
