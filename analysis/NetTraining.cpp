@@ -9,6 +9,7 @@
 #include "analysis/MarketWindows.h"
 #include "analysis/NetEvaluation.h"
 #include "analysis/NetStore.h"
+#include "analysis/TrainingRange.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/SafeWrite.h"
@@ -32,6 +33,7 @@ TrainingSample SampleAt(const std::vector<MarketRead>& reads, std::size_t last, 
   std::copy_n(row + col::pdi, kNetInputs, sample.inputs);
   sample.target = static_cast<float>(MidPrice(next.row) - MidPrice(row));
   sample.closeGap = static_cast<float>(static_cast<double>(row[col::close]) - MidPrice(row));
+  sample.targetDate = next.row[col::date];
   return sample;
 }
 
@@ -227,6 +229,27 @@ Problems ReadBack(const std::string& netsDir, const std::string& netFile, Networ
   return ReadNetworkAt(netsDir + "/" + netFile, netFile, store);
 }
 
+// What the network written from `samples` saw: the training and validation parts.
+TrainingRange RangeOf(const std::string& fileName, const std::string& netFile, const std::string& netText,
+                      const std::vector<TrainingSample>& samples, const TrainingOptions& options) {
+  const SampleSplit split = SplitSamples(samples.size());
+  const TrainingSample& last = samples[split.train + split.validation - 1];
+  TrainingRange range;
+  range.network = netFile;
+  range.market = fileName;
+  range.firstDate = samples.front().date;
+  range.lastDate = last.date;
+  range.lastTargetDate = last.targetDate;
+  range.trainSamples = split.train;
+  range.validationSamples = split.validation;
+  range.testSamples = split.test;
+  range.seed = options.seed;
+  range.epochs = options.epochs;
+  range.patience = options.patience;
+  range.networkChecksum = NetworkChecksum(netText);
+  return range;
+}
+
 }  // namespace
 
 bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error) {
@@ -355,8 +378,15 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
     result.message = fileName + " gives values too large to analyse; " + netFile + " was not written";
     return result;
   }
-  if (!ReplaceFile(result.netFile, FormatNetworkFile(values), SyncPolicy::Synced, &error)) {
+  const std::string netText = FormatNetworkFile(values);
+  if (!ReplaceFile(result.netFile, netText, SyncPolicy::Synced, &error)) {
     result.message = "could not write " + result.netFile + ": " + error;
+    return result;
+  }
+  const std::string rangeFile = TrainingRangePath(result.netFile);
+  if (!ReplaceFile(rangeFile, FormatTrainingRange(RangeOf(fileName, netFile, netText, samples, options)),
+                   SyncPolicy::Synced, &error)) {
+    result.message = "could not write " + rangeFile + ": " + error;
     return result;
   }
   NetworkStore store;

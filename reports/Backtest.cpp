@@ -10,7 +10,8 @@
 #include "analysis/MarketWindows.h"
 #include "analysis/NetEvaluation.h"
 #include "analysis/NetStore.h"
-#include "analysis/NetTraining.h"
+#include "analysis/TrainingRange.h"
+#include "base/CNumbers.h"
 #include "base/ProgramState.h"
 #include "marketdata/MarketFile.h"
 
@@ -67,13 +68,27 @@ void Outcome(const std::vector<MarketRead>& reads, const AcceptedDays& days, std
     day.lowAfter = std::min(day.lowAfter, row(q)[col::low]);
 }
 
-// The first window end of the part that training holds out: its samples are the window ends
-// with a later accepted day, split in time order.
-std::size_t FirstHeldOut(const std::vector<std::size_t>& ends, const AcceptedDays& days) {
-  std::size_t samples = 0;
-  for (const std::size_t j : ends) samples += days.position[j] + 1 < days.reads.size() ? 1 : 0;
-  const SampleSplit split = SplitSamples(samples);
-  return split.train + split.validation;
+// Where the days that the network never saw begin: the first window end after the last day whose
+// price training used, as the network's training-range record tells it. A network without a
+// usable record, or one trained on another file, is refused; so is a --from that asks for days
+// the network saw.
+std::string HeldOutStart(const std::string& netPath, const BacktestMarket& market, const BacktestOptions& options,
+                         long& firstKey) {
+  const TrainingRangeRead read = ReadTrainingRange(netPath);
+  const std::string net = market.name + ".NET";
+  if (read.state == TrainingRangeRead::State::Missing)
+    return net + " has no training-range record (" + net +
+           ".range): the days it was trained on are not known, "
+           "so none can be called held out. Train it again to write the record.";
+  if (read.state == TrainingRangeRead::State::Unusable) return read.problem.detail;
+  const TrainingRange& range = read.range;
+  if (range.market != market.file) return net + " was trained on " + range.market + ", not on " + market.file + ".";
+  const long lastSeen = DateKey(range.lastTargetDate);
+  if (options.from > 0 && DateKey(static_cast<float>(options.from)) <= lastSeen)
+    return FormatC("%s was trained on the days from %.0f to %.0f: --from %.0f asks for days it saw.", net.c_str(),
+                   double(range.firstDate), double(range.lastTargetDate), options.from);
+  firstKey = lastSeen + 1;
+  return {};
 }
 
 bool InRange(const BacktestOptions& options, float date) { return date >= options.from && date <= options.to; }
@@ -105,19 +120,24 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     market.refusal = kNoWholeWindow;
     return market;
   }
+  long firstKey = 0;  // with --held-out, the first date (as DateKey) the network never saw
+  if (options.heldOut) {
+    market.refusal = HeldOutStart(netsDir + "/" + market.name + ".NET", market, options, firstKey);
+    if (!market.refusal.empty()) return market;
+  }
   const AcceptedDays days = Accepted(reads);
-  const std::size_t firstHeldOut = options.heldOut ? FirstHeldOut(ends, days) : 0;
   auto window = std::make_unique<AnalData>();
   auto scratch = std::make_unique<AnalData>();
   ProgramState evaluation;  // the evaluation's cursor on the scratch matrix
   window->name = market.name;
-  for (std::size_t e = firstHeldOut; e < ends.size(); ++e) {
+  for (std::size_t e = 0; e < ends.size(); ++e) {
     if (progress && e % 64 == 0 && !progress(static_cast<double>(e) / static_cast<double>(ends.size()))) {
       market.stopped = true;
       break;
     }
     const std::size_t j = ends[e];
     if (!InRange(options, reads[j].row[col::date])) continue;
+    if (options.heldOut && DateKey(reads[j].row[col::date]) < firstKey) continue;
     LoadWindow(reads, j, *window);
     BacktestDay day;
     day.date = reads[j].row[col::date];

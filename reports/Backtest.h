@@ -17,7 +17,8 @@ struct BacktestOptions {
   // Only days whose date, as the file holds it, lies from `from` to `to`.
   double from = 0;
   double to = std::numeric_limits<double>::infinity();
-  // Only the days that training keeps for its figures: the last 15% of its samples.
+  // Only the days after the last day whose price the network's training used, as the network's
+  // training-range record NAME.NET.range tells it; a network without a record is refused.
   bool heldOut = false;
   ReportLimits limits;
 };

@@ -9,6 +9,7 @@
 
 #include "analysis/NetFileFormat.h"
 #include "analysis/NetTraining.h"
+#include "analysis/TrainingRange.h"
 #include "app/cli/AnalysisRoad.h"
 #include "app/cli/JsonText.h"
 #include "app/cli/RoadReports.h"
@@ -88,20 +89,75 @@ TEST(Backtest, EachDayIsWhatAnalyzeComputesOnTheFileCutAfterIt) {
 
 double CloseOf(int line) { return 50.0 + 10.0 * std::sin(line / 7.0) + line * 0.01; }
 
-TEST(Backtest, TheHeldOutDaysAreTheTestDaysOfTraining) {
+// The training-range record of the network at `netPath`, as the trainer would have written it for
+// `market` from its samples.
+TrainingRange RecordOf(const std::string& netPath, const std::string& market) {
+  std::vector<TrainingSample> samples;
+  EXPECT_TRUE(MarketSamples(test::MarketsDir() + "/" + market, samples, nullptr));
+  const SampleSplit split = SplitSamples(samples.size());
+  TrainingRange range;
+  range.network = market.substr(0, market.find('.')) + ".NET";
+  range.market = market;
+  range.firstDate = samples.front().date;
+  range.lastDate = samples[split.train + split.validation - 1].date;
+  range.lastTargetDate = samples[split.train + split.validation - 1].targetDate;
+  range.networkChecksum = NetworkChecksum(test::ReadFile(netPath));
+  return range;
+}
+
+TEST(Backtest, TheHeldOutDaysComeAfterTheLastDayTheNetworkSaw) {
   ASSERT_TRUE(test::RealMarketsPresent());
   test::TempDir nets;
   WriteNetwork(nets / "CRUDE.NET");
+  const TrainingRange range = RecordOf(nets / "CRUDE.NET", "CRUDE.DAT");
+  test::WriteFile(TrainingRangePath(nets / "CRUDE.NET"), FormatTrainingRange(range));
   BacktestOptions options;
   options.heldOut = true;
   const BacktestMarket market = WalkMarket(test::MarketsDir(), nets.path(), "CRUDE.DAT", options);
+  ASSERT_EQ(market.refusal, "");
   std::vector<TrainingSample> samples;
   ASSERT_TRUE(MarketSamples(test::MarketsDir() + "/CRUDE.DAT", samples, nullptr));
   const SampleSplit split = SplitSamples(samples.size());
   ASSERT_FALSE(market.days.empty());
-  EXPECT_EQ(market.days.front().date, samples[split.train + split.validation].date);
-  // Every test sample, and the last day, which has no later day to be a sample of.
-  EXPECT_EQ(market.days.size(), split.test + 1);
+  // The last target was the first test sample's day; the days after it, and the last day, which
+  // has no later day to be a sample of.
+  EXPECT_EQ(range.lastTargetDate, samples[split.train + split.validation].date);
+  EXPECT_EQ(market.days.front().date, samples[split.train + split.validation + 1].date);
+  EXPECT_EQ(market.days.size(), split.test);
+  for (const BacktestDay& day : market.days) EXPECT_GT(DateKey(day.date), DateKey(range.lastTargetDate));
+}
+
+TEST(Backtest, HeldOutRefusesANetworkWhoseTrainingIsNotKnownOrOverlaps) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  struct Case {
+    const char* what;
+    bool record;
+    const char* market;  // the record's market
+    double from;         // --from
+    bool changeNetwork;  // the network file is written again after the record
+    const char* says;
+  } cases[] = {
+      {"no record", false, "CRUDE.DAT", 0, false, "has no training-range record"},
+      {"another market", true, "DJIA.DAT", 0, false, "was trained on DJIA.DAT"},
+      {"from inside the range", true, "CRUDE.DAT", 200105, false, "asks for days it saw"},
+      {"network changed", true, "CRUDE.DAT", 0, true, "belongs to another network"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir nets;
+    WriteNetwork(nets / "CRUDE.NET");
+    if (c.record) {
+      TrainingRange range = RecordOf(nets / "CRUDE.NET", "CRUDE.DAT");
+      range.market = c.market;
+      test::WriteFile(TrainingRangePath(nets / "CRUDE.NET"), FormatTrainingRange(range));
+    }
+    if (c.changeNetwork) test::WriteFile(nets / "CRUDE.NET", test::ReadFile(nets / "CRUDE.NET") + "\n");
+    BacktestOptions options;
+    options.heldOut = true;
+    options.from = c.from;
+    const BacktestMarket market = WalkMarket(test::MarketsDir(), nets.path(), "CRUDE.DAT", options);
+    EXPECT_NE(market.refusal.find(c.says), std::string::npos) << c.what << ": " << market.refusal;
+    EXPECT_TRUE(market.days.empty()) << c.what;
+  }
 }
 
 // A made-up market of `lines` lines, one day apart; the line `refusedAt` has an open of 0.
