@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -53,11 +54,27 @@ AcceptedDays Accepted(const std::vector<MarketRead>& reads) {
   return days;
 }
 
+// The standard deviation of the daily log moves of the close up to accepted place p.
+double TrailingVolatility(const std::vector<MarketRead>& reads, const AcceptedDays& days, std::size_t p) {
+  const std::size_t moves = std::min<std::size_t>(p, kVolatilityMoves);
+  if (moves < 2) return 0;
+  double sum = 0, squares = 0;
+  for (std::size_t q = p + 1 - moves; q <= p; ++q) {
+    const double before = reads[days.reads[q - 1]].row[col::close], now = reads[days.reads[q]].row[col::close];
+    const double move = before > 0 && now > 0 ? std::log(now / before) : 0.0;
+    sum += move;
+    squares += move * move;
+  }
+  const double n = static_cast<double>(moves), mean = sum / n;
+  return std::sqrt(std::max(squares / n - mean * mean, 0.0) * n / (n - 1));
+}
+
 // What the file shows after the day at accepted place p.
 void Outcome(const std::vector<MarketRead>& reads, const AcceptedDays& days, std::size_t p, int horizon,
              BacktestDay& day) {
   const auto row = [&](std::size_t place) { return reads[days.reads[place]].row; };
   day.previousClose = p > 0 ? row(p - 1)[col::close] : 0;
+  day.trailingVolatility = TrailingVolatility(reads, days, p);
   day.hasNext = p + 1 < days.reads.size();
   if (day.hasNext) day.nextClose = row(p + 1)[col::close];
   day.hasHorizon = p + static_cast<std::size_t>(horizon) < days.reads.size();

@@ -23,6 +23,9 @@ struct BacktestOptions {
   ReportLimits limits;
 };
 
+// The trailing volatility of a day: the daily log moves of its window, up to the day.
+inline constexpr int kVolatilityMoves = 59;
+
 struct BacktestDay {
   float date = 0;
   BasicReport report;       // as the Basic Report shows it for the cut file (no record)
@@ -34,6 +37,9 @@ struct BacktestDay {
   bool hasHorizon = false;  // the file holds `horizon` more accepted days
   float closeAfter = 0;     // the close `horizon` accepted days later
   float lowAfter = 0;       // the lowest low of those days
+  // The standard deviation of the daily log moves of the close over the window up to the day:
+  // its last 59 moves, none after the day.
+  double trailingVolatility = 0;
 };
 
 struct BacktestMarket {

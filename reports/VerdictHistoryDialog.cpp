@@ -65,18 +65,18 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
   for (const BacktestMarket& market : history.markets)
     if (market.refusal.empty() && !market.stopped) tested.push_back(&market);
   if (tested.empty()) return history;
+  if (progress && !progress(0.9)) return history;
+  FamilyOptions family;
+  family.horizon = history.horizon;
+  history.family = JudgeRun(tested, family);
   history.scopes.push_back("All markets");
   history.scopeMarkets.push_back(tested);
-  for (const BacktestMarket* market : tested) {
-    history.scopes.push_back(market->name);
-    history.scopeMarkets.push_back({market});
+  history.summaries.push_back(history.family.overall);
+  for (std::size_t m = 0; m < tested.size(); ++m) {
+    history.scopes.push_back(tested[m]->name);
+    history.scopeMarkets.push_back({tested[m]});
+    history.summaries.push_back(history.family.markets[m]);
   }
-  for (std::size_t s = 0; s < history.scopes.size(); ++s) {
-    if (progress && !progress(0.9 + 0.1 * double(s) / double(history.scopes.size()))) break;
-    history.summaries.push_back(Summarize(history.scopeMarkets[s], history.horizon));
-  }
-  history.scopes.resize(history.summaries.size());
-  history.scopeMarkets.resize(history.summaries.size());
   return history;
 }
 
@@ -135,7 +135,9 @@ void VerdictHistoryDialog::SetupWindow() {
     for (const VerdictRow& row : history_.summaries[0].verdicts) verdicts.push_back(row.Name());
   verdicts_.SetItems(verdicts);
   verdicts_.SetSelIndex(verdicts.size() > 1 ? 1 : 0);
-  method_.SetText(MethodLine(history_.horizon));
+  std::string method;
+  for (const std::string& line : FamilyLines(history_.family)) method += line + " ";
+  method_.SetText(method + MethodLine(history_.family));
 }
 
 void VerdictHistoryDialog::PaintWindows() {

@@ -20,14 +20,15 @@ struct VerdictHistory {
   std::vector<std::string> scopes;         // "All markets", then the tested markets' names
   std::vector<BacktestSummary> summaries;  // one per scope
   std::vector<std::vector<const BacktestMarket*>> scopeMarkets;
+  BacktestFamily family;  // the run judged as one family: its size, block lengths, sensitivity
 };
 
 // The market files of a run: those of the market list, or else every file of the data
 // directory whose network file NAME.NET is in the neural-net directory, by name.
 std::vector<std::string> VerdictHistoryFiles(const ProgramState& state);
 
-// Walks and summarizes `files` with the state's directories and report parameters; `progress`
-// as WalkMarkets takes it (the summaries count as the last tenth of the work).
+// Walks `files` with the state's directories and report parameters and judges them as one family;
+// `progress` as WalkMarkets takes it (the judging counts as the last tenth of the work).
 VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<std::string>& files,
                                   const BacktestProgress& progress = {});
 

@@ -246,12 +246,23 @@ TEST(BacktestCommand, WritesTheTableTheCsvAndTheJson) {
   EXPECT_NE(out.find("ONE (ONE.DAT): 91 days from 100059 to 100149, 89 with the close 2 days later\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("All 2 markets: 158 days with the close 2 days later\n"), std::string::npos);
+  EXPECT_NE(out.find("All 2 markets: 158 days with the close 2 days later (differences taken within each market)\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("resamples of 89 calendar days, seed 1.\nBlock length: "), std::string::npos) << out;
+  EXPECT_NE(out.find("Sensitivity at "), std::string::npos);
   EXPECT_NE(out.find("Trailing Stop Loss: the low of the next 2 days"), std::string::npos);
 
   const std::optional<jsontest::Value> doc = jsontest::Reader(test::ReadFile(json)).Parse();
   ASSERT_TRUE(doc.has_value());
-  EXPECT_EQ(doc->order, (std::vector<std::string>{"markets", "summary"}));
+  EXPECT_EQ(doc->order, (std::vector<std::string>{"markets", "summary", "family"}));
+  EXPECT_EQ((*doc)["family"]["resamples"].text, "10000");
+  // The family's size is the number of rows tested, over the markets and over both.
+  std::size_t testedRows = 0;
+  for (const jsontest::Value* summary :
+       {&(*doc)["summary"], &(*doc)["markets"][0]["summary"], &(*doc)["markets"][1]["summary"]})
+    for (const jsontest::Value& row : summary->items)
+      testedRows += row.members.count("tested") && row["tested"].boolean ? 1 : 0;
+  EXPECT_EQ((*doc)["family"]["size"].text, std::to_string(testedRows));
   const jsontest::Value& one = (*doc)["markets"][0];
   EXPECT_EQ(one.order, (std::vector<std::string>{"name", "days", "summary"}));
   EXPECT_EQ(one["name"].text, "ONE");
@@ -290,6 +301,9 @@ TEST(BacktestCommand, ExitStatusesAndUsageErrors) {
       {"--from 2023-01-01 ONE.DAT", "--from needs a date YYMMDD"},
       {"--out /tmp ONE.DAT", "unknown option --out"},
       {"--param foo=1 ONE.DAT", "unknown report parameter"},
+      {"--resamples 99 ONE.DAT", "--resamples needs a whole number from 100 to 1000000"},
+      {"--seed -1 ONE.DAT", "--seed needs a whole number"},
+      {"--block 0 ONE.DAT", "--block needs a whole number of days"},
       {"", "no market FILE given"},
   };
   for (const auto& u : usage) {
