@@ -54,19 +54,19 @@ AcceptedDays Accepted(const std::vector<MarketRead>& reads) {
   return days;
 }
 
-// The standard deviation of the daily log moves of the close up to accepted place p.
+// The trailing volatility at accepted place p: the root mean square of the daily log moves of the
+// close over the window up to p. Their mean is not taken away: over a trend it would make the
+// volatility look smaller on exactly the days that the report calls strong.
 double TrailingVolatility(const std::vector<MarketRead>& reads, const AcceptedDays& days, std::size_t p) {
   const std::size_t moves = std::min<std::size_t>(p, kVolatilityMoves);
   if (moves < 2) return 0;
-  double sum = 0, squares = 0;
+  double squares = 0;
   for (std::size_t q = p + 1 - moves; q <= p; ++q) {
     const double before = reads[days.reads[q - 1]].row[col::close], now = reads[days.reads[q]].row[col::close];
     const double move = before > 0 && now > 0 ? std::log(now / before) : 0.0;
-    sum += move;
     squares += move * move;
   }
-  const double n = static_cast<double>(moves), mean = sum / n;
-  return std::sqrt(std::max(squares / n - mean * mean, 0.0) * n / (n - 1));
+  return std::sqrt(squares / static_cast<double>(moves));
 }
 
 // What the file shows after the day at accepted place p.

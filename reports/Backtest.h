@@ -37,8 +37,8 @@ struct BacktestDay {
   bool hasHorizon = false;  // the file holds `horizon` more accepted days
   float closeAfter = 0;     // the close `horizon` accepted days later
   float lowAfter = 0;       // the lowest low of those days
-  // The standard deviation of the daily log moves of the close over the window up to the day:
-  // its last 59 moves, none after the day.
+  // The volatility of the daily log moves of the close over the window up to the day (their root
+  // mean square over its last 59 moves, none after the day).
   double trailingVolatility = 0;
 };
 

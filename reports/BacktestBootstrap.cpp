@@ -75,22 +75,40 @@ BlockSums::BlockSums(std::size_t days, const std::vector<std::uint32_t>& calenda
       prefix_[(d + 1) * width + q] = prefix_[d * width + q] + values[d * static_cast<std::size_t>(width) + q];
 }
 
+void BlockSums::Add(std::size_t from, std::size_t to, std::int64_t* sums) const {
+  const std::int64_t* high = &prefix_[static_cast<std::size_t>(before_[to]) * width_];
+  const std::int64_t* low = &prefix_[static_cast<std::size_t>(before_[from]) * width_];
+  for (int q = 0; q < width_; ++q) sums[q] += high[q] - low[q];
+}
+
+void BlockSums::Stretch(std::size_t start, std::size_t length, std::int64_t* sums) const {
+  std::fill(sums, sums + width_, 0);
+  const std::size_t end = start + length;
+  if (end <= calendarDays_) {
+    Add(start, end, sums);
+  } else {
+    Add(start, calendarDays_, sums);
+    Add(0, end - calendarDays_, sums);
+  }
+}
+
 void BlockSums::Sum(const CalendarBlocks& blocks, int b, std::int64_t* sums) const {
   std::fill(sums, sums + width_, 0);
   const std::uint32_t* starts = blocks.Starts(b);
   const std::size_t length = static_cast<std::size_t>(blocks.Length());
-  const auto add = [&](std::size_t from, std::size_t to) {  // calendar days [from, to)
-    const std::int64_t* high = &prefix_[static_cast<std::size_t>(before_[to]) * width_];
-    const std::int64_t* low = &prefix_[static_cast<std::size_t>(before_[from]) * width_];
-    for (int q = 0; q < width_; ++q) sums[q] += high[q] - low[q];
-  };
   for (int j = 0; j < blocks.BlocksPerResample(); ++j) {
     const std::size_t start = starts[j], end = start + length;
     if (end <= calendarDays_) {
-      add(start, end);
+      Add(start, end, sums);
     } else {
-      add(start, calendarDays_);
-      add(0, end - calendarDays_);
+      Add(start, calendarDays_, sums);
+      Add(0, end - calendarDays_, sums);
     }
   }
+}
+
+void BlockSums::SumBlocks(const CalendarBlocks& blocks, int b, std::int64_t* perBlock) const {
+  const std::uint32_t* starts = blocks.Starts(b);
+  for (int j = 0; j < blocks.BlocksPerResample(); ++j)
+    Stretch(starts[j], static_cast<std::size_t>(blocks.Length()), perBlock + static_cast<std::size_t>(j) * width_);
 }

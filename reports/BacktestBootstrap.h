@@ -43,10 +43,15 @@ class BlockSums {
             int width);
   // The sums over the days of the blocks of resample b, counted as often as the blocks cover them.
   void Sum(const CalendarBlocks& blocks, int b, std::int64_t* sums) const;
+  // The same block by block: `perBlock` receives BlocksPerResample() rows of `width` sums.
+  void SumBlocks(const CalendarBlocks& blocks, int b, std::int64_t* perBlock) const;
+  // The sums over the circular stretch of `length` calendar days from `start`.
+  void Stretch(std::size_t start, std::size_t length, std::int64_t* sums) const;
 
  private:
   int width_;
   std::size_t calendarDays_;
   std::vector<std::uint32_t> before_;  // per calendar day t (and the end): the days before t
   std::vector<std::int64_t> prefix_;   // per day i (and the end): the sums of the days before i
+  void Add(std::size_t from, std::size_t to, std::int64_t* sums) const;  // calendar days [from, to)
 };

@@ -216,7 +216,7 @@ struct Hypothesis {
   int row = 0;
   double estimate = 0;  // the difference, signed so that the claim is positive
   int ownBlock = 1;
-  double se = 0, z = 0;
+  double z = 0;  // studentized
   double p = 1, adjusted = 1, low = 1, high = 1;
   Finding finding = Finding::NotShown;
 };
@@ -328,89 +328,243 @@ FigureIntervals IntervalsOf(const std::vector<float>& resampled, int resamples) 
   return intervals;
 }
 
-// One bootstrap of the run at one block length: every hypothesis's resampled difference, and the
-// figures' intervals when asked.
-struct Bootstrap {
-  int resamples = 0;
-  std::vector<float> theta;  // [b * family + k]
-  std::vector<FigureIntervals> marketIntervals;
-  FigureIntervals pooledIntervals;
+// The linearized influence of a stretch of days, whose sums are `s`, on a market's difference for
+// `row`, at the means of the days summed in `total`.
+double MarketInfluence(const std::int64_t* s, const std::int64_t* total, int row) {
+  const RowQuantity q = DifferenceQuantity(row);
+  const double mine = Count(total, Q(row, qDays)), all = Count(total, Q(0, qDays));
+  if (!(mine > 0) || !(all > 0)) return 0;
+  const double mineMean = QuantitySum(total, row, q) / mine, allMean = QuantitySum(total, 0, q) / all;
+  return (QuantitySum(s, row, q) - Count(s, Q(row, qDays)) * mineMean) / mine -
+         (QuantitySum(s, 0, q) - Count(s, Q(0, qDays)) * allMean) / all;
+}
+
+// A market's part of the linearized influence of a stretch on the pooled difference for `row`,
+// before the pooled difference times the stretch's verdict days is taken away and the whole is
+// divided by all the verdict's days.
+double PooledPart(const std::int64_t* s, const std::int64_t* total, int row) {
+  const RowQuantity q = DifferenceQuantity(row);
+  const double mine = Count(total, Q(row, qDays)), all = Count(total, Q(0, qDays));
+  if (!(all > 0)) return 0;
+  const double rate = QuantitySum(total, 0, q) / all;
+  return QuantitySum(s, row, q) - rate * Count(s, Q(row, qDays)) -
+         mine / all * (QuantitySum(s, 0, q) - rate * Count(s, Q(0, qDays)));
+}
+
+// The centred, studentized statistic of a resample: its difference from the run's over its own
+// standard error; 0 where either is not a number.
+float Studentized(double resampled, double estimate, double variance) {
+  if (std::isnan(resampled) || std::isnan(estimate) || !(variance > 0)) return 0.0f;
+  return static_cast<float>((resampled - estimate) / std::sqrt(variance));
+}
+
+unsigned ThreadsFor(const FamilyOptions& options, std::size_t markets) {
+  const unsigned threads = options.threads ? options.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(markets, 1))));
+}
+
+// Runs `work(thread)` on `threads` threads.
+template <class Work>
+void OnThreads(unsigned threads, const Work& work) {
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  work(0u);
+  for (std::thread& thread : pool) thread.join();
+}
+
+// A market's days as the rows of quantities that the block sums add up.
+BlockSums MarketSums(const RunDays& run, std::size_t m) {
+  const std::vector<Day>& days = run.markets[m];
+  std::vector<std::int64_t> values(days.size() * kWidth, 0);
+  std::vector<std::uint32_t> calendar(days.size());
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    AddDay(days[i], &values[i * kWidth]);
+    calendar[i] = days[i].calendar;
+  }
+  return BlockSums(run.calendarDays, calendar, values, kWidth);
+}
+
+// The resamples that the figures' intervals come from: the first ones of the run's.
+constexpr int kIntervalResamples = 2000;
+
+struct Intervals {
+  std::vector<FigureIntervals> markets;
+  FigureIntervals pooled;
 };
 
-Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, int length, const FamilyOptions& options,
-                   bool pooled, bool intervals) {
-  const int B = options.resamples;
-  const std::size_t K = family.size();
-  Bootstrap result;
-  result.resamples = B;
-  result.theta.assign(static_cast<std::size_t>(B) * K, NAN);
-  if (intervals) result.marketIntervals.resize(run.markets.size());
-  const CalendarBlocks blocks(run.calendarDays, length, B, options.seed);
-  std::vector<std::vector<std::size_t>> marketHypotheses(run.markets.size());
-  std::vector<std::size_t> pooledHypotheses;
-  for (std::size_t k = 0; k < K; ++k)
-    (family[k].market < 0 ? pooledHypotheses : marketHypotheses[family[k].market]).push_back(k);
-
-  unsigned threads = options.threads ? options.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(run.markets.size())));
-  // Per thread, the pooled sums of each resample; whole numbers, so their sum is exact.
+// The 95% intervals of the figures of every market and over all of them.
+Intervals IntervalsOfRun(const RunDays& run, const CalendarBlocks& blocks, bool pooled, const FamilyOptions& options) {
+  const int B = std::min(blocks.Resamples(), kIntervalResamples);
+  Intervals result;
+  result.markets.resize(run.markets.size());
+  const unsigned threads = ThreadsFor(options, run.markets.size());
   std::vector<std::vector<std::int64_t>> pooledSums(
       pooled ? threads : 0, std::vector<std::int64_t>(static_cast<std::size_t>(B) * kPooledWidth, 0));
   std::atomic<std::size_t> next = 0;
-  const auto work = [&](unsigned t) {
-    std::vector<std::int64_t> values, sums(kWidth);
-    std::vector<std::uint32_t> calendar;
+  OnThreads(threads, [&](unsigned t) {
+    std::vector<std::int64_t> sums(kWidth);
     std::vector<float> resampled, figures(kFigures);
     for (std::size_t m; (m = next++) < run.markets.size();) {
-      const std::vector<Day>& days = run.markets[m];
-      if (days.empty()) continue;
-      values.assign(days.size() * kWidth, 0);
-      calendar.resize(days.size());
-      for (std::size_t i = 0; i < days.size(); ++i) {
-        AddDay(days[i], &values[i * kWidth]);
-        calendar[i] = days[i].calendar;
-      }
-      const BlockSums blockSums(run.calendarDays, calendar, values, kWidth);
-      if (intervals) resampled.assign(static_cast<std::size_t>(kFigures) * B, NAN);
+      if (run.markets[m].empty()) continue;
+      const BlockSums blockSums = MarketSums(run, m);
+      resampled.assign(static_cast<std::size_t>(kFigures) * B, NAN);
       for (int b = 0; b < B; ++b) {
         blockSums.Sum(blocks, b, sums.data());
-        for (const std::size_t k : marketHypotheses[m]) {
-          const int row = family[k].row;
-          result.theta[static_cast<std::size_t>(b) * K + k] =
-              static_cast<float>(Oriented(MarketDifference(sums.data(), row), ClaimOfRow(row)));
-        }
-        if (intervals) {
-          FiguresOf(sums.data(), false, figures.data());
-          for (int f = 0; f < kFigures; ++f) resampled[static_cast<std::size_t>(f) * B + b] = figures[f];
-        }
+        FiguresOf(sums.data(), false, figures.data());
+        for (int f = 0; f < kFigures; ++f) resampled[static_cast<std::size_t>(f) * B + b] = figures[f];
         if (!pooled) continue;
         std::int64_t* p = &pooledSums[t][static_cast<std::size_t>(b) * kPooledWidth];
         for (int q = 0; q < kWidth; ++q) p[q] += sums[q];
         for (int r = 1; r < kRows; ++r) p[kWidth + r] += PooledNumerator(sums.data(), r);
       }
-      if (intervals) result.marketIntervals[m] = IntervalsOf(resampled, B);
+      result.markets[m] = IntervalsOf(resampled, B);
     }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
-  work(0);
-  for (std::thread& thread : pool) thread.join();
+  });
   if (!pooled) return result;
   for (unsigned t = 1; t < threads; ++t)
     for (std::size_t i = 0; i < pooledSums[0].size(); ++i) pooledSums[0][i] += pooledSums[t][i];
-  std::vector<float> resampled(intervals ? static_cast<std::size_t>(kFigures) * B : 0), figures(kFigures);
+  std::vector<float> resampled(static_cast<std::size_t>(kFigures) * B), figures(kFigures);
   for (int b = 0; b < B; ++b) {
-    const std::int64_t* s = &pooledSums[0][static_cast<std::size_t>(b) * kPooledWidth];
-    for (const std::size_t k : pooledHypotheses) {
-      const int row = family[k].row;
-      result.theta[static_cast<std::size_t>(b) * K + k] =
-          static_cast<float>(Oriented(PooledDifference(s, row), ClaimOfRow(row)));
-    }
-    if (!intervals) continue;
-    FiguresOf(s, true, figures.data());
+    FiguresOf(&pooledSums[0][static_cast<std::size_t>(b) * kPooledWidth], true, figures.data());
     for (int f = 0; f < kFigures; ++f) resampled[static_cast<std::size_t>(f) * B + b] = figures[f];
   }
-  if (intervals) result.pooledIntervals = IntervalsOf(resampled, B);
+  result.pooled = IntervalsOf(resampled, B);
+  return result;
+}
+
+// One bootstrap of the run's hypotheses at one block length: each hypothesis's studentized
+// statistic, from the data (its standard error from every circular stretch of the block length)
+// and from each resample (its standard error from the resample's own blocks), so that the
+// uncertainty of the standard error itself is resampled too.
+struct Bootstrap {
+  int resamples = 0;
+  std::vector<double> z;     // per hypothesis
+  std::vector<float> zStar;  // [b * family + k]
+};
+
+Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, const CalendarBlocks& blocks,
+                   const std::vector<std::int64_t>& runSums, const FamilyOptions& options) {
+  const int B = blocks.Resamples(), nb = blocks.BlocksPerResample();
+  const std::size_t K = family.size(), T = run.calendarDays, L = static_cast<std::size_t>(blocks.Length());
+  Bootstrap result;
+  result.resamples = B;
+  result.z.assign(K, 0.0);
+  result.zStar.assign(static_cast<std::size_t>(B) * K, 0.0f);
+  std::vector<std::vector<std::size_t>> marketHypotheses(run.markets.size());
+  std::vector<std::size_t> pooledHypotheses;
+  for (std::size_t k = 0; k < K; ++k)
+    (family[k].market < 0 ? pooledHypotheses : marketHypotheses[family[k].market]).push_back(k);
+  const std::size_t P = pooledHypotheses.size();
+  const unsigned threads = ThreadsFor(options, run.markets.size());
+  // The pooled parts of each block of each resample, a chunk of resamples at a time so that they
+  // stay within some tens of megabytes; whole numbers, so that their sums are exact.
+  const int chunk = P == 0 ? B : std::clamp<int>(static_cast<int>(4'000'000 / (std::size_t(nb) * P)), 1, B);
+  const std::size_t perResample = std::size_t(nb) * P * 2;
+  std::vector<std::vector<std::int64_t>> parts(threads), sums(threads), stretchParts(threads);
+  std::vector<double> variance(K, 0.0);
+  for (int first = 0; first < B; first += chunk) {
+    const int count = std::min(chunk, B - first);
+    for (unsigned t = 0; t < threads && P > 0; ++t) {
+      parts[t].assign(static_cast<std::size_t>(count) * perResample, 0);
+      sums[t].assign(static_cast<std::size_t>(count) * kPooledWidth, 0);
+      if (first == 0) stretchParts[t].assign(T * P * 2, 0);
+    }
+    std::atomic<std::size_t> next = 0;
+    OnThreads(threads, [&](unsigned t) {
+      std::vector<std::int64_t> total(kWidth), perBlock(static_cast<std::size_t>(nb) * kWidth), stretch(kWidth);
+      for (std::size_t m; (m = next++) < run.markets.size();) {
+        if (run.markets[m].empty()) continue;
+        const BlockSums blockSums = MarketSums(run, m);
+        const std::vector<std::size_t>& mine = marketHypotheses[m];
+        if (first == 0) {
+          // The data's own standard errors: every circular stretch of the block length.
+          std::vector<std::int64_t> all(kWidth, 0);
+          blockSums.Stretch(0, T, all.data());
+          for (std::size_t s = 0; s < T; ++s) {
+            blockSums.Stretch(s, L, stretch.data());
+            for (const std::size_t k : mine) {
+              const double u = MarketInfluence(stretch.data(), all.data(), family[k].row);
+              variance[k] += u * u;
+            }
+            for (std::size_t p = 0; p < P; ++p) {
+              const int row = family[pooledHypotheses[p]].row;
+              stretchParts[t][(s * P + p) * 2] += Fixed(PooledPart(stretch.data(), all.data(), row));
+              stretchParts[t][(s * P + p) * 2 + 1] += stretch[Q(row, qDays)];
+            }
+          }
+        }
+        for (int b = first; b < first + count; ++b) {
+          blockSums.SumBlocks(blocks, b, perBlock.data());
+          std::fill(total.begin(), total.end(), 0);
+          for (int j = 0; j < nb; ++j)
+            for (int q = 0; q < kWidth; ++q) total[q] += perBlock[static_cast<std::size_t>(j) * kWidth + q];
+          for (const std::size_t k : mine) {
+            const int row = family[k].row;
+            double v = 0;
+            for (int j = 0; j < nb; ++j) {
+              const double u = MarketInfluence(&perBlock[static_cast<std::size_t>(j) * kWidth], total.data(), row);
+              v += u * u;
+            }
+            const double resampled = Oriented(MarketDifference(total.data(), row), ClaimOfRow(row));
+            result.zStar[static_cast<std::size_t>(b) * K + k] = Studentized(resampled, family[k].estimate, v);
+          }
+          if (P == 0) continue;
+          std::int64_t* pooledSum = &sums[t][static_cast<std::size_t>(b - first) * kPooledWidth];
+          for (int q = 0; q < kWidth; ++q) pooledSum[q] += total[q];
+          for (int r = 1; r < kRows; ++r) pooledSum[kWidth + r] += PooledNumerator(total.data(), r);
+          std::int64_t* part = &parts[t][static_cast<std::size_t>(b - first) * perResample];
+          for (int j = 0; j < nb; ++j) {
+            const std::int64_t* block = &perBlock[static_cast<std::size_t>(j) * kWidth];
+            for (std::size_t p = 0; p < P; ++p) {
+              const int row = family[pooledHypotheses[p]].row;
+              part[(j * P + p) * 2] += Fixed(PooledPart(block, total.data(), row));
+              part[(j * P + p) * 2 + 1] += block[Q(row, qDays)];
+            }
+          }
+        }
+      }
+    });
+    if (P == 0) continue;
+    for (unsigned t = 1; t < threads; ++t) {
+      for (std::size_t i = 0; i < parts[0].size(); ++i) parts[0][i] += parts[t][i];
+      for (std::size_t i = 0; i < sums[0].size(); ++i) sums[0][i] += sums[t][i];
+      if (first == 0)
+        for (std::size_t i = 0; i < stretchParts[0].size(); ++i) stretchParts[0][i] += stretchParts[t][i];
+    }
+    const auto pooledVariance = [&](const std::int64_t* part, std::size_t blocksCount, const std::int64_t* sum,
+                                    std::size_t p) {
+      const int row = family[pooledHypotheses[p]].row;
+      const double difference = PooledDifference(sum, row), days = Count(sum, Q(row, qDays));
+      if (!(days > 0) || std::isnan(difference)) return kNaN;
+      double v = 0;
+      for (std::size_t j = 0; j < blocksCount; ++j) {
+        const double u = (static_cast<double>(part[(j * P + p) * 2]) / kFixed -
+                          difference * static_cast<double>(part[(j * P + p) * 2 + 1])) /
+                         days;
+        v += u * u;
+      }
+      return v;
+    };
+    if (first == 0)
+      for (std::size_t p = 0; p < P; ++p)
+        variance[pooledHypotheses[p]] = pooledVariance(stretchParts[0].data(), T, runSums.data(), p);
+    for (int b = first; b < first + count; ++b) {
+      const std::int64_t* sum = &sums[0][static_cast<std::size_t>(b - first) * kPooledWidth];
+      const std::int64_t* part = &parts[0][static_cast<std::size_t>(b - first) * perResample];
+      for (std::size_t p = 0; p < P; ++p) {
+        const std::size_t k = pooledHypotheses[p];
+        const int row = family[k].row;
+        const double resampled = Oriented(PooledDifference(sum, row), ClaimOfRow(row));
+        result.zStar[static_cast<std::size_t>(b) * K + k] =
+            Studentized(resampled, family[k].estimate, pooledVariance(part, std::size_t(nb), sum, p));
+      }
+    }
+  }
+  // Every circular stretch is a block with chance 1 / T: the variance of a sum of nb blocks.
+  for (std::size_t k = 0; k < K; ++k) {
+    const double v = variance[k] * static_cast<double>(nb) / static_cast<double>(std::max<std::size_t>(T, 1));
+    result.z[k] = std::isnan(family[k].estimate) || !(v > 1e-300) ? 0.0 : family[k].estimate / std::sqrt(v);
+  }
   return result;
 }
 
@@ -429,25 +583,8 @@ void StepDown(std::vector<Hypothesis>& family, const Bootstrap& bootstrap) {
   const std::size_t K = family.size();
   const int B = bootstrap.resamples;
   if (K == 0) return;
-  std::vector<float> centred(static_cast<std::size_t>(B) * K, 0.0f);
-  for (std::size_t k = 0; k < K; ++k) {
-    Hypothesis& h = family[k];
-    double sum = 0, squares = 0, count = 0;
-    for (int b = 0; b < B; ++b) {
-      const double t = bootstrap.theta[static_cast<std::size_t>(b) * K + k];
-      if (std::isnan(t)) continue;
-      sum += t, squares += t * t, ++count;
-    }
-    const double mean = count > 0 ? sum / count : 0;
-    h.se = count > 1 ? std::sqrt(std::max(squares / count - mean * mean, 0.0) * count / (count - 1)) : 0;
-    const bool degenerate = !(h.se > 1e-12) || std::isnan(h.estimate);
-    h.z = degenerate ? 0.0 : h.estimate / h.se;
-    for (int b = 0; b < B; ++b) {
-      const double t = bootstrap.theta[static_cast<std::size_t>(b) * K + k];
-      centred[static_cast<std::size_t>(b) * K + k] =
-          degenerate || std::isnan(t) ? 0.0f : static_cast<float>((t - h.estimate) / h.se);
-    }
-  }
+  for (std::size_t k = 0; k < K; ++k) family[k].z = bootstrap.z[k];
+  const std::vector<float>& centred = bootstrap.zStar;
   std::vector<std::size_t> order(K);
   for (std::size_t k = 0; k < K; ++k) order[k] = k;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return family[a].z > family[b].z; });
@@ -612,20 +749,21 @@ BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const
   result.block = std::clamp<int>(result.block, 1, static_cast<int>(std::max<std::size_t>(run.calendarDays, 1)));
 
   const bool any = run.calendarDays > 0 && options.resamples > 0;
-  Bootstrap bootstrap;
+  Intervals intervals;
   if (any) {
-    bootstrap = Resample(run, family, result.block, options, pooled, true);
-    StepDown(family, bootstrap);
+    const CalendarBlocks blocks(run.calendarDays, result.block, options.resamples, options.seed);
+    intervals = IntervalsOfRun(run, blocks, pooled, options);
+    StepDown(family, Resample(run, family, blocks, pooledSums, options));
   }
   std::vector<const std::vector<Day>*> all;
   for (std::size_t m = 0; m < markets.size(); ++m) {
     all.push_back(&run.markets[m]);
     result.markets.push_back(SummaryOf({&run.markets[m]}, marketSums[m].data(), false,
-                                       any ? bootstrap.marketIntervals[m] : FigureIntervals{}, options.horizon));
+                                       any ? intervals.markets[m] : FigureIntervals{}, options.horizon));
   }
   if (pooled)
     result.overall =
-        SummaryOf(all, pooledSums.data(), true, any ? bootstrap.pooledIntervals : FigureIntervals{}, options.horizon);
+        SummaryOf(all, pooledSums.data(), true, any ? intervals.pooled : FigureIntervals{}, options.horizon);
   for (const Hypothesis& h : family) Record(h, h.market < 0 ? result.overall : result.markets[h.market]);
   if (!pooled)
     result.overall = markets.empty() ? SummaryOf({}, pooledSums.data(), true, {}, options.horizon) : result.markets[0];
@@ -635,7 +773,8 @@ BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const
     Sensitivity line;
     line.block = std::min<int>(result.block * factor, static_cast<int>(run.calendarDays));
     std::vector<Hypothesis> again = family;
-    StepDown(again, Resample(run, again, line.block, options, pooled, false));
+    const CalendarBlocks blocks(run.calendarDays, line.block, options.resamples, options.seed);
+    StepDown(again, Resample(run, again, blocks, pooledSums, options));
     for (std::size_t k = 0; k < family.size(); ++k)
       if (again[k].finding != family[k].finding)
         line.changes.push_back(ScopeName(markets, family[k].market) + " " +
