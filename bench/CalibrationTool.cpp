@@ -89,8 +89,8 @@ int Universe(const std::string& dir, std::uint64_t seed, Kind kind, int markets,
   for (int i = 0; i < markets; ++i) {
     const std::string path = dir + FormatC("/M%02d.DAT", i + 1);
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(universe[i].text.data(), 1, universe[i].text.size(), file) !=
-                               universe[i].text.size()) {
+    if (file == nullptr ||
+        std::fwrite(universe[i].text.data(), 1, universe[i].text.size(), file) != universe[i].text.size()) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }

@@ -49,7 +49,8 @@ int AutomaticBlockLength(const std::vector<double>& series) {
 }
 
 CalendarBlocks::CalendarBlocks(std::size_t days, int length, int resamples, std::uint64_t seed)
-    : days_(days), length_(std::clamp<int>(length, 1, static_cast<int>(std::max<std::size_t>(days, 1)))),
+    : days_(days),
+      length_(std::clamp<int>(length, 1, static_cast<int>(std::max<std::size_t>(days, 1)))),
       resamples_(resamples) {
   blocks_ = days == 0 ? 0 : static_cast<int>((days + length_ - 1) / length_);
   starts_.resize(static_cast<std::size_t>(resamples_) * blocks_);

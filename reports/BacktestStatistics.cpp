@@ -219,6 +219,7 @@ struct Hypothesis {
   double z = 0;  // studentized
   double p = 1, adjusted = 1, low = 1, high = 1;
   Finding finding = Finding::NotShown;
+  std::vector<std::uint32_t> places, others;  // the calendar days with the verdict and without it
 };
 
 double Oriented(double difference, Claim claim) {
@@ -252,6 +253,13 @@ std::size_t Stretches(const std::vector<std::uint32_t>& places, int length) {
   return static_cast<std::size_t>(std::unique(stretches.begin(), stretches.end()) - stretches.begin());
 }
 
+// Whether days at these places are enough to compare: kFewestTestDays of them, in
+// kFewestTestStretches different stretches of `length`. Both the verdict's days and the others
+// must be: a verdict of nearly every day differs from all days only through the few it leaves out.
+bool Spread(const std::vector<std::uint32_t>& places, int length) {
+  return places.size() >= kFewestTestDays && Stretches(places, length) >= kFewestTestStretches;
+}
+
 bool HasRow(const Day& d, int row) { return std::find(std::begin(d.rows), std::end(d.rows), row) != std::end(d.rows); }
 
 // The hypotheses of the run: each market's claims with enough days, then those over all markets.
@@ -271,11 +279,9 @@ std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::ve
       h.row = r;
       h.estimate = Oriented(MarketDifference(marketSums[m].data(), r), ClaimOfRow(r));
       h.ownBlock = AutomaticBlockLength(Influence(days, r));
-      std::vector<std::uint32_t> places;
-      for (std::uint32_t i = 0; i < days.size(); ++i)
-        if (HasRow(days[i], r)) places.push_back(i);
-      if (Stretches(places, h.ownBlock) < kFewestTestStretches) continue;
-      family.push_back(h);
+      for (const Day& d : days) (HasRow(d, r) ? h.places : h.others).push_back(d.calendar);
+      if (!Spread(h.places, h.ownBlock) || !Spread(h.others, h.ownBlock)) continue;
+      family.push_back(std::move(h));
     }
   }
   if (!pooled) return family;
@@ -283,7 +289,7 @@ std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::ve
     if (!testable(r) || pooledSums[Q(r, qDays)] < static_cast<std::int64_t>(kFewestTestDays)) continue;
     // The influence on the weighted mean of the markets' differences, summed per calendar day.
     std::vector<double> series(run.calendarDays, 0.0);
-    std::vector<std::uint32_t> places;
+    std::vector<std::uint32_t> places, others;
     const double total = Count(pooledSums.data(), Q(r, qDays));
     for (std::size_t m = 0; m < run.markets.size(); ++m) {
       const double weight = Count(marketSums[m].data(), Q(r, qDays)) / total;
@@ -291,15 +297,17 @@ std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::ve
       const std::vector<double> influence = Influence(run.markets[m], r);
       for (std::size_t i = 0; i < influence.size(); ++i) {
         series[run.markets[m][i].calendar] += weight * influence[i];
-        if (HasRow(run.markets[m][i], r)) places.push_back(run.markets[m][i].calendar);
+        (HasRow(run.markets[m][i], r) ? places : others).push_back(run.markets[m][i].calendar);
       }
     }
     Hypothesis h;
     h.row = r;
     h.estimate = Oriented(PooledDifference(pooledSums.data(), r), ClaimOfRow(r));
     h.ownBlock = AutomaticBlockLength(series);
-    if (Stretches(places, h.ownBlock) < kFewestTestStretches) continue;
-    family.push_back(h);
+    if (!Spread(places, h.ownBlock) || !Spread(others, h.ownBlock)) continue;
+    h.places = std::move(places);
+    h.others = std::move(others);
+    family.push_back(std::move(h));
   }
   return family;
 }
@@ -742,11 +750,19 @@ BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const
     for (int r = 1; r < kRows; ++r) pooledSums[kWidth + r] += PooledNumerator(marketSums[m].data(), r);
   }
   std::vector<Hypothesis> family = Hypotheses(run, marketSums, pooledSums, pooled);
-  result.size = family.size();
   result.automaticBlock = 1;
   for (const Hypothesis& h : family) result.automaticBlock = std::max(result.automaticBlock, h.ownBlock);
   result.block = options.block > 0 ? options.block : result.automaticBlock;
   result.block = std::clamp<int>(result.block, 1, static_cast<int>(std::max<std::size_t>(run.calendarDays, 1)));
+  // The resamples take whole blocks of the run's length: a claim whose days, or the days without
+  // it, fall in too few of them has no standard error to speak of, and is not tested.
+  family.erase(std::remove_if(family.begin(), family.end(),
+                              [&](const Hypothesis& h) {
+                                return !Spread(h.places, result.block) || !Spread(h.others, result.block);
+                              }),
+               family.end());
+  for (Hypothesis& h : family) h.places = {}, h.others = {};
+  result.size = family.size();
 
   const bool any = run.calendarDays > 0 && options.resamples > 0;
   Intervals intervals;

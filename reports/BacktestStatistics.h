@@ -37,7 +37,7 @@ inline constexpr int kDefaultResamples = 10000;
 inline constexpr std::uint64_t kDefaultBootstrapSeed = 1;
 inline constexpr double kFamilyLevel = 0.05;
 // A verdict is tested only when it came on this many days, in this many different stretches of
-// its statistic's own block length.
+// its statistic's own block length, and so did the days without it.
 inline constexpr std::size_t kFewestTestDays = 30;
 inline constexpr std::size_t kFewestTestStretches = 10;
 

@@ -38,8 +38,8 @@ double BetaFraction(double a, double b, double x) {
 double IncompleteBeta(double a, double b, double x) {
   if (x <= 0) return 0;
   if (x >= 1) return 1;
-  const double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) +
-                                b * std::log(1.0 - x));
+  const double front =
+      std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log(1.0 - x));
   if (x < (a + 1.0) / (a + b + 2.0)) return front * BetaFraction(a, b, x) / a;
   return 1.0 - front * BetaFraction(b, a, 1.0 - x) / b;
 }
@@ -92,7 +92,8 @@ ForecastTest PesaranTimmermann(const std::vector<SignForecasts>& markets) {
     const double chance = py * px + (1 - py) * (1 - px);
     const double vp = chance * (1 - chance) / n;
     const double vChance = (2 * py - 1) * (2 * py - 1) * px * (1 - px) / n +
-                           (2 * px - 1) * (2 * px - 1) * py * (1 - py) / n + 4 * py * px * (1 - py) * (1 - px) / (n * n);
+                           (2 * px - 1) * (2 * px - 1) * py * (1 - py) / n +
+                           4 * py * px * (1 - py) * (1 - px) / (n * n);
     test.days += count;
     excess += n * (p - chance);
     variance += n * n * std::max(vp - vChance, 0.0);

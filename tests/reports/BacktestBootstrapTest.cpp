@@ -32,7 +32,7 @@ TEST(BacktestBootstrap, TheAutomaticLengthGrowsWithTheSeriesMemory) {
     EXPECT_LE(length, c.high) << c.phi;
   }
   EXPECT_EQ(AutomaticBlockLength(std::vector<double>(100, 2.0)), 1);  // no variance
-  EXPECT_EQ(AutomaticBlockLength({1, 2, 3}), 1);                        // too short
+  EXPECT_EQ(AutomaticBlockLength({1, 2, 3}), 1);                      // too short
 }
 
 TEST(BacktestBootstrap, BlockSumsCountEachDayAsOftenAsTheBlocksCoverItsDate) {
