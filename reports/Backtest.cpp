@@ -1,7 +1,10 @@
 #include "reports/Backtest.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -10,7 +13,9 @@
 
 #include "analysis/MarketWindows.h"
 #include "analysis/NetEvaluation.h"
+#include "analysis/NetFileFormat.h"
 #include "analysis/NetStore.h"
+#include "analysis/NetTraining.h"
 #include "analysis/TrainingRange.h"
 #include "base/CNumbers.h"
 #include "base/ProgramState.h"
@@ -110,7 +115,48 @@ std::string HeldOutStart(const std::string& netPath, const BacktestMarket& marke
 
 bool InRange(const BacktestOptions& options, float date) { return date >= options.from && date <= options.to; }
 
+// Trains a network on the first `count` samples, as training trains a market's network, and
+// takes it into `store` through the network file's reader.
+bool RetrainedNetwork(const std::vector<TrainingSample>& samples, std::size_t count, int epochs, NetworkStore& store) {
+  TrainingOptions training;
+  training.epochs = epochs;
+  const std::vector<TrainingSample> part(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count));
+  const std::string text = FormatNetworkFile(TrainNetwork(part, training));
+  char path[] = "/tmp/orvant-walk-XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  store = NetworkStore{};
+  const bool read = written && ReadNetworkFile(path, store);
+  ::unlink(path);
+  return read;
+}
+
 }  // namespace
+
+std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& endPlaces, std::size_t samples,
+                                                int every, int gap, std::size_t fewest) {
+  std::vector<WalkForwardNetwork> networks;
+  const std::size_t step = static_cast<std::size_t>(std::max(every, 1));
+  std::size_t e = 0;
+  while (e < endPlaces.size()) {
+    // The samples whose target, the accepted day after the sample's, lies gap places before end e.
+    std::size_t usable = 0;
+    while (usable < std::min(samples, endPlaces.size()) && endPlaces[usable] + 1 + gap <= endPlaces[e]) ++usable;
+    if (usable < fewest) {
+      ++e;
+      continue;
+    }
+    WalkForwardNetwork net;
+    net.firstEnd = e;
+    net.endEnd = std::min(e + step, endPlaces.size());
+    net.samples = usable;
+    networks.push_back(net);
+    e = net.endEnd;
+  }
+  return networks;
+}
 
 BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir, const std::string& file,
                           const BacktestOptions& options, const BacktestProgress& progress) {
@@ -128,7 +174,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     return market;
   }
   NetworkStore store;
-  if (!ReadNetworkFile(netsDir + "/" + market.name + ".NET", store)) {
+  if (!options.walkForward && !ReadNetworkFile(netsDir + "/" + market.name + ".NET", store)) {
     market.refusal = "Could not find neural net files.";
     return market;
   }
@@ -143,14 +189,47 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     if (!market.refusal.empty()) return market;
   }
   const AcceptedDays days = Accepted(reads);
+  std::vector<TrainingSample> samples;
+  std::size_t firstWalked = 0, network = 0;
+  if (options.walkForward) {
+    if (!MarketSamples(dataDir + "/" + file, samples, nullptr)) {
+      market.refusal = "File name not found.";
+      return market;
+    }
+    std::vector<std::size_t> places;
+    for (const std::size_t j : ends) places.push_back(days.position[j]);
+    market.networks = PlanWalkForward(places, samples.size(), options.retrainEvery, options.horizon,
+                                      std::max<std::size_t>(kMinTrainingSamples, 250));
+    if (market.networks.empty()) {
+      market.refusal = "Too few days for a walk-forward: its first network needs a year of samples.";
+      return market;
+    }
+    firstWalked = market.networks.front().firstEnd;
+  }
   auto window = std::make_unique<AnalData>();
   auto scratch = std::make_unique<AnalData>();
   ProgramState evaluation;  // the evaluation's cursor on the scratch matrix
   window->name = market.name;
-  for (std::size_t e = 0; e < ends.size(); ++e) {
+  for (std::size_t e = firstWalked; e < ends.size(); ++e) {
     if (progress && e % 64 == 0 && !progress(static_cast<double>(e) / static_cast<double>(ends.size()))) {
       market.stopped = true;
       break;
+    }
+    if (options.walkForward && e == market.networks[network].firstEnd) {
+      WalkForwardNetwork& net = market.networks[network];
+      const auto start = std::chrono::steady_clock::now();
+      const bool trained = RetrainedNetwork(samples, net.samples, options.trainingEpochs, store);
+      market.retrainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (!trained) {
+        market.refusal = "A network of the walk-forward could not be trained.";
+        market.days.clear();
+        return market;
+      }
+      net.trainedFrom = samples.front().date;
+      net.lastTarget = samples[net.samples - 1].targetDate;
+      net.firstJudged = reads[ends[e]].row[col::date];
+      net.lastJudged = reads[ends[net.endEnd - 1]].row[col::date];
+      if (network + 1 < market.networks.size()) ++network;
     }
     const std::size_t j = ends[e];
     if (!InRange(options, reads[j].row[col::date])) continue;

@@ -21,7 +21,29 @@ struct BacktestOptions {
   // training-range record NAME.NET.range tells it; a network without a record is refused.
   bool heldOut = false;
   ReportLimits limits;
+  // Instead of the market's network file, networks retrained on an expanding window: a new one
+  // every `retrainEvery` days, each trained on the samples whose target lies at least `horizon`
+  // accepted days before the first day it judges, so that every neural price is out of sample.
+  // Days before the first network (a year of samples) are not tested.
+  bool walkForward = false;
+  int retrainEvery = 250;
+  int trainingEpochs = 1000;  // at most, as training's default
 };
+
+// One network of a walk-forward: the window ends it judges and what it was trained on.
+struct WalkForwardNetwork {
+  std::size_t firstEnd = 0, endEnd = 0;   // the places among the window ends it judges, [first, end)
+  std::size_t samples = 0;                // trained on the first so many samples
+  float trainedFrom = 0, lastTarget = 0;  // the first sample's date; the last target's day
+  float firstJudged = 0, lastJudged = 0;  // the dates of the first and last day it judges
+};
+
+// The networks of a walk-forward over window ends at accepted places `endPlaces`, sample i being
+// window end i: the first judges the first end that has `fewest` samples whose target (the
+// accepted day after the sample's) lies `gap` places or more before it; each later one starts
+// `every` ends after the one before.
+std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& endPlaces, std::size_t samples,
+                                                int every, int gap, std::size_t fewest);
 
 // The trailing volatility of a day: the daily log moves of its window, up to the day.
 inline constexpr int kVolatilityMoves = 59;
@@ -43,17 +65,20 @@ struct BacktestDay {
 };
 
 struct BacktestMarket {
-  std::string file;               // the market file name as given
-  std::string name;               // the file name up to its first "."
-  std::string refusal;            // why the market was not tested (the analysis's own message), or empty
-  std::vector<BacktestDay> days;  // the days tested, oldest first
-  bool stopped = false;           // the walk was stopped before its end
+  std::string file;                          // the market file name as given
+  std::string name;                          // the file name up to its first "."
+  std::string refusal;                       // why the market was not tested (the analysis's own message), or empty
+  std::vector<BacktestDay> days;             // the days tested, oldest first
+  bool stopped = false;                      // the walk was stopped before its end
+  std::vector<WalkForwardNetwork> networks;  // with the walk-forward
+  double retrainSeconds = 0;                 // the time its retraining took
 };
 
 // Told the share of a market's walk done (0 to 1); returns false to stop the walk.
 using BacktestProgress = std::function<bool(double done)>;
 
-// Walks the market file `file` of `dataDir` with its network NAME.NET of `netsDir`. A file that
+// Walks the market file `file` of `dataDir` with its network NAME.NET of `netsDir` (or, with the
+// walk-forward, networks retrained as it goes). A file that
 // cannot be opened, one of fewer than 49 reads and a missing or unreadable network file are
 // refused with the messages the analysis shows for them; a file without any day of 60 accepted
 // lines up to it is refused too. Reads files by their paths and leaves the current directory

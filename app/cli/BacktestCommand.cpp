@@ -12,6 +12,7 @@ namespace {
 const char kUsage[] =
     "usage: orvant-cli backtest --data DIR --nets DIR [--horizon DAYS] [--from YYMMDD]\n"
     "                           [--to YYMMDD] [--held-out] [--param NAME=VALUE]...\n"
+    "                           [--walk-forward [--retrain-every DAYS]]\n"
     "                           [--resamples N] [--seed N] [--block DAYS]\n"
     "                           [--csv FILE] [--json FILE] FILE...\n"
     "\n"
@@ -33,6 +34,11 @@ const char kUsage[] =
     "                     is refused\n"
     "  --param NAME=VALUE set a reporting limit: sideup, sidedwn, neutup, neutdn, strstd, ststd or\n"
     "                     stopstd, to an integer from -32768 to 32767 (the last one counts)\n"
+    "  --walk-forward     instead of NAME.NET, networks retrained as the walk goes: on an expanding\n"
+    "                     window of the market's samples, a new one every DAYS days, each on the\n"
+    "                     samples whose target lies at least the horizon before the first day it\n"
+    "                     judges; days before the first network (a year of samples) are not tested\n"
+    "  --retrain-every DAYS  with --walk-forward, days between retrainings (default 250)\n"
     "  --resamples N      resamples of the bootstrap, 100 to 1000000 (default 10000)\n"
     "  --seed N           the bootstrap's seed (default 1)\n"
     "  --block DAYS       the bootstrap's block length in calendar days (default: chosen from\n"
@@ -89,8 +95,12 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
     out.options.heldOut = true;
     return 1;
   }
+  if (name == "--walk-forward" && equals == std::string::npos) {
+    out.options.walkForward = true;
+    return 1;
+  }
   if (name != "--horizon" && name != "--from" && name != "--to" && name != "--csv" && name != "--resamples" &&
-      name != "--seed" && name != "--block")
+      name != "--seed" && name != "--block" && name != "--retrain-every")
     return 0;
   std::string value;
   const int taken = TakeOptionValue(args, at, name, value, error);
@@ -116,6 +126,12 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
       return -1;
     }
     out.family.seed = number;
+  } else if (name == "--retrain-every") {
+    if (!ParseWhole(value, 100000, number) || number < 20) {
+      error = "--retrain-every needs a whole number of days from 20 to 100000";
+      return -1;
+    }
+    out.options.retrainEvery = static_cast<int>(number);
   } else if (name == "--block") {
     if (!ParseWhole(value, 100000, number) || number == 0) {
       error = "--block needs a whole number of days from 1 to 100000";
@@ -140,6 +156,10 @@ int BacktestCommand(const Args& args) {
       args, [&](const Args& a, std::size_t at, std::string& error) { return ExtraOption(a, at, error, extra); }, false);
   if (parse.outcome != RoadParse::Outcome::Run) return ParseOutcomeStatus(parse, "backtest", kUsage);
   const RoadOptions& road = parse.options;
+  if (extra.options.heldOut && extra.options.walkForward) {
+    std::fprintf(stderr, "orvant-cli backtest: --held-out and --walk-forward cannot be given together\n");
+    return kExitUsage;
+  }
   for (const auto& [parameter, value] : road.params) ParameterOf(extra.options.limits, parameter) = value;
 
   BacktestRun run;

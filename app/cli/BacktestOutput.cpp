@@ -27,12 +27,24 @@ std::string ScopeTable(const std::string& title, const BacktestSummary& summary)
          SkillLine(summary) + "\n\n";
 }
 
+// The retrained networks of a walk-forward, and the time their training took.
+std::string WalkForwardLine(const BacktestMarket& market, int summaryHorizon) {
+  if (market.networks.empty()) return "";
+  const WalkForwardNetwork &first = market.networks.front(), &last = market.networks.back();
+  return FormatC(
+      "Walk-forward: %zu networks retrained on an expanding window, the first on %zu samples from %s to %s, "
+      "the last on %zu; every judged day at least %d accepted days after its network's last target; "
+      "retraining took %.1f s.",
+      market.networks.size(), first.samples, DateText(first.trainedFrom).c_str(), DateText(first.lastTarget).c_str(),
+      last.samples, summaryHorizon, market.retrainSeconds);
+}
+
 std::string MarketTitle(const BacktestMarket& market, const BacktestSummary& summary) {
   std::string title = market.name + " (" + market.file + "): " + std::to_string(market.days.size()) + " days";
   if (!market.days.empty())
     title += " from " + DateText(market.days.front().date) + " to " + DateText(market.days.back().date);
-  return title + ", " + std::to_string(summary.days) + " with the close " + std::to_string(summary.horizon) +
-         " days later";
+  title += ", " + std::to_string(summary.days) + " with the close " + std::to_string(summary.horizon) + " days later";
+  return market.networks.empty() ? title : title + "\n" + WalkForwardLine(market, summary.horizon);
 }
 
 // ---- JSON ----
@@ -119,6 +131,16 @@ std::string MarketJson(const BacktestMarket& market, const BacktestSummary& summ
   for (std::size_t i = 0; i < market.days.size(); ++i)
     json += (i == 0 ? "\n      " : ",\n      ") + DayJson(market.days[i]);
   json += market.days.empty() ? "]" : "\n     ]";
+  if (!market.networks.empty()) {
+    json += ",\n     \"walk_forward\": {\"retrain_seconds\": " + Number(market.retrainSeconds) + ", \"networks\": [";
+    for (std::size_t i = 0; i < market.networks.size(); ++i) {
+      const WalkForwardNetwork& n = market.networks[i];
+      json += std::string(i ? ", " : "") + "{\"samples\": " + std::to_string(n.samples) +
+              ", \"trained_from\": " + DateText(n.trainedFrom) + ", \"last_target\": " + DateText(n.lastTarget) +
+              ", \"first_judged\": " + DateText(n.firstJudged) + ", \"last_judged\": " + DateText(n.lastJudged) + "}";
+    }
+    json += "]}";
+  }
   return json + ",\n     \"summary\": " + SummaryJson(summary, "      ") + "}";
 }
 

@@ -173,6 +173,62 @@ std::string MarketText(int lines, int refusedAt = -1) {
   return text;
 }
 
+TEST(Backtest, TheWalkForwardPlanLeavesTheGapBeforeEveryJudgedDay) {
+  // Window ends at accepted places 59, 60, ... with one place skipped (a refused line at 100).
+  std::vector<std::size_t> places;
+  for (std::size_t p = 59; p < 700; ++p)
+    if (p != 100) places.push_back(p);
+  struct Case {
+    int every, gap;
+    std::size_t fewest;
+  } cases[] = {{100, 5, 100}, {250, 1, 250}, {37, 20, 120}};
+  for (const Case& c : cases) {
+    const std::vector<WalkForwardNetwork> plan = PlanWalkForward(places, places.size() - 1, c.every, c.gap, c.fewest);
+    ASSERT_FALSE(plan.empty());
+    EXPECT_EQ(plan.back().endEnd, places.size());
+    for (std::size_t n = 0; n < plan.size(); ++n) {
+      const WalkForwardNetwork& net = plan[n];
+      EXPECT_GE(net.samples, c.fewest);
+      EXPECT_LE(net.endEnd - net.firstEnd, static_cast<std::size_t>(c.every));
+      if (n > 0) EXPECT_EQ(net.firstEnd, plan[n - 1].endEnd);
+      // The last sample's target, the accepted day after it, lies the gap or more before the first judged day.
+      EXPECT_LE(places[net.samples - 1] + 1 + c.gap, places[net.firstEnd]) << n;
+      // And no more samples could have been used.
+      EXPECT_GT(places[net.samples] + 1 + c.gap, places[net.firstEnd]) << n;
+    }
+  }
+}
+
+TEST(Backtest, NoDayOfTheWalkForwardLiesInItsNetworksTrainingRangeOrGap) {
+  test::TempDir data, nets;
+  test::WriteFile(data / "WALK.DAT", MarketText(700));
+  BacktestOptions options;
+  options.walkForward = true;
+  options.retrainEvery = 100;
+  options.trainingEpochs = 3;
+  options.horizon = 4;
+  const BacktestMarket market = WalkMarket(data.path(), nets.path(), "WALK.DAT", options);
+  ASSERT_EQ(market.refusal, "");  // no network file is needed
+  ASSERT_GE(market.networks.size(), 3u);
+  ASSERT_FALSE(market.days.empty());
+  // Line i of MarketText is dated 100000 + i and every line is accepted: a date is its place.
+  const auto place = [](float date) { return static_cast<long>(date) - 100000; };
+  for (const BacktestDay& day : market.days) {
+    int judging = 0;
+    for (const WalkForwardNetwork& net : market.networks) {
+      if (day.date < net.firstJudged || day.date > net.lastJudged) continue;
+      ++judging;
+      EXPECT_GE(place(day.date) - place(net.lastTarget), options.horizon) << day.date;
+      EXPECT_GE(place(net.trainedFrom), 59);
+    }
+    EXPECT_EQ(judging, 1) << day.date;
+  }
+  // The first day judged is the first with a year of samples before the gap.
+  EXPECT_EQ(market.days.front().date, market.networks.front().firstJudged);
+  EXPECT_EQ(market.networks.front().samples, 250u);
+  EXPECT_GT(market.retrainSeconds, 0.0);
+}
+
 TEST(Backtest, OnlyDaysWithSixtyAcceptedLinesUpToThemAreTested) {
   test::TempDir data, nets;
   test::WriteFile(data / "GAP.DAT", MarketText(200, 100));
@@ -304,6 +360,8 @@ TEST(BacktestCommand, ExitStatusesAndUsageErrors) {
       {"--resamples 99 ONE.DAT", "--resamples needs a whole number from 100 to 1000000"},
       {"--seed -1 ONE.DAT", "--seed needs a whole number"},
       {"--block 0 ONE.DAT", "--block needs a whole number of days"},
+      {"--held-out --walk-forward ONE.DAT", "--held-out and --walk-forward cannot be given together"},
+      {"--walk-forward --retrain-every 5 ONE.DAT", "--retrain-every needs a whole number of days from 20"},
       {"", "no market FILE given"},
   };
   for (const auto& u : usage) {
