@@ -53,10 +53,11 @@ std::vector<std::string> VerdictHistoryFiles(const ProgramState& state) {
 }
 
 VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<std::string>& files,
-                                  const BacktestProgress& progress) {
+                                  const BacktestProgress& progress, bool walkForward) {
   VerdictHistory history;
   BacktestOptions options;
   options.limits = state.limits;
+  options.walkForward = walkForward;
   history.horizon = options.horizon;
   const auto walking = [&](double done) { return !progress || progress(done * 0.9); };
   history.markets = WalkMarkets(Directory(state, state.PathBoxData.inputLineData),
@@ -114,6 +115,7 @@ const DialogTemplate& VerdictHistoryTemplate() {
     t.Add(Control::Table, ControlKind::DrawingArea, "", 118, 4, 468, 160);
     t.Add(Control::Picture, ControlKind::DrawingArea, "", 118, 168, 468, 96);
     t.Add(Control::Method, ControlKind::Text, "", 4, 268, 530, 26);
+    t.Add(Control::WalkForward, ControlKind::PushButton, "Walk Forward...", 542, 262, 44, 14);
     t.Add(IDOK, ControlKind::DefPushButton, "OK", 542, 278, 44, 14);
     return t;
   }();
@@ -122,35 +124,66 @@ const DialogTemplate& VerdictHistoryTemplate() {
 
 VerdictHistoryDialog::VerdictHistoryDialog(TWindow* parent, const VerdictHistory& history)
     : TDialog(parent, VerdictHistoryTemplate()),
-      history_(history),
+      shown_(&history),
       scopes_(this, Control::Scopes),
       verdicts_(this, Control::Verdicts),
-      method_(this, Control::Method) {}
+      method_(this, Control::Method) {
+  Respond(Control::WalkForward, Notify::Clicked, &VerdictHistoryDialog::RunWalkForward);
+}
 
-void VerdictHistoryDialog::SetupWindow() {
-  scopes_.SetItems(history_.scopes);
+void VerdictHistoryDialog::SetupWindow() { ShowHistory(); }
+
+void VerdictHistoryDialog::ShowHistory() {
+  const VerdictHistory& history = *shown_;
+  scopes_.SetItems(history.scopes);
   scopes_.SetSelIndex(0);
   std::vector<std::string> verdicts;
-  if (!history_.summaries.empty())
-    for (const VerdictRow& row : history_.summaries[0].verdicts) verdicts.push_back(row.Name());
+  if (!history.summaries.empty())
+    for (const VerdictRow& row : history.summaries[0].verdicts) verdicts.push_back(row.Name());
   verdicts_.SetItems(verdicts);
   verdicts_.SetSelIndex(verdicts.size() > 1 ? 1 : 0);
-  std::string method;
-  for (const std::string& line : FamilyLines(history_.family)) method += line + " ";
-  method_.SetText(method + MethodLine(history_.family));
+  std::string method = history.markets.empty() || history.markets.front().networks.empty()
+                           ? ""
+                           : "Walk-forward: networks retrained every 250 days, a gap of the horizon before each "
+                             "judged day. ";
+  for (const std::string& line : FamilyLines(history.family)) method += line + " ";
+  method_.SetText(method + MethodLine(history.family));
+}
+
+void VerdictHistoryDialog::RunWalkForward() {
+  const std::vector<std::string> files = VerdictHistoryFiles(State());
+  VerdictHistory walked;
+  bool cancelled = false;
+  GetPlatform().RunWithProgress(this, "Retraining the networks and testing every day...",
+                                [&](const std::function<bool(double)>& progress) {
+                                  walked = MakeVerdictHistory(
+                                      State(), files,
+                                      [&](double done) {
+                                        cancelled = !progress(done);
+                                        return !cancelled;
+                                      },
+                                      true);
+                                });
+  if (cancelled) return;
+  for (const BacktestMarket& market : walked.markets)
+    if (!market.refusal.empty()) ShowRefusal(market.file + ": " + market.refusal);
+  if (walked.summaries.empty()) return;
+  walked_ = std::move(walked);
+  shown_ = &walked_;
+  ShowHistory();
 }
 
 void VerdictHistoryDialog::PaintWindows() {
   const int scope = std::max(scopes_.GetSelIndex(), 0);
   const int verdict = std::max(verdicts_.GetSelIndex(), 0);
-  if (static_cast<std::size_t>(scope) >= history_.summaries.size()) return;
-  const BacktestSummary& summary = history_.summaries[scope];
+  if (static_cast<std::size_t>(scope) >= shown_->summaries.size()) return;
+  const BacktestSummary& summary = shown_->summaries[scope];
   {
     std::unique_ptr<TSurface> table = AreaSurface(*this, Control::Table);
     DrawVerdictTable(*table, summary);
   }
   std::unique_ptr<TSurface> picture = AreaSurface(*this, Control::Picture);
-  const auto& markets = history_.scopeMarkets[scope];
+  const auto& markets = shown_->scopeMarkets[scope];
   const std::string name =
       static_cast<std::size_t>(verdict) < summary.verdicts.size() ? summary.verdicts[verdict].Name() : "";
   DrawMoveDistribution(*picture, VerdictMoves(markets, verdict), VerdictMoves(markets, 0), name);
