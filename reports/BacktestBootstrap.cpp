@@ -54,8 +54,11 @@ CalendarBlocks::CalendarBlocks(std::size_t days, int length, int resamples, std:
       resamples_(resamples) {
   blocks_ = days == 0 ? 0 : static_cast<int>((days + length_ - 1) / length_);
   starts_.resize(static_cast<std::size_t>(resamples_) * blocks_);
+  // The seed picks a key; resample b's stream is the key's b-th. Seeds next to each other give
+  // unrelated keys, so that their resamples share nothing.
+  const std::uint64_t key = SeededRandom(seed).Next();
   for (int b = 0; b < resamples_; ++b) {
-    SeededRandom random(SeededRandom(seed + static_cast<std::uint64_t>(b)).Next());
+    SeededRandom random(SeededRandom(key ^ (static_cast<std::uint64_t>(b) * 0xD1B54A32D192ED03ull)).Next());
     for (int j = 0; j < blocks_; ++j)
       starts_[static_cast<std::size_t>(b) * blocks_ + j] = static_cast<std::uint32_t>(random.Below(days));
   }

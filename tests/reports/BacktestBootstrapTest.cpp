@@ -73,6 +73,11 @@ TEST(BacktestBootstrap, EachResampleHasBlocksOfItsOwnFixedByTheSeed) {
       EXPECT_LT(a.Starts(r)[j], 1000u);
     }
   EXPECT_GT(differ, 30 * a.BlocksPerResample() * 9 / 10);
+  // Neither are the resamples of the next seed those of this one, one place on.
+  int shifted = 0;
+  for (int r = 0; r + 1 < 30; ++r)
+    for (int j = 0; j < a.BlocksPerResample(); ++j) shifted += a.Starts(r + 1)[j] == other.Starts(r)[j] ? 1 : 0;
+  EXPECT_LT(shifted, 29 * a.BlocksPerResample() / 10);
 }
 
 }  // namespace
