@@ -90,7 +90,7 @@ std::string FindingText(const VerdictRow& row) {
     case Finding::NotShown:
       return "no skill shown (" + AdjustedText(row) + ")";
     case Finding::TooFewDays:
-      return "not tested: too few days";
+      return "not tested: too few days, or stretches, with it or without it";
     case Finding::NoDirection:
       return "not tested: claims no direction";
   }
