@@ -52,7 +52,7 @@ void CorrelateMarketsPlain(ProgramState& state) {
       // A member name is the whole market name: it holds no "." and may hold blanks.
       record->member1 = later->name;
       record->member2 = state.CurrFile->name;
-      record->arr = CorrelatePair(*state.CurrFile, *later);
+      record->percent = CorrelatePair(*state.CurrFile, *later);
     }
   }
 }

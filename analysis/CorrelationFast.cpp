@@ -170,13 +170,13 @@ void CorrelateLater(int a, const std::vector<MarketWindow>& windows, const Layou
 
 // The records of the pairs (a, b) of every later market b, built in place: the list's records
 // side by side in list order from `run`, the first pair of a at `first`.
-void BuildRecords(int a, const std::vector<ShortName>& names, const float* arr, CorelData* run, std::size_t first,
+void BuildRecords(int a, const std::vector<ShortName>& names, const float* percents, CorelData* run, std::size_t first,
                   std::size_t pairs) {
   const int k = static_cast<int>(names.size());
   CorelData* record = run + first;
   for (int b = a + 1; b < k; ++b, ++record) {
     const std::size_t next = static_cast<std::size_t>(record - run) + 1;
-    ::new (record) CorelData{*arr++, names[b], names[a], next < pairs ? run + next : nullptr};
+    ::new (record) CorelData{*percents++, names[b], names[a], next < pairs ? run + next : nullptr};
   }
 }
 
@@ -206,10 +206,10 @@ void CorrelateMarketsFast(ProgramState& state, const CorrelationWorkers& workers
     const int a = static_cast<int>(index);
     // The pairs of the markets before a come first: (k - 1) + (k - 2) + ... + (k - a).
     const std::size_t first = index * (2 * static_cast<std::size_t>(k) - index - 1) / 2;
-    thread_local std::vector<float> arr;
-    arr.resize(static_cast<std::size_t>(k - 1 - a));
-    CorrelateLater(a, windows, layout, lanes, arr.data());
-    BuildRecords(a, names, arr.data(), run, first, pairs);
+    thread_local std::vector<float> percents;
+    percents.resize(static_cast<std::size_t>(k - 1 - a));
+    CorrelateLater(a, windows, layout, lanes, percents.data());
+    BuildRecords(a, names, percents.data(), run, first, pairs);
   });
   state.HeadLine = run;
   state.CorrLine = run + (pairs - 1);

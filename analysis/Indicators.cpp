@@ -33,9 +33,9 @@ void StoreDirectionalIndex(Matrix& m, int d) {
   const float tr1 = static_cast<float>(std::fabs(high - low));
   const float tr2 = static_cast<float>(std::fabs(high - oldcl));
   const float tr3 = static_cast<float>(std::fabs(low - oldcl));
-  const float tr = realmax(realmax(tr1, tr2), tr3);
-  float pdm = realmax(static_cast<float>(high - static_cast<double>(oldhi)), 0.0f);
-  float ndm = realmax(static_cast<float>(static_cast<double>(oldlo) - low), 0.0f);
+  const float tr = LargerOf(LargerOf(tr1, tr2), tr3);
+  float pdm = LargerOf(static_cast<float>(high - static_cast<double>(oldhi)), 0.0f);
+  float ndm = LargerOf(static_cast<float>(static_cast<double>(oldlo) - low), 0.0f);
   if (pdm > 0 && ndm > 0) {
     if (pdm < ndm)
       pdm = 0;
@@ -158,7 +158,7 @@ void StoreOscillators(Matrix& m, int n) {
 
 }  // namespace
 
-float realmax(float a, float b) { return a > b ? a : b; }
+float LargerOf(float a, float b) { return a > b ? a : b; }
 
 void ComputeIndicators(AnalData& record) {
   Matrix& m = record.Market_Info;

@@ -7,7 +7,7 @@ struct AnalData;
 
 // The first argument if it is greater than the second, otherwise the second (so the second on a
 // tie).
-float realmax(float a, float b);
+float LargerOf(float a, float b);
 
 // The indicator columns of every record of the analysis list.
 void ComputeIndicators(ProgramState& state);

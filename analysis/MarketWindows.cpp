@@ -4,22 +4,17 @@
 #include "base/DosTextReader.h"
 #include "marketdata/MarketFile.h"
 
-bool ReadMarketReads(const std::string& path, std::vector<MarketRead>& reads, std::string* error) {
+std::optional<Problem> ReadMarketReads(const std::string& path, std::vector<MarketRead>& reads) {
   reads.clear();
   DosTextReader reader;
-  if (!reader.Open(path)) {
-    if (error != nullptr) *error = "cannot open " + path + ": " + reader.OpenFailure();
-    return false;
-  }
+  if (!reader.Open(path)) return Problem(ProblemKind::FileNotRead, path, reader.OpenFailure());
   for (;;) {
     const std::string_view text = reader.Read(kMarketReadChars);
     // The read that meets the end of the file is never loaded, in whatever cut.
     if (reader.Eof()) break;
     if (reads.size() == kMostMarketReads) {
-      if (error != nullptr)
-        *error = path + " has more than " + std::to_string(kMostMarketReads) + " lines, more than are read";
       reads.clear();
-      return false;
+      return Problem(ProblemKind::FileTooLarge, path, kTooManyReads);
     }
     MarketRead read;
     const std::string_view raw = reader.LastReadRaw();
@@ -27,7 +22,7 @@ bool ReadMarketReads(const std::string& path, std::vector<MarketRead>& reads, st
     read.accepted = StoreMarketRead(text, read.row);
     reads.push_back(read);
   }
-  return true;
+  return std::nullopt;
 }
 
 std::vector<std::size_t> WholeWindowEnds(const std::vector<MarketRead>& reads) {

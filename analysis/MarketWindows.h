@@ -4,8 +4,11 @@
 // without cutting or reloading the file. The trainer reads its samples this way, and so does
 // the walk-forward test of the basic report.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "base/Problem.h"
 
 #include "base/Records.h"
 
@@ -20,10 +23,14 @@ struct MarketRead {
 // no file can make a reader of every window hold more than some hundred megabytes.
 constexpr std::size_t kMostMarketReads = 1'000'000;
 
-// Every read of the file at `path` up to the one that meets its end (which no cut ever
-// loads). False with the reason in `error` when the file cannot be opened or has more than
-// kMostMarketReads lines.
-bool ReadMarketReads(const std::string& path, std::vector<MarketRead>& reads, std::string* error);
+// The detail of the problem of a file of more than kMostMarketReads lines.
+inline const std::string kTooManyReads =
+    "it has more than " + std::to_string(kMostMarketReads) + " lines, more than are read";
+
+// Every read of the file at `path` up to the one that meets its end (which no cut ever loads).
+// The problem of `path` when it cannot be opened (FileNotRead, with the reason) or has more than
+// kMostMarketReads lines (FileTooLarge, with kTooManyReads).
+std::optional<Problem> ReadMarketReads(const std::string& path, std::vector<MarketRead>& reads);
 
 // The reads after which the file, cut right after that read's line, loads a whole window: the
 // 60 reads that end there are all accepted lines, so the matrix has 60 data rows. In file order.

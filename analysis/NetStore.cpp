@@ -88,7 +88,7 @@ Problems ReadNetworkAt(const std::string& path, const std::string& name, Network
 }
 
 Problems ReadNetsData(ProgramState& state, NetworkStore& store) {
-  const std::string& nets = state.PathBoxData.netsLineData;
+  const std::string& nets = state.paths.netsDir;
   // A neural-net directory that cannot be entered must not let a network file of the same name
   // in another directory be taken for the market's.
   const bool entered = nets.empty() || EnterDirectory(nets);

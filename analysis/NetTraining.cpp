@@ -252,10 +252,10 @@ TrainingRange RangeOf(const std::string& fileName, const std::string& netFile, c
 
 }  // namespace
 
-bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error) {
+std::optional<Problem> MarketSamples(const std::string& path, std::vector<TrainingSample>& samples) {
   samples.clear();
   std::vector<MarketRead> reads;
-  if (!ReadMarketReads(path, reads, error)) return false;
+  if (std::optional<Problem> problem = ReadMarketReads(path, reads)) return problem;
   // next[j]: the first read after j that the loader accepts as a row, or none. (Every read
   // before the end of the file is loaded by the cuts after its line, even the first piece of a
   // line too long for one read.)
@@ -264,7 +264,7 @@ bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples
   auto record = std::make_unique<AnalData>();
   for (const std::size_t j : WholeWindowEnds(reads))
     if (next[j] != reads.size()) samples.push_back(SampleAt(reads, j, reads[next[j]], *record));
-  return true;
+  return std::nullopt;
 }
 
 SampleSplit SplitSamples(std::size_t count) {
@@ -354,13 +354,23 @@ TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>&
   return figures;
 }
 
+namespace {
+
+// The training's message of a market file it could not read, in the words it has always used.
+std::string TrainingRefusal(const Problem& problem) {
+  if (problem.kind == ProblemKind::FileTooLarge)
+    return problem.file + " has more than " + std::to_string(kMostMarketReads) + " lines, more than are read";
+  return "cannot open " + problem.file + ": " + problem.detail;
+}
+
+}  // namespace
+
 MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDir, const std::string& fileName,
                            const TrainingOptions& options) {
   MarketTraining result;
   std::vector<TrainingSample> samples;
-  std::string error;
-  if (!MarketSamples(dataDir + "/" + fileName, samples, &error)) {
-    result.message = error;
+  if (const std::optional<Problem> problem = MarketSamples(dataDir + "/" + fileName, samples)) {
+    result.message = TrainingRefusal(*problem);
     return result;
   }
   if (samples.size() < kMinTrainingSamples) {
@@ -379,14 +389,14 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
     return result;
   }
   const std::string netText = FormatNetworkFile(values);
-  if (!ReplaceFile(result.netFile, netText, SyncPolicy::Synced, &error)) {
-    result.message = "could not write " + result.netFile + ": " + error;
+  if (const std::optional<Problem> problem = ReplaceFile(result.netFile, netText, SyncPolicy::Synced)) {
+    result.message = "could not write " + result.netFile + ": " + problem->detail;
     return result;
   }
   const std::string rangeFile = TrainingRangePath(result.netFile);
-  if (!ReplaceFile(rangeFile, FormatTrainingRange(RangeOf(fileName, netFile, netText, samples, options)),
-                   SyncPolicy::Synced, &error)) {
-    result.message = "could not write " + rangeFile + ": " + error;
+  if (const std::optional<Problem> problem = ReplaceFile(
+          rangeFile, FormatTrainingRange(RangeOf(fileName, netFile, netText, samples, options)), SyncPolicy::Synced)) {
+    result.message = "could not write " + rangeFile + ": " + problem->detail;
     return result;
   }
   NetworkStore store;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ struct TrainingSample {
 
 // The samples of a market file, oldest first. The file is read once: each read that ends a
 // line, and whose 60-read window the loader accepts whole, with a later accepted day to
-// forecast, gives one sample. False with the reason in `error` when the file cannot be read.
-bool MarketSamples(const std::string& path, std::vector<TrainingSample>& samples, std::string* error);
+// forecast, gives one sample. The problem of ReadMarketReads when the file cannot be read.
+std::optional<Problem> MarketSamples(const std::string& path, std::vector<TrainingSample>& samples);
 
 struct TrainingOptions {
   std::uint64_t seed = 1;

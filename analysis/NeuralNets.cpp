@@ -52,17 +52,17 @@ bool EvaluateMarkets(ProgramState& state, NetworkStore& store, Problems& problem
 // refuses it: the whole selection, loaded or not, since a market left out of the analysis may
 // still be named like the report of one in it. Without an output directory no report is written.
 std::optional<ReportClash> SelectionReportClash(const ProgramState& state) {
-  const PathsData& paths = state.PathBoxData;
-  if (paths.outputLineData.empty()) return std::nullopt;
+  const PathsData& paths = state.paths;
+  if (paths.outputDir.empty()) return std::nullopt;
   std::vector<std::string> files;
   for (const FileList* node = state.Head; node != nullptr; node = node->next) files.push_back(node->FileName);
-  return FindReportClash(files, DirectoryOf(state.Base_Path, paths.inputLineData),
-                         DirectoryOf(state.Base_Path, paths.outputLineData));
+  return FindReportClash(files, DirectoryOf(state.Base_Path, paths.dataDir),
+                         DirectoryOf(state.Base_Path, paths.outputDir));
 }
 
 }  // namespace
 
-NeuralNetsRun RunNeuralNets(ProgramState& state, Platform& platform) {
+NeuralNetsRun RunNeuralNets(ProgramState& state, Platform* waitCursor) {
   NetworkStore store;  // goes on every path out of the command
   state.NetMarker = 1;
   state.CurrFile = state.HeadFile;
@@ -78,7 +78,7 @@ NeuralNetsRun RunNeuralNets(ProgramState& state, Platform& platform) {
     return run;
   }
   {
-    WaitCursor wait(platform);
+    WaitCursor wait(waitCursor);
     run.finished = EvaluateMarkets(state, store, run.problems);
     DropMarketsNotFinite(state);
     EnterDirectory(state.Base_Path);

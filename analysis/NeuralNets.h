@@ -11,6 +11,6 @@ struct NeuralNetsRun {
 
 // The neural-net run: sets NetMarker, refuses without an analysis list, evaluates each market's
 // network, computes its neural price and writes its report file, stopping at the first missing
-// network file; the base directory is current again at the end. The wait cursor of `platform`
-// shows while the markets are evaluated.
-NeuralNetsRun RunNeuralNets(ProgramState& state, Platform& platform);
+// network file; the base directory is current again at the end. The wait cursor of `waitCursor`
+// shows while the markets are evaluated (none without a platform).
+NeuralNetsRun RunNeuralNets(ProgramState& state, Platform* waitCursor = nullptr);

@@ -73,8 +73,8 @@ Problems WriteFile(ProgramState& state) {
   const AnalData& record = *state.CurrFile;
   state.Temp_File = ReportFileName(record);
   // Without an output directory to enter, the report would land in whatever directory is current.
-  const bool written = EnterDirectory(state.PathBoxData.outputLineData) &&
-                       ReplaceFile(state.Temp_File, ReportFileContent(record), SyncPolicy::RenameOnly);
+  const bool written = EnterDirectory(state.paths.outputDir) &&
+                       !ReplaceFile(state.Temp_File, ReportFileContent(record), SyncPolicy::RenameOnly);
   EnterDirectory(state.Base_Path);
   if (!written) return {Problem(ProblemKind::ReportNotWritten, state.Temp_File)};
   return {};

@@ -31,6 +31,30 @@ std::string NotTrained(const MarketTraining& training) {
   return text;
 }
 
+// The network files in `netsDir` that training `files` would replace.
+std::vector<std::string> NetworksReplaced(const std::string& netsDir, const std::vector<std::string>& files) {
+  std::vector<std::string> replaced;
+  std::error_code ec;
+  for (const std::string& file : files) {
+    const std::string net = file.substr(0, file.find('.')) + ".NET";
+    if (std::filesystem::exists(std::filesystem::path(netsDir) / net, ec)) replaced.push_back(net);
+  }
+  return replaced;
+}
+
+// The question asked once before networks are replaced.
+std::string ReplaceQuestion(const std::string& netsDir, const std::vector<std::string>& chosen,
+                            const std::vector<std::string>& replaced) {
+  constexpr std::size_t kNamed = 5;
+  std::string text = chosen.size() == 1 ? "Replace the network of " + chosen.front() + "?"
+                                        : "Replace the networks of " + std::to_string(replaced.size()) +
+                                              (replaced.size() == 1 ? " market?" : " markets?");
+  text += "\n\n" + std::string(replaced.size() == 1 ? "Its file" : "Their files") + " in " + netsDir + " (";
+  for (std::size_t i = 0; i < replaced.size() && i < kNamed; ++i) text += (i > 0 ? ", " : "") + replaced[i];
+  if (replaced.size() > kNamed) text += ", ...";
+  return text + ") will be written anew.";
+}
+
 }  // namespace
 
 std::vector<std::string> TrainableFiles(const std::string& dataDir) {
@@ -77,7 +101,7 @@ TableView TrainingTable(const std::vector<TrainedMarket>& markets, bool stopped,
 
 void TrainNeuralNets(TWindow& owner) {
   const ProgramState& state = owner.State();
-  const std::string dataDir = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
+  const std::string dataDir = DirectoryOf(state.Base_Path, state.paths.dataDir);
   TrainingChoice choice;
   choice.files = TrainableFiles(dataDir);
   if (choice.files.empty()) {
@@ -86,13 +110,18 @@ void TrainNeuralNets(TWindow& owner) {
   }
   for (const FileList* node = state.Head; node != nullptr; node = node->next) choice.selected.push_back(node->FileName);
   if (!owner.GetPlatform().ChooseTraining(&owner, choice) || choice.chosen.empty()) return;
+  const std::string netsDir = DirectoryOf(state.Base_Path, state.paths.netsDir);
+  const std::vector<std::string> replaced = NetworksReplaced(netsDir, choice.chosen);
+  if (!replaced.empty() &&
+      !owner.GetPlatform().AskYesNo(&owner, ReplaceQuestion(netsDir, choice.chosen, replaced), "Train Neural Nets"))
+    return;
   TrainMarkets(owner, choice);
 }
 
 void TrainMarkets(TWindow& owner, const TrainingChoice& choice) {
   const ProgramState& state = owner.State();
-  const std::string dataDir = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
-  const std::string netsDir = DirectoryOf(state.Base_Path, state.PathBoxData.netsLineData);
+  const std::string dataDir = DirectoryOf(state.Base_Path, state.paths.dataDir);
+  const std::string netsDir = DirectoryOf(state.Base_Path, state.paths.netsDir);
   Platform& platform = owner.GetPlatform();
   std::error_code ec;
   std::filesystem::create_directories(netsDir, ec);

@@ -19,11 +19,15 @@ constexpr std::size_t kLargestRecord = 64 * 1024;
 constexpr std::size_t kLargestNetwork = 1024 * 1024;
 
 bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& reason) {
-  const int fd = OpenRegularFile(path, &reason);
-  if (fd < 0) return false;
-  const bool read = ReadAtMost(fd, limit, bytes, &reason);
-  ::close(fd);
-  return read;
+  const InputOpening opening = OpenRegularFile(path);
+  if (opening.fd < 0) {
+    reason = opening.problem ? opening.problem->detail : "it cannot be opened";
+    return false;
+  }
+  const std::optional<Problem> problem = ReadAtMost(opening.fd, limit, bytes, path);
+  ::close(opening.fd);
+  if (problem) reason = problem->detail;
+  return !problem;
 }
 
 std::string DateText(float date) { return FormatC("%.0f", static_cast<double>(date)); }
@@ -55,8 +59,9 @@ bool TakeField(const std::string& key, const std::string& value, TrainingRange& 
   if (!ParseNumber(value, number)) return false;
   if (key == "first_date" || key == "last_date" || key == "last_target_date") {
     if (number > 999999) return false;
-    (key == "first_date" ? range.firstDate : key == "last_date" ? range.lastDate : range.lastTargetDate) =
-        static_cast<float>(number);
+    (key == "first_date"  ? range.firstDate
+     : key == "last_date" ? range.lastDate
+                          : range.lastTargetDate) = static_cast<float>(number);
     return true;
   }
   if (key == "train_samples") return range.trainSamples = number, true;

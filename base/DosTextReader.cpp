@@ -21,7 +21,13 @@ DosTextReader::~DosTextReader() { Close(); }
 
 bool DosTextReader::Open(const std::string& path) {
   Close();
-  return Start(OpenRegularFile(path, &openFailure_));
+  InputOpening opened = OpenRegularFile(path);
+  if (opened.problem) {
+    const int code = errno;
+    openFailure_ = std::move(opened.problem->detail);
+    errno = code;
+  }
+  return Start(opened.fd);
 }
 
 bool DosTextReader::Adopt(int fd) {

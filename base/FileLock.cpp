@@ -24,17 +24,23 @@ bool StillNamed(const std::string& path, int fd) {
 
 }  // namespace
 
-LockOutcome WriterLock::Acquire(const std::string& path, std::chrono::milliseconds wait, std::string* reason) {
+LockOutcome WriterLock::Acquire(const std::string& path, std::chrono::milliseconds wait) {
   Release();
+  failure_ = Problem();
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
-    const int fd = OpenRegularFile(path, reason);
-    if (fd < 0) return errno == ENOENT ? LockOutcome::Missing : LockOutcome::Failed;
+    InputOpening opened = OpenRegularFile(path);
+    const int fd = opened.fd;
+    if (fd < 0) {
+      const bool missing = errno == ENOENT;
+      failure_ = std::move(*opened.problem);
+      return missing ? LockOutcome::Missing : LockOutcome::Failed;
+    }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
       if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
         const bool busy = errno == EWOULDBLOCK;
-        if (!busy && reason != nullptr) *reason = std::strerror(errno);
+        if (!busy) failure_ = Problem(ProblemKind::FileNotRead, path, std::strerror(errno));
         ::close(fd);
         return busy ? LockOutcome::Busy : LockOutcome::Failed;
       }

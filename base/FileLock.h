@@ -7,6 +7,8 @@
 #include <chrono>
 #include <string>
 
+#include "base/Problem.h"
+
 // How long a second writer waits for the first.
 constexpr std::chrono::milliseconds kWriterWait{5000};
 
@@ -24,16 +26,18 @@ class WriterLock {
   WriterLock(const WriterLock&) = delete;
   WriterLock& operator=(const WriterLock&) = delete;
 
-  // Locks the regular file `path`, waiting up to `wait` for another writer; on Failed the
-  // reason is in `reason`.
-  LockOutcome Acquire(const std::string& path, std::chrono::milliseconds wait = kWriterWait,
-                      std::string* reason = nullptr);
+  // Locks the regular file `path`, waiting up to `wait` for another writer; on Failed,
+  // Failure() tells why.
+  LockOutcome Acquire(const std::string& path, std::chrono::milliseconds wait = kWriterWait);
+  // Why the last Acquire failed: FileNotRead of the path, with the reason.
+  const Problem& Failure() const { return failure_; }
   // A descriptor of the locked file, at its start: its content as it is now.
   int Descriptor() const { return fd_; }
   void Release();
 
  private:
   int fd_ = -1;
+  Problem failure_;
 };
 
 // The message when the wait ran out.

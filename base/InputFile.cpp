@@ -10,52 +10,46 @@
 
 namespace {
 
-int Refuse(int fd, int code, const char* text, std::string* reason) {
-  ::close(fd);
-  if (reason != nullptr) *reason = text;
+InputOpening Refuse(int fd, int code, const std::string& path, std::string reason) {
+  if (fd >= 0) ::close(fd);
+  InputOpening refused{-1, Problem(ProblemKind::FileNotRead, path, std::move(reason))};
   errno = code;
-  return -1;
+  return refused;
 }
 
 }  // namespace
 
-int OpenRegularFile(const std::string& path, std::string* reason) {
+InputOpening OpenRegularFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     const int code = errno;
-    if (reason != nullptr) *reason = std::strerror(code);
-    errno = code;
-    return -1;
+    return Refuse(-1, code, path, std::strerror(code));
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int code = errno;
-    return Refuse(fd, code, std::strerror(code), reason);
+    return Refuse(fd, code, path, std::strerror(code));
   }
-  if (S_ISDIR(info.st_mode)) return Refuse(fd, EISDIR, "it is a directory", reason);
-  if (!S_ISREG(info.st_mode)) return Refuse(fd, EINVAL, "it is not a regular file", reason);
+  if (S_ISDIR(info.st_mode)) return Refuse(fd, EISDIR, path, "it is a directory");
+  if (!S_ISREG(info.st_mode)) return Refuse(fd, EINVAL, path, "it is not a regular file");
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return fd;
+  return {fd, std::nullopt};
 }
 
-bool ReadAtMost(int fd, std::size_t limit, std::string& bytes, std::string* reason, bool* tooLarge) {
+std::optional<Problem> ReadAtMost(int fd, std::size_t limit, std::string& bytes, const std::string& name) {
   bytes.clear();
-  if (tooLarge != nullptr) *tooLarge = false;
   std::vector<char> buffer(1 << 16);
   for (;;) {
     const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got == 0) return true;
+    if (got == 0) return std::nullopt;
     if (got < 0) {
       if (errno == EINTR) continue;
-      if (reason != nullptr) *reason = std::strerror(errno);
-      return false;
+      return Problem(ProblemKind::FileNotRead, name, std::strerror(errno));
     }
     if (static_cast<std::size_t>(got) > limit - bytes.size()) {
-      if (reason != nullptr) *reason = "it is larger than " + SizeText(limit);
-      if (tooLarge != nullptr) *tooLarge = true;
       bytes.clear();
-      return false;
+      return Problem(ProblemKind::FileTooLarge, name, "it is larger than " + SizeText(limit));
     }
     bytes.append(buffer.data(), static_cast<std::size_t>(got));
   }

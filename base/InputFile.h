@@ -4,17 +4,26 @@
 // feeding the reader forever. The open does not wait for a FIFO's writer (O_NONBLOCK), and the
 // check is made on the opened file itself (fstat), so a name swapped in between changes nothing.
 #include <cstddef>
+#include <optional>
 #include <string>
 
-// A descriptor of the regular file `path`, in blocking mode, or -1 with the reason in `reason`
-// ("it is a directory", "it is not a regular file", or the system's text, such as "No such file
-// or directory"). errno tells the system's reason, EISDIR or EINVAL.
-int OpenRegularFile(const std::string& path, std::string* reason = nullptr);
+#include "base/Problem.h"
 
-// Reads everything from `fd` (a file or a stream) into `bytes`, but refuses with the reason
-// "it is larger than LIMIT" (and `tooLarge` set) as soon as more than `limit` bytes come,
-// holding no more than that.
-bool ReadAtMost(int fd, std::size_t limit, std::string& bytes, std::string* reason = nullptr, bool* tooLarge = nullptr);
+struct InputOpening {
+  int fd = -1;                     // the descriptor, or -1 when the file was not opened
+  std::optional<Problem> problem;  // why not: FileNotRead of the path, with the reason
+};
+
+// A descriptor of the regular file `path`, in blocking mode, or -1 with the problem, whose
+// detail is the reason ("it is a directory", "it is not a regular file", or the system's text,
+// such as "No such file or directory"). errno tells the system's reason, EISDIR or EINVAL.
+InputOpening OpenRegularFile(const std::string& path);
+
+// Reads everything from `fd` (a file or a stream, `name` in a problem) into `bytes`. Refuses
+// with FileTooLarge, whose detail is "it is larger than LIMIT", as soon as more than `limit`
+// bytes come, holding no more than that; with FileNotRead and the system's reason when a read
+// fails.
+std::optional<Problem> ReadAtMost(int fd, std::size_t limit, std::string& bytes, const std::string& name = {});
 
 // A size as people write it: "1 GiB", "32 MiB", "4096 bytes".
 std::string SizeText(std::size_t bytes);

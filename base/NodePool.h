@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 template <class Node>
@@ -54,6 +55,14 @@ class NodePool {
   }
 
   std::size_t Size() const { return size_; }
+
+  // Exchanges the nodes of two pools, as a list built in one program state is handed to another:
+  // no node moves, so the list's links stay valid.
+  void Swap(NodePool& other) noexcept {
+    chunks_.swap(other.chunks_);
+    std::swap(grown_, other.grown_);
+    std::swap(size_, other.size_);
+  }
 
  private:
   static constexpr std::size_t kFirstChunk = std::max<std::size_t>(1, (std::size_t{1} << 12) / sizeof(Node));

@@ -58,7 +58,7 @@ std::string ReadPathLine(DosTextReader& reader, bool& tooLong) {
 bool ReadPathsFile(const std::string& fileName, PathsData& paths) {
   DosTextReader reader;
   if (!reader.Open(fileName)) return false;
-  std::string* lines[] = {&paths.inputLineData, &paths.outputLineData, &paths.netsLineData};
+  std::string* lines[] = {&paths.dataDir, &paths.outputDir, &paths.netsDir};
   std::size_t filled = 0;
   while (filled < 3 && !reader.Eof()) {
     bool tooLong = false;
@@ -74,13 +74,13 @@ bool ReadPathsFile(const std::string& fileName, PathsData& paths) {
 
 std::string PathsFileContent(const PathsData& paths) {
   std::string content;
-  for (const std::string* line : {&paths.inputLineData, &paths.outputLineData, &paths.netsLineData}) {
+  for (const std::string* line : {&paths.dataDir, &paths.outputDir, &paths.netsDir}) {
     content += *line;
     content += "\r\n";
   }
   return content;
 }
 
-bool WritePathsFile(const std::string& fileName, const PathsData& paths, std::string* error) {
-  return ReplaceFile(fileName, PathsFileContent(paths), SyncPolicy::Synced, error);
+std::optional<Problem> WritePathsFile(const std::string& fileName, const PathsData& paths) {
+  return ReplaceFile(fileName, PathsFileContent(paths), SyncPolicy::Synced);
 }

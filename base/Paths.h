@@ -1,6 +1,9 @@
 #pragma once
 // The paths configuration: the paths file and the operation that makes a directory current.
+#include <optional>
 #include <string>
+
+#include "base/Problem.h"
 
 struct ProgramState;
 struct PathsData;
@@ -30,5 +33,5 @@ bool ReadPathsFile(const std::string& fileName, PathsData& paths);
 std::string PathsFileContent(const PathsData& paths);
 
 // Replaces the paths file `fileName` (relative to the current directory) through a temporary
-// file; on failure the old file stays whole and `error` holds the reason.
-bool WritePathsFile(const std::string& fileName, const PathsData& paths, std::string* error);
+// file; on failure the old file stays whole and the problem (FileNotWritten) is returned.
+std::optional<Problem> WritePathsFile(const std::string& fileName, const PathsData& paths);

@@ -7,7 +7,9 @@ namespace {
 
 struct KindText {
   ProblemKind kind;
-  std::string_view text;  // "{file}" and "{detail}" stand for the problem's file and detail
+  // "{file}" and "{detail}" stand for the problem's file and detail, "{line}" for "line N: " where
+  // the problem has a line.
+  std::string_view text;
 };
 
 constexpr std::array kTexts = {
@@ -32,6 +34,13 @@ constexpr std::array kTexts = {
     KindText{ProblemKind::ReportWouldReplace,
              "The report of {detail} would replace the market file {file}, which is in the output directory: "
              "no report was written."},
+    KindText{ProblemKind::FileNotRead, "Could not read {file}: {detail}."},
+    KindText{ProblemKind::FileTooLarge, "Could not read {file}: {detail}."},
+    KindText{ProblemKind::FileNotWritten, "Could not write {file}: {detail}."},
+    KindText{ProblemKind::CsvNotImported, "Could not import {file}: {line}{detail}"},
+    KindText{ProblemKind::CsvRowLeftOut, "{file}: {line}a row left out with {detail}"},
+    KindText{ProblemKind::CsvRowBeforeCentury,
+             "{file}: {line}a row left out before {detail}: a two-digit year keeps the days of one century only"},
 };
 
 constexpr bool InKindOrder() {
@@ -43,6 +52,7 @@ static_assert(InKindOrder(), "one text per problem kind, in the order of the kin
 
 constexpr std::string_view kFile = "{file}";
 constexpr std::string_view kDetail = "{detail}";
+constexpr std::string_view kLine = "{line}";
 
 std::string_view TemplateOf(ProblemKind kind) { return kTexts[static_cast<std::size_t>(kind)].text; }
 
@@ -60,6 +70,9 @@ std::string ProblemText(const Problem& problem) {
     } else if (form.substr(at, kDetail.size()) == kDetail) {
       text += problem.detail;
       at += kDetail.size();
+    } else if (form.substr(at, kLine.size()) == kLine) {
+      if (problem.line > 0) text += "line " + std::to_string(problem.line) + ": ";
+      at += kLine.size();
     } else {
       text += form[at++];
     }

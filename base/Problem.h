@@ -28,7 +28,13 @@ enum class ProblemKind {
   NewBarRefused,        // a new bar the market file would not take; the detail says why
   ValuesTooLarge,       // a market whose matrix holds a value that is not finite
   ReportWouldReplace,   // a selected market file a report would replace; the detail names the market
-  Last = ReportWouldReplace,
+  FileNotRead,          // a file that could not be opened or read; the detail is the reason
+  FileTooLarge,         // a file larger than its reader takes; the detail says how large is too large
+  FileNotWritten,       // a file that could not be written (the old one kept); the detail is the reason
+  CsvNotImported,       // a CSV file of which nothing can be converted; the detail says why, at `line`
+  CsvRowLeftOut,        // a row of a CSV file left out; the detail is the kind of fault ("a missing price")
+  CsvRowBeforeCentury,  // a row of a CSV file before the century its market file keeps; the detail: "2000"
+  Last = CsvRowBeforeCentury,
 };
 
 struct Problem {

@@ -1,14 +1,14 @@
 #include "base/ProgramState.h"
 
 // The records are freed all at once from their pool: the order of freeing is not observable.
-void CleanUp2(ProgramState& state) {
+void FreeAnalysisList(ProgramState& state) {
   state.AnalNodes.Clear();
   state.HeadFile = nullptr;
   state.CurrFile = nullptr;
-  if (state.HeadLine != nullptr) CleanUp3(state);
+  if (state.HeadLine != nullptr) FreeCorrelationList(state);
 }
 
-void CleanUp3(ProgramState& state) {
+void FreeCorrelationList(ProgramState& state) {
   state.CorelNodes.Clear();
   state.HeadLine = nullptr;
   state.CorrLine = nullptr;

@@ -47,7 +47,7 @@ struct ProgramState {
   std::string PathFile = "ORVNT15.PTH";
   // The data, output and neural-net directories: set at start-up (paths file, or orvant-cli's
   // options) and by the three path pickers; read by every command that opens a file, Save Paths.
-  PathsData PathBoxData;
+  PathsData paths;
   // The base directory: set at start-up and by Change Current Directory; every command that
   // enters another directory comes back to it.
   std::string Base_Path;
@@ -69,9 +69,9 @@ struct ProgramState {
 };
 
 // Frees the whole analysis list (and the correlation list with it, when there is one).
-void CleanUp2(ProgramState& state);
+void FreeAnalysisList(ProgramState& state);
 // Frees the whole correlation list.
-void CleanUp3(ProgramState& state);
+void FreeCorrelationList(ProgramState& state);
 // Frees the whole market list.
 void CleanUpMarketList(ProgramState& state);
 // Replaces the market list by the files `fileNames`, in their order, as a confirmed selection of

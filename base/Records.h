@@ -65,7 +65,7 @@ int DataRows(const AnalData& record);
 
 // One correlation result of a pair of markets.
 struct CorelData {
-  float arr = 0;
+  float percent = 0;  // the correlation of the pair in percent: 100 x r squared
   ShortName member1;
   ShortName member2;
   CorelData* next = nullptr;
@@ -73,7 +73,7 @@ struct CorelData {
 
 // The three configured directories.
 struct PathsData {
-  std::string inputLineData;   // the data directory
-  std::string outputLineData;  // the output directory
-  std::string netsLineData;    // the neural-net directory
+  std::string dataDir;    // the data directory
+  std::string outputDir;  // the output directory
+  std::string netsDir;    // the neural-net directory
 };

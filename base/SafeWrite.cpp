@@ -288,7 +288,9 @@ bool IsTemporaryName(std::string_view name) {
   return name.substr(prefix.size()).find_first_not_of(kTempAlphabet) == std::string_view::npos;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy, std::string* error) {
+namespace {
+
+bool Replace(const std::string& path, std::string_view content, SyncPolicy policy, std::string* error) {
   OutputTarget target;
   if (!ResolveOutput(path, target, error)) return false;
   if (target.exists && S_ISDIR(target.info.st_mode)) return FailErrno(error, EISDIR);
@@ -296,4 +298,12 @@ bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy p
     return WriteStream(target.dir + "/" + target.name, target, content, error);
   if (target.exists && !S_ISREG(target.info.st_mode)) return Fail(error, "it is not a regular file");
   return ReplaceRegular(target, content, policy, error);
+}
+
+}  // namespace
+
+std::optional<Problem> ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy) {
+  std::string reason;
+  if (Replace(path, content, policy, &reason)) return std::nullopt;
+  return Problem(ProblemKind::FileNotWritten, path, std::move(reason));
 }

@@ -13,8 +13,11 @@
 // Temporary files of the program's own naming pattern that are older than ten minutes and not
 // held open by a writer (a writer that was killed) are removed by the next write in their
 // directory.
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/Problem.h"
 
 enum class SyncPolicy {
   Synced,      // the user's own data: flushed to the disk before the rename, and the rename too
@@ -47,6 +50,6 @@ bool IsTemporaryName(std::string_view name);
 constexpr long kStaleTemporarySeconds = 10 * 60;
 
 // Replaces (or creates) `path` with `content`, or writes it to the device, FIFO or socket that
-// `path` names. On failure returns false, leaves the old file whole and puts the reason into
-// `error` (a text to follow "Could not write NAME: ").
-bool ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy, std::string* error = nullptr);
+// `path` names. On failure leaves the old file whole and returns the problem FileNotWritten of
+// `path`, whose detail is the reason ("Could not write NAME: REASON.").
+std::optional<Problem> ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy);

@@ -149,7 +149,7 @@ void FillCorrelationRecords(ProgramState& state, int markets) {
 }
 
 void SelectMarkets(ProgramState& state, const std::string& dir, const std::vector<std::string>& fileNames) {
-  state.PathBoxData.inputLineData = dir;
+  state.paths.dataDir = dir;
   FileList* last = nullptr;
   for (const std::string& name : fileNames) {
     FileList* node = state.NewFileNode();

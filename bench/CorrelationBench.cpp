@@ -11,7 +11,7 @@ void Correlation(benchmark::State& st, CorrelationWay way) {
   ProgramState state;
   bench::FillCorrelationRecords(state, markets);
   for (auto _ : st) {
-    CleanUp3(state);
+    FreeCorrelationList(state);
     CorrelateMarkets(state, way);
     benchmark::DoNotOptimize(state.HeadLine);
   }

@@ -24,12 +24,12 @@ void BM_NeuralNetsAndReports(benchmark::State& st) {
   ProgramState state;
   RecordingPlatform platform;
   bench::SelectMarkets(state, data, names);
-  state.PathBoxData.netsLineData = nets;
-  state.PathBoxData.outputLineData = out;
+  state.paths.netsDir = nets;
+  state.paths.outputDir = out;
   state.Base_Path = base;
   LoadMarketsWithIndicators(state);
   for (auto _ : st)
-    if (!RunNeuralNets(state, platform).finished) st.SkipWithError("the neural-net run failed");
+    if (!RunNeuralNets(state, &platform).finished) st.SkipWithError("the neural-net run failed");
   EnterDirectory(base);
   st.SetItemsProcessed(st.iterations() * markets * (kMaxDataRows - kFirstIndicatorRow));
 }

@@ -85,7 +85,7 @@ int Correlate(int k, int runs, const std::string& csvPath) {
   if (!csvPath.empty()) WriteAlignedMatrix(state, csvPath);
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
-    CleanUp3(state);
+    FreeCorrelationList(state);
     const auto start = Clock::now();
     CorrelateMarkets(state);
     times.push_back(Seconds(start));

@@ -27,4 +27,4 @@ const DialogTemplate& DataDirTemplate() {
 }
 
 DataDirDialog::DataDirDialog(TWindow* parent)
-    : DirPickerDialog(parent, DataDirTemplate(), kControls, parent->State().PathBoxData.inputLineData, true) {}
+    : DirPickerDialog(parent, DataDirTemplate(), kControls, parent->State().paths.dataDir, true) {}

@@ -23,6 +23,12 @@ enum MainCommand : int {
   CM_TRAINNETS = 118,
   CM_OVERVIEW = 119,
   CM_VERDICTHISTORY = 120,
+  CM_CHART = 121,          // Reports > Chart...
+  CM_UPDATEMARKETS = 122,  // Data > Update Markets...
+  CM_CLASSICWINDOW = 123,  // View > Classic Window
+  CM_RESETLAYOUT = 124,    // View > Reset Layout
+  CM_USERGUIDE = 125,      // Help > User Guide
+  CM_ANALYZE = 126,        // the workspace's one-step Analyze (no item of the menu)
 };
 
 // The main menu resource "ORVANT2".

@@ -27,4 +27,4 @@ const DialogTemplate& NetsDirTemplate() {
 }
 
 NetsDirDialog::NetsDirDialog(TWindow* parent)
-    : DirPickerDialog(parent, NetsDirTemplate(), kControls, parent->State().PathBoxData.netsLineData, true) {}
+    : DirPickerDialog(parent, NetsDirTemplate(), kControls, parent->State().paths.netsDir, true) {}

@@ -28,4 +28,4 @@ const DialogTemplate& OutputDirTemplate() {
 }
 
 OutputDirDialog::OutputDirDialog(TWindow* parent)
-    : DirPickerDialog(parent, OutputDirTemplate(), kControls, parent->State().PathBoxData.outputLineData, true) {}
+    : DirPickerDialog(parent, OutputDirTemplate(), kControls, parent->State().paths.outputDir, true) {}

@@ -2,22 +2,23 @@
 
 #include "base/CalendarDate.h"
 #include "base/ProgramState.h"
-#include "core/MainMenu.h"
-#include "platform/Menu.h"
+#include "core/AnalysisSession.h"
 
 namespace {
 
-std::string Step(const ProgramState& state, const TMenu& menu) {
-  if (menu.IsEnabled(CM_BASICREPORT)) return "nets run";
-  if (menu.IsEnabled(CM_CORRELATION)) return "correlated";
-  if (menu.IsEnabled(CM_GRAPHS)) return "preprocessed";
-  if (state.Head != nullptr) return "selected";
+std::string Step(const AnalysisSession& session) {
+  const SessionFacts& facts = session.Facts();
+  if (facts.netsRun) return "nets run";
+  if (facts.correlated) return "correlated";
+  if (facts.preprocessed) return "preprocessed";
+  if (session.State().Head != nullptr) return "selected";
   return "none";
 }
 
 }  // namespace
 
-std::vector<std::string> StatusFields(const ProgramState& state, const TMenu& menu, int currentYear) {
+std::vector<std::string> StatusFields(const AnalysisSession& session, int currentYear) {
+  const ProgramState& state = session.State();
   int selected = 0, loaded = 0;
   for (const FileList* node = state.Head; node != nullptr; node = node->next) ++selected;
   float last = 0;
@@ -34,11 +35,11 @@ std::vector<std::string> StatusFields(const ProgramState& state, const TMenu& me
       last = date;
     }
   }
-  const std::string& data = state.PathBoxData.inputLineData;
+  const std::string& data = state.paths.dataDir;
   return {
       "Data: " + (data.empty() ? std::string("(not set)") : data),
       "Markets: " + std::to_string(selected) + " selected, " + std::to_string(loaded) + " loaded",
       "Last date: " + (last > 0 ? CalendarDate(last, currentYear) : std::string("none")),
-      "Step: " + Step(state, menu),
+      "Step: " + Step(session),
   };
 }

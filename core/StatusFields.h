@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-struct ProgramState;
-class TMenu;
+class AnalysisSession;
 
-// The step is read from the menu, whose states the four menu events set: Basic Report enabled
-// means the nets have run, Correlation that the markets were correlated, Graphs that they were
-// preprocessed.
-std::vector<std::string> StatusFields(const ProgramState& state, const TMenu& menu, int currentYear);
+// The step is the furthest fact of the session: the nets run, the markets correlated, the
+// markets preprocessed; else "selected" while there is a market list.
+std::vector<std::string> StatusFields(const AnalysisSession& session, int currentYear);

@@ -1,11 +1,5 @@
 #include "core/TMainWindow.h"
 
-#include <map>
-
-#include "analysis/Correlation.h"
-#include "analysis/FiniteValues.h"
-#include "analysis/Indicators.h"
-#include "analysis/NeuralNets.h"
 #include "analysis/TrainingJob.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
@@ -13,6 +7,7 @@
 #include "core/BaseDirDialog.h"
 #include "core/DataDirDialog.h"
 #include "core/MainMenu.h"
+#include "core/MenuEnabling.h"
 #include "core/NetsDirDialog.h"
 #include "core/OutputDirDialog.h"
 #include "core/StatusFields.h"
@@ -30,20 +25,20 @@
 #include "reports/VerdictHistoryDialog.h"
 
 TMainWindow::TMainWindow(ProgramState& state, Platform& platform, std::string title, StartUp startUp)
-    : TFrameWindow(state, platform, std::move(title)) {
+    : TFrameWindow(state, platform, std::move(title)), session_(state, &platform) {
   AssignMenu(ORVANT2Menu());
   State().Base_Path = CurrentDirectory();
   if (startUp == StartUp::ReadPathsFile) {
-    State().PathBoxData = PathsData{};
+    State().paths = PathsData{};
     ReadPaths();
   }
-  UpdateStatus();
+  ShowSessionState();
 }
 
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::ReadPaths() {
-  if (!ReadPathsFile(State().PathFile, State().PathBoxData)) {
+  if (!ReadPathsFile(State().PathFile, State().paths)) {
     // The window does not exist yet: the message has no owner.
     GetPlatform().MessageBox(nullptr, "Could not find ORVANTX.PTH", kDefaultCaption, MessageForm::Refusal);
   }
@@ -61,9 +56,9 @@ void TMainWindow::Command(int id) {
   static const std::map<int, void (TMainWindow::*)()> table = {
       {CM_ABOUT, &TMainWindow::ABOUT},
       {CM_REPORTPARAMETERS, &TMainWindow::REPORTPARAMETERS},
-      {CM_DATA, &TMainWindow::DATA},
-      {CM_OUTPUT, &TMainWindow::OUTPUT},
-      {CM_NEURALNETS, &TMainWindow::NEURALNETS},
+      {CM_DATA, &TMainWindow::ChooseDataDir},
+      {CM_OUTPUT, &TMainWindow::ChooseOutputDir},
+      {CM_NEURALNETS, &TMainWindow::ChooseNetsDir},
       {CM_SAVEPATHS, &TMainWindow::SAVEPATHS},
       {CM_CHANGECURRENTDIRECTORY, &TMainWindow::CHANGECURRENTDIRECTORY},
       {CM_ADDDAILYDATA, &TMainWindow::ADDDAILYDATA},
@@ -80,17 +75,32 @@ void TMainWindow::Command(int id) {
       {CM_TRAINNETS, &TMainWindow::TRAINNETS},
       {CM_VERDICTHISTORY, &TMainWindow::VERDICTHISTORY},
   };
-  const auto command = table.find(id);
   // A grayed item cannot be chosen; a backend that still reports one is ignored.
-  if (command == table.end() || !GetMenu()->IsEnabled(id)) return;
-  (this->*command->second)();
-  UpdateStatus();
+  if (!CanRun(id)) return;
+  if (const auto command = table.find(id); command != table.end()) {
+    (this->*command->second)();
+  } else if (const auto handler = installed_.find(id); handler != installed_.end()) {
+    handler->second();
+  }
+  ShowSessionState();
 }
 
-void TMainWindow::UpdateStatus() { SetStatus(StatusFields(State(), *GetMenu(), GetPlatform().Today().year)); }
+bool TMainWindow::CanRun(int id) const {
+  const TMenu& menu = *GetMenu();
+  return menu.Has(id) ? menu.IsEnabled(id) : CommandEnabled(session_, id);
+}
 
-void TMainWindow::Enable(int id) { GetMenu()->EnableMenuItem(id, MF_ENABLED); }
-void TMainWindow::Gray(int id) { GetMenu()->EnableMenuItem(id, MF_GRAYED); }
+void TMainWindow::SetCommandHandler(int id, std::function<void()> handler) { installed_[id] = std::move(handler); }
+
+void TMainWindow::ShowSessionState() {
+  ApplyMenuEnabling(session_, *GetMenu());
+  SetStatus(StatusFields(session_, GetPlatform().Today().year));
+}
+
+void TMainWindow::Show(const StepOutcome& outcome) {
+  ShowProblems(outcome.problems);
+  for (const std::string& text : outcome.texts) ShowInformation(text);
+}
 
 // --- System ---
 
@@ -104,26 +114,25 @@ void TMainWindow::REPORTPARAMETERS() {
   GetPlatform().ExecDialog(dialog);
 }
 
-void TMainWindow::DATA() {
+void TMainWindow::ChooseDataDir() {
   DataDirDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
-void TMainWindow::OUTPUT() {
+void TMainWindow::ChooseOutputDir() {
   OutputDirDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
-void TMainWindow::NEURALNETS() {
+void TMainWindow::ChooseNetsDir() {
   NetsDirDialog dialog(this);
   GetPlatform().ExecDialog(dialog);
 }
 
 void TMainWindow::SAVEPATHS() {
   EnterDirectory(State().Base_Path);
-  std::string error;
-  if (!WritePathsFile(State().PathFile, State().PathBoxData, &error))
-    ShowRefusal("Could not write paths file " + State().PathFile + ": " + error + ".");
+  if (const std::optional<Problem> problem = WritePathsFile(State().PathFile, State().paths))
+    ShowRefusal("Could not write paths file " + State().PathFile + ": " + problem->detail + ".");
 }
 
 void TMainWindow::CHANGECURRENTDIRECTORY() {
@@ -157,51 +166,11 @@ void TMainWindow::SELECTMARKETS() {
   if (GetPlatform().ExecDialog(dialog) == IDOK) SelectionConfirmed();
 }
 
-void TMainWindow::PREPROCESSDATA() {
-  ProgramState& state = State();
-  if (state.Head == nullptr) {
-    ShowRefusal("No markets selected.");
-    return;
-  }
-  if (state.HeadFile != nullptr) CleanUp2(state);
-  Problems problems;
-  {
-    WaitCursor wait(GetPlatform());
-    problems = LoadMarketsWithIndicators(state);
-    for (const std::string& file : DropMarketsNotFinite(state))
-      problems.emplace_back(ProblemKind::ValuesTooLarge, file);
-  }
-  ShowProblems(problems);
-  PreprocessingComplete();
-  ShowInformation("Pre-processing complete.");
-}
+void TMainWindow::PREPROCESSDATA() { Show(session_.Preprocess()); }
 
-void TMainWindow::CORRELATE() {
-  ProgramState& state = State();
-  if (state.HeadFile == nullptr) {
-    ShowRefusal("You must pre-process first.");
-    return;
-  }
-  if (state.HeadFile->next == nullptr) {
-    ShowRefusal("You must select more than one market.");
-    return;
-  }
-  if (state.HeadLine != nullptr) CleanUp3(state);
-  {
-    WaitCursor wait(GetPlatform());
-    CorrelateMarkets(state);
-  }
-  CorrelationComplete();
-  ShowInformation("Correlation complete.");
-}
+void TMainWindow::CORRELATE() { Show(session_.Correlate()); }
 
-void TMainWindow::RUNNEURALNETS() {
-  const NeuralNetsRun run = RunNeuralNets(State(), GetPlatform());
-  ShowProblems(run.problems);
-  if (!run.finished) return;
-  NeuralNetsFinished();
-  ShowInformation("Neural Nets Finished.");
-}
+void TMainWindow::RUNNEURALNETS() { Show(session_.RunNets()); }
 
 void TMainWindow::TRAINNETS() { TrainNeuralNets(*this); }
 
@@ -222,33 +191,28 @@ void TMainWindow::GRAPHS() {
   GetPlatform().ExecDialog(dialog);
 }
 
-void TMainWindow::OVERVIEW() { ShowMarketOverview(*this, GetMenu()->IsEnabled(CM_BASICREPORT)); }
+void TMainWindow::OVERVIEW() { ShowMarketOverview(*this, session_.Facts().netsRun); }
 
 void TMainWindow::VERDICTHISTORY() { ShowVerdictHistory(*this); }
 
-// --- Menu events ---
+// --- The events of the road ---
 
 void TMainWindow::SelectionConfirmed() {
-  for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id) Gray(id);
-  Gray(CM_OVERVIEW);
-  if (State().Head != nullptr) Enable(CM_PREPROCESSDATA);
+  session_.ConfirmSelection();
+  ShowSessionState();
 }
 
 void TMainWindow::PreprocessingComplete() {
-  const AnalData* head = State().HeadFile;
-  if (head != nullptr && head->next != nullptr) Enable(CM_CORRELATE);
-  Enable(CM_RUNNEURALNETS);
-  Enable(CM_GRAPHS);
-  Enable(CM_OVERVIEW);
-  Gray(CM_PREPROCESSDATA);
+  session_.PreprocessingComplete();
+  ShowSessionState();
 }
 
 void TMainWindow::CorrelationComplete() {
-  Enable(CM_CORRELATION);
-  Gray(CM_CORRELATE);
+  session_.CorrelationComplete();
+  ShowSessionState();
 }
 
 void TMainWindow::NeuralNetsFinished() {
-  Enable(CM_BASICREPORT);
-  Gray(CM_RUNNEURALNETS);
+  session_.NeuralNetsFinished();
+  ShowSessionState();
 }

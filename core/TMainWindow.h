@@ -1,10 +1,14 @@
 #pragma once
-// The main window: an empty dark red client area under the menu "ORVANT2", whose sixteen
-// commands run the program. Each command is thin: its preconditions, the step (a plain function
-// of the subsystem that owns it), the menu event, the closing message.
+// The main window: an empty dark red client area under the menu "ORVANT2", whose commands run
+// the program. It owns the analysis session over the program state: an analysis command runs the
+// session's step and shows the problems and texts it returns; the menu's states and the status
+// bar are derived from the session's facts (core/MenuEnabling.h) after every command.
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "core/AnalysisSession.h"
 #include "platform/Application.h"
 
 class DataFileEditor;
@@ -25,13 +29,23 @@ class TMainWindow : public TFrameWindow {
   bool CanClose() override;
   // The editor window while one is open, or null.
   DataFileEditor* Editor() const { return editor_.get(); }
+  // The analysis session over the window's program state.
+  AnalysisSession& Session() { return session_; }
+  const AnalysisSession& Session() const { return session_; }
+  // Whether the command `id` may run now: its menu item's state, or the session's table for a
+  // command that is no menu item (the workspace's Analyze).
+  bool CanRun(int id) const;
+
+  // The handler of a command that a view above this layer answers (Chart, Update Markets, the
+  // View and Help items, Analyze): installed by that view; without one the command does nothing.
+  void SetCommandHandler(int id, std::function<void()> handler);
 
   // The sixteen commands, ids 101 to 116.
   void ABOUT();
   void REPORTPARAMETERS();
-  void DATA();
-  void OUTPUT();
-  void NEURALNETS();
+  void ChooseDataDir();
+  void ChooseOutputDir();
+  void ChooseNetsDir();
   void SAVEPATHS();
   void CHANGECURRENTDIRECTORY();
   void ADDDAILYDATA();
@@ -52,18 +66,23 @@ class TMainWindow : public TFrameWindow {
   // Reports > Verdict History...: the walk-forward test of the basic report.
   void VERDICTHISTORY();
 
-  // The four menu events.
+  // The four events of the road, recorded in the session by hand (a dialog or test that did the
+  // step's work itself); the menu and status follow.
   void SelectionConfirmed();
   void PreprocessingComplete();
   void CorrelationComplete();
   void NeuralNetsFinished();
 
+  // The menu's states and the status bar, derived from the session: after every command, and by
+  // a view that changed the session (a worker's results taken over).
+  void ShowSessionState();
+
  private:
   void ReadPaths();
-  // The status bar after every command: directory, markets, last date, step.
-  void UpdateStatus();
-  void Enable(int id);
-  void Gray(int id);
+  // The problems of a step, then its texts, as message boxes owned by the window.
+  void Show(const StepOutcome& outcome);
 
-  std::unique_ptr<DataFileEditor> editor_;  // at most one editor window, from its opening to its closing
+  AnalysisSession session_;
+  std::map<int, std::function<void()>> installed_;  // the handlers of SetCommandHandler
+  std::unique_ptr<DataFileEditor> editor_;          // at most one editor window, from its opening to its closing
 };

@@ -30,11 +30,12 @@ std::vector<unsigned long> LineDates(const std::string& content) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const CsvImportResult result = ConvertCsv(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (!result.ok) {
-    FUZZ_CHECK(!result.error.empty() && result.content.empty(), "a failed conversion without a reason");
+  const CsvImportResult result = ConvertCsv(std::string_view(reinterpret_cast<const char*>(data), size), "in.csv");
+  if (!result.ok()) {
+    FUZZ_CHECK(!result.read.refusal->detail.empty() && result.content.empty(), "a failed conversion without a reason");
     return 0;
   }
+  for (const Problem& row : result.leftOut) FUZZ_CHECK(row.line > 1, "a row left out without its line");
   const std::vector<unsigned long> dates = LineDates(result.content);
   FUZZ_CHECK(dates.size() == result.bars && !dates.empty(), "the bar count disagrees with the lines");
   for (unsigned long date : dates)
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string dir = fuzz::ScratchDir();
   fuzz::WriteBytes(dir + "/M.DAT", result.content);
   ProgramState state;
-  state.PathBoxData.inputLineData = dir;
+  state.paths.dataDir = dir;
   state.Head = state.NewFileNode();
   state.Head->FileName = "M.DAT";
   LoadMarketFiles(state);

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RecordingPlatform platform;
   ProgramState state;
-  state.PathBoxData.inputLineData = dir;
+  state.paths.dataDir = dir;
   state.Base_Path = dir;
   state.MarketName = "M.DAT";
   state.NewData = BarOf(data);

@@ -38,7 +38,7 @@ struct Load {
   Problems problems;
 
   Load(const std::string& dir, MarketLoadWay way) {
-    state.PathBoxData.inputLineData = dir;
+    state.paths.dataDir = dir;
     state.Head = state.NewFileNode();
     state.Head->FileName = "M.DAT";
     problems = LoadMarketFiles(state, way);

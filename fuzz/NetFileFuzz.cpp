@@ -31,7 +31,7 @@ struct Run {
   Problems problems;
 
   explicit Run(const std::string& dir) {
-    state.PathBoxData.netsLineData = dir;
+    state.paths.netsDir = dir;
     state.Base_Path = dir;
     store.MinMaxFile = "M.NET";
     problems = ReadNetsData(state, store);

@@ -19,9 +19,9 @@ bool Clean(const std::string& path) {
 
 PathsData Kept() {
   PathsData paths;
-  paths.inputLineData = "old data";
-  paths.outputLineData = "old output";
-  paths.netsLineData = "old nets";
+  paths.dataDir = "old data";
+  paths.outputDir = "old output";
+  paths.netsDir = "old nets";
   return paths;
 }
 
@@ -32,18 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteBytes(file, std::string_view(reinterpret_cast<const char*>(data), size));
   PathsData paths = Kept();
   FUZZ_CHECK(ReadPathsFile(file, paths), "an existing paths file could not be opened");
-  for (const std::string* path : {&paths.inputLineData, &paths.outputLineData, &paths.netsLineData})
+  for (const std::string* path : {&paths.dataDir, &paths.outputDir, &paths.netsDir})
     FUZZ_CHECK(Clean(*path), "a path with a line end, a NUL or surrounding blanks: [" + *path + "]");
   const std::string dos = fuzz::DosText(std::string_view(reinterpret_cast<const char*>(data), size));
-  for (const std::string* path : {&paths.inputLineData, &paths.outputLineData, &paths.netsLineData})
+  for (const std::string* path : {&paths.dataDir, &paths.outputDir, &paths.netsDir})
     if (path->rfind("old ", 0) != 0)
       FUZZ_CHECK(dos.find(*path) != std::string::npos, "a path that is not in the file: " + *path);
 
-  FUZZ_CHECK(WritePathsFile(file, paths, nullptr), "the paths file could not be written");
+  FUZZ_CHECK(!WritePathsFile(file, paths), "the paths file could not be written");
   PathsData again;
   FUZZ_CHECK(ReadPathsFile(file, again), "the written paths file could not be opened");
-  FUZZ_CHECK(again.inputLineData == paths.inputLineData && again.outputLineData == paths.outputLineData &&
-                 again.netsLineData == paths.netsLineData,
+  FUZZ_CHECK(again.dataDir == paths.dataDir && again.outputDir == paths.outputDir && again.netsDir == paths.netsDir,
              "the paths changed through Save Paths: " + fuzz::ReadBytes(file));
   return 0;
 }

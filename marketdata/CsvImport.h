@@ -1,41 +1,32 @@
 #pragma once
-// Conversion of the common CSV layouts of daily bars into the program's market file.
-//
-// Accepted: a header naming Date, Open, High, Low and Close (optionally Adj Close and Volume,
-// which are not used) in any order and letter case, also in the bracketed style
-// <TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>; dates as YYYY-MM-DD,
-// YYYYMMDD or M/D/YYYY; fields separated by commas, semicolons or tabs (whichever the header
-// uses). Rows are sorted by date; of rows with the same date the last one in the file is kept.
+// Conversion of a CSV file of daily bars (read as CsvDailyBars.h says) into the program's market
+// file: one CR LF line per bar, oldest first. Market files write the year with two digits, so only
+// the most recent century of the file is kept.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "marketdata/CsvDailyBars.h"
+
 struct CsvImportResult {
-  bool ok = false;
-  // What the import recognised, as far as it got: the separator of the header, the header's
-  // fields taken for date, open, high, low and close with their column numbers from 1, and the
-  // date forms of the rows it kept ("YYYY-MM-DD", "YYYYMMDD", "M/D/YYYY"), in order of first use.
-  char separator = 0;
-  std::vector<std::pair<std::string, int>> columns;
-  std::vector<std::string> dateForms;
-  std::string error;    // why nothing could be converted, when !ok
+  bool ok() const { return !read.refusal; }
+
+  CsvDailyBars read;    // what was read and recognised; its refusal says why nothing was converted
+  Problems leftOut;     // every row left out, with its line: the reading's and the century's
   std::string content;  // the market file: one CR LF line per bar, oldest first
   std::size_t bars = 0;
   int firstYear = 0, lastYear = 0;
   unsigned firstDate = 0, lastDate = 0;  // as written: yymmdd
-  std::vector<std::string> notes;        // what was dropped, with line numbers
 };
 
-CsvImportResult ConvertCsv(std::string_view csv);
+// The market file of the CSV bytes `csv`, named `file` in the problems.
+CsvImportResult ConvertCsv(std::string_view csv, const std::string& file, const CsvReadOptions& options = {});
 
-// The name of a separator for the user: "comma", "semicolon" or "tab".
-std::string SeparatorName(char separator);
-
-// The CSV text of the regular file `path`, at most 1 GiB; false with the reason when it cannot be
-// read (a directory, a device, a FIFO, a larger file).
-bool ReadCsvFile(const std::string& path, std::string& text, std::string& reason);
+// What the import recognised, one line each, as the preview shows it: the columns, the date form
+// and order, the number form, the separator and the bars.
+std::vector<std::string> RecognisedFacts(const CsvImportResult& result);
 
 // What was written, as the import tells it: "OUT: N daily bars from 2011 to 2023 (dates 110217 to
 // 230911)".

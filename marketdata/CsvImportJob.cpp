@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -10,6 +9,7 @@
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/SafeWrite.h"
+#include "marketdata/CsvText.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -19,23 +19,10 @@ constexpr std::size_t kPreviewRows = 10;
 
 std::string DefaultTarget(const std::string& file) {
   std::string name = std::filesystem::path(file).stem().string();
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // ASCII upper case, whatever the user's locale (a Turkish one would make "i" no "I").
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return (name.empty() ? std::string("MARKET") : name) + ".DAT";
-}
-
-std::string ColumnsLine(const CsvImportResult& result) {
-  static const char* const kRoles[] = {"date", "open", "high", "low", "close"};
-  std::string line = "Columns: ";
-  for (std::size_t i = 0; i < result.columns.size() && i < 5; ++i)
-    line += std::string(i > 0 ? ", " : "") + kRoles[i] + " = \"" + result.columns[i].first + "\" (column " +
-            std::to_string(result.columns[i].second) + ")";
-  return line;
-}
-
-std::string Joined(const std::vector<std::string>& texts) {
-  std::string joined;
-  for (const std::string& text : texts) joined += (joined.empty() ? "" : ", ") + text;
-  return joined;
 }
 
 // A bare file name the data directory can hold: no directory part, not "." or "..".
@@ -51,14 +38,13 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
+const DateOrder kPreviewDateOrders[2] = {DateOrder::DayFirst, DateOrder::MonthFirst};
+
 ImportPreview MakeImportPreview(const std::string& file, const CsvImportResult& result) {
   ImportPreview preview;
   preview.file = file;
   preview.target = DefaultTarget(file);
-  preview.facts = {ColumnsLine(result), "Date form: " + Joined(result.dateForms),
-                   "Separator: " + SeparatorName(result.separator),
-                   "Daily bars: " + std::to_string(result.bars) + ", from " + std::to_string(result.firstYear) +
-                       " to " + std::to_string(result.lastYear)};
+  preview.facts = RecognisedFacts(result);
   preview.headings = {"Date", "Open", "High", "Low", "Close"};
   std::istringstream lines(result.content);
   std::string line;
@@ -68,28 +54,55 @@ ImportPreview MakeImportPreview(const std::string& file, const CsvImportResult& 
     for (std::string field; fields >> field;) row.push_back(field);
     preview.firstRows.push_back(row);
   }
-  preview.dropped = result.notes;
+  preview.dropped = LeftOutNotes(result.leftOut);
   return preview;
 }
 
+namespace {
+
+// Why `file` cannot be imported, as the desktop says it.
+std::string RefusalText(const CsvImportResult& result) {
+  return ProblemText(*result.read.refusal) + "; nothing was written.";
+}
+
+}  // namespace
+
 void ImportCsvFile(TWindow& owner, const std::string& file) {
   Platform& platform = owner.GetPlatform();
-  std::string csv, reason;
-  if (!ReadCsvFile(file, csv, reason)) {
-    owner.ShowRefusal("Could not read " + file + ": " + reason + ".");
+  std::string csv;
+  if (const std::optional<Problem> problem = ReadCsvFile(file, csv)) {
+    owner.ShowRefusal(ProblemText(*problem));
     return;
   }
-  const CsvImportResult result = ConvertCsv(csv);
-  if (!result.ok) {
-    owner.ShowRefusal("Could not import " + file + ": " + result.error + "; nothing was written.");
+  CsvImportResult result = ConvertCsv(csv, file);
+  ImportPreview preview;
+  if (result.read.needsDateOrder) {
+    // The dates do not tell the order: the preview asks, each choice converted anew.
+    preview = MakeImportPreview(file, ConvertCsv(csv, file, {kPreviewDateOrders[0]}));
+    preview.dateOrders = {"day first (31/01/2024)", "month first (01/31/2024)"};
+    preview.chooseDateOrder = [&](ImportPreview& shown, int choice) {
+      result = ConvertCsv(csv, file, {kPreviewDateOrders[choice == 1 ? 1 : 0]});
+      const ImportPreview fresh = MakeImportPreview(file, result);
+      shown.facts = fresh.facts;
+      shown.firstRows = fresh.firstRows;
+      shown.dropped = fresh.dropped;
+      preview.dateOrder = choice;  // asked again, the preview shows the order chosen
+    };
+  } else if (!result.ok()) {
+    owner.ShowRefusal(RefusalText(result));
     return;
+  } else {
+    preview = MakeImportPreview(file, result);
   }
-  ImportPreview preview = MakeImportPreview(file, result);
   const ProgramState& state = owner.State();
-  const std::string directory = DirectoryOf(state.Base_Path, state.PathBoxData.inputLineData);
+  const std::string directory = DirectoryOf(state.Base_Path, state.paths.dataDir);
   for (;;) {
     std::string target = preview.target;
     if (!platform.ConfirmImport(&owner, preview, target)) return;  // cancelled: nothing written
+    if (!result.ok()) {
+      owner.ShowRefusal(RefusalText(result));
+      return;
+    }
     preview.target = target = Trimmed(target);
     if (!IsMarketFileName(target)) {
       owner.ShowRefusal("\"" + target + "\" is not a file name for the data directory " + directory + ".");
@@ -105,9 +118,8 @@ void ImportCsvFile(TWindow& owner, const std::string& file) {
       owner.ShowRefusal(BeingChangedMessage(path));
       return;
     }
-    std::string error;
-    if (!ReplaceFile(path, result.content, SyncPolicy::Synced, &error)) {
-      owner.ShowRefusal("Could not write " + path + ": " + error + ".");
+    if (const std::optional<Problem> problem = ReplaceFile(path, result.content, SyncPolicy::Synced)) {
+      owner.ShowRefusal(ProblemText(*problem));
       return;
     }
     owner.ShowInformation(ImportedText(path, result));

@@ -14,6 +14,10 @@ class TWindow;
 // The preview of `result`, converted from `file`; its target is NAME.DAT after the file's name.
 ImportPreview MakeImportPreview(const std::string& file, const CsvImportResult& result);
 
+// The orders of day and month the preview offers when the dates do not tell it, in the order of
+// ImportPreview::dateOrders.
+extern const DateOrder kPreviewDateOrders[2];
+
 // The command: the file dialog, then each file in turn.
 void ImportCsvFiles(TWindow& owner);
 

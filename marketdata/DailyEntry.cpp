@@ -221,7 +221,7 @@ AddOutcome AddOperation::Run() {
   if (!state_.NewData) return AddOutcome::NoBar;
   if (std::string refusal = NewBarRefusal(*state_.NewData); !refusal.empty())
     return Refuse(AddOutcome::BadBar, Problem(ProblemKind::NewBarRefused, "", std::move(refusal)));
-  const std::string& dataPath = state_.PathBoxData.inputLineData;
+  const std::string& dataPath = state_.paths.dataDir;
   // A data directory that cannot be entered must not let a file of the same name elsewhere be
   // rewritten.
   const bool dataDirectory = dataPath.empty() || EnterDirectory(dataPath);
@@ -237,12 +237,11 @@ AddOutcome AddOperation::MergeIntoFile() {
   // One writer at a time, from the read to the rename: a second add waits for the first and then
   // merges into the file the first one wrote.
   WriterLock lock;
-  std::string why;
-  const LockOutcome locked = lock.Acquire(name, kWriterWait, &why);
+  const LockOutcome locked = lock.Acquire(name, kWriterWait);
   if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, ProblemKind::MarketBeingChanged);
   DosTextReader reader;
   if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
-    return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName, name + ": " + why);
+    return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName, name + ": " + lock.Failure().detail);
   struct stat info {};
   const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
   const ReadResult read =
@@ -281,10 +280,14 @@ AddOutcome AddOperation::MergeIntoFile() {
   std::string error;
   // The rename of the replacement could also replace a file the user may not write: such a file
   // stays as it was, as it did when it was opened for writing.
-  if (::access(name.c_str(), W_OK) != 0)
+  if (::access(name.c_str(), W_OK) != 0) {
     error = std::strerror(errno);
-  else if (ReplaceFile(name, NewContent(file_, *state_.NewData, merged).Take(), SyncPolicy::Synced, &error))
-    return merged;
+  } else {
+    const std::optional<Problem> problem =
+        ReplaceFile(name, NewContent(file_, *state_.NewData, merged).Take(), SyncPolicy::Synced);
+    if (!problem) return merged;
+    error = problem->detail;
+  }
   return Refuse(AddOutcome::WriteFailed, ProblemKind::MarketNotWritten, error);
 }
 

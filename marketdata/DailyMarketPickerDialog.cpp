@@ -32,41 +32,14 @@ const DialogTemplate& DailyMarketPickerTemplate() {
 }
 
 DailyMarketPickerDialog::DailyMarketPickerDialog(TWindow* parent)
-    : TDialog(parent, DailyMarketPickerTemplate()), files_(this, Control::Files), chosen_(this, Control::Chosen) {
-  BlankName(State().MarketName);
-  Respond(Control::Select, Notify::Clicked, &DailyMarketPickerDialog::OnSelect);
-  Respond(Control::Add, Notify::Any, &DailyMarketPickerDialog::OnAdd);
-  DoubleClickActsAs(Control::Files, Control::Select);  // a double click on a file selects it
-}
+    : MarketPickerDialog(parent, DailyMarketPickerTemplate(),
+                         {Control::Files, Control::Chosen, Control::Select, Control::Add, Notify::Any, true}) {}
 
-void DailyMarketPickerDialog::ListMarketFiles() {
-  DlgDirList(*this, State().PathBoxData.inputLineData, Control::Files, kNoId, DDL_FILES);
-}
+void DailyMarketPickerDialog::FillList() { DlgDirList(*this, State().paths.dataDir, Control::Files, kNoId, DDL_FILES); }
 
-void DailyMarketPickerDialog::SetupWindow() { ListMarketFiles(); }
-
-void DailyMarketPickerDialog::FirstState() {
-  chosen_.Clear();
-  files_.ClearList();
-  ListMarketFiles();
-  EnableControl(Control::Add, false);
-}
-
-void DailyMarketPickerDialog::OnSelect() {
-  if (files_.GetSelIndex() < 0) return;
-  State().MarketName = files_.GetSelString();
-  chosen_.SetText(State().MarketName);
-  EnableControl(Control::Add, true);
-}
-
-void DailyMarketPickerDialog::OnAdd() {
+bool DailyMarketPickerDialog::OpenNext() {
   DailyBarDialog keypad(this);
-  if (GetPlatform().ExecDialog(keypad) != IDOK) return;
-  FirstState();
-  ShowProblems(AddNewData(State(), GetPlatform()).problems);
+  return GetPlatform().ExecDialog(keypad) == IDOK;
 }
 
-void DailyMarketPickerDialog::Cancel() {
-  BlankName(State().MarketName);
-  CloseWindow(IDCANCEL);
-}
+void DailyMarketPickerDialog::AfterNext() { ShowProblems(AddNewData(State(), GetPlatform()).problems); }

@@ -1,7 +1,7 @@
 #pragma once
 // "Select Market": the market files of the data directory; Select takes one, Add... opens the
 // keypad for one day's bar and, when it ends with OK, merges the bar into the chosen file.
-#include "platform/Dialog.h"
+#include "marketdata/MarketPickerDialog.h"
 
 // The controls of "Select Market" (Cancel is IDCANCEL).
 enum class DailyMarketPickerControl {
@@ -13,22 +13,15 @@ enum class DailyMarketPickerControl {
 
 const DialogTemplate& DailyMarketPickerTemplate();
 
-class DailyMarketPickerDialog : public TDialog {
+class DailyMarketPickerDialog : public MarketPickerDialog {
  public:
   explicit DailyMarketPickerDialog(TWindow* parent);
 
-  void SetupWindow() override;
-  void Cancel() override;
-
  private:
-  // Select: the selected file becomes the market the bar is added to.
-  void OnSelect();
-  // Add...: the keypad, then, after its OK, the bar merged into the chosen file.
-  void OnAdd();
-  void ListMarketFiles();
-  // Back to the state of no selection: label cleared, list filled again, "Add..." disabled.
-  void FirstState();
-
-  TListBox files_;
-  TStatic chosen_;
+  // The market files of the data directory.
+  void FillList() override;
+  // Add...: the keypad for the chosen file.
+  bool OpenNext() override;
+  // After the keypad's OK: the bar merged into the chosen file.
+  void AfterNext() override;
 };

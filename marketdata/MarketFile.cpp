@@ -112,7 +112,7 @@ void SeekWindowPlain(DosTextReader& reader, std::int64_t& reads) {
 // a file of the same name in the directory that stayed current is another market's file. With
 // no data directory named, the files are those of the current directory.
 bool EnterDataDirectory(const ProgramState& state) {
-  const std::string& dir = state.PathBoxData.inputLineData;
+  const std::string& dir = state.paths.dataDir;
   return dir.empty() || EnterDirectory(dir);
 }
 
@@ -161,7 +161,7 @@ void ReadWindow(DosTextReader& reader, const std::string& path, LoadedRecordStep
 
 // The market in hand from its reading: the same problems, list and record as LoadMarket.
 bool TakeMarket(ProgramState& state, MarketWalk& walk, Problems& problems, const WindowRead& read) {
-  EnterDirectory(state.PathBoxData.inputLineData);
+  EnterDirectory(state.paths.dataDir);
   if (!read.opened) {
     DropMarket(state, walk, problems, ProblemKind::FileNotFound);
     return false;
@@ -180,7 +180,7 @@ bool TakeMarket(ProgramState& state, MarketWalk& walk, Problems& problems, const
 // open by its bare name: a data path that is empty or absolute. An empty market list enters no
 // directory at all.
 bool CanReadAhead(const ProgramState& state) {
-  const std::string& dir = state.PathBoxData.inputLineData;
+  const std::string& dir = state.paths.dataDir;
   return state.Head != nullptr && (dir.empty() || dir[0] == '/');
 }
 
@@ -190,7 +190,7 @@ constexpr std::size_t kMarketsPerBatch = 256;
 // which alone notes the problems and builds the lists, market by market in order.
 void LoadMarketFilesAhead(ProgramState& state, MarketWalk& walk, Problems& problems, unsigned threads,
                           LoadedRecordStep then) {
-  EnterDirectory(state.PathBoxData.inputLineData);
+  EnterDirectory(state.paths.dataDir);
   const std::string here = CurrentDirectory();
   std::vector<std::string> paths;
   for (const FileList* node = state.Head; node != nullptr; node = node->next)

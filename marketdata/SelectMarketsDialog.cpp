@@ -44,7 +44,7 @@ SelectMarketsDialog::SelectMarketsDialog(TWindow* parent)
 void SelectMarketsDialog::SetupWindow() {
   ProgramState& state = State();
   // A data directory that does not exist lists nothing, and nothing is said about it.
-  DlgDirList(*this, state.PathBoxData.inputLineData, Control::Available, kNoId, DDL_FILES);
+  DlgDirList(*this, state.paths.dataDir, Control::Available, kNoId, DDL_FILES);
   if (state.Head != nullptr) CleanUpMarketList(state);
 }
 

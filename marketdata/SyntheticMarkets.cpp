@@ -207,14 +207,11 @@ std::string MarketFileText(const std::vector<SyntheticBar>& bars) {
   return text;
 }
 
-bool WriteSampleMarkets(const std::string& dataDir, std::string* error) {
+std::optional<Problem> WriteSampleMarkets(const std::string& dataDir) {
   for (const SyntheticMarket& market : SampleMarkets()) {
     const std::string path = dataDir + "/" + market.fileName;
-    std::string reason;
-    if (!ReplaceFile(path, MarketFileText(market.bars), SyncPolicy::Synced, &reason)) {
-      if (error != nullptr) *error = "could not write " + path + ": " + reason;
-      return false;
-    }
+    if (std::optional<Problem> problem = ReplaceFile(path, MarketFileText(market.bars), SyncPolicy::Synced))
+      return problem;
   }
-  return true;
+  return std::nullopt;
 }

@@ -6,8 +6,11 @@
 // Every number comes from integer random draws and the four arithmetic operations and square
 // roots, which IEEE arithmetic rounds the same way everywhere: the markets are the same on every
 // machine and in every build.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "base/Problem.h"
 
 struct SyntheticBar {
   unsigned long date = 0;  // yymmdd, as the market files hold it
@@ -27,5 +30,6 @@ std::vector<SyntheticMarket> SampleMarkets();
 std::string MarketFileText(const std::vector<SyntheticBar>& bars);
 
 // Writes every market of SampleMarkets() into `dataDir` (which must exist), each through a
-// synced replacement. On failure returns false and names the file and the reason in `error`.
-bool WriteSampleMarkets(const std::string& dataDir, std::string* error);
+// synced replacement. Stops at the first file that cannot be written, with its problem
+// (FileNotWritten).
+std::optional<Problem> WriteSampleMarkets(const std::string& dataDir);

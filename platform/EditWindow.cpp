@@ -133,9 +133,8 @@ bool TFileWindow::CmFileSaveAs() {
 bool TFileWindow::Load(const std::string& path) {
   std::string text;
   TextFileFormat format;
-  std::string reason;
-  if (!LoadTextFile(path, text, format, &reason)) {
-    view_->ShowMessage("Could not open file " + path + ": " + reason + ".");
+  if (const std::optional<Problem> problem = LoadTextFile(path, text, format)) {
+    view_->ShowMessage("Could not open file " + path + ": " + problem->detail + ".");
     return false;
   }
   format_ = std::move(format);
@@ -147,7 +146,6 @@ bool TFileWindow::Load(const std::string& path) {
 bool TFileWindow::SaveTo(const std::string& path) {
   const std::string text = view_->GetText();
   std::string bytes;
-  std::string reason;
   // The save waits for a daily entry at work on the file, and then writes the editor's text as it
   // is: the editor's copy is what the user asked to save.
   WriterLock lock;
@@ -155,8 +153,10 @@ bool TFileWindow::SaveTo(const std::string& path) {
     view_->ShowMessage(BeingChangedMessage(path));
     return false;
   }
-  if (!EncodeText(text, format_, bytes, &reason) || !ReplaceFile(path, bytes, SyncPolicy::Synced, &reason)) {
-    view_->ShowMessage("Could not save file " + path + ": " + reason + ".");
+  std::optional<Problem> problem = EncodeText(text, format_, bytes);
+  if (!problem) problem = ReplaceFile(path, bytes, SyncPolicy::Synced);
+  if (problem) {
+    view_->ShowMessage("Could not save file " + path + ": " + problem->detail + ".");
     return false;
   }
   format_.savedText = text;

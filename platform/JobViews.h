@@ -15,6 +15,12 @@ struct ImportPreview {
   std::vector<std::vector<std::string>> firstRows;  // the first bars as they will be written
   std::vector<std::string> dropped;                 // the rows left out, by kind, with their line numbers
   std::string target;                               // the market file name proposed: NAME.DAT
+  // When the dates do not tell the order of day and month, the user chooses it: the orders to
+  // choose from (empty when the dates tell it), the one shown first (-1: the order of the user's
+  // locale, which the backend knows), and what refills facts, firstRows and dropped for a choice.
+  std::vector<std::string> dateOrders;
+  int dateOrder = -1;
+  std::function<void(ImportPreview& preview, int dateOrder)> chooseDateOrder;
 };
 
 // The markets to train and the seed, as proposed and as chosen.
@@ -30,10 +36,13 @@ struct TableView {
   std::string caption;
   std::string note;  // a paragraph shown under the table; may be empty
   std::vector<std::string> headings;
+  std::vector<std::string> headingTips;  // per column, what its heading's tool tip explains; may be short
   std::vector<std::vector<std::string>> rows;
   std::vector<bool> numeric;  // per column: sorted as numbers (a blank cell sorts first)
   bool sortable = false;      // a click on a heading sorts by that column
-  bool filterable = false;    // a field keeps the rows whose first cell holds its text
+  // A field keeps the rows whose first cell holds its text. Enter there moves to the table, or,
+  // where a shown row is highlighted, does what Enter on that row does; it never closes the view.
+  bool filterable = false;
   // What the user's actions do with a row, by its index in `rows` whatever the order shown.
   std::function<void(int row)> onDoubleClick;
   std::function<void(int row)> onEnter;

@@ -87,14 +87,20 @@ class Platform {
 // the file it concerns, unless the text names that file already.
 std::string ProblemBoxText(const Problem& problem);
 
-// Shows the wait cursor for as long as it lives.
+// Shows the wait cursor for as long as it lives; with no platform (work without a screen) it
+// shows nothing.
 class WaitCursor {
  public:
-  explicit WaitCursor(Platform& platform) : platform_(platform) { platform_.BeginWaitCursor(); }
-  ~WaitCursor() { platform_.EndWaitCursor(); }
+  explicit WaitCursor(Platform& platform) : WaitCursor(&platform) {}
+  explicit WaitCursor(Platform* platform) : platform_(platform) {
+    if (platform_ != nullptr) platform_->BeginWaitCursor();
+  }
+  ~WaitCursor() {
+    if (platform_ != nullptr) platform_->EndWaitCursor();
+  }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 
  private:
-  Platform& platform_;
+  Platform* platform_;
 };

@@ -112,13 +112,14 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-bool DecodeText(std::string_view bytes, std::string& text, TextFileFormat& format, std::string* reason) {
-  const auto fail = [reason](const char* why) {
-    if (reason != nullptr) *reason = why;
-    return false;
-  };
-  if (bytes.size() > kMaxEditBytes) return fail("it is too large to edit (more than 32 MB)");
-  if (bytes.find('\0') != std::string_view::npos) return fail("it is not a text file (it holds a NUL byte)");
+namespace {
+constexpr char kTooLargeToEdit[] = "it is too large to edit (more than 32 MB)";
+}  // namespace
+
+std::optional<Problem> DecodeText(std::string_view bytes, std::string& text, TextFileFormat& format) {
+  if (bytes.size() > kMaxEditBytes) return Problem(ProblemKind::FileTooLarge, "", kTooLargeToEdit);
+  if (bytes.find('\0') != std::string_view::npos)
+    return Problem(ProblemKind::FileNotRead, "", "it is not a text file (it holds a NUL byte)");
   TextFileFormat decoded;
   decoded.encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
   decoded.lineEnd = FirstLineEnd(bytes, LineEnd::CrLf);
@@ -127,33 +128,33 @@ bool DecodeText(std::string_view bytes, std::string& text, TextFileFormat& forma
   decoded.savedText = text;
   decoded.savedBytes = std::string(bytes);
   format = std::move(decoded);
-  return true;
+  return std::nullopt;
 }
 
-bool LoadTextFile(const std::string& path, std::string& text, TextFileFormat& format, std::string* reason) {
-  const int fd = OpenRegularFile(path, reason);
-  if (fd < 0) return false;
+std::optional<Problem> LoadTextFile(const std::string& path, std::string& text, TextFileFormat& format) {
+  InputOpening opened = OpenRegularFile(path);
+  if (opened.fd < 0) return std::move(opened.problem);
   std::string bytes;
-  bool tooLarge = false;
-  const bool read = ReadAtMost(fd, kMaxEditBytes, bytes, reason, &tooLarge);
-  ::close(fd);
-  if (tooLarge && reason != nullptr) *reason = "it is too large to edit (more than 32 MB)";
-  return read && DecodeText(bytes, text, format, reason);
+  std::optional<Problem> problem = ReadAtMost(opened.fd, kMaxEditBytes, bytes, path);
+  ::close(opened.fd);
+  if (problem && problem->kind == ProblemKind::FileTooLarge) problem->detail = kTooLargeToEdit;
+  if (!problem) problem = DecodeText(bytes, text, format);
+  if (problem) problem->file = path;
+  return problem;
 }
 
-bool EncodeText(const std::string& text, const TextFileFormat& format, std::string& bytes, std::string* reason) {
+std::optional<Problem> EncodeText(const std::string& text, const TextFileFormat& format, std::string& bytes) {
   if (text == format.savedText) {
     bytes = format.savedBytes;
-    return true;
+    return std::nullopt;
   }
   const std::string lines = SplitLines(text, format.lineEnd);
   if (format.encoding == TextEncoding::Utf8) {
     bytes = lines;
-    return true;
+    return std::nullopt;
   }
-  if (!Utf8ToLatin1(lines, bytes)) {
-    if (reason != nullptr) *reason = "the text holds a character that its encoding, Latin-1, cannot store";
-    return false;
-  }
-  return true;
+  if (!Utf8ToLatin1(lines, bytes))
+    return Problem(ProblemKind::FileNotWritten, "",
+                   "the text holds a character that its encoding, Latin-1, cannot store");
+  return std::nullopt;
 }

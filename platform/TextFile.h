@@ -4,8 +4,11 @@
 // valid UTF-8) and its line ends (those of its first line). A text saved unchanged is written
 // back as the very bytes that were read.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/Problem.h"
 
 enum class TextEncoding { Utf8, Latin1 };
 enum class LineEnd { CrLf, Lf };
@@ -20,16 +23,17 @@ struct TextFileFormat {
   std::string savedBytes;           // the bytes of that text on disk
 };
 
-// Turns a file's bytes into editor text and its format; false (with the reason) when the bytes
-// are not text (a NUL byte) or too many to edit.
-bool DecodeText(std::string_view bytes, std::string& text, TextFileFormat& format, std::string* reason);
+// Turns a file's bytes into editor text and its format. Refuses bytes too many to edit
+// (FileTooLarge) and bytes that are not text, a NUL byte among them (FileNotRead); the problem
+// names no file, and its detail is the reason.
+std::optional<Problem> DecodeText(std::string_view bytes, std::string& text, TextFileFormat& format);
 
-// Reads `path` and decodes it; false with the reason when it cannot be read or is not text.
-bool LoadTextFile(const std::string& path, std::string& text, TextFileFormat& format, std::string* reason);
+// Reads `path` and decodes it; the problem of `path` when it cannot be read or is not text.
+std::optional<Problem> LoadTextFile(const std::string& path, std::string& text, TextFileFormat& format);
 
-// The bytes that store `text` in `format`; false with the reason when the encoding cannot hold
-// a character of the text.
-bool EncodeText(const std::string& text, const TextFileFormat& format, std::string& bytes, std::string* reason);
+// The bytes that store `text` in `format`. Refuses a text whose encoding cannot hold one of its
+// characters (FileNotWritten, naming no file; the detail is the reason).
+std::optional<Problem> EncodeText(const std::string& text, const TextFileFormat& format, std::string& bytes);
 
 // Whether `bytes` are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);

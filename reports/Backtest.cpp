@@ -28,20 +28,6 @@ namespace {
 constexpr int kPriceRows = 3;
 constexpr int kScratchLast = kFirstIndicatorRow + kPriceRows - 1;
 
-// The neural price of the window's last day, through the program's own evaluation: the last
-// three rows are copied onto the first three indicator rows of a scratch matrix that ends there.
-float LastNeuralPrice(NetworkStore& store, const AnalData& window, AnalData& scratch, ProgramState& state) {
-  std::memset(scratch.Market_Info, 0, sizeof scratch.Market_Info);
-  for (int r = 0; r < kFirstIndicatorRow; ++r) scratch.Market_Info[r][col::date] = window.Market_Info[r][col::date];
-  for (int r = 0; r < kPriceRows; ++r)
-    std::memcpy(scratch.Market_Info[kFirstIndicatorRow + r], window.Market_Info[kMaxDataRows - kPriceRows + r],
-                sizeof scratch.Market_Info[0]);
-  state.CurrFile = &scratch;
-  RunNetwork(state, store);
-  RunScale(state);
-  return scratch.Market_Info[kScratchLast][col::neural_price];
-}
-
 // Where the accepted reads lie: position[j] is read j's place among them.
 struct AcceptedDays {
   std::vector<std::size_t> reads;     // the accepted reads in order
@@ -158,13 +144,27 @@ std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& 
   return networks;
 }
 
+// Through the program's own evaluation: the last three rows are copied onto the first three
+// indicator rows of a scratch matrix that ends there.
+NeuralDay LastNeuralDay(NetworkStore& store, const AnalData& window, AnalData& scratch, ProgramState& state) {
+  std::memset(scratch.Market_Info, 0, sizeof scratch.Market_Info);
+  for (int r = 0; r < kFirstIndicatorRow; ++r) scratch.Market_Info[r][col::date] = window.Market_Info[r][col::date];
+  for (int r = 0; r < kPriceRows; ++r)
+    std::memcpy(scratch.Market_Info[kFirstIndicatorRow + r], window.Market_Info[kMaxDataRows - kPriceRows + r],
+                sizeof scratch.Market_Info[0]);
+  state.CurrFile = &scratch;
+  RunNetwork(state, store);
+  RunScale(state);
+  return {scratch.Market_Info[kScratchLast][col::neural], scratch.Market_Info[kScratchLast][col::neural_price]};
+}
+
 BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir, const std::string& file,
                           const BacktestOptions& options, const BacktestProgress& progress) {
   BacktestMarket market;
   market.file = file;
   market.name = file.substr(0, file.find('.'));
   std::vector<MarketRead> reads;
-  if (!ReadMarketReads(dataDir + "/" + file, reads, nullptr)) {
+  if (ReadMarketReads(dataDir + "/" + file, reads)) {
     market.refusal = "File name not found.";
     return market;
   }
@@ -192,7 +192,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
   std::vector<TrainingSample> samples;
   std::size_t firstWalked = 0, network = 0;
   if (options.walkForward) {
-    if (!MarketSamples(dataDir + "/" + file, samples, nullptr)) {
+    if (MarketSamples(dataDir + "/" + file, samples)) {
       market.refusal = "File name not found.";
       return market;
     }
@@ -238,7 +238,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     BacktestDay day;
     day.date = reads[j].row[col::date];
     day.close = reads[j].row[col::close];
-    day.neuralPrice = LastNeuralPrice(store, *window, *scratch, evaluation);
+    day.neuralPrice = LastNeuralDay(store, *window, *scratch, evaluation).price;
     day.report = ReportOnRecord(options.limits, *window);
     day.report.record = nullptr;
     Outcome(reads, days, days.position[j], options.horizon, day);

@@ -12,6 +12,8 @@
 
 #include "reports/BasicReport.h"
 
+struct NetworkStore;
+
 struct BacktestOptions {
   int horizon = 5;  // trading days (accepted lines) ahead
   // Only days whose date, as the file holds it, lies from `from` to `to`.
@@ -73,6 +75,17 @@ struct BacktestMarket {
   std::vector<WalkForwardNetwork> networks;  // with the walk-forward
   double retrainSeconds = 0;                 // the time its retraining took
 };
+
+// The neural index and the neural price of a window's last day.
+struct NeuralDay {
+  float index = 0;
+  float price = 0;  // thirty-seconds
+};
+
+// The neural values of the last day of `window` (a whole window, as LoadWindow leaves it), as
+// the analysis evaluates them on the file cut after that day; `scratch` and `state` are the
+// evaluation's own.
+NeuralDay LastNeuralDay(NetworkStore& store, const AnalData& window, AnalData& scratch, ProgramState& state);
 
 // Told the share of a market's walk done (0 to 1); returns false to stop the walk.
 using BacktestProgress = std::function<bool(double done)>;

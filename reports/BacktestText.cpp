@@ -1,6 +1,7 @@
 #include "reports/BacktestText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/CNumbers.h"
@@ -210,8 +211,6 @@ std::string MethodLine(const BacktestFamily& family) {
 
 namespace {
 
-constexpr std::size_t kCompactShare = 22, kCompactSize = 19;
-
 std::string ShortFinding(const VerdictRow& row) {
   switch (row.finding) {
     case Finding::Base:
@@ -232,19 +231,27 @@ std::string ShortFinding(const VerdictRow& row) {
 
 }  // namespace
 
-std::string CompactHeading() {
-  return Padded("Verdict", kVerdictWidth) + RightAligned("Days", kDaysWidth) + "  " +
-         Padded("Close rose", kCompactShare) + Padded("Size in vol", kCompactSize) + RightAligned("Block", 5) + "  " +
-         "Finding";
-}
-
-std::vector<std::string> CompactRows(const BacktestSummary& summary) {
-  std::vector<std::string> lines;
+std::vector<std::string> CompactTable(const BacktestSummary& summary) {
+  // Verdict, days, close rose, size in units of volatility, block, finding: each column as wide
+  // as its widest cell, the days and blocks aligned right, two blanks between columns.
+  constexpr std::size_t kColumns = 6;
+  std::vector<std::array<std::string, kColumns>> cells = {
+      {"Verdict", "Days", "Close rose", "Size in vol", "Block", "Finding"}};
   for (const VerdictRow& row : summary.verdicts)
-    lines.push_back(
-        Trimmed(Padded(row.Name(), kVerdictWidth) + RightAligned(std::to_string(row.days), kDaysWidth) + "  " +
-                Padded(ShareText(row.shareRising), kCompactShare) + Padded(SizeText(row.meanSize), kCompactSize) +
-                RightAligned(Tested(row) ? std::to_string(row.blockLength) : "", 5) + "  " + ShortFinding(row)));
+    cells.push_back({row.Name(), std::to_string(row.days), ShareText(row.shareRising), SizeText(row.meanSize),
+                     Tested(row) ? std::to_string(row.blockLength) : "", ShortFinding(row)});
+  std::array<std::size_t, kColumns> widths{};
+  for (const auto& row : cells)
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  std::vector<std::string> lines;
+  for (const auto& row : cells) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) line += "  ";
+      line += c == 1 || c == 4 ? RightAligned(row[c], widths[c]) : Padded(row[c], widths[c]);
+    }
+    lines.push_back(Trimmed(line));
+  }
   return lines;
 }
 

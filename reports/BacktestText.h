@@ -22,10 +22,10 @@ std::string NeuralLine(const BacktestSummary& summary);
 std::string ForecastLine(const BacktestSummary& summary);
 // Which verdicts were found skilful, and which borderline, in words.
 std::string SkillLine(const BacktestSummary& summary);
-// The table narrowed to what a dialog can show: verdict, days, close rose, mean size in units
-// of volatility, finding in short.
-std::string CompactHeading();
-std::vector<std::string> CompactRows(const BacktestSummary& summary);
+// The table narrowed to what a dialog can show: verdict, days, close rose, mean size in units of
+// volatility, block length, finding in short; the column heads first, then one line per verdict
+// row, each column as wide as its widest cell.
+std::vector<std::string> CompactTable(const BacktestSummary& summary);
 std::string CompactStopLine(const BacktestSummary& summary);
 std::string CompactNeuralLine(const BacktestSummary& summary);
 // The family of the run: its size, resamples and seed; the block length and where it came from;

@@ -29,45 +29,10 @@ const DialogTemplate& BasicReportPickerTemplate() {
 }
 
 BasicReportPickerDialog::BasicReportPickerDialog(TWindow* parent)
-    : TDialog(parent, BasicReportPickerTemplate()), markets_(this, Control::Markets), chosen_(this, Control::Chosen) {
-  Respond(Control::View, Notify::Clicked, &BasicReportPickerDialog::OnView);
-  Respond(Control::Select, Notify::Clicked, &BasicReportPickerDialog::OnSelect);
-  DoubleClickActsAs(Control::Markets, Control::Select);  // a double click on a market takes it
-}
+    : MarketPickerDialog(parent, BasicReportPickerTemplate(),
+                         {Control::Markets, Control::Chosen, Control::Select, Control::View, Notify::Clicked, true}) {}
 
-BasicReportPickerDialog::~BasicReportPickerDialog() = default;
-
-void BasicReportPickerDialog::SetupWindow() {
-  BlankName(State().MarketName);
-  FillList();
-}
-
-void BasicReportPickerDialog::FillList() {
-  const ProgramState& state = State();
-  if (state.Head == nullptr) {
-    ShowRefusal("No markets selected.");
-    return;
-  }
-  for (const FileList* node = state.Head; node != nullptr; node = node->next) markets_.AddString(node->FileName);
-}
-
-void BasicReportPickerDialog::OnSelect() {
-  if (markets_.GetSelIndex() < 0) return;
-  State().MarketName = markets_.GetSelString();
-  chosen_.SetText(State().MarketName);
-  EnableControl(Control::View, true);
-}
-
-void BasicReportPickerDialog::OnView() {
+bool BasicReportPickerDialog::OpenNext() {
   BasicReportDialog report(this);
-  if (GetPlatform().ExecDialog(report) != IDOK) return;
-  chosen_.Clear();
-  markets_.ClearList();
-  EnableControl(Control::View, false);
-  FillList();
-}
-
-void BasicReportPickerDialog::Cancel() {
-  BlankName(State().MarketName);
-  CloseWindow(IDCANCEL);
+  return GetPlatform().ExecDialog(report) == IDOK;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "Select Market": the user picks one of the selected markets and opens its basic report.
-#include "platform/Dialog.h"
+#include "marketdata/MarketPickerDialog.h"
 
 enum class BasicReportPickerControl {
   Select = 110,
@@ -11,23 +11,13 @@ enum class BasicReportPickerControl {
 
 const DialogTemplate& BasicReportPickerTemplate();
 
-class BasicReportPickerDialog : public TDialog {
+class BasicReportPickerDialog : public MarketPickerDialog {
  public:
   explicit BasicReportPickerDialog(TWindow* parent);
-  ~BasicReportPickerDialog() override;
-
-  // Blanks MarketName and ends with Cancel.
-  void Cancel() override;
-  // Blanks MarketName and lists the markets.
-  void SetupWindow() override;
 
  private:
-  // "Select": takes the highlighted market.
-  void OnSelect();
-  // "View": opens the report on the chosen market; after its OK the dialog starts afresh.
-  void OnView();
-  void FillList();
-
-  TListBox markets_;
-  TStatic chosen_;
+  // The market list's files.
+  void FillList() override { ListSelectedMarkets(); }
+  // "View": the report on the chosen market.
+  bool OpenNext() override;
 };

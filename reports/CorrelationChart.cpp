@@ -14,7 +14,7 @@ enum ChartPen : std::size_t { kAxis, kUpward, kDownward };
 
 }  // namespace
 
-std::string CorrelationText(float arr) { return FormatC("%.5g", static_cast<double>(arr)); }
+std::string CorrelationText(float percent) { return FormatC("%.5g", static_cast<double>(percent)); }
 
 int DirectionalChartRowAt(const AnalData& record, int width, int x) {
   const int step = width / 30;

@@ -17,4 +17,4 @@ void DrawDirectionalChart(TSurface& surface, const AnalData& record);
 int DirectionalChartRowAt(const AnalData& record, int width, int x);
 
 // The percent correlation as the chart shows it: five significant digits, %g style.
-std::string CorrelationText(float arr);
+std::string CorrelationText(float percent);

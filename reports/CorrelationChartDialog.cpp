@@ -1,4 +1,5 @@
 #include "reports/CorrelationChartDialog.h"
+#include "platform/Platform.h"
 
 #include <memory>
 
@@ -60,7 +61,7 @@ void CorrelationChartDialog::PaintWindows() {
   const AnalData* earlier = line != nullptr ? FindAnalysis(state.HeadFile, line->member2) : nullptr;
   // The picker opens the chart only for a pair whose markets were analysed.
   if (later == nullptr || earlier == nullptr) return;
-  percent_.SetText(CorrelationText(line->arr));
+  percent_.SetText(CorrelationText(line->percent));
   upper->SetTextColor(kBlack);
   upperMarket_.SetText(later->name);
   lowerMarket_.SetText(earlier->name);
@@ -88,7 +89,7 @@ std::string CorrelationChartDialog::ToolTipAt(ControlId id, int x, int) const {
   const AnalData* record = upper ? upperDrawn_ : lowerDrawn_;
   if (record == nullptr) return {};
   const int row = DirectionalChartRowAt(*record, upper ? upperWidth_ : lowerWidth_, x);
-  return row < 0 ? std::string() : DirectionalBarTip(*record, row);
+  return row < 0 ? std::string() : DirectionalBarTip(*record, row, GetPlatform().Today().year);
 }
 
 CorrelationPicture CorrelationChartDialog::Picture(int width, int height) const {

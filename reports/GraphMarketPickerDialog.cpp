@@ -27,41 +27,11 @@ const DialogTemplate& GraphMarketPickerTemplate() {
 }
 
 GraphMarketPickerDialog::GraphMarketPickerDialog(TWindow* parent)
-    : TDialog(parent, GraphMarketPickerTemplate()), markets_(this, Control::Markets), chosen_(this, Control::Chosen) {
-  Respond(Control::Select, Notify::Clicked, &GraphMarketPickerDialog::OnSelect);
-  Respond(Control::Attributes, Notify::Any, &GraphMarketPickerDialog::OnAttributes);
-  BlankName(State().MarketName);
-}
+    : MarketPickerDialog(
+          parent, GraphMarketPickerTemplate(),
+          {Control::Markets, Control::Chosen, Control::Select, Control::Attributes, Notify::Any, false}) {}
 
-void GraphMarketPickerDialog::SetupWindow() { FillList(); }
-
-void GraphMarketPickerDialog::FillList() {
-  const ProgramState& state = State();
-  if (state.Head == nullptr) {
-    ShowRefusal("No markets selected.");
-    return;
-  }
-  for (const FileList* file = state.Head; file != nullptr; file = file->next) markets_.AddString(file->FileName);
-}
-
-void GraphMarketPickerDialog::OnSelect() {
-  if (markets_.GetSelIndex() < 0) return;
-  // The name is kept whole: a shortened name would name another market.
-  State().MarketName = markets_.GetSelString();
-  chosen_.SetText(State().MarketName);
-  EnableControl(Control::Attributes, true);
-}
-
-void GraphMarketPickerDialog::OnAttributes() {
+bool GraphMarketPickerDialog::OpenNext() {
   GraphSeriesDialog graphs(this);
-  if (GetPlatform().ExecDialog(graphs) != IDOK) return;
-  chosen_.Clear();
-  markets_.ClearList();
-  EnableControl(Control::Attributes, false);
-  FillList();
-}
-
-void GraphMarketPickerDialog::Cancel() {
-  BlankName(State().MarketName);
-  CloseWindow(IDCANCEL);
+  return GetPlatform().ExecDialog(graphs) == IDOK;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // "Select Market to Plot": the user picks a market of the market list ("Select") and opens the
 // choice of series ("Attributes..."). The chosen file name travels in MarketName.
-#include "platform/Dialog.h"
+#include "marketdata/MarketPickerDialog.h"
 
 enum class GraphMarketPickerControl {
   Select = 110,
@@ -13,23 +13,13 @@ enum class GraphMarketPickerControl {
 
 const DialogTemplate& GraphMarketPickerTemplate();
 
-class GraphMarketPickerDialog : public TDialog {
+class GraphMarketPickerDialog : public MarketPickerDialog {
  public:
-  // Blanks MarketName: nothing is chosen yet.
   explicit GraphMarketPickerDialog(TWindow* parent);
 
-  void SetupWindow() override;
-  // Blanks MarketName and ends with Cancel.
-  void Cancel() override;
-
  private:
-  // "Select": takes the selected market.
-  void OnSelect();
-  // "Attributes...", on any notification: opens the choice of series for the chosen market;
-  // after its "Exit" the dialog starts afresh.
-  void OnAttributes();
-  void FillList();
-
-  TListBox markets_;
-  TStatic chosen_;
+  // The market list's files.
+  void FillList() override { ListSelectedMarkets(); }
+  // "Attributes...", on any notification: the choice of series for the chosen market.
+  bool OpenNext() override;
 };

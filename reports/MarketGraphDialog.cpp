@@ -1,4 +1,5 @@
 #include "reports/MarketGraphDialog.h"
+#include "platform/Platform.h"
 
 #include <memory>
 
@@ -70,7 +71,7 @@ void MarketGraphDialog::PaintWindows() {
 std::string MarketGraphDialog::ToolTipAt(ControlId id, int x, int) const {
   if (id != ControlId(Control::Plot) || drawn_ == nullptr) return {};
   const int row = MarketGraphRowAt(*drawn_, drawnWidth_, x);
-  return row < 0 ? std::string() : MarketGraphTip(*drawn_, row, drawnOptions_);
+  return row < 0 ? std::string() : MarketGraphTip(*drawn_, row, drawnOptions_, GetPlatform().Today().year);
 }
 
 void MarketGraphDialog::AfterPaint() {

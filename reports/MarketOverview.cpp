@@ -54,12 +54,29 @@ std::string CsvLine(const std::vector<std::string>& fields) {
   return line + "\n";
 }
 
+// What a heading's tool tip explains, by heading.
+std::vector<std::string> HeadingTips(const std::vector<std::string>& headings) {
+  static const std::pair<const char*, const char*> kTips[] = {
+      {"ADX",
+       "ADX here is signed, from \u2212100 to 100: (PDI \u2212 NDI) / (PDI + NDI) \u00D7 100 over 18 days. Above 0 "
+       "the upward movement leads, below 0 the downward."},
+      {"State or Strength",
+       "Market State when the trend is sideways, Overall Strength when it is up or down, as the basic report "
+       "says it; Grade is its value."},
+  };
+  std::vector<std::string> tips(headings.size());
+  for (std::size_t c = 0; c < headings.size(); ++c)
+    for (const auto& [heading, tip] : kTips)
+      if (headings[c] == heading) tips[c] = tip;
+  return tips;
+}
+
 }  // namespace
 
 MarketOverview MakeMarketOverview(const ProgramState& state, bool netsRun, int currentYear) {
   MarketOverview overview;
   overview.headings = {"Market", "Last Date", "Close",     "MA4",          "MA9",   "MA18",
-                       "RSI",    "ADX",       "%K",        "%R",           "Trend", "Third Label",
+                       "RSI",    "ADX",       "%K",        "%R",           "Trend", "State or Strength",
                        "Grade",  "Outlook",   "Stop Loss", "Neural Price", "Note"};
   const ReportLimits& limits = state.limits;
   for (AnalData* record = state.HeadFile; record != nullptr; record = record->next) {
@@ -81,6 +98,7 @@ void ShowMarketOverview(TWindow& owner, bool netsRun) {
   TableView view;
   view.caption = "Market Overview";
   view.headings = overview.headings;
+  view.headingTips = HeadingTips(overview.headings);
   view.rows = overview.rows;
   view.numeric = {false, false, true,  true,  true,  true, true, true, true,
                   true,  false, false, false, false, true, true, false};
@@ -104,9 +122,8 @@ void ShowMarketOverview(TWindow& owner, bool netsRun) {
   }
   view.saveSuggestion = "overview.csv";
   view.onSave = [&](const std::string& file) {
-    std::string error;
-    if (!ReplaceFile(file, MarketOverviewCsv(overview), SyncPolicy::Synced, &error))
-      owner.ShowRefusal("Could not write " + file + ": " + error + ".");
+    if (const std::optional<Problem> problem = ReplaceFile(file, MarketOverviewCsv(overview), SyncPolicy::Synced))
+      owner.ShowRefusal(ProblemText(*problem));
     else
       owner.ShowInformation("Wrote " + file + ".");
   };

@@ -7,13 +7,13 @@
 
 struct AnalData;
 
-// A market file's yymmdd date as a calendar date, "2023-09-11": a two-digit year from 69 on is
-// of the 1900s, below 69 of the 2000s (the rule of POSIX strptime's %y).
-std::string CalendarDate(float yymmdd);
+// Dates are shown with their century as everywhere else (FullYear, seen in `currentYear`); prices,
+// and the series kept in price units, in the market file's own unit, as the report files print
+// them (the matrix keeps them in thirty-seconds).
 
 // Row `row` of `record` as the market graph shows it: date, open, high, low and close, then
 // one line per series that `options` ticks.
-std::string MarketGraphTip(const AnalData& record, int row, const MarketGraphOptions& options);
+std::string MarketGraphTip(const AnalData& record, int row, const MarketGraphOptions& options, int currentYear);
 
 // Row `row` of `record` as its directional bar shows it: date and the plus or minus movement.
-std::string DirectionalBarTip(const AnalData& record, int row);
+std::string DirectionalBarTip(const AnalData& record, int row, int currentYear);

@@ -39,8 +39,8 @@ std::vector<std::string> VerdictHistoryFiles(const ProgramState& state) {
   for (const FileList* node = state.Head; node != nullptr; node = node->next) files.push_back(node->FileName);
   if (!files.empty()) return files;
   namespace fs = std::filesystem;
-  const std::string data = Directory(state, state.PathBoxData.inputLineData);
-  const std::string nets = Directory(state, state.PathBoxData.netsLineData);
+  const std::string data = Directory(state, state.paths.dataDir);
+  const std::string nets = Directory(state, state.paths.netsDir);
   std::error_code ec;
   for (fs::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
@@ -60,8 +60,8 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
   options.walkForward = walkForward;
   history.horizon = options.horizon;
   const auto walking = [&](double done) { return !progress || progress(done * 0.9); };
-  history.markets = WalkMarkets(Directory(state, state.PathBoxData.inputLineData),
-                                Directory(state, state.PathBoxData.netsLineData), files, options, walking);
+  history.markets = WalkMarkets(Directory(state, state.paths.dataDir), Directory(state, state.paths.netsDir), files,
+                                options, walking);
   std::vector<const BacktestMarket*> tested;
   for (const BacktestMarket& market : history.markets)
     if (market.refusal.empty() && !market.stopped) tested.push_back(&market);
@@ -192,8 +192,7 @@ void VerdictHistoryDialog::PaintWindows() {
 void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
   const TextMetrics metrics = surface.SelectFixedFont();
   surface.SetTextColor(kBlack);
-  std::vector<std::string> lines = {CompactHeading()};
-  for (const std::string& row : CompactRows(summary)) lines.push_back(row);
+  std::vector<std::string> lines = CompactTable(summary);
   lines.push_back("");
   lines.push_back(CompactStopLine(summary));
   lines.push_back(CompactNeuralLine(summary));

@@ -17,3 +17,6 @@ orvant_need_packages() {
 ORVANT_BUILD_PACKAGES=(cmake g++ make ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev fonts-dejavu-core)
 ORVANT_GUI_PACKAGES=(xvfb xauth)
+# scripts/package and the checks of the package: CPack's DEB generator runs dpkg-shlibdeps and
+# file; lintian, man, bash-completion and appstreamcli check what it made.
+ORVANT_PACKAGE_PACKAGES=(dpkg-dev file lintian man-db bash-completion appstream)

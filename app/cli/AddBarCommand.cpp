@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/cli/Commands.h"
 #include "base/CNumbers.h"
@@ -61,17 +62,18 @@ bool ParsePrice(const std::string& text, float& price) {
   return true;
 }
 
+// What the file did with the bar, for each outcome in which it took it (Added).
+constexpr std::pair<AddOutcome, const char*> kAddedTexts[] = {
+    {AddOutcome::Replaced, "replaced the bar of the same date"},
+    {AddOutcome::Inserted, "inserted"},
+    {AddOutcome::Appended, "appended"},
+    {AddOutcome::OnlyBar, "added as the only bar"},
+};
+
 const char* Outcome(AddOutcome outcome) {
-  switch (outcome) {
-    case AddOutcome::Replaced:
-      return "replaced the bar of the same date";
-    case AddOutcome::Inserted:
-      return "inserted";
-    case AddOutcome::Appended:
-      return "appended";
-    default:
-      return "added as the only bar";
-  }
+  for (const auto& [added, text] : kAddedTexts)
+    if (added == outcome) return text;
+  return "added as the only bar";
 }
 
 }  // namespace
@@ -113,7 +115,7 @@ int AddBarCommand(const Args& args) {
   ConsolePlatform platform;
   TWindow owner(state, platform, std::string(kDefaultCaption));
   state.Base_Path = CurrentDirectory();
-  state.PathBoxData.inputLineData = std::filesystem::absolute(dataDir, ec).string();
+  state.paths.dataDir = std::filesystem::absolute(dataDir, ec).string();
   state.MarketName = positional[0];
   state.NewData = std::move(bar);
   const unsigned long date = state.NewData->date;

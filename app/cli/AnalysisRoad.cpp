@@ -1,6 +1,7 @@
 #include "app/cli/AnalysisRoad.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "base/CNumbers.h"
 #include "base/Paths.h"
 #include "core/MainMenu.h"
+#include "core/MenuEnabling.h"
 
 namespace {
 
@@ -223,20 +225,16 @@ RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra, bool o
 }
 
 AnalysisRoad::AnalysisRoad(RoadOptions options, bool echoMessages)
-    : options_(std::move(options)),
-      window_(state_, platform_, std::string(kDefaultCaption), TMainWindow::StartUp::Headless) {
-  platform_.echo = echoMessages;
-  state_.PathBoxData.inputLineData = options_.dataDir;
-  state_.PathBoxData.outputLineData = options_.outDir;
-  state_.PathBoxData.netsLineData = options_.netsDir;
+    : options_(std::move(options)), echo_(echoMessages), session_(state_) {
+  state_.Base_Path = CurrentDirectory();
+  state_.paths.dataDir = options_.dataDir;
+  state_.paths.outputDir = options_.outDir;
+  state_.paths.netsDir = options_.netsDir;
 }
 
 void AnalysisRoad::ApplyReportParameters() {
   for (const auto& [parameter, value] : options_.params) ParameterOf(state_.limits, parameter) = value;
 }
-
-// The market list as a confirmed Select Markets builds it: the files in the order given.
-void AnalysisRoad::BuildMarketList() { SetMarketList(state_, options_.files); }
 
 void AnalysisRoad::MakeBasicReports() {
   outputs_.clear();
@@ -244,20 +242,48 @@ void AnalysisRoad::MakeBasicReports() {
     outputs_.push_back(MakeBasicReport(*this, *record));
 }
 
+void AnalysisRoad::Step(int command, StepOutcome (AnalysisSession::*step)()) {
+  if (CommandEnabled(session_, command)) Tell((session_.*step)());
+}
+
 void AnalysisRoad::Run() {
   ApplyReportParameters();
-  BuildMarketList();
-  window_.SelectionConfirmed();
-  // A command whose menu item the earlier steps left grayed is not run.
-  window_.Command(CM_PREPROCESSDATA);
-  window_.Command(CM_CORRELATE);
-  window_.Command(CM_RUNNEURALNETS);
+  Tell(session_.Select(options_.files));
+  // A step whose menu item the earlier steps left grayed is not run.
+  Step(CM_PREPROCESSDATA, &AnalysisSession::Preprocess);
+  Step(CM_CORRELATE, &AnalysisSession::Correlate);
+  Step(CM_RUNNEURALNETS, &AnalysisSession::RunNets);
   MakeBasicReports();
   EnterDirectory(state_.Base_Path);
 }
 
+void AnalysisRoad::Tell(RoadMessage message, bool nameFile) {
+  if (echo_) {
+    const std::string line = (nameFile && !message.file.empty() ? message.file + ": " : "") + message.text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  if (message.problem) ++problems_;
+  told_.push_back(std::move(message));
+}
+
+void AnalysisRoad::Tell(const Problems& problems) {
+  for (const Problem& problem : problems) Tell({ProblemText(problem), problem.file, true}, !TextNamesFile(problem));
+}
+
+void AnalysisRoad::Tell(const StepOutcome& outcome) {
+  Tell(outcome.problems);
+  for (const std::string& text : outcome.texts) Tell({text, "", false}, false);
+}
+
+int AnalysisRoad::CurrentYear() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
 std::vector<std::string> AnalysisRoad::Messages() const {
   std::vector<std::string> texts;
-  for (const ConsolePlatform::Shown& shown : platform_.Messages()) texts.push_back(shown.text);
+  for (const RoadMessage& message : told_) texts.push_back(message.text);
   return texts;
 }

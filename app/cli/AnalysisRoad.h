@@ -1,8 +1,8 @@
 #pragma once
-// The analysis road of orvant-cli: a fresh program state, the selection of the given market
-// files, then PreProcess Data, Correlate, Run Neural Nets and the basic reports through the main
-// window's own commands, as far as the menu states allow. `analyze` runs it and writes what it
-// computed; `graph` runs it before painting.
+// The analysis road of orvant-cli: a fresh program state and an analysis session over it, the
+// selection of the given market files, then PreProcess Data, Correlate, Run Neural Nets and the
+// basic reports, each step as far as the session's menu table allows, as the desktop's menu
+// would. `analyze` runs it and writes what it computed; `graph` runs it before painting.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,8 +11,7 @@
 
 #include "app/cli/Commands.h"
 #include "base/ProgramState.h"
-#include "core/TMainWindow.h"
-#include "platform/console/ConsolePlatform.h"
+#include "core/AnalysisSession.h"
 
 struct RoadOptions {
   std::string dataDir;   // absolute
@@ -57,9 +56,18 @@ struct MarketOutput {
   std::string basicReportText;           // readable lines for the summary, each ending with "\n"
 };
 
+// A message of the road: a problem (with the file it concerns, where it concerns one) or a text
+// a step tells when it completed.
+struct RoadMessage {
+  std::string text;
+  std::string file;
+  bool problem = false;
+};
+
 class AnalysisRoad {
  public:
-  // `echoMessages`: whether each message also goes to standard error as it is shown.
+  // `echoMessages`: whether each message also goes to standard error, one line as it comes; a
+  // problem's line names its file first, "FILE: text", unless the text names it already.
   explicit AnalysisRoad(RoadOptions options, bool echoMessages = true);
   AnalysisRoad(const AnalysisRoad&) = delete;
   AnalysisRoad& operator=(const AnalysisRoad&) = delete;
@@ -69,27 +77,36 @@ class AnalysisRoad {
 
   ProgramState& State() { return state_; }
   const ProgramState& State() const { return state_; }
-  ConsolePlatform& GetPlatform() { return platform_; }
-  TMainWindow& Window() { return window_; }
+  const AnalysisSession& Session() const { return session_; }
   const RoadOptions& Options() const { return options_; }
 
-  // The texts of the messages shown, in order.
+  // The texts of the messages, in order.
   std::vector<std::string> Messages() const;
-  // The messages shown, with the file of each problem among them, in order.
-  const std::vector<ConsolePlatform::Shown>& Shown() const { return platform_.Messages(); }
+  // The messages, in order.
+  const std::vector<RoadMessage>& Told() const { return told_; }
+  // Tells `problems` as the road's own, after what it told so far.
+  void Tell(const Problems& problems);
   // 1 when the run met any problem, otherwise 0.
-  int ExitStatus() const { return platform_.ShownProblems().empty() ? kExitOk : kExitRefused; }
+  int ExitStatus() const { return problems_ == 0 ? kExitOk : kExitRefused; }
   // One entry per record of the analysis list, in its order (filled by Run).
   const std::vector<MarketOutput>& Outputs() const { return outputs_; }
+  // The year of today's date, by which a two-digit year of the files gets its century.
+  int CurrentYear() const;
 
  private:
-  void BuildMarketList();
+  // A step of the session, run as the desktop's menu would let it run.
+  void Step(int command, StepOutcome (AnalysisSession::*step)());
+  void Tell(const StepOutcome& outcome);
+  // Records `message` and writes its line, after the file's name when `nameFile`.
+  void Tell(RoadMessage message, bool nameFile);
   void ApplyReportParameters();
   void MakeBasicReports();
 
   RoadOptions options_;
+  bool echo_;
   ProgramState state_;
-  ConsolePlatform platform_;
-  TMainWindow window_;
+  AnalysisSession session_;
+  std::vector<RoadMessage> told_;
+  std::size_t problems_ = 0;
   std::vector<MarketOutput> outputs_;
 };

@@ -5,7 +5,6 @@
 #include "app/cli/Commands.h"
 #include "app/cli/RoadOutput.h"
 #include "base/SafeWrite.h"
-#include "core/MainMenu.h"
 #include "reports/MarketOverview.h"
 
 namespace {
@@ -67,11 +66,11 @@ int ParseOverviewOption(const Args& args, std::size_t at, std::string& error, st
 }
 
 bool WriteOverview(const std::string& path, AnalysisRoad& road) {
-  const bool netsRun = road.Window().GetMenu()->IsEnabled(CM_BASICREPORT);
-  const MarketOverview overview = MakeMarketOverview(road.State(), netsRun, road.GetPlatform().Today().year);
-  std::string error;
-  if (ReplaceFile(path, MarketOverviewCsv(overview), SyncPolicy::Synced, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", path.c_str(), error.c_str());
+  const bool netsRun = road.Session().Facts().netsRun;
+  const MarketOverview overview = MakeMarketOverview(road.State(), netsRun, road.CurrentYear());
+  const std::optional<Problem> problem = ReplaceFile(path, MarketOverviewCsv(overview), SyncPolicy::Synced);
+  if (!problem) return true;
+  std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
   return false;
 }
 

@@ -22,6 +22,8 @@ const char kUsage[] =
     "  analyze     run the analysis on market files: load, indicators, correlation,\n"
     "              neural nets, report files and basic reports\n"
     "  graph       render the market graph or the correlation chart to a picture\n"
+    "  chart       draw a market's whole history as a chart picture: candles,\n"
+    "              indicator panes, the verdicts through time\n"
     "  add-bar     add one daily bar to a market file\n"
     "  train       train the neural network of markets and write their network files\n"
     "  import-csv  convert a CSV file of daily bars into a market file\n"
@@ -50,7 +52,7 @@ int CliMain(const Args& args) {
   static const std::map<std::string, int (*)(const Args&)> commands = {
       {"analyze", AnalyzeCommand},   {"graph", GraphCommand},          {"add-bar", AddBarCommand},
       {"train", TrainCommand},       {"import-csv", ImportCsvCommand}, {"sample", SampleCommand},
-      {"backtest", BacktestCommand},
+      {"backtest", BacktestCommand}, {"chart", ChartCommand},
   };
   const auto found = commands.find(command);
   if (found == commands.end()) {

@@ -5,3 +5,6 @@
 // Writes `text` to `path`, or to standard output when `path` is "-". On failure says so on
 // standard error ("Could not write PATH: REASON.") and returns false.
 bool WriteCommandOutput(const std::string& path, const std::string& text);
+
+// A picture size "WxH", each a whole number from 16 to 8192.
+bool ParsePictureSize(const std::string& text, int& width, int& height);

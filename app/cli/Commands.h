@@ -14,6 +14,7 @@ int TrainCommand(const Args& args);
 int ImportCsvCommand(const Args& args);
 int SampleCommand(const Args& args);
 int BacktestCommand(const Args& args);
+int ChartCommand(const Args& args);
 
 // The exit statuses.
 constexpr int kExitOk = 0;

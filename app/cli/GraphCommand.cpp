@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/cli/AnalysisRoad.h"
+#include "app/cli/CommandOutput.h"
 #include "app/cli/Commands.h"
 #include "app/cli/GraphPicture.h"
 #include "base/CNumbers.h"
@@ -45,20 +46,6 @@ const char kUsage[] =
     "is written) or the picture could not be written; 2 on a usage error.\n";
 
 void Usage(const std::string& error) { std::fprintf(stderr, "orvant-cli graph: %s\n\n%s", error.c_str(), kUsage); }
-
-// "W" "x" "H" with whole numbers from 16 to 8192.
-bool ParseSize(const std::string& text, int& width, int& height) {
-  const std::size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  auto number = [](const std::string& digits, int& value) {
-    if (digits.empty() || digits.size() > 4) return false;
-    for (char c : digits)
-      if (c < '0' || c > '9') return false;
-    value = static_cast<int>(ParseLong(digits.c_str()));
-    return value >= 16 && value <= 8192;
-  };
-  return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
-}
 
 // The flags of checkBoxData for a series list; false with `error` for an unknown name.
 bool ParseSeries(const std::string& list, std::array<unsigned, kSeriesCount>& flags, std::string& error) {
@@ -116,7 +103,7 @@ class GraphOptionParser {
       o_.pairB = value.substr(comma + 1);
       o_.correlationGiven = true;
     } else if (name == "--size") {
-      if (!ParseSize(value, o_.width, o_.height)) {
+      if (!ParsePictureSize(value, o_.width, o_.height)) {
         error = "--size needs WxH, each a whole number from 16 to 8192: '" + value + "'";
         return false;
       }

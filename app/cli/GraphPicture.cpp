@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "app/cli/Commands.h"
+#include "app/cli/PictureQt.h"
+#include "platform/console/ConsolePlatform.h"
 #include "platform/qt/ImageExport.h"
 #include "platform/qt/QPainterSurface.h"
 #include "reports/CorrelationChartDialog.h"
@@ -22,42 +24,31 @@
 
 namespace {
 
-// Qt's notes about its environment (no runtime directory and the like) are no concern of a
-// picture; its errors still reach standard error.
-void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "orvant-cli graph: %s\n", message.toLocal8Bit().constData());
-}
+// The picture format of each PictureFile, in its order.
+constexpr PictureFormat kFormats[] = {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf};
 
-// Qt's painting needs an application object; a display it does not need.
-std::unique_ptr<QGuiApplication> StartQt() {
-  if (QGuiApplication::instance() != nullptr) return nullptr;
-  qInstallMessageHandler(QtMessages);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "orvant-cli";
-  static char* argv[] = {name, nullptr};
-  auto app = std::make_unique<QGuiApplication>(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  return app;
-}
+PictureFormat FormatOf(PictureFile file) { return kFormats[static_cast<int>(file)]; }
 
-PictureFormat FormatOf(PictureFile file) {
-  switch (file) {
-    case PictureFile::Png:
-      return PictureFormat::Png;
-    case PictureFile::Svg:
-      return PictureFormat::Svg;
-    case PictureFile::Pdf:
-      break;
+// The parent of the picture dialogs. What a dialog refuses as it paints (a market without an
+// analysis, a pair without a common day) is a line on standard error after the road's messages.
+class PictureOwner {
+ public:
+  explicit PictureOwner(ProgramState& state) : window_(state, platform_, std::string(kDefaultCaption)) {}
+  TWindow* Window() { return &window_; }
+  // The exit status of a picture written after `road`.
+  int ExitStatus(const AnalysisRoad& road) const {
+    return platform_.Messages().empty() ? road.ExitStatus() : kExitRefused;
   }
-  return PictureFormat::Pdf;
-}
+
+ private:
+  ConsolePlatform platform_;
+  TWindow window_;
+};
 
 bool Write(const GraphOptions& o, const std::function<void(QPainter&)>& paint) {
-  std::string error;
-  if (WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint, &error)) return true;
-  std::fprintf(stderr, "Could not write %s: %s.\n", o.picture.c_str(), error.c_str());
+  const std::optional<Problem> problem = WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint);
+  if (!problem) return true;
+  std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
   return false;
 }
 
@@ -69,7 +60,8 @@ int PaintMarketGraph(AnalysisRoad& road, const GraphOptions& o) {
   }
   std::copy(o.ticked.begin(), o.ticked.end(), state.checkBoxData);
   state.MarketName = o.market;
-  MarketGraphDialog graph(&road.Window());
+  PictureOwner owner(state);
+  MarketGraphDialog graph(owner.Window());
   const bool written = Write(o, [&](QPainter& painter) {
     PictureDialogView view(painter, {{int(MarketGraphControl::Plot), QRect(0, 0, o.width, o.height)}});
     graph.SetView(&view);
@@ -78,7 +70,7 @@ int PaintMarketGraph(AnalysisRoad& road, const GraphOptions& o) {
     graph.SetView(nullptr);
   });
   graph.AfterPaint();
-  return written ? road.ExitStatus() : kExitRefused;
+  return written ? owner.ExitStatus(road) : kExitRefused;
 }
 
 QRect ToQRect(const PictureRect& r) { return QRect(r.x, r.y, r.width, r.height); }
@@ -108,7 +100,8 @@ int PaintCorrelation(AnalysisRoad& road, const GraphOptions& o) {
     return kExitRefused;
   }
   state.CorrLine = line;
-  CorrelationChartDialog chart(&road.Window());
+  PictureOwner owner(state);
+  CorrelationChartDialog chart(owner.Window());
   std::map<int, QRect> areas;
   for (const auto& [id, rect] : chart.Picture(o.width, o.height).charts) areas[id] = ToQRect(rect);
   const bool written = Write(o, [&](QPainter& painter) {
@@ -120,7 +113,7 @@ int PaintCorrelation(AnalysisRoad& road, const GraphOptions& o) {
     PaintFramesAndTexts(painter, chart.Picture(o.width, o.height));  // with the texts the paint set
   });
   chart.AfterPaint();
-  return written ? road.ExitStatus() : kExitRefused;
+  return written ? owner.ExitStatus(road) : kExitRefused;
 }
 
 }  // namespace
@@ -131,7 +124,7 @@ int PaintGraph(const RoadOptions& roadOptions, const GraphOptions& asked) {
   GraphOptions graph = asked;
   if (graph.picture != kStandardOutput)
     graph.picture = std::filesystem::absolute(graph.picture).lexically_normal().string();
-  const std::unique_ptr<QGuiApplication> app = StartQt();
+  const std::unique_ptr<QGuiApplication> app = StartPaintingQt("graph");
   AnalysisRoad road(roadOptions);
   road.Run();
   return graph.marketGiven ? PaintMarketGraph(road, graph) : PaintCorrelation(road, graph);

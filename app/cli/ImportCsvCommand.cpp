@@ -1,25 +1,31 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "app/cli/Commands.h"
 #include "base/FileLock.h"
 #include "base/InputFile.h"
 #include "base/SafeWrite.h"
 #include "marketdata/CsvImport.h"
+#include "marketdata/CsvText.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: orvant-cli import-csv IN.csv OUT.DAT\n"
+    "usage: orvant-cli import-csv [--date-order dmy|mdy] [--] IN.csv OUT.DAT\n"
     "\n"
     "Converts a CSV file of daily bars into an ORVANT market file. IN.csv \"-\" reads standard\n"
-    "input; at most 1 GiB is read.\n"
+    "input; at most 1 GiB is read, in UTF-8, UTF-16 or UTF-32.\n"
     "\n"
     "IN.csv needs a header naming the columns Date, Open, High, Low and Close, in any order\n"
     "and letter case (Adj Close and Volume may be there and are not used), or the bracketed\n"
-    "style <TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>. Dates as\n"
-    "YYYY-MM-DD, YYYYMMDD or M/D/YYYY; fields separated by commas, semicolons or tabs.\n"
+    "style <TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>; fields separated by\n"
+    "commas, semicolons or tabs. Dates as YYYY-MM-DD, YYYYMMDD, or day, month and a four-digit\n"
+    "year separated by /, . or -, in either order: a day above 12 in the file tells the\n"
+    "order, and where none does, --date-order says it (dmy: day first, mdy: month first).\n"
+    "Numbers with a decimal point and thousands commas (1,234.50) or with a decimal comma and\n"
+    "thousands points (1.234,50), one form in the whole file; never hexadecimal.\n"
     "\n"
     "The bars are sorted by date; of rows with the same date the last one is kept. Rows with\n"
     "a missing price, a price not above 0 or a high below the low are dropped and reported\n"
@@ -31,10 +37,49 @@ const char kUsage[] =
 
 constexpr std::size_t kMaxInput = std::size_t{1} << 30;
 
-// The CSV text of a regular file, or of standard input for "-", at most kMaxInput bytes.
-bool ReadInput(const std::string& path, std::string& text, std::string& reason) {
-  if (path == "-") return ReadAtMost(STDIN_FILENO, kMaxInput, text, &reason);
-  return ReadCsvFile(path, text, reason);
+// The CSV bytes of a regular file, or of standard input for "-", at most kMaxInput bytes.
+std::optional<Problem> ReadInput(const std::string& path, const std::string& in, std::string& bytes) {
+  if (path != "-") return ReadCsvFile(path, bytes);
+  return ReadAtMost(STDIN_FILENO, kMaxInput, bytes, in);
+}
+
+struct Invocation {
+  std::vector<std::string> files;
+  CsvReadOptions options;
+  std::string usageError;  // empty when the arguments are usable
+};
+
+Invocation ReadArgs(const Args& args) {
+  Invocation call;
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
+      call.files.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnd = true;
+    } else if (arg == "--date-order" || arg.rfind("--date-order=", 0) == 0) {
+      std::string value;
+      if (arg == "--date-order") {
+        if (i + 1 == args.size()) return {{}, {}, "--date-order needs dmy or mdy"};
+        value = args[++i];
+      } else {
+        value = arg.substr(std::string("--date-order=").size());
+      }
+      if (value == "dmy") {
+        call.options.dateOrder = DateOrder::DayFirst;
+      } else if (value == "mdy") {
+        call.options.dateOrder = DateOrder::MonthFirst;
+      } else {
+        return {{}, {}, "--date-order takes dmy or mdy, not '" + value + "'"};
+      }
+    } else {
+      return {{}, {}, "unknown option '" + arg + "'"};
+    }
+  }
+  if (call.files.size() != 2 || call.files[0].empty() || call.files[1].empty() || call.files[1] == "-")
+    call.usageError = "expected IN.csv and OUT.DAT";
+  return call;
 }
 
 }  // namespace
@@ -44,25 +89,26 @@ int ImportCsvCommand(const Args& args) {
     std::fputs(kUsage, stdout);
     return kExitOk;
   }
-  const auto isOption = [](const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; };
-  if (args.size() != 2 || args[0].empty() || args[1].empty() || isOption(args[0]) || isOption(args[1]) ||
-      args[1] == "-") {
-    std::fputs(kUsage, stderr);
+  const Invocation call = ReadArgs(args);
+  if (!call.usageError.empty()) {
+    std::fprintf(stderr, "orvant-cli import-csv: %s\n%s", call.usageError.c_str(), kUsage);
     return kExitUsage;
   }
-  const std::string& input = args[0];
+  const std::string& input = call.files[0];
   const std::string in = input == "-" ? "standard input" : input;
-  const std::string& out = args[1];
-  std::string csv, reason;
-  if (!ReadInput(input, csv, reason)) {
-    std::fprintf(stderr, "Could not read %s: %s.\n", in.c_str(), reason.c_str());
+  const std::string& out = call.files[1];
+  std::string csv;
+  if (const std::optional<Problem> problem = ReadInput(input, in, csv)) {
+    std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
     return kExitRefused;
   }
-  const CsvImportResult result = ConvertCsv(csv);
-  for (const std::string& note : result.notes) std::fprintf(stderr, "%s: %s\n", in.c_str(), note.c_str());
-  if (!result.ok) {
-    std::fprintf(stderr, "Could not import %s: %s; %s was not written.\n", in.c_str(), result.error.c_str(),
-                 out.c_str());
+  const CsvImportResult result = ConvertCsv(csv, in, call.options);
+  for (const std::string& note : LeftOutNotes(result.leftOut))
+    std::fprintf(stderr, "%s: %s\n", in.c_str(), note.c_str());
+  if (!result.ok()) {
+    std::string text = ProblemText(*result.read.refusal);
+    if (result.read.needsDateOrder) text += "; give --date-order dmy (day first) or --date-order mdy (month first)";
+    std::fprintf(stderr, "%s; %s was not written.\n", text.c_str(), out.c_str());
     return kExitRefused;
   }
   // One writer at a time: an add-bar at work on OUT.DAT finishes first.
@@ -71,9 +117,8 @@ int ImportCsvCommand(const Args& args) {
     std::fprintf(stderr, "%s\n", BeingChangedMessage(out).c_str());
     return kExitRefused;
   }
-  std::string error;
-  if (!ReplaceFile(out, result.content, SyncPolicy::Synced, &error)) {
-    std::fprintf(stderr, "Could not write %s: %s.\n", out.c_str(), error.c_str());
+  if (const std::optional<Problem> problem = ReplaceFile(out, result.content, SyncPolicy::Synced)) {
+    std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
     return kExitRefused;
   }
   std::printf("%s\n", ImportedText(out, result).c_str());

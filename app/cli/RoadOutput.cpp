@@ -33,10 +33,10 @@ std::string MarketJson(const AnalData& record, const FileList* node, const Marke
 std::string MessagesJson(const AnalysisRoad& road) {
   std::string json = "[";
   bool first = true;
-  for (const ConsolePlatform::Shown& shown : road.Shown()) {
+  for (const RoadMessage& told : road.Told()) {
     if (!first) json += ", ";
-    json += "{\"text\": " + JsonString(shown.text) +
-            ", \"file\": " + (shown.file.empty() ? std::string("null") : JsonString(shown.file)) + "}";
+    json += "{\"text\": " + JsonString(told.text) +
+            ", \"file\": " + (told.file.empty() ? std::string("null") : JsonString(told.file)) + "}";
     first = false;
   }
   return json + "]";
@@ -47,7 +47,7 @@ std::string CorrelationsJson(const ProgramState& state) {
   for (const CorelData* line = state.HeadLine; line != nullptr; line = line->next) {
     json += line == state.HeadLine ? "\n    " : ",\n    ";
     json += "{\"member1\": " + JsonString(line->member1) + ", \"member2\": " + JsonString(line->member2) +
-            ", \"arr\": " + JsonFloat(line->arr) + "}";
+            ", \"arr\": " + JsonFloat(line->percent) + "}";
   }
   return json + (state.HeadLine != nullptr ? "\n  ]" : "]");
 }
@@ -85,7 +85,7 @@ std::string CorrelationSummary(const ProgramState& state) {
     pair += line->member2.str();
     pair.append(width + 2 - line->member2.size(), ' ');
     text += pair;
-    AppendFixed(text, static_cast<double>(line->arr), 2, 6);
+    AppendFixed(text, static_cast<double>(line->percent), 2, 6);
     text += "\n";
   }
   return text;

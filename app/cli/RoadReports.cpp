@@ -68,7 +68,7 @@ MarketOutput MakeBasicReport(AnalysisRoad& road, AnalData& record) {
   if (file == nullptr || !Evaluated(state, record)) return output;
   // As the report dialog computes it for the market's file name: the first record of that name.
   const BasicReport report = MakeBasicReport(state, file->FileName);
-  for (const std::string& refusal : report.refusals) road.Window().ShowRefusal(refusal);
+  for (const std::string& refusal : report.refusals) road.Tell({Refusal(refusal)});
   output.basicReportJson = BasicReportJson(report);
   output.basicReportText = ReportText(report);
   return output;

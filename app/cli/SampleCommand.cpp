@@ -68,27 +68,26 @@ int SampleCommand(const Args& args) {
   if (const std::string problem = MakeDirectories(dir); !problem.empty()) return Fail(problem);
 
   PathsData paths;
-  paths.inputLineData = (dir / "data").string();
-  paths.outputLineData = (dir / "out").string();
-  paths.netsLineData = (dir / "nets").string();
-  std::string error;
-  if (!WriteSampleMarkets(paths.inputLineData, &error)) return Fail(error);
+  paths.dataDir = (dir / "data").string();
+  paths.outputDir = (dir / "out").string();
+  paths.netsDir = (dir / "nets").string();
+  if (const std::optional<Problem> problem = WriteSampleMarkets(paths.dataDir))
+    return Fail("could not write " + problem->file + ": " + problem->detail);
 
   ProgramState state;
   ConsolePlatform platform;
   TWindow owner(state, platform, std::string(kDefaultCaption));
   for (const SyntheticMarket& market : SampleMarkets()) {
     std::printf("%s: %s\n", market.fileName.c_str(), market.about.c_str());
-    const MarketTraining training =
-        TrainMarket(paths.inputLineData, paths.netsLineData, market.fileName, TrainingOptions{});
+    const MarketTraining training = TrainMarket(paths.dataDir, paths.netsDir, market.fileName, TrainingOptions{});
     owner.ShowProblems(training.problems);
     if (!training.ok) return Fail(market.fileName + ": " + training.message);
     std::fputs(TrainingSummary(market.fileName, training).c_str(), stdout);
     std::fflush(stdout);
   }
   const std::string pathsFile = (dir / "ORVNT15.PTH").string();
-  if (!ReplaceFile(pathsFile, PathsFileContent(paths), SyncPolicy::Synced, &error))
-    return Fail("could not write " + pathsFile + ": " + error);
+  if (const std::optional<Problem> problem = ReplaceFile(pathsFile, PathsFileContent(paths), SyncPolicy::Synced))
+    return Fail("could not write " + pathsFile + ": " + problem->detail);
   std::printf("Workspace ready in %s: data, nets, out and ORVNT15.PTH.\n", dir.c_str());
   return kExitOk;
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/screenshots/Shots.h"
+#include "base/ProgramState.h"
 #include "core/BaseDirDialog.h"
 #include "core/DataDirDialog.h"
 #include "core/MainMenu.h"
@@ -54,7 +55,10 @@ void Pickers(ShotContext& shot) {
 }
 
 void Refusal(ShotContext& shot) {
-  shot.frame.GetMenu()->EnableMenuItem(CM_PREPROCESSDATA, MF_ENABLED);
+  // A confirmed selection, then a cancelled Select Markets, which empties the market list.
+  SetMarketList(shot.state, {"SILVER.DAT"});
+  shot.frame.SelectionConfirmed();
+  CleanUpMarketList(shot.state);
   shot.ShootModal("message-refusal", [&] { shot.Trigger(CM_PREPROCESSDATA); });
 }
 

@@ -58,5 +58,5 @@ bool AnalyseSilverAndCrude(ShotContext& shot) {
   SetMarketList(state, markets);
   shot.frame.SelectionConfirmed();
   for (int step : {CM_PREPROCESSDATA, CM_CORRELATE, CM_RUNNEURALNETS}) AcceptMessageOf([&] { shot.Trigger(step); });
-  return state.HeadLine != nullptr && shot.frame.GetMenu()->IsEnabled(CM_BASICREPORT);
+  return state.HeadLine != nullptr && shot.frame.Session().Facts().netsRun;
 }

@@ -25,7 +25,7 @@ void RunShot(const RegisteredShot& shot, const DemoTree& demo, const QString& ou
   ProgramState state;
   QtPlatform platform;
   // The paths before the window, so that its status bar names them from the start.
-  state.PathBoxData = PathsData{demo.data, demo.output, demo.nets};
+  state.paths = PathsData{demo.data, demo.output, demo.nets};
   TMainWindow frame(state, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless);
   QtMainWindow window(frame);
   const WidgetBinding binding(platform, frame, &window);

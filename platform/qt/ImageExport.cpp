@@ -60,26 +60,22 @@ bool Render(PictureFormat format, int width, int height, const std::function<voi
 
 }  // namespace
 
-bool WritePicture(const std::string& path, PictureFormat format, int width, int height,
-                  const std::function<void(QPainter&)>& paint, std::string* error) {
-  if (width < 1 || height < 1) {
-    if (error != nullptr) *error = "the picture has no pixels";
-    return false;
-  }
+std::optional<Problem> WritePicture(const std::string& path, PictureFormat format, int width, int height,
+                                    const std::function<void(QPainter&)>& paint) {
+  const auto refuse = [&path](std::string reason) {
+    return Problem(ProblemKind::FileNotWritten, path, std::move(reason));
+  };
+  if (width < 1 || height < 1) return refuse("the picture has no pixels");
   QByteArray bytes;
-  if (!Render(format, width, height, paint, bytes)) {
-    if (error != nullptr) *error = "the picture could not be painted";
-    return false;
-  }
+  if (!Render(format, width, height, paint, bytes)) return refuse("the picture could not be painted");
   const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   if (path == kStandardOutput) {
     // Checked again when the process closes its standard output.
     if (std::fwrite(content.data(), 1, content.size(), stdout) == content.size() && std::fflush(stdout) == 0)
-      return true;
-    if (error != nullptr) *error = std::strerror(errno);
-    return false;
+      return std::nullopt;
+    return refuse(std::strerror(errno));
   }
-  return ReplaceFile(path, content, SyncPolicy::RenameOnly, error);
+  return ReplaceFile(path, content, SyncPolicy::RenameOnly);
 }
 
 std::unique_ptr<TSurface> PictureDialogView::GetSurface(int id) {

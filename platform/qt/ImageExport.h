@@ -6,7 +6,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "base/Problem.h"
 
 #include "platform/Dialog.h"
 
@@ -17,10 +20,10 @@ inline constexpr char kStandardOutput[] = "-";
 
 // Paints a `width` x `height` pixel picture (at 96 dots an inch) with `paint`, which gets an
 // active painter on a white picture, and writes it to `path` in `format`, replacing the file
-// whole; the path "-" is standard output. On failure returns false with the reason in `error`,
-// and no file is changed.
-bool WritePicture(const std::string& path, PictureFormat format, int width, int height,
-                  const std::function<void(QPainter&)>& paint, std::string* error = nullptr);
+// whole; the path "-" is standard output. On failure returns the problem FileNotWritten of
+// `path`, whose detail is the reason, and no file is changed.
+std::optional<Problem> WritePicture(const std::string& path, PictureFormat format, int width, int height,
+                                    const std::function<void(QPainter&)>& paint);
 
 // The backend's view of a dialog that paints into a picture: each of its drawing controls is a
 // rectangle of the painter's device; controls without a rectangle get no surface.

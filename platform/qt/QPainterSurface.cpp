@@ -59,9 +59,12 @@ TextMetrics QPainterSurface::SelectFixedFont() {
   return TextMetrics{metrics.averageCharWidth(), metrics.height(), metrics.leading()};
 }
 
-int QPainterSurface::CreatePen(int width, Color color) {
+int QPainterSurface::CreatePen(int width, Color color) { return CreateStyledPen(width, color, PenDash::Solid); }
+
+int QPainterSurface::CreateStyledPen(int width, Color color, PenDash dash) {
   // A flat cap leaves the end point of a line undrawn.
-  QPen pen(QColor(color.r, color.g, color.b), width < 1 ? 1 : width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  QPen pen(ColorOf(color), width < 1 ? 1 : width, dash == PenDash::Dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap,
+           Qt::MiterJoin);
   const int handle = nextPen_++;
   pens_[handle] = pen;
   return handle;
@@ -99,11 +102,47 @@ void QPainterSurface::LineTo(int x, int y) {
 
 void QPainterSurface::SetTextColor(Color color) { textColor_ = QColor(color.r, color.g, color.b); }
 
+void QPainterSurface::SetTextBackground(Color color) { textBackground_ = ColorOf(color); }
+
+void QPainterSurface::FillRect(int x, int y, int width, int height, Color color) {
+  if (width > 0 && height > 0) painter_.fillRect(QRect(x, y, width, height), ColorOf(color));
+}
+
+void QPainterSurface::Polyline(const SurfacePoint* points, std::size_t count) {
+  if (count < 2) return;
+  const QPen& pen = painter_.pen();
+  if (pen.widthF() * painter_.device()->devicePixelRatioF() <= 1.0 || pen.style() != Qt::SolidLine) {
+    polyline_.resize(static_cast<qsizetype>(count));
+    for (std::size_t i = 0; i < count; ++i) polyline_[static_cast<qsizetype>(i)] = QPoint(points[i].x, points[i].y);
+    painter_.drawPolyline(polyline_);
+    return;
+  }
+  // A line wider than a device pixel through many points is stroked as one outline whose
+  // crossings are filled by a winding rule: slow for a zigzag of thousands of points. Its
+  // segments one by one cover the same pixels but for the joins, in a fraction of the time.
+  segments_.resize(static_cast<qsizetype>(count - 1));
+  for (std::size_t i = 0; i + 1 < count; ++i)
+    segments_[static_cast<qsizetype>(i)] = QLine(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+  painter_.drawLines(segments_);
+}
+
+void QPainterSurface::SetClip(int x, int y, int width, int height) {
+  painter_.setClipRect(QRect(x, y, width, height).intersected(QRect(0, 0, width_, height_)));
+}
+
+void QPainterSurface::ClearClip() { painter_.setClipRect(QRect(0, 0, width_, height_)); }
+
+int QPainterSurface::TextWidth(std::string_view text) {
+  const QFontMetrics metrics(painter_.font(), painter_.device());
+  return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 void QPainterSurface::TextOut(int x, int y, std::string_view text) {
   const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFontMetrics metrics(painter_.font(), painter_.device());
   // The text's cell is filled first: the opaque background of the text.
-  painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), textBackground_);
+  if (textBackground_.alpha() != 0)
+    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), textBackground_);
   const QPen pen = painter_.pen();
   painter_.setPen(textColor_);
   painter_.drawText(QPoint(x, y + metrics.ascent()), string);

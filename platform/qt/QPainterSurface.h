@@ -5,6 +5,8 @@
 // same on every machine.
 #include <QColor>
 #include <QFont>
+#include <QLine>
+#include <QList>
 #include <QPainter>
 #include <QRect>
 #include <map>
@@ -37,6 +39,16 @@ class QPainterSurface : public TSurface {
   void LineTo(int x, int y) override;
   void SetTextColor(Color color) override;
   void TextOut(int x, int y, std::string_view text) override;
+  int CreateStyledPen(int width, Color color, PenDash dash) override;
+  void FillRect(int x, int y, int width, int height, Color color) override;
+  void Polyline(const SurfacePoint* points, std::size_t count) override;
+  void SetClip(int x, int y, int width, int height) override;
+  void ClearClip() override;
+  void SetTextBackground(Color color) override;
+  int TextWidth(std::string_view text) override;
+
+  // A surface colour as Qt's.
+  static QColor ColorOf(Color color) { return QColor(color.r, color.g, color.b, color.a); }
 
   // The fixed-pitch font of every surface: DejaVu Sans Mono at 14 pixels, 8 x 16 pixels a
   // character.
@@ -54,6 +66,8 @@ class QPainterSurface : public TSurface {
   int selected_ = kDefaultPen;
   int nextPen_ = kDefaultPen + 1;
   QPoint current_;
+  QPolygon polyline_;  // reused from one polyline to the next
+  QList<QLine> segments_;
   QColor textColor_ = Qt::black;
   QColor textBackground_ = Qt::white;
 };

@@ -107,16 +107,42 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
   return new QWidget(parent);
 }
 
-void ShowListState(QListWidget* list, const ControlState& state) {
-  bool same = list->count() == static_cast<int>(state.items.size());
-  for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == ToQt(state.items[i]);
-  if (!same) {
-    list->clear();
-    for (const std::string& item : state.items) {
-      list->addItem(ToQt(item));
-      list->item(list->count() - 1)->setToolTip(ToQt(item));
+// Whether the entries of `list` from `from` on are `items` from `first` on.
+bool ShowsFrom(const QListWidget* list, int from, const std::vector<std::string>& items, std::size_t first) {
+  if (list->count() - from != static_cast<int>(items.size() - first)) return false;
+  for (int i = from; i < list->count(); ++i)
+    if (list->item(i)->text() != ToQt(items[first++])) return false;
+  return true;
+}
+
+// The widget is brought to the state in proportion to what changed: entries that are already
+// shown stay, one entry taken out is taken out, new ones at the end are appended, and a list is
+// built again only from where it differs. So a list of thousands of names filled one name at a
+// time costs one insertion per name.
+void ShowListItems(QListWidget* list, const std::vector<std::string>& items) {
+  const int wanted = static_cast<int>(items.size());
+  int same = 0;
+  while (same < list->count() && same < wanted && list->item(same)->text() == ToQt(items[same])) ++same;
+  if (list->count() == wanted + 1 && ShowsFrom(list, same + 1, items, static_cast<std::size_t>(same))) {
+    delete list->takeItem(same);
+    return;
+  }
+  if (same < list->count()) {
+    if (same == 0) {
+      list->clear();
+    } else {
+      while (list->count() > same) delete list->takeItem(list->count() - 1);
     }
   }
+  for (int i = list->count(); i < wanted; ++i) {
+    auto* item = new QListWidgetItem(ToQt(items[i]));
+    item->setToolTip(item->text());
+    list->addItem(item);
+  }
+}
+
+void ShowListState(QListWidget* list, const ControlState& state) {
+  ShowListItems(list, state.items);
   if (state.selection < 0) {
     list->clearSelection();
     list->setCurrentRow(-1);

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "platform/Surface.h"
+#include "platform/qt/ArrowChoosesRadio.h"
 #include "platform/qt/DialogUnits.h"
 #include "platform/qt/GrowingLayout.h"
 #include "platform/qt/QtControls.h"
@@ -46,6 +48,10 @@ void QtDialogView::BuildControls() {
       area->SetToolTips(
           [this, id](QPoint at) { return QString::fromStdString(dialog_.ToolTipAt(id, at.x(), at.y())); });
     }
+    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+      if (arrowRadios_ == nullptr) arrowRadios_ = new ArrowChoosesRadio(this);
+      arrowRadios_->Watch(radio);
+    }
     templatePlaces_.push_back(ControlRect(units, controls[i]));
     widget->setGeometry(templatePlaces_.back());
     widgets_.push_back(widget);
@@ -55,6 +61,41 @@ void QtDialogView::BuildControls() {
   // Shaded frames stand behind every other control.
   for (std::size_t i = 0; i < controls.size(); ++i)
     if (controls[i].kind == ControlKind::ShadedFrame) widgets_[i]->lower();
+}
+
+namespace {
+
+// A picture dialog opens the first time at this multiple of its template's size, where the labels
+// of its pictures have room: the price levels, the day numbers and the series' names. The
+// template's size stays its smallest, and at that size the picture is what it always was.
+constexpr double kOpeningWidth = 2.0;
+constexpr double kOpeningHeight = 1.5;
+
+QSettings Settings() { return QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")); }
+
+// The screen a window owned by `owner` opens on.
+const QScreen* ScreenFor(const QWidget* owner) {
+  if (owner != nullptr && owner->screen() != nullptr) return owner->screen();
+  return QGuiApplication::primaryScreen();
+}
+
+// The room a window's frame takes beside its client area, as the owner's frame shows it (a
+// window not yet shown has no frame to measure).
+QSize FrameRoom(const QWidget* owner) {
+  if (owner == nullptr || !owner->isWindow() || !owner->isVisible()) return {};
+  return (owner->frameGeometry().size() - owner->geometry().size()).expandedTo(QSize(0, 0));
+}
+
+}  // namespace
+
+QSize FittedWindowSize(QSize wanted, QSize smallest, QRect available, QSize frame) {
+  const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
+  return wanted.expandedTo(smallest).boundedTo(room).expandedTo(smallest);
+}
+
+QSize OpeningSize(QSize templateSize) {
+  return QSize(static_cast<int>(templateSize.width() * kOpeningWidth),
+               static_cast<int>(templateSize.height() * kOpeningHeight));
 }
 
 void QtDialogView::SetUpSize() {
@@ -67,16 +108,34 @@ void QtDialogView::SetUpSize() {
     return;
   }
   setMinimumSize(templateSize_);
-  const QSize saved = QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).value(SizeKey()).toSize();
-  resize(saved.isValid() ? saved.expandedTo(templateSize_) : templateSize_);
+  const QSettings settings = Settings();
+  const QSize saved = settings.value(SizeKey()).toSize();
+  const QWidget* owner = parentWidget();
+  const QScreen* screen = ScreenFor(owner);
+  const QSize wanted = saved.isValid() ? saved : OpeningSize(templateSize_);
+  resize(screen != nullptr ? FittedWindowSize(wanted, templateSize_, screen->availableGeometry(), FrameRoom(owner))
+                           : wanted.expandedTo(templateSize_));
+  if (settings.value(MaximizedKey()).toBool()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 QString QtDialogView::SizeKey() const {
   return QStringLiteral("dialogs/%1/size").arg(QString::fromStdString(dialog_.Template().caption));
 }
 
+QString QtDialogView::MaximizedKey() const {
+  return QStringLiteral("dialogs/%1/maximized").arg(QString::fromStdString(dialog_.Template().caption));
+}
+
 void QtDialogView::SaveSize() const {
-  if (grows_) QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).setValue(SizeKey(), size());
+  if (!grows_) return;
+  QSettings settings = Settings();
+  // A maximised window keeps the size it had before, for when it is no longer maximised.
+  const bool maximized = isMaximized();
+  settings.setValue(MaximizedKey(), maximized);
+  if (!maximized)
+    settings.setValue(SizeKey(), size());
+  else if (normalGeometry().isValid())
+    settings.setValue(SizeKey(), normalGeometry().size());
 }
 
 void QtDialogView::PlaceControls() {
@@ -155,8 +214,9 @@ void QtDialogView::PlaceNearOwner(QWidget* owner) {
       client->mapToGlobal(QPoint(DialogX(units, dialog_.Template().x), DialogY(units, dialog_.Template().y)));
   if (const QScreen* screen = owner->screen(); screen != nullptr) {
     const QRect area = screen->availableGeometry();
-    position.setX(std::max(area.left(), std::min(position.x(), area.right() - width())));
-    position.setY(std::max(area.top(), std::min(position.y(), area.bottom() - height())));
+    const QSize frame = FrameRoom(owner);
+    position.setX(std::max(area.left(), std::min(position.x(), area.right() + 1 - width() - frame.width())));
+    position.setY(std::max(area.top(), std::min(position.y(), area.bottom() + 1 - height() - frame.height())));
   }
   move(position);
 }
@@ -193,19 +253,16 @@ void QtDialogView::Dispatch(std::size_t index, Action action) {
   // A list must not be rebuilt inside its own signal: its changes are shown right after.
   const int outer = dispatching_;
   if (kind == ControlKind::ListBox) dispatching_ = id;
+  ++handling_;
   action();
+  --handling_;
   dispatching_ = outer;
   // The widget may have changed itself (a click toggles a check box): show the dialog's state.
   if (kind == ControlKind::ListBox)
     deferred_.insert(id);
   else
     ShowControl(index);
-  if (!deferred_.empty())
-    QTimer::singleShot(0, this, [this] {
-      const std::set<int> ids = std::move(deferred_);
-      deferred_.clear();
-      for (int changed : ids) ControlChanged(changed);
-    });
+  if (handling_ == 0) ShowDeferred(kind == ControlKind::ListBox ? id : kNoId);
   if (dialog_.Paints()) SchedulePaint();
   FinishIfClosed();
 }
@@ -228,11 +285,34 @@ void QtDialogView::ShowControl(std::size_t index) {
 void QtDialogView::ControlChanged(int id) {
   const int index = IndexOf(id);
   if (index < 0) return;
-  if (painting_ || id == dispatching_) {
+  // A list changed by a handler is shown once the handler is over, whatever the handler did to
+  // it: a fill of n names one by one costs n insertions, not n²/2.
+  const bool list = dialog_.Template().controls[static_cast<std::size_t>(index)].kind == ControlKind::ListBox;
+  if (painting_ || id == dispatching_ || (list && handling_ > 0)) {
     deferred_.insert(id);
     return;
   }
   ShowControl(static_cast<std::size_t>(index));
+}
+
+// `heldBack`, the list whose own signal is being answered, is shown from the event loop.
+void QtDialogView::ShowDeferred(int heldBack) {
+  std::set<int> ids = std::move(deferred_);
+  deferred_.clear();
+  if (ids.erase(heldBack) > 0) {
+    deferred_.insert(heldBack);
+    ScheduleDeferred();
+  }
+  for (int id : ids) ControlChanged(id);
+}
+
+void QtDialogView::ScheduleDeferred() {
+  if (deferredPending_) return;
+  deferredPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    deferredPending_ = false;
+    ShowDeferred();
+  });
 }
 
 std::unique_ptr<TSurface> QtDialogView::GetSurface(int id) {
@@ -244,6 +324,8 @@ std::unique_ptr<TSurface> QtDialogView::GetSurface(int id) {
 }
 
 int QtDialogView::Run() {
+  --handling_;     // SetupWindow is over
+  ShowDeferred();  // what it put in the lists, once, before the first frame
   const int code = exec();
   SaveSize();
   if (dialog_.IsClosed()) return dialog_.Result();
@@ -284,9 +366,7 @@ void QtDialogView::Paint() {
   painting_ = false;
   for (QWidget* widget : widgets_)
     if (auto* area = qobject_cast<QtDrawingArea*>(widget)) area->update();
-  const std::set<int> ids = std::move(deferred_);
-  deferred_.clear();
-  for (int id : ids) ControlChanged(id);
+  ShowDeferred();
   dialog_.AfterPaint();
   FinishIfClosed();
 }

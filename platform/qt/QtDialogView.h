@@ -8,7 +8,15 @@
 
 #include "platform/Dialog.h"
 
+class ArrowChoosesRadio;
 class QtDrawingArea;
+
+// `wanted` fitted to the `available` area of a screen for a window whose frame takes `frame`
+// beside its client area, but never below `smallest`.
+QSize FittedWindowSize(QSize wanted, QSize smallest, QRect available, QSize frame);
+
+// The size a picture dialog of `templateSize` opens at the first time.
+QSize OpeningSize(QSize templateSize);
 
 class QtDialogView : public QDialog, public DialogView {
   Q_OBJECT
@@ -48,15 +56,20 @@ class QtDialogView : public QDialog, public DialogView {
   template <class Action>
   void Dispatch(std::size_t index, Action action);
   void AfterShown();
+  // Shows the controls whose showing was deferred, now or from the event loop.
+  void ShowDeferred(int heldBack = kNoId);
+  void ScheduleDeferred();
   void Paint();
   void SchedulePaint();
   void FinishIfClosed();
   void PlaceNearOwner(QWidget* owner);
-  // A dialog with a drawing area can be enlarged: never below its template's size, opening at
-  // the size it last had (kept in the settings).
+  // A dialog with a drawing area can be enlarged: never below its template's size, opening the
+  // first time at OpeningSize, then at the size it last had and maximised when it was (kept in
+  // the settings), always fitted to the available area of the screen it opens on.
   void SetUpSize();
   void SaveSize() const;
   QString SizeKey() const;
+  QString MaximizedKey() const;
   void PlaceControls();
 
   TDialog& dialog_;
@@ -67,6 +80,11 @@ class QtDialogView : public QDialog, public DialogView {
   std::set<int> deferred_;   // controls to show once the current action is over
   int dispatching_ = kNoId;  // the list whose own signal is being handled
   bool painting_ = false;
+  bool deferredPending_ = false;  // a timer will show the deferred controls
+  // Handlers of the dialog under way; the construction counts as one until Run, so that what
+  // SetupWindow fills is shown once.
+  int handling_ = 1;
   bool paintPending_ = false;
   bool shown_ = false;
+  ArrowChoosesRadio* arrowRadios_ = nullptr;  // owned by the view, made for the first radio button
 };

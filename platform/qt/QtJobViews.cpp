@@ -1,6 +1,9 @@
 #include "platform/qt/QtJobViews.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -10,11 +13,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -46,9 +53,24 @@ class Cell : public QTableWidgetItem {
   bool numeric_;
 };
 
+// Puts `rows` into `table`, whose columns are set.
+void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows,
+               const std::vector<bool>& numeric) {
+  table->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int c = 0; c < table->columnCount(); ++c) {
+      const std::string text = c < static_cast<int>(rows[r].size()) ? rows[r][c] : std::string();
+      auto* cell = new Cell(Q(text), c < static_cast<int>(numeric.size()) && numeric[c]);
+      cell->setData(Qt::UserRole, r);  // the row's index in the table given, whatever the order
+      table->setItem(r, c, cell);
+    }
+  }
+  table->resizeColumnsToContents();
+}
+
 QTableWidget* MakeTable(const std::vector<std::string>& headings, const std::vector<std::vector<std::string>>& rows,
                         const std::vector<bool>& numeric, QWidget* parent) {
-  auto* table = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(headings.size()), parent);
+  auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
   table->setObjectName(QStringLiteral("table"));
   QStringList labels;
   for (const std::string& heading : headings) labels << Q(heading);
@@ -57,15 +79,7 @@ QTableWidget* MakeTable(const std::vector<std::string>& headings, const std::vec
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    for (int c = 0; c < static_cast<int>(headings.size()); ++c) {
-      const std::string text = c < static_cast<int>(rows[r].size()) ? rows[r][c] : std::string();
-      auto* cell = new Cell(Q(text), c < static_cast<int>(numeric.size()) && numeric[c]);
-      cell->setData(Qt::UserRole, r);  // the row's index in the table given, whatever the order
-      table->setItem(r, c, cell);
-    }
-  }
-  table->resizeColumnsToContents();
+  FillTable(table, rows, numeric);
   return table;
 }
 
@@ -81,6 +95,41 @@ class EnterTable : public QObject {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (QTableWidgetItem* item = table_->item(table_->currentRow(), 0)) onEnter_(item->data(Qt::UserRole).toInt());
+    return true;
+  }
+
+ private:
+  QTableWidget* table_;
+  std::function<void(int)> onEnter_;
+};
+
+// Enter in a table's filter field: where a row that the filter shows is highlighted, what Enter
+// on that row does; else the focus moves to the table, on the first row shown. The key never
+// reaches the dialog, which would close.
+class EnterInFilter : public QObject {
+ public:
+  EnterInFilter(QLineEdit* filter, QTableWidget* table, std::function<void(int)> onEnter)
+      : QObject(filter), table_(table), onEnter_(std::move(onEnter)) {
+    filter->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    const int current = table_->currentRow();
+    const bool highlighted =
+        current >= 0 && !table_->isRowHidden(current) && table_->selectionModel()->isRowSelected(current, {});
+    if (highlighted && onEnter_) {
+      onEnter_(table_->item(current, 0)->data(Qt::UserRole).toInt());
+      return true;
+    }
+    if (!highlighted)
+      for (int r = 0; r < table_->rowCount(); ++r)
+        if (!table_->isRowHidden(r)) {
+          table_->selectRow(r);
+          break;
+        }
+    table_->setFocus(Qt::OtherFocusReason);
     return true;
   }
 
@@ -121,23 +170,69 @@ bool QtAskYesNo(QWidget* owner, const std::string& text, const std::string& capt
   return box.exec() == QMessageBox::Yes;
 }
 
-bool QtConfirmImport(QWidget* owner, const ImportPreview& preview, std::string& target) {
+namespace {
+
+// The index among "day first" and "month first" of the order that the user's locale writes dates in.
+int LocaleDateOrder() {
+  const QString form = QLocale().dateFormat(QLocale::ShortFormat);
+  const int day = form.indexOf(QLatin1Char('d')), month = form.indexOf(QLatin1Char('M'));
+  return day >= 0 && month >= 0 && month < day ? 1 : 0;
+}
+
+}  // namespace
+
+bool QtConfirmImport(QWidget* owner, const ImportPreview& given, std::string& target) {
+  ImportPreview preview = given;
   QDialog dialog(owner);
   dialog.setWindowTitle(QStringLiteral("CSV Import Preview"));
   auto* layout = new QVBoxLayout(&dialog);
   layout->addWidget(PlainLabel("File: " + Q(preview.file), &dialog));
-  for (const std::string& fact : preview.facts) layout->addWidget(PlainLabel(Q(fact), &dialog));
+  auto* facts = new QWidget(&dialog);
+  auto* factsLayout = new QVBoxLayout(facts);
+  factsLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(facts);
+  QComboBox* order = nullptr;
+  if (!preview.dateOrders.empty()) {
+    auto* orderRow = new QHBoxLayout;
+    orderRow->addWidget(
+        PlainLabel(QStringLiteral("The dates do not tell the order of day and month. Read them:"), &dialog));
+    order = new QComboBox(&dialog);
+    order->setObjectName(QStringLiteral("dateOrder"));
+    for (const std::string& choice : preview.dateOrders) order->addItem(Q(choice));
+    orderRow->addWidget(order);
+    layout->addLayout(orderRow);
+  }
   layout->addWidget(PlainLabel(QStringLiteral("The first bars as they will be written:"), &dialog));
-  QTableWidget* rows = MakeTable(preview.headings, preview.firstRows, std::vector<bool>(5, true), &dialog);
+  QTableWidget* rows = MakeTable(preview.headings, {}, std::vector<bool>(5, true), &dialog);
   rows->setMinimumHeight(180);
   layout->addWidget(rows);
   layout->addWidget(PlainLabel(QStringLiteral("Rows left out:"), &dialog));
   auto* dropped = new QListWidget(&dialog);
   dropped->setObjectName(QStringLiteral("dropped"));
-  if (preview.dropped.empty()) dropped->addItem(QStringLiteral("none"));
-  for (const std::string& note : preview.dropped) dropped->addItem(Q(note));
   dropped->setMaximumHeight(80);
   layout->addWidget(dropped);
+  const auto show = [&] {
+    while (QLayoutItem* item = factsLayout->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    for (const std::string& fact : preview.facts) factsLayout->addWidget(PlainLabel(Q(fact), facts));
+    rows->setRowCount(0);
+    FillTable(rows, preview.firstRows, std::vector<bool>(5, true));
+    dropped->clear();
+    if (preview.dropped.empty()) dropped->addItem(QStringLiteral("none"));
+    for (const std::string& note : preview.dropped) dropped->addItem(Q(note));
+  };
+  if (order != nullptr) {
+    const int first = preview.dateOrder >= 0 ? preview.dateOrder : LocaleDateOrder();
+    order->setCurrentIndex(std::clamp(first, 0, order->count() - 1));
+    if (preview.chooseDateOrder) preview.chooseDateOrder(preview, order->currentIndex());
+    QObject::connect(order, &QComboBox::currentIndexChanged, &dialog, [&](int index) {
+      if (preview.chooseDateOrder) preview.chooseDateOrder(preview, index);
+      show();
+    });
+  }
+  show();
   auto* targetRow = new QHBoxLayout;
   targetRow->addWidget(PlainLabel(QStringLiteral("Market file in the data directory:"), &dialog));
   auto* name = new QLineEdit(Q(preview.target), &dialog);
@@ -168,28 +263,61 @@ bool QtChooseTraining(QWidget* owner, TrainingChoice& choice) {
   selection->setEnabled(!choice.selected.empty());
   layout->addWidget(all);
   layout->addWidget(selection);
+  auto* filterRow = new QHBoxLayout;
+  filterRow->addWidget(PlainLabel(QStringLiteral("Show markets whose name holds:"), &dialog));
+  auto* filter = new QLineEdit(&dialog);
+  filter->setObjectName(QStringLiteral("filter"));
+  filter->setClearButtonEnabled(true);
+  filterRow->addWidget(filter, 1);
+  layout->addLayout(filterRow);
   auto* markets = new QListWidget(&dialog);
   markets->setObjectName(QStringLiteral("markets"));
+  markets->setUniformItemSizes(true);
   for (const std::string& file : choice.files) {
     auto* item = new QListWidgetItem(Q(file), markets);
     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     item->setCheckState(Qt::Checked);
   }
   layout->addWidget(markets);
-  const auto checkOnly = [&](const std::vector<std::string>& files) {
-    for (int i = 0; i < markets->count(); ++i) {
-      const std::string file = markets->item(i)->text().toStdString();
-      const bool in = std::find(files.begin(), files.end(), file) != files.end();
-      markets->item(i)->setCheckState(in ? Qt::Checked : Qt::Unchecked);
+  auto* tickRow = new QHBoxLayout;
+  QPushButton* tickAll = new QPushButton(QStringLiteral("Tick All"), &dialog);
+  QPushButton* untickAll = new QPushButton(QStringLiteral("Untick All"), &dialog);
+  QPushButton* tickShown = new QPushButton(QStringLiteral("Tick Only Shown"), &dialog);
+  for (QPushButton* button : {tickAll, untickAll, tickShown}) {
+    button->setAutoDefault(false);  // Enter still trains
+    tickRow->addWidget(button);
+  }
+  tickRow->addStretch(1);
+  layout->addLayout(tickRow);
+  std::function<void()> allowTrain;  // Train, once there is a market ticked and a seed
+  // Ticks of thousands of markets are set in one pass, and Train is weighed once after it.
+  const auto tickWhere = [&](const std::function<bool(int row)>& ticked) {
+    {
+      const QSignalBlocker blocker(markets);
+      for (int i = 0; i < markets->count(); ++i)
+        markets->item(i)->setCheckState(ticked(i) ? Qt::Checked : Qt::Unchecked);
     }
+    markets->viewport()->update();
+    allowTrain();
   };
+  const auto tickOnly = [&](const std::vector<std::string>& files) {
+    const std::set<std::string> wanted(files.begin(), files.end());
+    tickWhere([&](int i) { return wanted.count(markets->item(i)->text().toStdString()) > 0; });
+  };
+  QObject::connect(filter, &QLineEdit::textChanged, [&](const QString& text) {
+    for (int i = 0; i < markets->count(); ++i)
+      markets->item(i)->setHidden(!markets->item(i)->text().contains(text, Qt::CaseInsensitive));
+  });
+  QObject::connect(tickAll, &QPushButton::clicked, [&] { tickWhere([](int) { return true; }); });
+  QObject::connect(untickAll, &QPushButton::clicked, [&] { tickWhere([](int) { return false; }); });
+  QObject::connect(tickShown, &QPushButton::clicked,
+                   [&] { tickWhere([&](int i) { return !markets->item(i)->isHidden(); }); });
   QObject::connect(all, &QRadioButton::toggled, [&](bool on) {
-    if (on) checkOnly(choice.files);
+    if (on) tickOnly(choice.files);
   });
   QObject::connect(selection, &QRadioButton::toggled, [&](bool on) {
-    if (on) checkOnly(choice.selected);
+    if (on) tickOnly(choice.selected);
   });
-  all->setChecked(true);
   auto* seedRow = new QHBoxLayout;
   seedRow->addWidget(PlainLabel(QStringLiteral("Seed:"), &dialog));
   auto* seed = new QLineEdit(QString::number(choice.seed), &dialog);
@@ -202,14 +330,14 @@ bool QtChooseTraining(QWidget* owner, TrainingChoice& choice) {
   buttons->addButton(QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  const auto allowTrain = [&] {
+  allowTrain = [&] {
     bool any = false;
-    for (int i = 0; i < markets->count(); ++i) any = any || markets->item(i)->checkState() == Qt::Checked;
+    for (int i = 0; !any && i < markets->count(); ++i) any = markets->item(i)->checkState() == Qt::Checked;
     train->setEnabled(any && !seed->text().isEmpty());
   };
   QObject::connect(markets, &QListWidget::itemChanged, allowTrain);
   QObject::connect(seed, &QLineEdit::textChanged, allowTrain);
-  allowTrain();
+  all->setChecked(true);
   layout->addWidget(buttons);
   dialog.resize(380, 420);
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -234,6 +362,8 @@ void QtShowTable(QWidget* owner, const TableView& view) {
     layout->addLayout(row);
   }
   QTableWidget* table = MakeTable(view.headings, view.rows, view.numeric, &dialog);
+  for (int c = 0; c < static_cast<int>(view.headingTips.size()) && c < table->columnCount(); ++c)
+    if (!view.headingTips[c].empty()) table->horizontalHeaderItem(c)->setToolTip(Q(view.headingTips[c]));
   // The rows first stand in the order given; a click on a heading sorts.
   table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   table->setSortingEnabled(view.sortable);
@@ -250,6 +380,7 @@ void QtShowTable(QWidget* owner, const TableView& view) {
                      [&view](QTableWidgetItem* item) { view.onDoubleClick(item->data(Qt::UserRole).toInt()); });
   }
   if (view.onEnter) new EnterTable(table, view.onEnter);
+  if (filter != nullptr) new EnterInFilter(filter, table, view.onEnter);
   if (!view.note.empty()) layout->addWidget(PlainLabel(Q(view.note), &dialog));
   auto* buttons = new QDialogButtonBox(&dialog);
   if (view.onSave) {

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include "platform/Application.h"
+#include "platform/qt/ElidedLabel.h"
 #include "platform/qt/QtIcons.h"
 
 QtMainWindow::QtMainWindow(TFrameWindow& frame) : frame_(frame) {
@@ -23,7 +24,7 @@ QtMainWindow::QtMainWindow(TFrameWindow& frame) : frame_(frame) {
   }
 
   // The client area draws nothing of its own: the class background fills it.
-  auto* client = new QWidget(this);
+  auto* client = client_ = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
   client->setAutoFillBackground(true);
   QPalette palette = client->palette();
@@ -52,19 +53,20 @@ QtMainWindow::~QtMainWindow() {
 void QtMainWindow::ShowStatus(const std::vector<std::string>& fields) {
   // One label per field, made as the fields first arrive; a field's name is its place.
   for (std::size_t i = statusFields_.size(); i < fields.size(); ++i) {
-    auto* label = new QLabel(statusBar());
+    // The first field, the data directory, is shortened in the middle, where a path has the least
+    // to tell; the counts and the step keep their beginnings.
+    auto* label = new ElidedLabel(i == 0 ? Qt::ElideMiddle : Qt::ElideRight, statusBar());
     label->setObjectName(QStringLiteral("status_%1").arg(i));
-    label->setTextFormat(Qt::PlainText);  // a directory's name is never markup
     statusBar()->addWidget(label, i == 0 ? 1 : 0);
     statusFields_.push_back(label);
   }
   for (std::size_t i = 0; i < statusFields_.size(); ++i)
-    statusFields_[i]->setText(i < fields.size() ? QString::fromStdString(fields[i]) : QString());
+    statusFields_[i]->SetFullText(i < fields.size() ? QString::fromStdString(fields[i]) : QString());
 }
 
 QStringList QtMainWindow::StatusTexts() const {
   QStringList texts;
-  for (const QLabel* label : statusFields_) texts << label->text();
+  for (const ElidedLabel* label : statusFields_) texts << label->FullText();
   return texts;
 }
 
@@ -105,10 +107,21 @@ void QtMainWindow::AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
       if (!item.shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
       action->setEnabled(state->IsEnabled(item.id));
       const int id = item.id;
-      connect(action, &QAction::triggered, this, [this, id] { frame_.Command(id); });
+      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
       actions_[item.id] = action;
     }
   }
+}
+
+void QtMainWindow::RunCommand(int id) {
+  frame_.Command(id);
+  emit CommandRun(id);
+}
+
+QMenu* QtMainWindow::Popup(const QString& text) const {
+  for (QAction* action : menuBar()->actions())
+    if (action->text() == text) return action->menu();
+  return nullptr;
 }
 
 QAction* QtMainWindow::MenuAction(int id) const {
@@ -118,6 +131,7 @@ QAction* QtMainWindow::MenuAction(int id) const {
 
 void QtMainWindow::closeEvent(QCloseEvent* event) {
   if (frame_.CanClose()) {
+    emit Closing();
     SaveGeometry();
     event->accept();
   } else {

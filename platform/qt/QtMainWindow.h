@@ -11,8 +11,8 @@
 
 #include "platform/Menu.h"
 
+class ElidedLabel;
 class QAction;
-class QLabel;
 class QMenu;
 class TFrameWindow;
 
@@ -24,8 +24,24 @@ class QtMainWindow : public QMainWindow {
 
   // The menu item of command `id`, or null.
   QAction* MenuAction(int id) const;
-  // The texts of the status bar's fields, left to right.
+  // The whole texts of the status bar's fields, left to right, however they are shortened.
   QStringList StatusTexts() const;
+  // The empty client area that the window class paints.
+  QWidget* ClassicClient() const { return client_; }
+  // The popup of the menu bar whose text is `text` ("&System"), or null.
+  QMenu* Popup(const QString& text) const;
+  // The frame window behind the window on screen.
+  TFrameWindow& Frame() const { return frame_; }
+
+ signals:
+  // After a command of the frame window has run (from its menu item, its key or RunCommand).
+  void CommandRun(int id);
+  // The window is closing: the last moment to remember what it shows.
+  void Closing();
+
+ public:
+  // Runs command `id` as its menu item does.
+  void RunCommand(int id);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -39,5 +55,6 @@ class QtMainWindow : public QMainWindow {
 
   TFrameWindow& frame_;
   std::map<int, QAction*> actions_;
-  std::vector<QLabel*> statusFields_;
+  QWidget* client_ = nullptr;
+  std::vector<ElidedLabel*> statusFields_;
 };

@@ -222,6 +222,7 @@ int QtPlatform::Run(TApplication& application) {
   if (frame == nullptr) return 1;
   QtMainWindow window(*frame);
   const WidgetBinding binding(*this, *frame, &window);
+  if (mainWindowSetup_) mainWindowSetup_(window);
   window.show();
   return QApplication::exec();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The desktop backend: windows, dialogs, message boxes and the cursor through Qt. It needs a
 // QApplication to exist for as long as it is used.
+#include <functional>
 #include <map>
 
 #include "platform/Platform.h"
 
 class QWidget;
+class QtMainWindow;
 
 class QtPlatform : public Platform {
  public:
@@ -33,6 +35,10 @@ class QtPlatform : public Platform {
   void ShowTable(TWindow* owner, const TableView& table) override;
   std::unique_ptr<FileEditorView> CreateFileEditor(TFileWindow& window) override;
   int Run(TApplication& application) override;
+  // What the program puts into its main window before it is shown (the workspace); without it
+  // the client area stays empty.
+  using MainWindowSetup = std::function<void(QtMainWindow& window)>;
+  void SetMainWindowSetup(MainWindowSetup setup) { mainWindowSetup_ = std::move(setup); }
 
   // The widget on screen for a window of the program (null when it has none), so that message
   // boxes and dialogs are owned by the window that opens them.
@@ -42,6 +48,7 @@ class QtPlatform : public Platform {
 
  private:
   std::map<const TWindow*, QWidget*> widgets_;
+  MainWindowSetup mainWindowSetup_;
 };
 
 // Binds a window to its widget for as long as it lives.

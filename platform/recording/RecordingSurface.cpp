@@ -7,6 +7,13 @@ std::vector<RecordedLine> SurfaceRecord::LinesOf(Color color) const {
   return found;
 }
 
+std::vector<RecordedFill> SurfaceRecord::FillsOf(Color color) const {
+  std::vector<RecordedFill> found;
+  for (const RecordedFill& fill : fills)
+    if (fill.color == color) found.push_back(fill);
+  return found;
+}
+
 std::vector<RecordedText> SurfaceRecord::TextsOf(const std::string& text) const {
   std::vector<RecordedText> found;
   for (const RecordedText& recorded : texts)
@@ -30,11 +37,32 @@ TextMetrics RecordingSurface::SelectFixedFont() {
   return metrics_;
 }
 
-int RecordingSurface::CreatePen(int width, Color color) {
-  pens_.push_back({width, color});
+int RecordingSurface::CreatePen(int width, Color color) { return CreateStyledPen(width, color, PenDash::Solid); }
+
+int RecordingSurface::CreateStyledPen(int width, Color color, PenDash dash) {
+  pens_.push_back({width, color, dash});
   live_.push_back(true);
-  record_.pensCreated.push_back({width, color});
+  record_.pensCreated.push_back({width, color, dash});
   return static_cast<int>(pens_.size());  // handles start after kDefaultPen
+}
+
+void RecordingSurface::FillRect(int x, int y, int width, int height, Color color) {
+  record_.fills.push_back({x, y, width, height, color});
+}
+
+void RecordingSurface::Polyline(const SurfacePoint* points, std::size_t count) {
+  if (count < 2) return;
+  record_.polylines.push_back({std::vector<SurfacePoint>(points, points + count), selected_});
+}
+
+void RecordingSurface::SetClip(int x, int y, int width, int height) { record_.clips.push_back({x, y, width, height}); }
+
+void RecordingSurface::ClearClip() { record_.clips.push_back({0, 0, record_.width, record_.height}); }
+
+int RecordingSurface::TextWidth(std::string_view text) {
+  int characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
+  return characters * metrics_.tmAveCharWidth;
 }
 
 void RecordingSurface::SelectPen(int pen) {

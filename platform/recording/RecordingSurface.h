@@ -16,6 +16,7 @@ class TDialog;
 struct RecordedPen {
   int width = 1;
   Color color;
+  PenDash dash = PenDash::Solid;
   friend bool operator==(const RecordedPen&, const RecordedPen&) = default;
 };
 
@@ -33,6 +34,25 @@ struct RecordedText {
   friend bool operator==(const RecordedText&, const RecordedText&) = default;
 };
 
+// A filled rectangle.
+struct RecordedFill {
+  int x = 0, y = 0, width = 0, height = 0;
+  Color color;
+  friend bool operator==(const RecordedFill&, const RecordedFill&) = default;
+};
+
+struct RecordedPolyline {
+  std::vector<SurfacePoint> points;
+  RecordedPen pen;
+  friend bool operator==(const RecordedPolyline&, const RecordedPolyline&) = default;
+};
+
+// A clipping rectangle set; a cleared clip is recorded as the surface's whole rectangle.
+struct RecordedClip {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const RecordedClip&, const RecordedClip&) = default;
+};
+
 // What one surface saw, from its creation to its release.
 struct SurfaceRecord {
   int controlId = -1;
@@ -45,13 +65,20 @@ struct SurfaceRecord {
   bool released = false;  // the drawing context was released
   std::vector<RecordedLine> lines;
   std::vector<RecordedText> texts;
+  std::vector<RecordedFill> fills;
+  std::vector<RecordedPolyline> polylines;
+  std::vector<RecordedClip> clips;
 
   // The lines drawn with a pen of this colour, in drawing order.
   std::vector<RecordedLine> LinesOf(Color color) const;
   // The texts equal to `text`, in drawing order.
   std::vector<RecordedText> TextsOf(const std::string& text) const;
   // The same picture: the same lines and texts in the same order.
-  bool SamePicture(const SurfaceRecord& other) const { return lines == other.lines && texts == other.texts; }
+  bool SamePicture(const SurfaceRecord& other) const {
+    return lines == other.lines && texts == other.texts && fills == other.fills && polylines == other.polylines;
+  }
+  // The fills of this colour, in drawing order.
+  std::vector<RecordedFill> FillsOf(Color color) const;
 };
 
 class RecordingSurface : public TSurface {
@@ -70,6 +97,14 @@ class RecordingSurface : public TSurface {
   void LineTo(int x, int y) override;
   void SetTextColor(Color color) override { textColor_ = color; }
   void TextOut(int x, int y, std::string_view text) override;
+  int CreateStyledPen(int width, Color color, PenDash dash) override;
+  void FillRect(int x, int y, int width, int height, Color color) override;
+  void Polyline(const SurfacePoint* points, std::size_t count) override;
+  void SetClip(int x, int y, int width, int height) override;
+  void ClearClip() override;
+  void SetTextBackground(Color) override {}
+  // The font's average width for each character (UTF-8 continuation bytes count nothing).
+  int TextWidth(std::string_view text) override;
 
  private:
   SurfaceRecord& record_;

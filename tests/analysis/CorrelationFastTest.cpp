@@ -1,4 +1,4 @@
-// The fast correlation against the plain walk: the same records in the same order, every arr
+// The fast correlation against the plain walk: the same records in the same order, every percent
 // bit for bit, the same names and cursors, with any number of worker threads and batch sizes.
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ Result Correlate(const std::vector<Market>& markets, bool fast, CorrelationWorke
   Result result;
   for (const CorelData* r = state.HeadLine; r != nullptr; r = r->next) {
     std::uint32_t bits = 0;
-    std::memcpy(&bits, &r->arr, sizeof bits);
+    std::memcpy(&bits, &r->percent, sizeof bits);
     result.arrBits.push_back(bits);
     result.member1.push_back(r->member1.str());
     result.member2.push_back(r->member2.str());

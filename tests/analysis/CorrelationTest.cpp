@@ -78,10 +78,10 @@ std::vector<Day> Series(int first, int last, int seed = 1) {
 }
 
 float Checked(const AnalData& a, const AnalData& b) {
-  const float arr = CorrelatePair(a, b);
+  const float percent = CorrelatePair(a, b);
   const float expected = ReferenceArr(a, b);
-  EXPECT_EQ(std::memcmp(&arr, &expected, sizeof arr), 0) << arr << " instead of " << expected;
-  return arr;
+  EXPECT_EQ(std::memcmp(&percent, &expected, sizeof percent), 0) << percent << " instead of " << expected;
+  return percent;
 }
 
 TEST(Correlation, DayValuesCarryTheDirection) {
@@ -176,12 +176,12 @@ TEST(Correlation, ThreeMarketsGiveThreePairsInListOrder) {
   std::vector<std::pair<std::string, std::string>> pairs;
   for (const CorelData* line = state.HeadLine; line != nullptr; line = line->next) {
     pairs.emplace_back(line->member1.str(), line->member2.str());
-    EXPECT_GE(line->arr, 0.0f);
-    EXPECT_LE(line->arr, 100.0f);
+    EXPECT_GE(line->percent, 0.0f);
+    EXPECT_LE(line->percent, 100.0f);
   }
   // The member names are whole, blanks included.
   EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"MY GOLD", "P"}, {"R", "P"}, {"R", "MY GOLD"}}));
-  EXPECT_EQ(state.HeadLine->arr, CorrelatePair(*state.HeadFile, *state.HeadFile->next));
+  EXPECT_EQ(state.HeadLine->percent, CorrelatePair(*state.HeadFile, *state.HeadFile->next));
   EXPECT_EQ(state.CorrLine->next, nullptr);
   EXPECT_EQ(state.CorrLine, state.HeadLine->next->next);
 }
@@ -198,7 +198,7 @@ TEST(Correlation, MatchesTheTranscriptionOnTheRealMarkets) {
     for (const AnalData* b = a->next; b != nullptr; b = b->next, line = line->next, ++pairs) {
       ASSERT_NE(line, nullptr);
       const float expected = ReferenceArr(*a, *b);
-      EXPECT_EQ(std::memcmp(&line->arr, &expected, sizeof expected), 0) << a->name << " " << b->name;
+      EXPECT_EQ(std::memcmp(&line->percent, &expected, sizeof expected), 0) << a->name << " " << b->name;
     }
   EXPECT_EQ(line, nullptr);
   EXPECT_EQ(pairs, 6);

@@ -39,7 +39,7 @@ void ReferenceIndicators(float (&mi)[kMatrixRows][kMatrixCols]) {
     MA9 = 19,
     MA18 = 20
   };
-  auto realmax = [](float a, float b) { return a > b ? a : b; };
+  auto LargerOf = [](float a, float b) { return a > b ? a : b; };
   for (int n = 18; n < 61 && mi[n][DATE] != 0; n++) {
     float hitot = 0, lotot = 0, hisq = 0, losq = 0, pditot = 0, nditot = 0, up = 0, down = 0;
     for (int d = n - 17; d <= n; d++) {
@@ -56,9 +56,9 @@ void ReferenceIndicators(float (&mi)[kMatrixRows][kMatrixCols]) {
         down = (float)((oldcl - c) + down);
       float tr2 = (float)std::fabs(h - oldcl);
       float tr3 = (float)std::fabs(l - oldcl);
-      float tr = realmax(realmax(tr1, tr2), tr3);
-      float pdm = realmax((float)(h - oldhi), 0);
-      float ndm = realmax((float)(oldlo - l), 0);
+      float tr = LargerOf(LargerOf(tr1, tr2), tr3);
+      float pdm = LargerOf((float)(h - oldhi), 0);
+      float ndm = LargerOf((float)(oldlo - l), 0);
       if (pdm > 0 && ndm > 0) {
         if (pdm < ndm)
           pdm = 0;
@@ -320,7 +320,7 @@ TEST(Indicators, ComputedWhileTheFilesLoadAsAfterTheLoading) {
   auto load = [&](bool during, MarketLoadWay way, unsigned threads) {
     test::ScopedCwd back(test::Cwd());
     ProgramState state;
-    state.PathBoxData.inputLineData = dir.path();
+    state.paths.dataDir = dir.path();
     SetMarketList(state, files);
     Problems problems;
     if (during) {

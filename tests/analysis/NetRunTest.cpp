@@ -10,16 +10,18 @@
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
 #include "tests/analysis/NetTestSupport.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 // The Run Neural Nets command of a headless main window over hand-built analysis records.
-class NetRunTest : public ::testing::Test {
+class NetRunTest : public test::ProgramTest {
  protected:
-  NetRunTest() : cwd_(base_.path()), window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {
-    state_.PathBoxData.netsLineData = nets_.path();
-    state_.PathBoxData.outputLineData = out_.path();
+  NetRunTest() : cwd_(base_.path()) {
+    Window();
+    state_.paths.netsDir = nets_.path();
+    state_.paths.outputDir = out_.path();
   }
   AnalData& Market(const std::string& name, int rows) { return nettest::AddRecord(state_, name, rows); }
   void WriteNet(const std::string& name, const NetworkValues& values) {
@@ -27,10 +29,9 @@ class NetRunTest : public ::testing::Test {
   }
   // Runs the command as the menu does, after a preprocessing run.
   void Run() {
-    window_.PreprocessingComplete();
-    window_.Command(CM_RUNNEURALNETS);
+    Window().PreprocessingComplete();
+    Window().Command(CM_RUNNEURALNETS);
   }
-  bool Enabled(int id) { return window_.GetMenu()->IsEnabled(id); }
   bool HasNeuralValues(const AnalData& market) {
     for (const auto& row : market.Market_Info)
       if (row[col::neural] != 0.0f || row[col::neural_price] != 0.0f) return true;
@@ -45,14 +46,11 @@ class NetRunTest : public ::testing::Test {
   test::TempDir nets_;
   test::TempDir out_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
-  ProgramState state_;
-  TMainWindow window_;
 };
 
 // The reference network and report of tests/fixtures/nets, computed apart from the program.
 TEST_F(NetRunTest, TheReferenceNetworkGivesTheReferenceReportByteForByte) {
-  state_.PathBoxData.netsLineData = test::FixturesDir() + "/nets";
+  state_.paths.netsDir = test::FixturesDir() + "/nets";
   AnalData& gold = Market("GOLD", 60);
   Run();
   EXPECT_EQ(test::ReadFile(out_ / "GOLD.OUT"), test::ReadFile(test::FixturesDir() + "/nets/GOLD.OUT"));
@@ -110,19 +108,19 @@ TEST_F(NetRunTest, WithoutAnAnalysisListTheRunIsRefusedButSetsNetMarker) {
 // would be replaced by that report: the run is refused before any report is written. The markets
 // are selected and loaded from their files, as the menu does it.
 TEST_F(NetRunTest, AReportThatWouldReplaceASelectedMarketFileStopsTheRunBeforeAnyWrite) {
-  state_.PathBoxData.inputLineData = out_.path() + "/.";
+  state_.paths.dataDir = out_.path() + "/.";
   WriteNet("GOLD.NET", nettest::UniformNetwork(0.5f, 0.0f, 1.0f));
   WriteNet("SILVER.NET", nettest::UniformNetwork(0.5f, 0.0f, 1.0f));
   const std::string silverBars = test::SyntheticMarket(80, 930101, 5.0);
   test::WriteFile(out_ / "GOLD.DAT", test::SyntheticMarket(80));
   test::WriteFile(out_ / "SILVER.OUT", silverBars);
   SetMarketList(state_, {"GOLD.DAT", "SILVER.OUT"});
-  window_.SelectionConfirmed();
-  window_.Command(CM_PREPROCESSDATA);
+  Window().SelectionConfirmed();
+  Window().Command(CM_PREPROCESSDATA);
   ASSERT_NE(state_.HeadFile, nullptr);
   ASSERT_NE(state_.HeadFile->next, nullptr);
   platform_.messages.clear();
-  window_.Command(CM_RUNNEURALNETS);
+  Window().Command(CM_RUNNEURALNETS);
   EXPECT_EQ(test::ReadFile(out_ / "SILVER.OUT"), silverBars);
   EXPECT_FALSE(std::filesystem::exists(out_ / "GOLD.OUT"));
   EXPECT_FALSE(HasNeuralValues(*state_.HeadFile));

@@ -18,7 +18,7 @@ class NetStoreTest : public ::testing::Test {
  protected:
   NetStoreTest() : cwd_(base_.path()) {
     state_.Base_Path = CurrentDirectory();
-    state_.PathBoxData.netsLineData = nets_.path();
+    state_.paths.netsDir = nets_.path();
     values_ = nettest::UniformNetwork(0.25f, -1.0f, 3.0f);
     for (int i = 0; i < kNetInputs; ++i) {
       values_.inputMin[i] = static_cast<float>(i) * 0.5f;

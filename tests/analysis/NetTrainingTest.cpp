@@ -55,7 +55,7 @@ class ProgramRun {
   ProgramRun(const std::string& dataDir, const std::string& netsDir, const std::string& outDir,
              const std::string& fileName)
       : window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {
-    state_.PathBoxData = {dataDir, outDir, netsDir};
+    state_.paths = {dataDir, outDir, netsDir};
     SetMarketList(state_, {fileName});
     window_.SelectionConfirmed();
     window_.PREPROCESSDATA();
@@ -89,7 +89,7 @@ TEST(NetTraining, SamplesAreTheLoadersMatricesOfTheFileCutAfterEachLine) {
   const std::string market = MarketWithRefusals();
   test::WriteFile(base / "M.DAT", market);
   std::vector<TrainingSample> samples;
-  ASSERT_TRUE(MarketSamples(base / "M.DAT", samples, nullptr));
+  ASSERT_FALSE(MarketSamples(base / "M.DAT", samples).has_value());
 
   // The samples by their definition: every cut loaded through PreProcess Data.
   const std::vector<std::string> lines = FileLines(market);
@@ -184,11 +184,11 @@ TEST(NetTraining, TheWrittenFileEvaluatesInTheProgramToTheTrainersForecasts) {
 
   // The trainer's forecasts with the network as read back.
   std::vector<TrainingSample> samples;
-  ASSERT_TRUE(MarketSamples(data + "/CYCLE.DAT", samples, nullptr));
+  ASSERT_FALSE(MarketSamples(data + "/CYCLE.DAT", samples).has_value());
   NetworkStore store;
   ProgramState readState;
   readState.Base_Path = CurrentDirectory();
-  readState.PathBoxData.netsLineData = nets;
+  readState.paths.netsDir = nets;
   store.MinMaxFile = "CYCLE.NET";
   ASSERT_TRUE(ReadNetsData(readState, store).empty());
   const std::vector<float> forecasts = NetworkForecasts(store, samples);

@@ -6,31 +6,32 @@
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
 #include "tests/analysis/NetTestSupport.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-TEST(NetsDirectory, AMissingNetsDirectoryIsAMissingNetworkFile) {
+using NetsDirectory = test::ProgramTest;
+
+TEST_F(NetsDirectory, AMissingNetsDirectoryIsAMissingNetworkFile) {
   test::TempDir base;
   std::filesystem::create_directory(base / "data");
   std::filesystem::create_directory(base / "out");
   test::WriteFile(base / "data/GOLD.DAT", test::SyntheticMarket(80));
   test::WriteFile(base / "GOLD.NET", FormatNetworkFile(nettest::UniformNetwork(0.0f, 1.0f, 3.0f)));
   test::ScopedCwd cwd(base.path());
-  RecordingPlatform platform;
-  ProgramState state;
-  TMainWindow window(state, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless);
-  state.PathBoxData = {base / "data", base / "out", base / "gone"};
-  SetMarketList(state, {"GOLD.DAT"});
+  TMainWindow& window = Window();
+  state_.paths = {base / "data", base / "out", base / "gone"};
+  SetMarketList(state_, {"GOLD.DAT"});
   window.SelectionConfirmed();
   window.Command(CM_PREPROCESSDATA);
-  platform.messages.clear();
+  platform_.messages.clear();
   window.Command(CM_RUNNEURALNETS);
-  EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"Could not find neural net files."});
-  EXPECT_EQ(state.HeadFile->Market_Info[18][col::neural], 0.0f);
+  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Could not find neural net files."});
+  EXPECT_EQ(state_.HeadFile->Market_Info[18][col::neural], 0.0f);
   EXPECT_FALSE(std::filesystem::exists(base / "out/GOLD.OUT"));
-  EXPECT_TRUE(window.GetMenu()->IsEnabled(CM_RUNNEURALNETS));
-  EXPECT_EQ(test::Cwd(), state.Base_Path);
+  EXPECT_TRUE(Enabled(CM_RUNNEURALNETS));
+  EXPECT_EQ(test::Cwd(), state_.Base_Path);
 }
 
 }  // namespace

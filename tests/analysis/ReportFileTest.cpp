@@ -16,7 +16,7 @@ class ReportFileTest : public ::testing::Test {
  protected:
   ReportFileTest() : cwd_(base_.path()) {
     state_.Base_Path = CurrentDirectory();
-    state_.PathBoxData.outputLineData = out_.path();
+    state_.paths.outputDir = out_.path();
   }
   AnalData& Market(const std::string& name, int rows) {
     state_.CurrFile = &nettest::AddRecord(state_, name, rows);
@@ -95,7 +95,7 @@ TEST_F(ReportFileTest, ARefusedReportLeavesTheOldFileAndNamesTheFile) {
 TEST_F(ReportFileTest, NoOutputDirectoryIsRefusedAndNothingIsWrittenElsewhere) {
   test::WriteFile(out_ / "plain", "a file");
   for (const std::string& output : {std::string(), out_ / "gone", out_ / "plain", out_ / "plain/sub"}) {
-    state_.PathBoxData.outputLineData = output;
+    state_.paths.outputDir = output;
     Market("SILVER", 25);
     EXPECT_EQ(ProblemTexts(WriteFile(state_)), std::vector<std::string>{"Could not write report file SILVER.OUT."})
         << output;

@@ -31,7 +31,7 @@ TEST(TrainingRange, TrainingWritesWhatTheNetworkSawBesideIt) {
   const MarketTraining training = TrainMarket(base.path(), base.path(), "RISE.DAT", options);
   ASSERT_TRUE(training.ok) << training.message;
   std::vector<TrainingSample> samples;
-  ASSERT_TRUE(MarketSamples(base / "RISE.DAT", samples, nullptr));
+  ASSERT_FALSE(MarketSamples(base / "RISE.DAT", samples));
   const SampleSplit split = SplitSamples(samples.size());
 
   const TrainingRangeRead read = ReadTrainingRange(base / "RISE.NET");

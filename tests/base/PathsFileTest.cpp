@@ -13,10 +13,10 @@ TEST(PathsFile, ReadsThreeLinesAndSavesThemBackByteForByte) {
   test::WriteFile(dir / "ORVNT15.PTH", content);
   PathsData paths;
   ASSERT_TRUE(ReadPathsFile(dir / "ORVNT15.PTH", paths));
-  EXPECT_EQ(paths.inputLineData, "/data/ONE");
-  EXPECT_EQ(paths.outputLineData, "/data/TWO");
-  EXPECT_EQ(paths.netsLineData, "/data/THREE");
-  ASSERT_TRUE(WritePathsFile(dir / "COPY.PTH", paths, nullptr));
+  EXPECT_EQ(paths.dataDir, "/data/ONE");
+  EXPECT_EQ(paths.outputDir, "/data/TWO");
+  EXPECT_EQ(paths.netsDir, "/data/THREE");
+  ASSERT_EQ(WritePathsFile(dir / "COPY.PTH", paths), std::nullopt);
   EXPECT_EQ(test::ReadFile(dir / "COPY.PTH"), content);
 }
 
@@ -26,9 +26,9 @@ TEST(PathsFile, BlankLinesAreSkippedAndBlanksInsideAPathKept) {
   test::WriteFile(dir / "P.PTH", "\r\n  /my data/gold  \r\n\r\n" + longPath + "\n/nets\x1a/ignored\r\n");
   PathsData paths;
   ASSERT_TRUE(ReadPathsFile(dir / "P.PTH", paths));
-  EXPECT_EQ(paths.inputLineData, "/my data/gold");
-  EXPECT_EQ(paths.outputLineData, longPath);
-  EXPECT_EQ(paths.netsLineData, "/nets");  // Ctrl-Z ends the file
+  EXPECT_EQ(paths.dataDir, "/my data/gold");
+  EXPECT_EQ(paths.outputDir, longPath);
+  EXPECT_EQ(paths.netsDir, "/nets");  // Ctrl-Z ends the file
 }
 
 TEST(PathsFile, AShortFileLeavesTheOtherLinesAsTheyWere) {
@@ -36,21 +36,21 @@ TEST(PathsFile, AShortFileLeavesTheOtherLinesAsTheyWere) {
   test::WriteFile(dir / "P.PTH", "/only\r\n");
   PathsData paths{"a", "b", "c"};
   ASSERT_TRUE(ReadPathsFile(dir / "P.PTH", paths));
-  EXPECT_EQ(paths.inputLineData, "/only");
-  EXPECT_EQ(paths.outputLineData, "b");
-  EXPECT_EQ(paths.netsLineData, "c");
+  EXPECT_EQ(paths.dataDir, "/only");
+  EXPECT_EQ(paths.outputDir, "b");
+  EXPECT_EQ(paths.netsDir, "c");
   EXPECT_FALSE(ReadPathsFile(dir / "MISSING.PTH", paths));
 }
 
 TEST(PathsFile, APathWithABlankSurvivesSaveAndRead) {
   test::TempDir dir;
   PathsData saved{"/home/me/My Markets", "/home/me/out put", "/nets"};
-  ASSERT_TRUE(WritePathsFile(dir / "P.PTH", saved, nullptr));
+  ASSERT_EQ(WritePathsFile(dir / "P.PTH", saved), std::nullopt);
   PathsData read;
   ASSERT_TRUE(ReadPathsFile(dir / "P.PTH", read));
-  EXPECT_EQ(read.inputLineData, saved.inputLineData);
-  EXPECT_EQ(read.outputLineData, saved.outputLineData);
-  EXPECT_EQ(read.netsLineData, saved.netsLineData);
+  EXPECT_EQ(read.dataDir, saved.dataDir);
+  EXPECT_EQ(read.outputDir, saved.outputDir);
+  EXPECT_EQ(read.netsDir, saved.netsDir);
 }
 
 TEST(PathsFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
@@ -58,9 +58,11 @@ TEST(PathsFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   test::WriteFile(dir / "P.PTH", "old\r\n");
   // A path through a regular file cannot be written, whoever runs the test.
   test::WriteFile(dir / "notadir", "");
-  std::string error;
-  EXPECT_FALSE(WritePathsFile(dir / "notadir/P.PTH", PathsData{"a", "b", "c"}, &error));
-  EXPECT_FALSE(error.empty());
+  const std::optional<Problem> refused = WritePathsFile(dir / "notadir/P.PTH", PathsData{"a", "b", "c"});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->kind, ProblemKind::FileNotWritten);
+  EXPECT_EQ(refused->file, dir / "notadir/P.PTH");
+  EXPECT_FALSE(refused->detail.empty());
 
   struct FailingRename : FileOps {
     bool Rename(int, const std::string&, const std::string&) override {
@@ -69,7 +71,7 @@ TEST(PathsFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     }
   } failing;
   SetFileOps(&failing);
-  EXPECT_FALSE(WritePathsFile(dir / "P.PTH", PathsData{"a", "b", "c"}, &error));
+  EXPECT_TRUE(WritePathsFile(dir / "P.PTH", PathsData{"a", "b", "c"}).has_value());
   SetFileOps(nullptr);
   EXPECT_EQ(test::ReadFile(dir / "P.PTH"), "old\r\n");
   int entries = 0;

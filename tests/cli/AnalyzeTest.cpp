@@ -65,7 +65,7 @@ float ReadBack(const jsontest::Value& number) { return static_cast<float>(ParseD
 
 // Every value of the document equals what the road holds, bit for bit.
 void ExpectDocumentHoldsTheRoad(const jsontest::Value& doc, const AnalysisRoad& road) {
-  const std::vector<ConsolePlatform::Shown>& shown = road.Shown();
+  const std::vector<RoadMessage>& shown = road.Told();
   ASSERT_EQ(doc["messages"].items.size(), shown.size());
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const jsontest::Value& message = doc["messages"][i];
@@ -99,7 +99,7 @@ void ExpectDocumentHoldsTheRoad(const jsontest::Value& doc, const AnalysisRoad& 
     const jsontest::Value& pair = doc["correlations"][index];
     EXPECT_EQ(pair["member1"].text, line->member1.str());
     EXPECT_EQ(pair["member2"].text, line->member2.str());
-    EXPECT_TRUE(SameFloat(ReadBack(pair["arr"]), line->arr)) << pair["arr"].text;
+    EXPECT_TRUE(SameFloat(ReadBack(pair["arr"]), line->percent)) << pair["arr"].text;
   }
   EXPECT_EQ(doc["correlations"].items.size(), index);
 }

@@ -93,7 +93,7 @@ double CloseOf(int line) { return 50.0 + 10.0 * std::sin(line / 7.0) + line * 0.
 // `market` from its samples.
 TrainingRange RecordOf(const std::string& netPath, const std::string& market) {
   std::vector<TrainingSample> samples;
-  EXPECT_TRUE(MarketSamples(test::MarketsDir() + "/" + market, samples, nullptr));
+  EXPECT_FALSE(MarketSamples(test::MarketsDir() + "/" + market, samples));
   const SampleSplit split = SplitSamples(samples.size());
   TrainingRange range;
   range.network = market.substr(0, market.find('.')) + ".NET";
@@ -116,7 +116,7 @@ TEST(Backtest, TheHeldOutDaysComeAfterTheLastDayTheNetworkSaw) {
   const BacktestMarket market = WalkMarket(test::MarketsDir(), nets.path(), "CRUDE.DAT", options);
   ASSERT_EQ(market.refusal, "");
   std::vector<TrainingSample> samples;
-  ASSERT_TRUE(MarketSamples(test::MarketsDir() + "/CRUDE.DAT", samples, nullptr));
+  ASSERT_FALSE(MarketSamples(test::MarketsDir() + "/CRUDE.DAT", samples).has_value());
   const SampleSplit split = SplitSamples(samples.size());
   ASSERT_FALSE(market.days.empty());
   // The last target was the first test sample's day; the days after it, and the last day, which

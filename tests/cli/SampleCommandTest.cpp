@@ -42,9 +42,9 @@ TEST(SampleCommand, WritesAReadyWorkspaceWithAbsolutePaths) {
 
   PathsData paths;
   ASSERT_TRUE(ReadPathsFile(ws + "/ORVNT15.PTH", paths));
-  EXPECT_EQ(paths.inputLineData, ws + "/data");
-  EXPECT_EQ(paths.outputLineData, ws + "/out");
-  EXPECT_EQ(paths.netsLineData, ws + "/nets");
+  EXPECT_EQ(paths.dataDir, ws + "/data");
+  EXPECT_EQ(paths.outputDir, ws + "/out");
+  EXPECT_EQ(paths.netsDir, ws + "/nets");
   EXPECT_EQ(test::ReadFile(ws + "/ORVNT15.PTH"), ws + "/data\r\n" + ws + "/out\r\n" + ws + "/nets\r\n");
   for (const std::string& m : markets) EXPECT_NE(out.find(m + ".DAT: 723 samples"), std::string::npos) << m;
   EXPECT_NE(out.find("Workspace ready in " + ws), std::string::npos);

@@ -8,36 +8,34 @@
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
 #include "platform/DirList.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 std::string Canonical(const std::string& path) { return std::filesystem::canonical(path).string(); }
 
-class DirPickerTest : public ::testing::Test {
+class DirPickerTest : public test::ProgramTest {
  protected:
-  DirPickerTest() : cwd_(base_.path()) {
+  DirPickerTest() : ProgramTest(TMainWindow::StartUp::ReadPathsFile), cwd_(base_.path()) {
     std::filesystem::create_directories(data_ / "gold/sub");
     std::filesystem::create_directories(data_ / "Silver");
     std::filesystem::create_directories(data_ / ".hidden");
     test::WriteFile(data_ / "a.dat", "");
     test::WriteFile(base_ / "ORVNT15.PTH", Canonical(data_.path()) + "\r\n/out\r\n/nets\r\n");
-    window_ = std::make_unique<TMainWindow>(state_, platform_, "ORVANT 1.5");
+    Window();
   }
 
   // Runs the Data picker with `script`.
   void RunData(RecordingPlatform::Script script) {
     platform_.ExpectDialog("DIA_6", std::move(script));
-    window_->Command(CM_DATA);
+    Window().Command(CM_DATA);
     ASSERT_TRUE(platform_.unexpectedDialogs.empty());
   }
 
   test::TempDir base_;
   test::TempDir data_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
-  ProgramState state_;
-  std::unique_ptr<TMainWindow> window_;
 };
 
 TEST_F(DirPickerTest, ListsSubdirectoriesAndPlacesSortedWithoutHiddenEntriesOrFiles) {
@@ -53,7 +51,7 @@ TEST_F(DirPickerTest, SelectGoesIntoASubdirectoryAndUpAgainAndUseTakesTheLabel) 
     ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[gold]"));
     dialog.UserClicked(DataDirControl::Select);
     EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, Canonical(data_ / "gold"));
-    EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_ / "gold"));
+    EXPECT_EQ(state_.paths.dataDir, Canonical(data_ / "gold"));
     ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[sub]"));
     dialog.UserClicked(DataDirControl::Select);
     ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[..]"));
@@ -63,18 +61,18 @@ TEST_F(DirPickerTest, SelectGoesIntoASubdirectoryAndUpAgainAndUseTakesTheLabel) 
     ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[sub]"));
     dialog.UserClicked(IDOK);
   });
-  EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_ / "gold/sub"));
+  EXPECT_EQ(state_.paths.dataDir, Canonical(data_ / "gold/sub"));
   EXPECT_EQ(test::Cwd(), state_.Base_Path);
 }
 
 TEST_F(DirPickerTest, CancelRestoresTheOpeningValueAndEntersTheBaseDirectory) {
-  const std::string before = state_.PathBoxData.inputLineData;
+  const std::string before = state_.paths.dataDir;
   RunData([&](TDialog& dialog) {
     ASSERT_TRUE(dialog.UserSelectedText(DataDirControl::Directories, "[gold]"));
     dialog.UserClicked(DataDirControl::Select);
     dialog.UserClicked(IDCANCEL);
   });
-  EXPECT_EQ(state_.PathBoxData.inputLineData, before);
+  EXPECT_EQ(state_.paths.dataDir, before);
   EXPECT_EQ(test::Cwd(), state_.Base_Path);
   // Closing with the system menu is Cancel too.
   RunData([&](TDialog& dialog) {
@@ -82,7 +80,7 @@ TEST_F(DirPickerTest, CancelRestoresTheOpeningValueAndEntersTheBaseDirectory) {
     dialog.UserClicked(DataDirControl::Select);
     dialog.UserClosed();
   });
-  EXPECT_EQ(state_.PathBoxData.inputLineData, before);
+  EXPECT_EQ(state_.paths.dataDir, before);
 }
 
 TEST_F(DirPickerTest, SelectWithNothingSelectedDoesNothingAndUseKeepsTheDirectory) {
@@ -91,16 +89,16 @@ TEST_F(DirPickerTest, SelectWithNothingSelectedDoesNothingAndUseKeepsTheDirector
     EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, Canonical(data_.path()));
     dialog.UserClicked(IDOK);
   });
-  EXPECT_EQ(state_.PathBoxData.inputLineData, Canonical(data_.path()));
+  EXPECT_EQ(state_.paths.dataDir, Canonical(data_.path()));
 }
 
 TEST_F(DirPickerTest, ATargetThatNamesNoDirectoryListsTheBaseDirectoryAndUseTakesIt) {
-  state_.PathBoxData.inputLineData = data_ / "gone";
+  state_.paths.dataDir = data_ / "gone";
   RunData([&](TDialog& dialog) {
     EXPECT_EQ(dialog.Item(DataDirControl::Current)->text, state_.Base_Path);
     dialog.UserClicked(IDOK);
   });
-  EXPECT_EQ(state_.PathBoxData.inputLineData, state_.Base_Path);
+  EXPECT_EQ(state_.paths.dataDir, state_.Base_Path);
 }
 
 TEST_F(DirPickerTest, ChangeCurrentDirectoryTakesTheBaseOnOkAndKeepsItOnCancel) {
@@ -110,14 +108,14 @@ TEST_F(DirPickerTest, ChangeCurrentDirectoryTakesTheBaseOnOkAndKeepsItOnCancel) 
     dialog.UserClicked(BaseDirControl::Select);
     dialog.UserClicked(IDCANCEL);
   });
-  window_->Command(CM_CHANGECURRENTDIRECTORY);
+  Window().Command(CM_CHANGECURRENTDIRECTORY);
   EXPECT_EQ(state_.Base_Path, base);
 
   platform_.ExpectDialog("DIA_5", [&](TDialog& dialog) {
     ASSERT_TRUE(dialog.UserSelectedText(BaseDirControl::Directories, "[..]"));
     dialog.UserClicked(IDOK);
   });
-  window_->Command(CM_CHANGECURRENTDIRECTORY);
+  Window().Command(CM_CHANGECURRENTDIRECTORY);
   EXPECT_EQ(state_.Base_Path, std::filesystem::path(base).parent_path().string());
   EXPECT_EQ(test::Cwd(), state_.Base_Path);
 }

@@ -7,27 +7,17 @@
 #include "core/OrvantApp.h"
 #include "core/TMainWindow.h"
 #include "platform/Application.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// A program run in a fresh base directory with the recording platform.
-class MainWindowTest : public ::testing::Test {
+// A program run in a fresh base directory with the recording platform; the window reads the
+// paths file there.
+class MainWindowTest : public test::ProgramTest {
  protected:
-  MainWindowTest() : cwd_(base_.path()) {}
+  MainWindowTest() : ProgramTest(TMainWindow::StartUp::ReadPathsFile), cwd_(base_.path()) {}
 
-  TMainWindow& Window() {
-    if (!window_) window_ = std::make_unique<TMainWindow>(state_, platform_, "ORVANT 1.5");
-    return *window_;
-  }
-  bool Enabled(int id) { return Window().GetMenu()->IsEnabled(id); }
-  // The ids among 111 to 116 that are enabled.
-  std::vector<int> EnabledAnalysisItems() {
-    std::vector<int> ids;
-    for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id)
-      if (Enabled(id)) ids.push_back(id);
-    return ids;
-  }
   void Select(const std::vector<std::string>& files) {
     SetMarketList(state_, files);
     Window().SelectionConfirmed();
@@ -35,15 +25,12 @@ class MainWindowTest : public ::testing::Test {
   void WriteMarket(const std::string& name, int lines) { test::WriteFile(data_ / name, test::SyntheticMarket(lines)); }
   void UseDataDirectory() {
     Window();  // start-up first: it reads the paths
-    state_.PathBoxData.inputLineData = data_.path();
+    state_.paths.dataDir = data_.path();
   }
 
   test::TempDir base_;
   test::TempDir data_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
-  ProgramState state_;
-  std::unique_ptr<TMainWindow> window_;
 };
 
 TEST_F(MainWindowTest, StartsWithTheAnalysisItemsGrayedAndTellsOfAMissingPathsFile) {
@@ -61,9 +48,9 @@ TEST_F(MainWindowTest, ReadsThePathsFileOfTheStartUpDirectory) {
   test::WriteFile(base_ / "ORVNT15.PTH", "/d\r\n/o\r\n/n\r\n");
   Window();
   EXPECT_TRUE(platform_.messages.empty());
-  EXPECT_EQ(state_.PathBoxData.inputLineData, "/d");
-  EXPECT_EQ(state_.PathBoxData.outputLineData, "/o");
-  EXPECT_EQ(state_.PathBoxData.netsLineData, "/n");
+  EXPECT_EQ(state_.paths.dataDir, "/d");
+  EXPECT_EQ(state_.paths.outputDir, "/o");
+  EXPECT_EQ(state_.paths.netsDir, "/n");
 }
 
 TEST_F(MainWindowTest, StartUpWithoutTheCustomControlsShowsTheSystemErrorOnceAndRunsOn) {
@@ -74,17 +61,19 @@ TEST_F(MainWindowTest, StartUpWithoutTheCustomControlsShowsTheSystemErrorOnceAnd
   EXPECT_EQ(platform_.messages[0].text, "Unable to load Borland Controls");
   EXPECT_EQ(platform_.messages[0].caption, "System Error");
   EXPECT_EQ(platform_.messages[0].form, MessageForm::SystemError);
-  EXPECT_EQ(state_.PathBoxData.inputLineData, "/d");  // the main window was created all the same
+  EXPECT_EQ(state_.paths.dataDir, "/d");  // the main window was created all the same
 }
 
 TEST_F(MainWindowTest, TheMenuHasTheItemsOfTheTableInOrder) {
   const MenuTemplate& menu = ORVANT2Menu();
   EXPECT_EQ(menu.name, "ORVANT2");
-  ASSERT_EQ(menu.popups.size(), 4u);
+  ASSERT_EQ(menu.popups.size(), 6u);
   EXPECT_EQ(menu.popups[0].text, "&System");
   EXPECT_EQ(menu.popups[1].text, "&Data");
   EXPECT_EQ(menu.popups[2].text, "&Analysis");
   EXPECT_EQ(menu.popups[3].text, "&Reports");
+  EXPECT_EQ(menu.popups[4].text, "&View");
+  EXPECT_EQ(menu.popups[5].text, "&Help");
   const auto& system = menu.popups[0].popup;
   ASSERT_EQ(system.size(), 6u);
   EXPECT_EQ(system[2].text, "Paths");
@@ -183,7 +172,7 @@ TEST_F(MainWindowTest, APreprocessingRunThatDropsEveryMarketLeavesCorrelateGraye
 
 TEST_F(MainWindowTest, SavePathsWritesIntoTheBaseDirectoryWhereverTheCurrentDirectoryIs) {
   Window();
-  state_.PathBoxData = PathsData{"/my data", "/out", "/nets"};
+  state_.paths = PathsData{"/my data", "/out", "/nets"};
   EnterDirectory(data_.path());
   platform_.messages.clear();
   Window().SAVEPATHS();
@@ -215,11 +204,11 @@ TEST_F(MainWindowTest, TheAboutBoxChangesNoState) {
   EXPECT_EQ(state_.NetMarker, 0);
 }
 
-TEST(CleanUp, FreesTheListsAndCallsCleanUp3OnlyWhenThereIsACorrelationList) {
+TEST(FreeLists, FreeTheAnalysisListAndTheCorrelationListWithItWhenThereIsOne) {
   ProgramState state;
   AnalData* only = state.NewAnalRecord();
   state.HeadFile = only;
-  CleanUp2(state);
+  FreeAnalysisList(state);
   EXPECT_EQ(state.HeadFile, nullptr);
   EXPECT_EQ(state.AnalNodes.Size(), 0u);
 
@@ -229,13 +218,13 @@ TEST(CleanUp, FreesTheListsAndCallsCleanUp3OnlyWhenThereIsACorrelationList) {
   CorelData* pair = state.NewCorelRecord();
   pair->member1 = "A";
   state.HeadLine = pair;
-  CleanUp2(state);
+  FreeAnalysisList(state);
   EXPECT_EQ(state.HeadFile, nullptr);
   EXPECT_EQ(state.HeadLine, nullptr);
   EXPECT_EQ(state.CorelNodes.Size(), 0u);
 
   state.HeadLine = state.NewCorelRecord();
-  CleanUp3(state);
+  FreeCorrelationList(state);
   EXPECT_EQ(state.HeadLine, nullptr);
 }
 

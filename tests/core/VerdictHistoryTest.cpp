@@ -9,6 +9,7 @@
 #include "core/TMainWindow.h"
 #include "platform/recording/RecordingSurface.h"
 #include "reports/VerdictHistoryDialog.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -31,14 +32,14 @@ void WriteNetwork(const std::string& path) {
   test::WriteFile(path, FormatNetworkFile(values));
 }
 
-class VerdictHistoryTest : public ::testing::Test {
+class VerdictHistoryTest : public test::ProgramTest {
  protected:
-  VerdictHistoryTest() : cwd_(base_.path()), surfaces_(640, 240) {
+  VerdictHistoryTest() : ProgramTest(TMainWindow::StartUp::ReadPathsFile), cwd_(base_.path()), surfaces_(640, 240) {
     platform_.surfaceFactory = surfaces_.Factory();
-    window_ = std::make_unique<TMainWindow>(state_, platform_, "ORVANT 1.5");
+    Window();
     platform_.messages.clear();
-    state_.PathBoxData.inputLineData = data_.path();
-    state_.PathBoxData.netsLineData = nets_.path();
+    state_.paths.dataDir = data_.path();
+    state_.paths.netsDir = nets_.path();
     test::WriteFile(data_ / "ALPHA.DAT", MarketText(300));
     test::WriteFile(data_ / "BETA.DAT", MarketText(200));
     test::WriteFile(data_ / "NONET.DAT", MarketText(200));
@@ -47,13 +48,10 @@ class VerdictHistoryTest : public ::testing::Test {
   }
   test::TempDir base_, data_, nets_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
   RecordingSurfaces surfaces_;
-  ProgramState state_;
-  std::unique_ptr<TMainWindow> window_;
 };
 
-TEST_F(VerdictHistoryTest, IsAlwaysOnTheReportsMenu) { EXPECT_TRUE(window_->GetMenu()->IsEnabled(CM_VERDICTHISTORY)); }
+TEST_F(VerdictHistoryTest, IsAlwaysOnTheReportsMenu) { EXPECT_TRUE(Window().GetMenu()->IsEnabled(CM_VERDICTHISTORY)); }
 
 TEST_F(VerdictHistoryTest, TestsEveryMarketFileWithANetworkAndShowsATableAndAPicturePerVerdict) {
   std::vector<std::string> scopes, verdicts;
@@ -65,7 +63,7 @@ TEST_F(VerdictHistoryTest, TestsEveryMarketFileWithANetworkAndShowsATableAndAPic
     dialog.PaintWindows();
     dialog.UserClicked(IDOK);
   });
-  window_->Command(CM_VERDICTHISTORY);
+  Window().Command(CM_VERDICTHISTORY);
   EXPECT_TRUE(platform_.AllScriptsUsed());
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{});
   EXPECT_EQ(scopes, (std::vector<std::string>{"All markets", "ALPHA", "BETA"}));
@@ -78,7 +76,8 @@ TEST_F(VerdictHistoryTest, TestsEveryMarketFileWithANetworkAndShowsATableAndAPic
   ASSERT_NE(table, nullptr);
   ASSERT_GE(table->texts.size(), 14u);
   EXPECT_EQ(table->texts[0].text.substr(0, 7), "Verdict");
-  EXPECT_EQ(table->texts[1].text.substr(0, 36), "All days                         136");
+  // The columns are as wide as their widest cell, "Short-term Outlook: Sideways" and "Days".
+  EXPECT_EQ(table->texts[1].text.substr(0, 34), "All days                       136");
   const SurfaceRecord* picture = surfaces_.Last(static_cast<int>(Control::Picture));
   ASSERT_NE(picture, nullptr);
   EXPECT_FALSE(picture->LinesOf({0, 0, 160}).empty());
@@ -100,7 +99,7 @@ TEST_F(VerdictHistoryTest, OffersTheWalkForwardAndShowsItsFamily) {
     dialog.PaintWindows();
     dialog.UserClicked(IDOK);
   });
-  window_->Command(CM_VERDICTHISTORY);
+  Window().Command(CM_VERDICTHISTORY);
   EXPECT_TRUE(platform_.AllScriptsUsed());
   // The family's size and block length are shown; BETA is too short for a year of samples.
   EXPECT_EQ(before.rfind("Family: ", 0), 0u) << before;
@@ -119,14 +118,14 @@ TEST_F(VerdictHistoryTest, TakesTheSelectedMarketsAndRefusesThoseItCannotTest) {
   SetMarketList(state_, {"NONET.DAT", "BETA.DAT"});
   std::vector<std::string> scopes;
   platform_.ExpectDialog("VerdictHistory", [&](TDialog& dialog) { scopes = dialog.Item(Control::Scopes)->items; });
-  window_->Command(CM_VERDICTHISTORY);
+  Window().Command(CM_VERDICTHISTORY);
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"NONET.DAT: Could not find neural net files."});
   EXPECT_EQ(scopes, (std::vector<std::string>{"All markets", "BETA"}));
 }
 
 TEST_F(VerdictHistoryTest, SaysSoWhenNoMarketHasANetwork) {
-  state_.PathBoxData.netsLineData = base_.path();
-  window_->Command(CM_VERDICTHISTORY);
+  state_.paths.netsDir = base_.path();
+  Window().Command(CM_VERDICTHISTORY);
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"No market file with a neural net was found."});
   EXPECT_TRUE(platform_.unexpectedDialogs.empty());
 }

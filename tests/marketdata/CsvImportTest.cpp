@@ -21,6 +21,7 @@ std::vector<std::string> Lines(const std::string& content) {
 struct LayoutCase {
   const char* what;
   const char* csv;
+  DateOrder order = DateOrder::Undecided;  // given, for dates that do not tell it
 };
 
 TEST(CsvImport, ReadsTheCommonLayouts) {
@@ -28,7 +29,8 @@ TEST(CsvImport, ReadsTheCommonLayouts) {
   const LayoutCase cases[] = {
       {"ISO dates", "Date,Open,High,Low,Close\n2023-09-11,1.5,2,1,1.75\n"},
       {"compact dates", "date,open,high,low,close\n20230911,1.5,2,1,1.75\n"},
-      {"US dates", "Date,Open,High,Low,Close\n9/11/2023,1.5,2,1,1.75\n"},
+      {"US dates, the order given", "Date,Open,High,Low,Close\n9/11/2023,1.5,2,1,1.75\n", DateOrder::MonthFirst},
+      {"European dates, the order given", "Date,Open,High,Low,Close\n11.9.2023,1.5,2,1,1.75\n", DateOrder::DayFirst},
       {"another order, extra columns, CR LF",
        "Volume,CLOSE,Low,Adj Close,High,Open,Date\r\n9,1.75,1,1.7,2,1.5,2023-09-11\r\n"},
       {"semicolons with decimal commas", "Date;Open;High;Low;Close\n2023-09-11;1,5;2;1;1,75\n"},
@@ -40,10 +42,10 @@ TEST(CsvImport, ReadsTheCommonLayouts) {
       {"quoted fields", "\"Date\",\"Open\",\"High\",\"Low\",\"Close\"\n\"2023-09-11\",\"1.5\",\"2\",\"1\",\"1.75\"\n"},
   };
   for (const LayoutCase& c : cases) {
-    const CsvImportResult result = ConvertCsv(c.csv);
-    ASSERT_TRUE(result.ok) << c.what << ": " << result.error;
+    const CsvImportResult result = ConvertCsv(c.csv, "in.csv", {c.order});
+    ASSERT_TRUE(result.ok()) << c.what << ": " << ProblemText(*result.read.refusal);
     EXPECT_EQ(Lines(result.content), std::vector<std::string>{expected}) << c.what;
-    EXPECT_TRUE(result.notes.empty()) << c.what;
+    EXPECT_TRUE(result.leftOut.empty()) << c.what;
   }
 }
 
@@ -59,8 +61,8 @@ TEST(CsvImport, DropsBadRowsWithTheirLineNumbersAndKeepsTheLastOfADate) {
       "2021-01-05,3,4,3,3.5\n"
       "2021-13-01,1,2,1,1.5\n"  // not a date
       "2021-01-10,1,2\n";       // too few fields
-  const CsvImportResult result = ConvertCsv(csv);
-  ASSERT_TRUE(result.ok);
+  const CsvImportResult result = ConvertCsv(csv, "in.csv");
+  ASSERT_TRUE(result.ok());
   EXPECT_EQ(Lines(result.content),
             (std::vector<std::string>{"210104    1.000000    2.000000    1.000000    1.500000",
                                       "210105    3.000000    4.000000    3.000000    3.500000"}));
@@ -72,7 +74,7 @@ TEST(CsvImport, DropsBadRowsWithTheirLineNumbersAndKeepsTheLastOfADate) {
       "dropped 1 row with too few fields: line 10",
       "dropped 1 row with a date given again later (the later row is kept): line 2",
   };
-  EXPECT_EQ(result.notes, expected);
+  EXPECT_EQ(LeftOutNotes(result.leftOut), expected);
 }
 
 // Quoted fields hold their commas; only a field that groups its thousands is a price.
@@ -85,40 +87,49 @@ TEST(CsvImport, QuotedFieldsAndCalendarDates) {
       "2024-02-29,1,2,1,1\n"           // a leap day
       "2023-02-29,1,2,1,1\n"           // not one
       "\"2024-03-01\", \"1\" ,2,1,1\n";
-  const CsvImportResult result = ConvertCsv(csv);
-  ASSERT_TRUE(result.ok) << result.error;
+  const CsvImportResult result = ConvertCsv(csv, "in.csv");
+  ASSERT_TRUE(result.ok()) << ProblemText(*result.read.refusal);
   EXPECT_EQ(Lines(result.content),
             (std::vector<std::string>{"230103    1234.500000    1240.000000    1230.000000    1235.250000",
                                       "240229    1.000000    2.000000    1.000000    1.000000",
                                       "240301    1.000000    2.000000    1.000000    1.000000"}));
-  EXPECT_EQ(result.notes, (std::vector<std::string>{"dropped 1 row with a price that is not a number: line 3",
-                                                    "dropped 2 rows with a date that is not a date: lines 4, 6"}));
+  EXPECT_EQ(LeftOutNotes(result.leftOut),
+            (std::vector<std::string>{"dropped 1 row with a price that is not a number: line 3",
+                                      "dropped 2 rows with a date that is not a date: lines 4, 6"}));
 }
 
 // Lines that end with a carriage return alone are lines.
 TEST(CsvImport, CarriageReturnsAloneEndLines) {
-  const CsvImportResult result = ConvertCsv("Date,Open,High,Low,Close\r2023-01-03,1,2,1,1\r\r2023-01-04,1,2,1,1\r");
-  ASSERT_TRUE(result.ok) << result.error;
+  const CsvImportResult result =
+      ConvertCsv("Date,Open,High,Low,Close\r2023-01-03,1,2,1,1\r\r2023-01-04,1,2,1,1\r", "in.csv");
+  ASSERT_TRUE(result.ok()) << ProblemText(*result.read.refusal);
   EXPECT_EQ(result.bars, 2u);
 }
 
 TEST(CsvImport, KeepsTheMostRecentCenturyAndSaysHowManyRowsItLeftOut) {
   const CsvImportResult result = ConvertCsv(
-      "Date,Open,High,Low,Close\n1999-12-30,1,2,1,1\n1999-12-31,1,2,1,1\n2000-01-03,1,2,1,1\n2000-01-04,1,2,1,1\n");
-  ASSERT_TRUE(result.ok);
+      "Date,Open,High,Low,Close\n1999-12-30,1,2,1,1\n1999-12-31,1,2,1,1\n2000-01-03,1,2,1,1\n2000-01-04,1,2,1,1\n",
+      "in.csv");
+  ASSERT_TRUE(result.ok());
   EXPECT_EQ(Lines(result.content)[0].substr(0, 4), "103 ");
   EXPECT_EQ(result.bars, 2u);
-  ASSERT_EQ(result.notes.size(), 1u);
-  EXPECT_NE(result.notes[0].find("left out 2 rows before 2000"), std::string::npos);
+  EXPECT_EQ(
+      LeftOutNotes(result.leftOut),
+      std::vector<std::string>{"left out 2 rows before 2000: a two-digit year keeps the days of one century only"});
+  ASSERT_EQ(result.leftOut.size(), 2u);
+  EXPECT_EQ(result.leftOut[0].line, 2);
+  EXPECT_EQ(ProblemText(result.leftOut[1]),
+            "in.csv: line 3: a row left out before 2000: a two-digit year keeps the days of one century only");
 }
 
 TEST(CsvImport, RefusesAFileWithoutTheColumnsOrWithoutABar) {
-  EXPECT_FALSE(ConvertCsv("Date,Open,High,Close\n2020-01-01,1,2,1\n").ok);
-  EXPECT_FALSE(ConvertCsv("").ok);
-  EXPECT_FALSE(ConvertCsv("Date,Open,High,Low,Close\n2020-01-01,0,0,0,0\n").ok);
+  EXPECT_FALSE(ConvertCsv("Date,Open,High,Close\n2020-01-01,1,2,1\n", "in.csv").ok());
+  EXPECT_FALSE(ConvertCsv("", "in.csv").ok());
+  EXPECT_FALSE(ConvertCsv("Date,Open,High,Low,Close\n2020-01-01,0,0,0,0\n", "in.csv").ok());
   // A price whose line would not fit a market file line is dropped rather than split.
-  const CsvImportResult huge = ConvertCsv("Date,Open,High,Low,Close\n2020-01-01,1e9,1e9,1e9,1e9\n2020-01-02,1,1,1,1\n");
-  ASSERT_TRUE(huge.ok);
+  const CsvImportResult huge =
+      ConvertCsv("Date,Open,High,Low,Close\n2020-01-01,1e9,1e9,1e9,1e9\n2020-01-02,1,1,1,1\n", "in.csv");
+  ASSERT_TRUE(huge.ok());
   EXPECT_EQ(huge.bars, 1u);
 }
 
@@ -128,8 +139,8 @@ TEST(CsvImport, EveryLineItWritesLoads) {
     for (int month = 1; month <= 3; ++month)
       csv += "2024-0" + std::to_string(month) + "-" + (day < 10 ? "0" : "") + std::to_string(day) +
              ",1234567.891,1234568.5,0.000001,9.99\n";
-  const CsvImportResult result = ConvertCsv(csv);
-  ASSERT_TRUE(result.ok);
+  const CsvImportResult result = ConvertCsv(csv, "in.csv");
+  ASSERT_TRUE(result.ok());
   ASSERT_EQ(result.bars, 84u);
 
   test::TempDir dir;

@@ -34,7 +34,7 @@ class DailyEntry : public ::testing::Test {
   DailyEntry() : cwd_(base.path()) {
     std::filesystem::create_directory(data);
     state.Base_Path = base.path();
-    state.PathBoxData.inputLineData = data;
+    state.paths.dataDir = data;
   }
 
   std::string File(const std::string& name) const { return data + "/" + name; }
@@ -414,7 +414,7 @@ TEST_F(DailyEntry, NoNameAMissingFileAndAMissingDirectoryAreRefused) {
   EXPECT_EQ(test::Cwd(), base.path());  // the base directory is current again
   std::filesystem::create_directory(File("SUB"));
   EXPECT_EQ(Add("SUB", Bar(930602, 2, 3, 1, 2)), AddOutcome::ImproperName);
-  state.PathBoxData.inputLineData = base / "gone";
+  state.paths.dataDir = base / "gone";
   EXPECT_EQ(Add("G.DAT", Bar(930602, 2, 3, 1, 2)), AddOutcome::ImproperName);
   EXPECT_EQ(test::ReadFile(other), "930601 1 2 3 4\r\n");
   EXPECT_EQ(Messages(), (std::vector<std::string>{"No market selected.", "No market selected.", "Improper file name.",

@@ -10,6 +10,7 @@
 #include "core/TMainWindow.h"
 #include "marketdata/DailyBarDialog.h"
 #include "marketdata/DailyMarketPickerDialog.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -18,7 +19,7 @@ using Picker = DailyMarketPickerControl;
 using Key = DailyBarControl;
 
 // Data > Add Daily Data... on a main window whose data directory holds two market files.
-class DailySelectMarket : public ::testing::Test {
+class DailySelectMarket : public test::ProgramTest {
  protected:
   DailySelectMarket() {
     std::filesystem::create_directory(data);
@@ -26,18 +27,16 @@ class DailySelectMarket : public ::testing::Test {
     test::WriteFile(data + "/gold.dat", "930601 1 2 3 4\r\n930614 1 2 3 4\r\n");
     test::WriteFile(data + "/SILVER.DAT", "930601 5 6 4 5\r\n");
     test::WriteFile(data + "/.hidden", "");
-    state.PathBoxData.inputLineData = data;
+    state_.paths.dataDir = data;
+    Window();
   }
 
-  void AddDailyData() { window.Command(CM_ADDDAILYDATA); }
+  void AddDailyData() { Window().Command(CM_ADDDAILYDATA); }
   std::string Gold() const { return test::ReadFile(data + "/gold.dat"); }
 
   test::TempDir base;
   const std::string data = base / "data";
   test::ScopedCwd cwd{base.path()};  // the base directory is current when the window is made
-  ProgramState state;
-  RecordingPlatform platform;
-  TMainWindow window{state, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless};
 };
 
 // Types `keys`, digits and ".", on the keypad.
@@ -57,9 +56,9 @@ void EnterBar(TDialog& d) {
 }
 
 TEST_F(DailySelectMarket, ListsTheFilesSelectAddsThroughTheKeypadAndReturnsToItsFirstState) {
-  state.MarketName = "OLD.DAT";
-  platform.ExpectDialog("DIA_9", [this](TDialog& d) {
-    EXPECT_EQ(state.MarketName, "       ");  // blanked, its length kept
+  state_.MarketName = "OLD.DAT";
+  platform_.ExpectDialog("DIA_9", [this](TDialog& d) {
+    EXPECT_EQ(state_.MarketName, "       ");  // blanked, its length kept
     EXPECT_EQ(d.Item(Picker::Files)->items, (std::vector<std::string>{"gold.dat", "SILVER.DAT"}));
     EXPECT_FALSE(d.Item(Picker::Add)->enabled);
     d.UserClicked(Picker::Select);  // nothing selected: nothing happens
@@ -68,34 +67,34 @@ TEST_F(DailySelectMarket, ListsTheFilesSelectAddsThroughTheKeypadAndReturnsToIts
     d.UserClicked(Picker::Select);
     EXPECT_EQ(d.Item(Picker::Chosen)->text, "gold.dat");
     EXPECT_TRUE(d.Item(Picker::Add)->enabled);
-    EXPECT_EQ(state.MarketName, "gold.dat");
+    EXPECT_EQ(state_.MarketName, "gold.dat");
     d.UserClicked(Picker::Add);
     EXPECT_EQ(d.Item(Picker::Chosen)->text, "");
     EXPECT_FALSE(d.Item(Picker::Add)->enabled);
     EXPECT_EQ(d.Item(Picker::Files)->selection, -1);
     EXPECT_EQ(d.Item(Picker::Files)->items.size(), 2u);
-    EXPECT_EQ(state.MarketName, "gold.dat");
+    EXPECT_EQ(state_.MarketName, "gold.dat");
     d.UserClicked(IDCANCEL);
   });
-  platform.ExpectDialog("DIA_10", [](TDialog& d) {
+  platform_.ExpectDialog("DIA_10", [](TDialog& d) {
     EXPECT_EQ(d.Item(Key::Market)->text, "gold.dat");
     EnterBar(d);
   });
   AddDailyData();
-  EXPECT_TRUE(platform.AllScriptsUsed());
-  EXPECT_TRUE(platform.unexpectedDialogs.empty());
-  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_TRUE(platform_.AllScriptsUsed());
+  EXPECT_TRUE(platform_.unexpectedDialogs.empty());
+  EXPECT_TRUE(platform_.messages.empty());
   EXPECT_EQ(Gold(),
             "930601 1 2 3 4\r\n930614 1 2 3 4\r\n930615    12.500000    13.000000    12.000000    12.750000\r\n");
-  EXPECT_EQ(state.MarketName, "        ");  // Cancel blanks it
+  EXPECT_EQ(state_.MarketName, "        ");  // Cancel blanks it
   EXPECT_EQ(test::Cwd(), base.path());
-  EXPECT_EQ(platform.waitDepth, 0);
-  EXPECT_EQ(platform.waitShown, 1);
-  EXPECT_EQ(state.NewData, nullptr);
+  EXPECT_EQ(platform_.waitDepth, 0);
+  EXPECT_EQ(platform_.waitShown, 1);
+  EXPECT_EQ(state_.NewData, nullptr);
 }
 
 TEST_F(DailySelectMarket, CancellingTheKeypadChangesNothingAndAddStaysEnabled) {
-  platform.ExpectDialog("DIA_9", [](TDialog& d) {
+  platform_.ExpectDialog("DIA_9", [](TDialog& d) {
     d.UserSelected(Picker::Files, 0);
     d.UserClicked(Picker::Select);
     d.UserClicked(Picker::Add);
@@ -103,12 +102,12 @@ TEST_F(DailySelectMarket, CancellingTheKeypadChangesNothingAndAddStaysEnabled) {
     EXPECT_EQ(d.Item(Picker::Chosen)->text, "gold.dat");
     d.UserClicked(Picker::Add);  // a second keypad for the same selection
   });
-  platform.ExpectDialog("DIA_10", [](TDialog& d) { d.UserClicked(IDCANCEL); });
-  platform.ExpectDialog("DIA_10", [this](TDialog& d) {
+  platform_.ExpectDialog("DIA_10", [](TDialog& d) { d.UserClicked(IDCANCEL); });
+  platform_.ExpectDialog("DIA_10", [this](TDialog& d) {
     Type(d, "16");  // day 16, no prices: refused, and the keypad stays open with what was typed
     d.UserClicked(IDOK);
-    EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"The new bar was not added: the open is missing."});
-    EXPECT_EQ(platform.messages.back().owner, &d);
+    EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"The new bar was not added: the open is missing."});
+    EXPECT_EQ(platform_.messages.back().owner, &d);
     EXPECT_EQ(d.Item(Key::Day)->text, "16");
     for (auto [radio, price] :
          {std::pair{Key::OpenRadio, "1"}, {Key::HighRadio, "2"}, {Key::LowRadio, "3"}, {Key::CloseRadio, "1"}}) {
@@ -116,7 +115,7 @@ TEST_F(DailySelectMarket, CancellingTheKeypadChangesNothingAndAddStaysEnabled) {
       Type(d, price);
     }
     d.UserClicked(IDOK);  // the high below the low
-    EXPECT_EQ(platform.MessageTexts().back(),
+    EXPECT_EQ(platform_.MessageTexts().back(),
               "The new bar was not added: the high 2.000000 is below the low 3.000000.");
     d.UserClicked(Key::LowRadio);
     d.UserClicked(Key::Clear);
@@ -124,16 +123,16 @@ TEST_F(DailySelectMarket, CancellingTheKeypadChangesNothingAndAddStaysEnabled) {
     d.UserClicked(IDOK);
   });
   AddDailyData();
-  EXPECT_TRUE(platform.AllScriptsUsed());
-  EXPECT_EQ(platform.messages.size(), 2u);
+  EXPECT_TRUE(platform_.AllScriptsUsed());
+  EXPECT_EQ(platform_.messages.size(), 2u);
   EXPECT_EQ(Gold(), "930601 1 2 3 4\r\n930614 1 2 3 4\r\n930616    1.000000    2.000000    0.500000    1.000000\r\n");
 }
 
 TEST_F(DailySelectMarket, RefusalsAreOwnedByTheDialogAndItReturnsToItsFirstState) {
-  platform.today = {2005, 6, 15};  // the year shows 5: the date is before every 1993 bar
+  platform_.today = {2005, 6, 15};  // the year shows 5: the date is before every 1993 bar
   const std::string before = Gold();
   const TDialog* shown = nullptr;
-  platform.ExpectDialog("DIA_9", [&shown](TDialog& d) {
+  platform_.ExpectDialog("DIA_9", [&shown](TDialog& d) {
     shown = &d;
     d.UserSelected(Picker::Files, 0);
     d.UserClicked(Picker::Select);
@@ -141,17 +140,17 @@ TEST_F(DailySelectMarket, RefusalsAreOwnedByTheDialogAndItReturnsToItsFirstState
     EXPECT_FALSE(d.Item(Picker::Add)->enabled);
     EXPECT_EQ(d.Item(Picker::Chosen)->text, "");
   });
-  platform.ExpectDialog("DIA_10", EnterBar);
+  platform_.ExpectDialog("DIA_10", EnterBar);
   AddDailyData();
-  ASSERT_EQ(platform.MessageTexts(), std::vector<std::string>{"New data not within 60 day window."});
-  EXPECT_EQ(platform.messages[0].owner, shown);
-  EXPECT_EQ(platform.messages[0].file, "gold.dat");
+  ASSERT_EQ(platform_.MessageTexts(), std::vector<std::string>{"New data not within 60 day window."});
+  EXPECT_EQ(platform_.messages[0].owner, shown);
+  EXPECT_EQ(platform_.messages[0].file, "gold.dat");
   EXPECT_EQ(Gold(), before);
   EXPECT_EQ(test::Cwd(), base.path());
 }
 
 TEST_F(DailySelectMarket, AFileRemovedAfterSelectIsAnImproperName) {
-  platform.ExpectDialog("DIA_9", [this](TDialog& d) {
+  platform_.ExpectDialog("DIA_9", [this](TDialog& d) {
     d.UserSelected(Picker::Files, 1);
     d.Dispatch(Picker::Files, LBN_DBLCLK);  // a double click takes the file, as Select does
     EXPECT_EQ(d.Item(Picker::Chosen)->text, "SILVER.DAT");
@@ -159,10 +158,10 @@ TEST_F(DailySelectMarket, AFileRemovedAfterSelectIsAnImproperName) {
     d.UserClicked(Picker::Add);
     EXPECT_EQ(d.Item(Picker::Files)->items, std::vector<std::string>{"gold.dat"});
   });
-  platform.ExpectDialog("DIA_10", EnterBar);
+  platform_.ExpectDialog("DIA_10", EnterBar);
   AddDailyData();
-  EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"Improper file name."});
-  EXPECT_EQ(platform.messages[0].file, "SILVER.DAT");
+  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Improper file name."});
+  EXPECT_EQ(platform_.messages[0].file, "SILVER.DAT");
   EXPECT_FALSE(std::filesystem::exists(data + "/SILVER.DAT"));
   EXPECT_EQ(test::Cwd(), base.path());
 }

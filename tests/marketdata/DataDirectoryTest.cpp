@@ -25,7 +25,7 @@ TEST(DataDirectory, AMissingDataDirectoryLoadsNoFileOfTheSameNameFromElsewhere) 
     test::WriteFile(base / "GOLD.DAT", test::SyntheticMarket(80));  // not the data directory's
     test::ScopedCwd cwd(base.path());
     ProgramState state;
-    state.PathBoxData.inputLineData = base / "gone";
+    state.paths.dataDir = base / "gone";
     SetMarketList(state, {"GOLD.DAT"});
     const Problems problems = LoadMarketFiles(state, c.way, c.threads);
     EXPECT_EQ(ProblemTexts(problems), std::vector<std::string>{"File name not found."}) << c.what;

@@ -13,27 +13,29 @@
 #include "core/TMainWindow.h"
 #include "marketdata/DataFileEditor.h"
 #include "platform/recording/RecordingEditor.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using Answer = FileEditorView::Answer;
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public test::ProgramTest {
  protected:
-  EditorTest() : cwd_(dir_.path()), window_(state_, platform_, "ORVANT 1.5"), editors_(platform_) {
+  EditorTest() : ProgramTest(TMainWindow::StartUp::ReadPathsFile), cwd_(dir_.path()), editors_(platform_) {
+    Window();
     platform_.messages.clear();  // the missing paths file of start-up
   }
   ~EditorTest() override {
     // Leave no window behind, whatever the test left open.
-    if (window_.Editor() != nullptr) {
+    if (Window().Editor() != nullptr) {
       editors_.saveChangesAnswers = {Answer::Discard};
-      window_.Editor()->CloseWindow();
+      Window().Editor()->CloseWindow();
     }
   }
 
   RecordingEditor& OpenEditor() {
-    window_.Command(CM_EDITDATAFILE);
+    Window().Command(CM_EDITDATAFILE);
     EXPECT_NE(editors_.Open(), nullptr);
     return *editors_.Open();
   }
@@ -48,9 +50,6 @@ class EditorTest : public ::testing::Test {
 
   test::TempDir dir_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
-  ProgramState state_;
-  TMainWindow window_;
   RecordingEditors editors_;
 };
 
@@ -59,12 +58,12 @@ TEST_F(EditorTest, EditDataFileOpensOneUntitledEditorAndRefusesASecond) {
   EXPECT_TRUE(editor.shown);
   EXPECT_EQ(editor.caption, "File Editor - (Untitled)");
   EXPECT_EQ(editor.text, "");
-  EXPECT_EQ(window_.Editor(), &editor.Window());
-  EXPECT_EQ(window_.Editor()->Title(), "File Editor");
-  EXPECT_EQ(&window_.Editor()->GetMenu()->Template(), &EditorMenu());
+  EXPECT_EQ(Window().Editor(), &editor.Window());
+  EXPECT_EQ(Window().Editor()->Title(), "File Editor");
+  EXPECT_EQ(&Window().Editor()->GetMenu()->Template(), &EditorMenu());
   editor.Type("930104 1 2 3 4\n");
 
-  window_.Command(CM_EDITDATAFILE);
+  Window().Command(CM_EDITDATAFILE);
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Only one edit window allowed."});
   EXPECT_EQ(platform_.messages[0].form, MessageForm::Refusal);
   EXPECT_EQ(editors_.created, 1);
@@ -83,7 +82,7 @@ TEST_F(EditorTest, ClosingTheEditorLetsANewUntitledOneOpen) {
     } else {
       EXPECT_TRUE(editor.CloseThroughSystemMenu());
     }
-    EXPECT_EQ(window_.Editor(), nullptr) << throughExit;
+    EXPECT_EQ(Window().Editor(), nullptr) << throughExit;
     EXPECT_EQ(editors_.Open(), nullptr);
     RecordingEditor& next = OpenEditor();
     EXPECT_EQ(next.caption, "File Editor - (Untitled)");
@@ -102,15 +101,15 @@ TEST_F(EditorTest, ACancelledCloseKeepsTheEditorOpen) {
   editor.Choose(CM_EXIT);
   EXPECT_FALSE(editor.CloseThroughSystemMenu());
   EXPECT_EQ(editors_.questions, (std::vector<std::string>{"(Untitled)", "(Untitled)"}));
-  EXPECT_EQ(window_.Editor(), &editor.Window());
+  EXPECT_EQ(Window().Editor(), &editor.Window());
   EXPECT_FALSE(editor.destroyed);
   EXPECT_EQ(editor.text, "changed");
-  window_.Command(CM_EDITDATAFILE);
+  Window().Command(CM_EDITDATAFILE);
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Only one edit window allowed."});
 
   editors_.saveChangesAnswers = {Answer::Discard};
   editor.Choose(CM_EXIT);
-  EXPECT_EQ(window_.Editor(), nullptr);
+  EXPECT_EQ(Window().Editor(), nullptr);
 }
 
 TEST_F(EditorTest, SavingAnUntitledTextOnCloseAsksForANameInTheCurrentDirectory) {
@@ -123,7 +122,7 @@ TEST_F(EditorTest, SavingAnUntitledTextOnCloseAsksForANameInTheCurrentDirectory)
   editor.Choose(CM_EXIT);
   EXPECT_EQ(editors_.dialogDirectories, std::vector<std::string>{here});
   EXPECT_EQ(test::ReadFile(dir_ / "NEW.DAT"), "930104 1 2 3 4\r\n930105 2 3 4 5\r\n");
-  EXPECT_EQ(window_.Editor(), nullptr);
+  EXPECT_EQ(Window().Editor(), nullptr);
 }
 
 TEST_F(EditorTest, CancellingTheSaveDialogOfAnUntitledTextKeepsTheEditorOpen) {
@@ -132,15 +131,15 @@ TEST_F(EditorTest, CancellingTheSaveDialogOfAnUntitledTextKeepsTheEditorOpen) {
   editors_.saveChangesAnswers = {Answer::Save};
   editors_.saveNames = {std::nullopt};
   EXPECT_FALSE(editor.CloseThroughSystemMenu());
-  EXPECT_EQ(window_.Editor(), &editor.Window());
+  EXPECT_EQ(Window().Editor(), &editor.Window());
   EXPECT_TRUE(editor.modified);
 }
 
 TEST_F(EditorTest, ClosingTheMainWindowClosesTheEditorAskingAboutChanges) {
-  EXPECT_TRUE(window_.CanClose());  // no editor
+  EXPECT_TRUE(Window().CanClose());  // no editor
   OpenEditor();
-  EXPECT_TRUE(window_.CanClose());  // an unchanged editor closes without a question
-  EXPECT_EQ(window_.Editor(), nullptr);
+  EXPECT_TRUE(Window().CanClose());  // an unchanged editor closes without a question
+  EXPECT_EQ(Window().Editor(), nullptr);
   EXPECT_TRUE(editors_.questions.empty());
 
   const std::string path = dir_ / "GOLD.DAT";
@@ -148,13 +147,13 @@ TEST_F(EditorTest, ClosingTheMainWindowClosesTheEditorAskingAboutChanges) {
   RecordingEditor& changed = OpenFile(path);
   changed.Type("930105 2 3 4 5\n");
   editors_.saveChangesAnswers = {Answer::Cancel};
-  EXPECT_FALSE(window_.CanClose());
-  EXPECT_EQ(window_.Editor(), &changed.Window());
+  EXPECT_FALSE(Window().CanClose());
+  EXPECT_EQ(Window().Editor(), &changed.Window());
   EXPECT_EQ(editors_.questions, std::vector<std::string>{"GOLD.DAT"});
 
   editors_.saveChangesAnswers = {Answer::Save};
-  EXPECT_TRUE(window_.CanClose());
-  EXPECT_EQ(window_.Editor(), nullptr);
+  EXPECT_TRUE(Window().CanClose());
+  EXPECT_EQ(Window().Editor(), nullptr);
   EXPECT_EQ(test::ReadFile(path), "930104 1 2 3 4\r\n930105 2 3 4 5\r\n");
 }
 
@@ -162,9 +161,9 @@ TEST_F(EditorTest, TheAboutBoxOpenedBesideTheEditorChangesNothing) {
   RecordingEditor& editor = OpenEditor();
   editor.Type("unsaved");
   platform_.ExpectDialog("DIA_1");
-  window_.Command(CM_ABOUT);
+  Window().Command(CM_ABOUT);
   EXPECT_TRUE(platform_.AllScriptsUsed());
-  EXPECT_EQ(window_.Editor(), &editor.Window());
+  EXPECT_EQ(Window().Editor(), &editor.Window());
   EXPECT_EQ(editors_.Open(), &editor);
   EXPECT_EQ(editor.text, "unsaved");
   EXPECT_TRUE(editor.modified);
@@ -194,7 +193,7 @@ TEST_F(EditorTest, OpenChangeSaveKeepsTheFilesOwnLineEnds) {
     EXPECT_EQ(test::ReadFile(path), c.afterTyping);
     EXPECT_FALSE(editor.modified);
     editor.Choose(CM_EXIT);
-    EXPECT_EQ(window_.Editor(), nullptr);
+    EXPECT_EQ(Window().Editor(), nullptr);
   }
   EXPECT_TRUE(editors_.messages.empty());
   EXPECT_TRUE(editors_.questions.empty());
@@ -264,7 +263,7 @@ TEST_F(EditorTest, FilesThatAreNoTextOrTooLargeAreRefusedWhole) {
     EXPECT_EQ(editors_.messages.back(), "Could not open file " + c.path + ": " + c.reason + ".");
     EXPECT_EQ(editor.text, "kept");
     EXPECT_EQ(editor.caption, "File Editor - (Untitled)");
-    EXPECT_EQ(window_.Editor()->FileName(), "");
+    EXPECT_EQ(Window().Editor()->FileName(), "");
   }
   EXPECT_EQ(editors_.messages.size(), std::size(cases));
 }
@@ -298,7 +297,7 @@ TEST_F(EditorTest, AFailedSaveNamesTheFileAndLeavesItWhole) {
 
   editors_.saveChangesAnswers = {Answer::Cancel};
   editor.Choose(CM_EXIT);
-  EXPECT_EQ(window_.Editor(), &editor.Window());
+  EXPECT_EQ(Window().Editor(), &editor.Window());
 }
 
 TEST_F(EditorTest, NewFileAndSaveAsRenameTheCaption) {

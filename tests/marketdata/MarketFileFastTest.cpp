@@ -150,7 +150,7 @@ struct Loaded {
 Loaded Load(const std::string& dir, const std::vector<std::string>& files, MarketLoadWay way, unsigned threads = 0) {
   test::ScopedCwd back(test::Cwd());
   ProgramState state;
-  state.PathBoxData.inputLineData = dir;
+  state.paths.dataDir = dir;
   FileList* last = nullptr;
   for (const std::string& file : files) {
     FileList* node = state.NewFileNode();

@@ -21,7 +21,7 @@ std::string Bars(int count, int firstDate = 1, const std::string& end = "\n") {
 // A program run whose data directory is a fresh directory.
 class LoaderTest : public ::testing::Test {
  protected:
-  LoaderTest() : cwd_(base_.path()) { state_.PathBoxData.inputLineData = data_.path(); }
+  LoaderTest() : cwd_(base_.path()) { state_.paths.dataDir = data_.path(); }
 
   void Write(const std::string& name, const std::string& content) { test::WriteFile(data_ / name, content); }
   void Select(const std::vector<std::string>& files) { SetMarketList(state_, files); }

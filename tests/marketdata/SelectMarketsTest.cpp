@@ -6,17 +6,19 @@
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
 #include "marketdata/SelectMarketsDialog.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using Control = SelectMarketsControl;
 
-class SelectMarketsTest : public ::testing::Test {
+class SelectMarketsTest : public test::ProgramTest {
  protected:
-  SelectMarketsTest() : cwd_(base_.path()), window_(state_, platform_, "ORVANT 1.5") {
+  SelectMarketsTest() : ProgramTest(TMainWindow::StartUp::ReadPathsFile), cwd_(base_.path()) {
+    Window();
     platform_.messages.clear();  // the missing paths file of start-up
-    state_.PathBoxData.inputLineData = data_.path();
+    state_.paths.dataDir = data_.path();
   }
 
   void WriteFiles(std::initializer_list<const char*> names) {
@@ -25,7 +27,7 @@ class SelectMarketsTest : public ::testing::Test {
   // Runs Select Markets; `script` acts on the open dialog.
   void SelectMarkets(RecordingPlatform::Script script) {
     platform_.ExpectDialog("DIA_3", std::move(script));
-    window_.Command(CM_SELECTMARKETS);
+    Window().Command(CM_SELECTMARKETS);
     ASSERT_TRUE(platform_.AllScriptsUsed());
   }
   // A script that adds `names` in this order and presses `button`.
@@ -43,19 +45,10 @@ class SelectMarketsTest : public ::testing::Test {
     for (const FileList* node = state_.Head; node != nullptr; node = node->next) names.push_back(node->FileName);
     return names;
   }
-  std::vector<int> EnabledAnalysisItems() {
-    std::vector<int> ids;
-    for (int id = CM_PREPROCESSDATA; id <= CM_GRAPHS; ++id)
-      if (window_.GetMenu()->IsEnabled(id)) ids.push_back(id);
-    return ids;
-  }
 
   test::TempDir base_;
   test::TempDir data_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
-  ProgramState state_;
-  TMainWindow window_;
 };
 
 TEST_F(SelectMarketsTest, OffersTheVisibleOrdinaryFilesOfTheDataDirectorySortedWithoutRegardToCase) {
@@ -78,7 +71,7 @@ TEST_F(SelectMarketsTest, OffersTheVisibleOrdinaryFilesOfTheDataDirectorySortedW
 
 TEST_F(SelectMarketsTest, DoneKeepsTheOrderOfAdditionAndStartsANewAnalysis) {
   for (const char* name : {"X.DAT", "Y.DAT", "Z.DAT"}) test::WriteFile(data_ / name, test::SyntheticMarket(60));
-  window_.GetMenu()->EnableMenuItem(CM_BASICREPORT, MF_ENABLED);  // left from an earlier analysis
+  Window().GetMenu()->EnableMenuItem(CM_BASICREPORT, MF_ENABLED);  // left from an earlier analysis
   std::vector<std::string> availableAfterAdding;
   SelectMarkets([&](TDialog& dialog) {
     for (const char* name : {"Z.DAT", "X.DAT", "Y.DAT"}) {
@@ -95,7 +88,7 @@ TEST_F(SelectMarketsTest, DoneKeepsTheOrderOfAdditionAndStartsANewAnalysis) {
   EXPECT_TRUE(platform_.messages.empty());
 
   // Preprocessing takes the markets in that order too.
-  window_.Command(CM_PREPROCESSDATA);
+  Window().Command(CM_PREPROCESSDATA);
   std::vector<std::string> analysed;
   for (const AnalData* record = state_.HeadFile; record != nullptr; record = record->next)
     analysed.push_back(record->name);
@@ -124,7 +117,7 @@ TEST_F(SelectMarketsTest, CancelLeavesTheMarketListEmptyAndTheMenuAsItWas) {
   EXPECT_TRUE(listDuringSecondDialog.empty());
   EXPECT_EQ(state_.Head, nullptr);
   EXPECT_EQ(EnabledAnalysisItems(), std::vector<int>{CM_PREPROCESSDATA});
-  window_.Command(CM_PREPROCESSDATA);
+  Window().Command(CM_PREPROCESSDATA);
   EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"No markets selected."});
 }
 
@@ -186,7 +179,7 @@ TEST_F(SelectMarketsTest, ADoubleClickOnAnAvailableFileAddsIt) {
 }
 
 TEST_F(SelectMarketsTest, AMissingDataDirectoryListsNothingAndSaysNothing) {
-  state_.PathBoxData.inputLineData = data_ / "gone";
+  state_.paths.dataDir = data_ / "gone";
   bool emptyList = false;
   SelectMarkets([&](TDialog& dialog) {
     emptyList = dialog.Item(Control::Available)->items.empty();

@@ -87,10 +87,10 @@ TEST(SyntheticMarkets, MoveTogetherAgainstEachOtherAndInClustersAtDifferentMagni
 
 TEST(SyntheticMarkets, WrittenFilesHoldDailyEntryLinesThatTheProgramLoads) {
   test::TempDir data;
-  std::string error;
-  ASSERT_TRUE(WriteSampleMarkets(data.path(), &error)) << error;
+  const std::optional<Problem> refused = WriteSampleMarkets(data.path());
+  ASSERT_FALSE(refused.has_value()) << ProblemText(*refused);
   ProgramState state;
-  state.PathBoxData.inputLineData = data.path();
+  state.paths.dataDir = data.path();
   const std::vector<SyntheticMarket> markets = SampleMarkets();
   std::vector<std::string> files;
   for (const SyntheticMarket& market : markets) {

@@ -38,16 +38,16 @@ TEST(TextFileTest, DecodesLinesAndKeepsTheFirstLineEndForWriting) {
   for (const auto& c : cases) {
     std::string text;
     TextFileFormat format;
-    ASSERT_TRUE(DecodeText(c.bytes, text, format, nullptr)) << c.bytes;
+    ASSERT_EQ(DecodeText(c.bytes, text, format), std::nullopt) << c.bytes;
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(format.lineEnd, c.lineEnd) << c.bytes;
     EXPECT_EQ(format.encoding, c.encoding) << c.bytes;
 
     std::string changed;
-    ASSERT_TRUE(EncodeText(text + "x\n", format, changed, nullptr));
+    ASSERT_EQ(EncodeText(text + "x\n", format, changed), std::nullopt);
     std::string reread;
     TextFileFormat again;
-    ASSERT_TRUE(DecodeText(changed, reread, again, nullptr));
+    ASSERT_EQ(DecodeText(changed, reread, again), std::nullopt);
     EXPECT_EQ(reread, text + "x\n");
     EXPECT_EQ(again.encoding, c.encoding);
   }
@@ -56,27 +56,31 @@ TEST(TextFileTest, DecodesLinesAndKeepsTheFirstLineEndForWriting) {
 TEST(TextFileTest, ChangedTextIsWrittenWithTheFilesLineEndsAndEncoding) {
   std::string text;
   TextFileFormat format;
-  ASSERT_TRUE(DecodeText("Gen\xe8ve\r\n", text, format, nullptr));
+  ASSERT_EQ(DecodeText("Gen\xe8ve\r\n", text, format), std::nullopt);
   std::string bytes;
-  ASSERT_TRUE(EncodeText("Gen\xc3\xa8ve\nB\xc3\xa2le\n", format, bytes, nullptr));
+  ASSERT_EQ(EncodeText("Gen\xc3\xa8ve\nB\xc3\xa2le\n", format, bytes), std::nullopt);
   EXPECT_EQ(bytes, "Gen\xe8ve\r\nB\xe2le\r\n");
-  std::string reason;
-  EXPECT_FALSE(EncodeText("\xe2\x82\xac\n", format, bytes, &reason));
-  EXPECT_NE(reason.find("Latin-1"), std::string::npos);
+  const std::optional<Problem> refused = EncodeText("\xe2\x82\xac\n", format, bytes);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->kind, ProblemKind::FileNotWritten);
+  EXPECT_NE(refused->detail.find("Latin-1"), std::string::npos);
 
   TextFileFormat fresh;  // an untitled text becomes a DOS text file in UTF-8
-  ASSERT_TRUE(EncodeText("\xe2\x82\xac\n", fresh, bytes, nullptr));
+  ASSERT_EQ(EncodeText("\xe2\x82\xac\n", fresh, bytes), std::nullopt);
   EXPECT_EQ(bytes, "\xe2\x82\xac\r\n");
 }
 
 TEST(TextFileTest, RefusesNulBytesAndTooMuchText) {
   std::string text = "kept";
   TextFileFormat format;
-  std::string reason;
-  EXPECT_FALSE(DecodeText(std::string("a\0b", 3), text, format, &reason));
-  EXPECT_EQ(reason, "it is not a text file (it holds a NUL byte)");
-  EXPECT_FALSE(DecodeText(std::string(kMaxEditBytes + 1, 'x'), text, format, &reason));
-  EXPECT_EQ(reason, "it is too large to edit (more than 32 MB)");
+  std::optional<Problem> refused = DecodeText(std::string("a\0b", 3), text, format);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->kind, ProblemKind::FileNotRead);
+  EXPECT_EQ(refused->detail, "it is not a text file (it holds a NUL byte)");
+  refused = DecodeText(std::string(kMaxEditBytes + 1, 'x'), text, format);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->kind, ProblemKind::FileTooLarge);
+  EXPECT_EQ(refused->detail, "it is too large to edit (more than 32 MB)");
   EXPECT_EQ(text, "kept");
 }
 

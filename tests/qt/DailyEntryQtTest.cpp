@@ -46,7 +46,7 @@ class DailyEntryOnScreen : public ::testing::Test {
     std::filesystem::create_directory(data);
     test::WriteFile(data + "/GOLD.DAT", kGold);
     test::WriteFile(data + "/SILVER.DAT", "200101 5 6 4 5\r\n");
-    program.state.PathBoxData.inputLineData = data;
+    program.state.paths.dataDir = data;
   }
   std::string Gold() const { return test::ReadFile(data + "/GOLD.DAT"); }
 
@@ -191,6 +191,36 @@ TEST_F(DailyEntryOnScreen, BackspaceAndDeleteEditTheFieldBeingTyped) {
   EXPECT_TRUE(dayFramed);
   EXPECT_FALSE(openFramed);
   EXPECT_EQ(seen, (QStringList{"1", "12", "open boxed", "", "1"}));
+  EXPECT_EQ(Gold(), kGold);
+}
+
+// The arrow keys move among Open, High, Low and Close and choose the button they move to, as a
+// click does: the digits then go into the field whose button has the focus.
+TEST_F(DailyEntryOnScreen, TheArrowKeysChooseThePriceButtonTheyMoveTo) {
+  QStringList focused, typed;
+  PickForTheKeypad("GOLD.DAT");
+  qtest::WhenModal("Add Daily Data", [&](QWidget& keypad) {
+    qtest::Click(keypad, Key::OpenRadio);
+    Type(keypad, "1");
+    qtest::Control(keypad, Key::OpenRadio)->setFocus(Qt::TabFocusReason);
+    for (Qt::Key arrow : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+      QTest::keyClick(keypad.focusWidget(), arrow);
+      QWidget* focus = keypad.focusWidget();
+      for (auto [radio, name] : {std::pair{Key::OpenRadio, "open"},
+                                 {Key::HighRadio, "high"},
+                                 {Key::LowRadio, "low"},
+                                 {Key::CloseRadio, "close"}})
+        if (focus == qtest::Control(keypad, radio)) focused << (Checked(keypad, radio) ? name : "not chosen");
+      qtest::Click(keypad, DigitKey(2));
+      focus->setFocus(Qt::TabFocusReason);  // the click gave the focus to the key
+    }
+    for (Key field : {Key::Open, Key::High, Key::Low}) typed << qtest::Text(keypad, field);
+    qtest::PressKey(keypad, Qt::Key_Escape);
+  });
+  program.Trigger(CM_ADDDAILYDATA);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(focused, (QStringList{"high", "low", "high"}));
+  EXPECT_EQ(typed, (QStringList{"1", "22", "2"}));
   EXPECT_EQ(Gold(), kGold);
 }
 

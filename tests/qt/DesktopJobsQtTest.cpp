@@ -59,7 +59,7 @@ class DesktopJobsQtTest : public ::testing::Test {
     fs::create_directory(base_ / "data");
     test::WriteFile(base_ / "silver.csv", CsvOf(test::MarketsDir() + "/SILVER.DAT"));
     program_.state.Base_Path = base_.path();
-    program_.state.PathBoxData.inputLineData = base_ / "data";
+    program_.state.paths.dataDir = base_ / "data";
   }
   // What orvant-cli import-csv writes from `csv`.
   std::string CliImport(const std::string& csv) {
@@ -173,8 +173,8 @@ class OverviewQtTest : public DesktopJobsQtTest {
       const std::string name = market.substr(0, market.find('.'));
       test::WriteFile(base_ / "nets/" + name + ".NET", FormatNetworkFile(nettest::UniformNetwork(0.5f, -40.0f, 40.0f)));
     }
-    program_.state.PathBoxData.netsLineData = base_ / "nets";
-    program_.state.PathBoxData.outputLineData = base_ / "out";
+    program_.state.paths.netsDir = base_ / "nets";
+    program_.state.paths.outputDir = base_ / "out";
     SetMarketList(program_.state, kSixMarkets);
     program_.frame->SelectionConfirmed();
   }
@@ -283,6 +283,51 @@ TEST_F(OverviewQtTest, ListsEveryMarketWithItsBasicReportSortsAndSavesWhatTheCli
   EXPECT_EQ(test::ReadFile(csv), test::ReadFile(cliCsv));
 }
 
+// Enter in the filter field moves to the table, on the first market shown; with a market
+// highlighted it opens that market's basic report; the overview stays open throughout. The
+// headings say what their columns hold, and ADX's that the index is signed.
+TEST_F(OverviewQtTest, EnterInTheFilterMovesToTheTableOrOpensTheReportAndNeverCloses) {
+  Step(CM_PREPROCESSDATA);
+  Step(CM_CORRELATE);
+  Step(CM_RUNNEURALNETS);
+  QStringList headings;
+  QString adxTip, reportOf, selected;
+  bool tableFocused = false, openAfterEnter = false, openAfterReport = false;
+  qtest::WhenModal("Market Overview", [&](QWidget& dialog) {
+    auto* table = dialog.findChild<QTableWidget*>("table");
+    for (int c = 0; c < table->columnCount(); ++c) {
+      headings << table->horizontalHeaderItem(c)->text();
+      if (headings.back() == "ADX") adxTip = table->horizontalHeaderItem(c)->toolTip();
+    }
+    auto* filter = dialog.findChild<QLineEdit*>("filter");
+    filter->setFocus();
+    QTest::keyClicks(filter, "SIL");
+    table->clearSelection();
+    QTest::keyClick(filter, Qt::Key_Return);
+    openAfterEnter = dialog.isVisible();
+    tableFocused = dialog.focusWidget() == table;
+    if (table->currentRow() >= 0) selected = table->item(table->currentRow(), 0)->text();
+    qtest::WhenModal("Basic Report", [&](QWidget& report) {
+      reportOf = qtest::Text(report, BasicReportControl::Market);
+      qtest::Click(report, IDOK);
+    });
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Return);
+    openAfterReport = dialog.isVisible();
+    ASSERT_TRUE(qtest::ClickButton(dialog, "OK"));
+  });
+  program_.Trigger(CM_OVERVIEW);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_TRUE(openAfterEnter);
+  EXPECT_TRUE(tableFocused);
+  EXPECT_EQ(selected, "SILVER");
+  EXPECT_EQ(reportOf, "SILVER");
+  EXPECT_TRUE(openAfterReport);
+  EXPECT_TRUE(headings.contains("State or Strength"));
+  EXPECT_FALSE(headings.contains("Third Label"));
+  EXPECT_TRUE(adxTip.contains(QString::fromUtf8("signed, from \u2212100 to 100"))) << adxTip.toStdString();
+}
+
 }  // namespace
 
 namespace {
@@ -293,7 +338,7 @@ class TrainingQtTest : public DesktopJobsQtTest {
   void SetUp() override {
     DesktopJobsQtTest::SetUp();
     for (const char* market : {"CRUDE.DAT", "SILVER.DAT"}) WriteLastDays(market, 200);
-    program_.state.PathBoxData.netsLineData = base_ / "nets";
+    program_.state.paths.netsDir = base_ / "nets";
   }
   // The data directory's `market`: the last `days` lines of the real one.
   void WriteLastDays(const std::string& market, std::size_t days) {
@@ -406,6 +451,71 @@ TEST_F(TrainingQtTest, CancelStopsAfterTheMarketAtWorkAndKeepsItsNetwork) {
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0][0], "CRUDE.DAT");
   EXPECT_TRUE(results[1].join(" ").contains("Stopped after 1 of 2 markets; the networks written are kept."));
+}
+
+// Networks that exist are replaced only after one question; No trains nothing.
+TEST_F(TrainingQtTest, AsksOnceBeforeReplacingNetworks) {
+  fs::create_directory(base_ / "nets");
+  for (const char* net : {"CRUDE.NET", "SILVER.NET"}) test::WriteFile(base_ / "nets/" + net, "old\r\n");
+  QString question;
+  ChooseBothWithSeed("1");
+  qtest::WhenModal("Train Neural Nets", [&](QWidget& box) {
+    question = qtest::MessageText(box);
+    ASSERT_TRUE(qtest::ClickButton(box, "No"));
+  });
+  program_.Trigger(CM_TRAINNETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(question, QString::fromStdString("Replace the networks of 2 markets?\n\nTheir files in " +
+                                             (base_ / "nets") + " (CRUDE.NET, SILVER.NET) will be written anew."));
+  for (const char* net : {"CRUDE.NET", "SILVER.NET"}) EXPECT_EQ(test::ReadFile(base_ / "nets/" + net), "old\r\n");
+
+  int questions = 0;
+  ChooseBothWithSeed("1");
+  qtest::WhenModal("Train Neural Nets", [&](QWidget& box) {
+    ++questions;
+    ASSERT_TRUE(qtest::ClickButton(box, "Yes"));
+  });
+  QStringList progress;
+  FollowProgress(progress, false);
+  ResultsOnClose();
+  program_.Trigger(CM_TRAINNETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(questions, 1);
+  for (const char* net : {"CRUDE.NET", "SILVER.NET"}) EXPECT_NE(test::ReadFile(base_ / "nets/" + net), "old\r\n");
+}
+
+TEST_F(TrainingQtTest, TheFilterAndTheTickButtonsChooseAFewOfManyMarkets) {
+  qtest::WhenModal("Train Neural Nets", [](QWidget& dialog) {
+    auto* markets = dialog.findChild<QListWidget*>("markets");
+    ASSERT_EQ(markets->count(), 2);
+    QPushButton* train = nullptr;
+    for (auto* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == "Train") train = button;
+    ASSERT_NE(train, nullptr);
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Untick All"));
+    EXPECT_EQ(markets->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(markets->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(train->isEnabled());
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Tick All"));
+    EXPECT_TRUE(train->isEnabled());
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("filter"), "sil");
+    EXPECT_TRUE(markets->item(0)->isHidden());
+    EXPECT_FALSE(markets->item(1)->isHidden());
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Tick Only Shown"));
+    EXPECT_EQ(markets->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(markets->item(1)->checkState(), Qt::Checked);
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Train"));
+  });
+  QStringList progress;
+  FollowProgress(progress, false);
+  const std::vector<QStringList>& results = ResultsOnClose();
+  program_.Trigger(CM_TRAINNETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(base_ / "nets")) written.push_back(entry.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"SILVER.NET"});
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0][0], "SILVER.DAT");
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ class DesktopRoadQtTest : public ::testing::Test {
     fs::create_directory(base_ / "data/ARCHIVE");  // a subdirectory is never offered
     cwd_ = std::make_unique<test::ScopedCwd>(base_.path());
     program_ = std::make_unique<qtest::Program>();
-    program_->state.PathBoxData.netsLineData = base_ / "nets";
-    program_->state.PathBoxData.outputLineData = base_ / "out";
+    program_->state.paths.netsDir = base_ / "nets";
+    program_->state.paths.outputDir = base_ / "out";
   }
   void TearDown() override {
     program_.reset();
@@ -98,7 +98,7 @@ TEST_F(DesktopRoadQtTest, FromTheDataDirectoryToTheReportFiles) {
             (QStringList{"Data: (not set)", "Markets: 0 selected, 0 loaded", "Last date: none", "Step: none"}));
   ExpectAddedItems(false);
   ChooseDataDirectory();
-  EXPECT_EQ(fs::path(program_->state.PathBoxData.inputLineData), fs::canonical(base_ / "data"));
+  EXPECT_EQ(fs::path(program_->state.paths.dataDir), fs::canonical(base_ / "data"));
   EXPECT_EQ(program_->window->StatusTexts(), Status("0 selected, 0 loaded", "none", "none"));
 
   QStringList offered, selected;

@@ -70,7 +70,7 @@ class PickerOnScreen : public ::testing::Test {
     std::filesystem::create_directories(dir.path() + "/data/Metals");
     std::filesystem::create_directories(dir.path() + "/data/grains");
     program.state.Base_Path = dir.path();
-    program.state.PathBoxData.inputLineData = dir.path() + "/data";
+    program.state.paths.dataDir = dir.path() + "/data";
   }
   test::TempDir dir;
   test::ScopedCwd cwd{dir.path()};
@@ -118,7 +118,7 @@ TEST_F(PickerOnScreen, SelectGoesIntoTheChosenSubdirectoryAndCancelRestores) {
     qtest::SelectText(dialog, DataDirControl::Directories, "[grains]");
     qtest::Click(dialog, DataDirControl::Select);
     labelAfterSelect = qtest::Text(dialog, DataDirControl::Current);
-    targetAfterSelect = program.state.PathBoxData.inputLineData;
+    targetAfterSelect = program.state.paths.dataDir;
     qtest::SelectText(dialog, DataDirControl::Directories, "[..]");
     qtest::Click(dialog, DataDirControl::Select);
     labelAfterParent = qtest::Text(dialog, DataDirControl::Current);
@@ -131,7 +131,7 @@ TEST_F(PickerOnScreen, SelectGoesIntoTheChosenSubdirectoryAndCancelRestores) {
   EXPECT_EQ(labelAfterSelect.toStdString(), data + "/grains");
   EXPECT_EQ(targetAfterSelect, data + "/grains");
   EXPECT_EQ(labelAfterParent.toStdString(), data);
-  EXPECT_EQ(program.state.PathBoxData.inputLineData, data) << "Cancel gives back the opening value";
+  EXPECT_EQ(program.state.paths.dataDir, data) << "Cancel gives back the opening value";
   EXPECT_EQ(test::Cwd(), dir.path()) << "the base directory is current again";
 }
 
@@ -145,7 +145,7 @@ TEST_F(PickerOnScreen, DoubleClickGoesInAndUseKeepsTheShownDirectory) {
   });
   program.Trigger(CM_DATA);
   EXPECT_TRUE(qtest::ModalsHandled());
-  EXPECT_EQ(program.state.PathBoxData.inputLineData, dir.path() + "/data/Metals");
+  EXPECT_EQ(program.state.paths.dataDir, dir.path() + "/data/Metals");
 }
 
 TEST(QtDialog, AboutBoxShowsTheIconAndClosesWithEscape) {

@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
+#include <QScreen>
 #include <QToolTip>
 #include <filesystem>
+#include <sstream>
 
 #include "analysis/NetFileFormat.h"
 #include "core/MainMenu.h"
@@ -95,18 +97,20 @@ TEST(QPainterSurfaceTest, PaintsWholePixelsInTheFixedFont) {
 
 TEST(ImageExportTest, AFailedWriteLeavesNoFileAndSaysWhy) {
   test::TempDir dir;
-  std::string error;
-  EXPECT_FALSE(WritePicture(
-      dir / "missing/picture.png", PictureFormat::Png, 20, 20, [](QPainter&) {}, &error));
-  EXPECT_FALSE(error.empty());
+  std::optional<Problem> refused =
+      WritePicture(dir / "missing/picture.png", PictureFormat::Png, 20, 20, [](QPainter&) {});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->kind, ProblemKind::FileNotWritten);
+  EXPECT_EQ(refused->file, dir / "missing/picture.png");
+  EXPECT_FALSE(refused->detail.empty());
   EXPECT_FALSE(fs::exists(dir / "missing"));
   test::WriteFile(dir / "old.svg", "old");
-  EXPECT_FALSE(WritePicture(
-      dir / "old.svg", PictureFormat::Svg, 0, 20, [](QPainter&) {}, &error));
+  refused = WritePicture(dir / "old.svg", PictureFormat::Svg, 0, 20, [](QPainter&) {});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(ProblemText(*refused), "Could not write " + dir / "old.svg" + ": the picture has no pixels.");
   EXPECT_EQ(test::ReadFile(dir / "old.svg"), "old");
-  EXPECT_TRUE(WritePicture(
-      dir / "old.svg", PictureFormat::Svg, 20, 20, [](QPainter&) {}, &error))
-      << error;
+  refused = WritePicture(dir / "old.svg", PictureFormat::Svg, 20, 20, [](QPainter&) {});
+  EXPECT_EQ(refused, std::nullopt) << ProblemText(*refused);
   EXPECT_NE(test::ReadFile(dir / "old.svg").find("<svg"), std::string::npos);
 }
 
@@ -118,9 +122,9 @@ class GraphsQtTest : public ::testing::Test {
     cwd_ = std::make_unique<test::ScopedCwd>(base_.path());
     program_ = std::make_unique<qtest::Program>();
     ProgramState& state = program_->state;
-    state.PathBoxData.inputLineData = test::MarketsDir();
-    state.PathBoxData.netsLineData = base_ / "nets";
-    state.PathBoxData.outputLineData = base_ / "out";
+    state.paths.dataDir = test::MarketsDir();
+    state.paths.netsDir = base_ / "nets";
+    state.paths.outputDir = base_ / "out";
     std::vector<std::string> files;
     for (const char* market : kMarkets) {
       const std::string name = std::string(market).substr(0, std::string(market).find('.'));
@@ -216,7 +220,7 @@ TEST_F(GraphsQtTest, CorrelationWithAPairShowsBothChartsAndThePercent) {
   EXPECT_EQ(lowerName, "SILVER");
   const CorelData* line = program_->state.HeadLine;
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(percent.toStdString(), CorrelationText(line->arr));
+  EXPECT_EQ(percent.toStdString(), CorrelationText(line->percent));
   EXPECT_GT(PixelsOf(upper, qRgb(0, 0, 0)), 0);
   EXPECT_GT(PixelsOf(upper, qRgb(0, 0, 125)) + PixelsOf(upper, qRgb(125, 0, 0)), 0);
   EXPECT_GT(PixelsOf(lower, qRgb(0, 0, 125)) + PixelsOf(lower, qRgb(125, 0, 0)), 0);
@@ -261,14 +265,27 @@ QImage PainterPicture(const AnalData& record, bool netsRan, QSize size) {
   return image;
 }
 
-// Enlarged, the market graph's drawing area takes the extra size, the painter draws at the new
-// size, Exit keeps its place at the corner, and the next opening has the size the user left.
+// The picture on the drawing area once it has been painted at the area's size.
+QImage PictureAtAreaSize(QtDrawingArea* area) {
+  QElapsedTimer timer;
+  timer.start();
+  while (area->Picture().size() != area->size() && timer.elapsed() < 2000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  QApplication::processEvents();
+  return area->Picture();
+}
+
+// The market graph opens larger than its template, within the screen; at its template's size,
+// its smallest, the picture is what it always was. Enlarged, the drawing area takes the extra
+// size, the painter draws at the new size, Exit keeps its place at the corner, and the next
+// opening has the size the user left.
 TEST_F(GraphsQtTest, TheMarketGraphGrowsWithItsWindowAndKeepsItsSize) {
   ProgramState& state = program_->state;
   for (unsigned& box : state.checkBoxData) box = 0;
   const AnalData* record = FindAnalysis(state.HeadFile, "SILVER");
   ASSERT_NE(record, nullptr);
-  QSize templateSize, areaAtTemplate, areaEnlarged, reopenedSize;
+  QSize templateSize, openedSize, areaAtTemplate, areaEnlarged, reopenedSize;
+  QRect screenArea, reopenedFrame;
   QImage atTemplate, enlarged;
   QPoint exitFromCorner, exitFromCornerEnlarged;
   auto exitOffset = [](QWidget& graph) {
@@ -278,22 +295,23 @@ TEST_F(GraphsQtTest, TheMarketGraphGrowsWithItsWindowAndKeepsItsSize) {
   qtest::WhenModal("Market Graph", [&](QWidget& graph) {
     auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(graph, MarketGraphControl::Plot));
     ASSERT_NE(area, nullptr);
-    templateSize = graph.size();
-    atTemplate = PictureWith(graph, MarketGraphControl::Plot, qRgb(125, 0, 0));
+    templateSize = graph.minimumSize();
+    openedSize = graph.size();
+    screenArea = graph.screen()->availableGeometry();
+    graph.resize(templateSize);
+    PictureWith(graph, MarketGraphControl::Plot, qRgb(125, 0, 0));
+    atTemplate = PictureAtAreaSize(area);
     areaAtTemplate = area->size();
     exitFromCorner = exitOffset(graph);
     graph.resize(templateSize * 2);
-    QElapsedTimer timer;
-    timer.start();
-    while (area->Picture().size() != area->size() && timer.elapsed() < 2000)
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    enlarged = area->Picture();
+    enlarged = PictureAtAreaSize(area);
     areaEnlarged = area->size();
     exitFromCornerEnlarged = exitOffset(graph);
     qtest::ClickButton(graph, "Exit");
   });
   qtest::WhenModal("Market Graph", [&](QWidget& graph) {
     reopenedSize = graph.size();
+    reopenedFrame = graph.frameGeometry();
     qtest::ClickButton(graph, "Exit");
   });
   for (int opening = 0; opening < 2; ++opening) {
@@ -302,26 +320,49 @@ TEST_F(GraphsQtTest, TheMarketGraphGrowsWithItsWindowAndKeepsItsSize) {
     program_->platform.ExecDialog(dialog);
   }
   ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_GT(openedSize.width(), templateSize.width());
+  EXPECT_GT(openedSize.height(), templateSize.height());
+  EXPECT_LE(openedSize.width(), screenArea.width());
+  EXPECT_LE(openedSize.height(), screenArea.height());
   EXPECT_EQ(areaEnlarged, areaAtTemplate + templateSize);  // the area took all the extra size
   EXPECT_EQ(enlarged.size(), areaEnlarged);
   EXPECT_GT(enlarged.width(), 2 * areaAtTemplate.width() - 20);
   EXPECT_EQ(exitFromCornerEnlarged, exitFromCorner);
-  EXPECT_EQ(reopenedSize, templateSize * 2);
+  // Twice the template is wider than the 800 x 800 offscreen screen: the reopening is fitted to
+  // it, frame and all.
+  EXPECT_EQ(reopenedSize.height(), templateSize.height() * 2);
+  EXPECT_LT(reopenedSize.width(), templateSize.width() * 2);
+  EXPECT_GT(reopenedSize.width(), screenArea.width() - 20);
+  EXPECT_TRUE(screenArea.contains(reopenedFrame))
+      << reopenedFrame.x() << "," << reopenedFrame.y() << " " << reopenedFrame.width() << "x" << reopenedFrame.height();
   // At either size, what is on screen is what the painter draws at that size.
   const bool netsRan = state.NetMarker == 1;
   EXPECT_TRUE(atTemplate == PainterPicture(*record, netsRan, areaAtTemplate));
   EXPECT_TRUE(enlarged == PainterPicture(*record, netsRan, areaEnlarged));
 }
 
-// Hovering over the market graph's last bar tells its day as a date, its prices and the ticked
-// series; beside the bars nothing is told.
+// The last line of `text` split at its blanks.
+std::vector<std::string> LastLineFields(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (line.find_first_not_of(" \r") != std::string::npos) last = line;
+  std::istringstream words(last);
+  std::vector<std::string> fields;
+  for (std::string word; words >> word;) fields.push_back(word);
+  return fields;
+}
+
+// A number of a file as a tip shows it: six significant digits.
+QString Shown(const std::string& number) { return QString::number(std::stod(number), 'g', 6); }
+
+// Hovering over the market graph's last bar tells its day as a date, its prices as the market
+// file writes them and the ticked series as the report file prints them for that day; beside the
+// bars nothing is told.
 TEST_F(GraphsQtTest, HoveringOverABarTellsItsDayPricesAndTickedSeries) {
   ProgramState& state = program_->state;
   for (unsigned& box : state.checkBoxData) box = 0;
-  state.checkBoxData[IndexOf(Series::Pdi)] = 1;
-  const AnalData* record = FindAnalysis(state.HeadFile, "SILVER");
-  ASSERT_NE(record, nullptr);
-  const float* last = record->Market_Info[DataRows(*record) - 1];
+  for (Series series : {Series::Pdi, Series::Adx, Series::Ma9, Series::Ma18}) state.checkBoxData[IndexOf(series)] = 1;
   QString onBar, beside;
   qtest::WhenModal("Market Graph", [&](QWidget& graph) {
     auto* area = qobject_cast<QtDrawingArea*>(qtest::Control(graph, MarketGraphControl::Plot));
@@ -340,13 +381,22 @@ TEST_F(GraphsQtTest, HoveringOverABarTellsItsDayPricesAndTickedSeries) {
   MarketGraphDialog dialog(program_->frame.get());
   program_->platform.ExecDialog(dialog);
   ASSERT_TRUE(qtest::ModalsHandled());
+  // The market file's last day, and the report file's line of that day: DATE, AVE PDI, AVE NDI,
+  // ADX, K, MOMENTUM, RSI, %R, MA 4, MA 9, MA 18, NEURAL INDEX.
+  const std::vector<std::string> bar = LastLineFields(test::ReadFile(test::MarketsDir() + "/SILVER.DAT"));
+  const std::vector<std::string> report = LastLineFields(test::ReadFile(base_ / "out/SILVER.OUT"));
+  ASSERT_EQ(bar.size(), 5u);
+  ASSERT_EQ(report.size(), 12u);
+  ASSERT_EQ(report[0], bar[0]);
   const QStringList lines = onBar.split('\n');
-  ASSERT_EQ(lines.size(), 3) << onBar.toStdString();
-  auto value = [](float v) { return QString::number(double(v), 'g', 6); };
+  ASSERT_EQ(lines.size(), 6) << onBar.toStdString();
   EXPECT_EQ(lines[0], "2023-09-11");  // the file's last day, 230911
-  EXPECT_EQ(lines[1], "Open " + value(last[col::open]) + "  High " + value(last[col::high]) + "  Low " +
-                          value(last[col::low]) + "  Close " + value(last[col::close]));
-  EXPECT_EQ(lines[2], "PDI " + value(last[InfoOf(Series::Pdi).column]));  // the column the graph draws
+  EXPECT_EQ(lines[1], "Open " + Shown(bar[1]) + "  High " + Shown(bar[2]) + "  Low " + Shown(bar[3]) + "  Close " +
+                          Shown(bar[4]));
+  EXPECT_EQ(lines[2], "PDI " + Shown(report[1]));
+  EXPECT_EQ(lines[3], "ADX " + Shown(report[3]));
+  EXPECT_EQ(lines[4], "9 MA " + Shown(report[9]));
+  EXPECT_EQ(lines[5], "18 MA " + Shown(report[10]));
   EXPECT_EQ(beside, "");
 }
 

@@ -86,14 +86,15 @@ TEST(KeyboardQtTest, AGrayedItemsShortcutDoesNothingAndAnEnabledOneRunsItsComman
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-  bool aboutShown = false;
-  qtest::WhenModal("ORVANT 1.5", [&](QWidget& about) {
-    aboutShown = true;
-    qtest::PressKey(about, Qt::Key_Escape);
-  });
+  // F1 is the User Guide's key, whose handler the view that shows the guide installs.
+  int guideOpened = 0;
+  program.frame->SetCommandHandler(CM_USERGUIDE, [&] { ++guideOpened; });
+  EXPECT_EQ(program.window->MenuAction(CM_USERGUIDE)->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_TRUE(program.window->MenuAction(CM_ABOUT)->shortcut().isEmpty());
   QTest::keyClick(program.window.get(), Qt::Key_F1);
-  ASSERT_TRUE(qtest::ModalsHandled());
-  EXPECT_TRUE(aboutShown);
+  QApplication::processEvents();
+  EXPECT_EQ(guideOpened, 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // A market file name is never cut in a list: the whole name is its entry and its tool tip, and
@@ -104,7 +105,7 @@ TEST(KeyboardQtTest, AListShowsLongNamesWholeWithAScrollBar) {
   for (const char* name : {"RANDOM.DAT", "AVERYLONGMARKETNAME.DAT"}) test::WriteFile(base / "data/" + name, "");
   const test::ScopedCwd cwd(base.path());
   qtest::Program program;
-  program.state.PathBoxData.inputLineData = base / "data";
+  program.state.paths.dataDir = base / "data";
   QStringList entries, tips;
   bool elides = true, scrolls = false;
   qtest::WhenModal("Select Markets", [&](QWidget& dialog) {

@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <filesystem>
 
 #include "analysis/NetFileFormat.h"
@@ -61,6 +64,7 @@ TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
       {"&Data/Add Daily Data...", 108, true},
       {"&Data/Edit Data File...", 109, true},
       {"&Data/Import CSV...", 117, true},
+      {"&Data/Update Markets...", 122, true},
       {"&Analysis/Select Markets...", 110, true},
       {"&Analysis/PreProcess Data", 111, false},
       {"&Analysis/Correlate", 112, false},
@@ -71,6 +75,10 @@ TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
       {"&Reports/Graphs...", 116, false},
       {"&Reports/Market Overview...", 119, false},
       {"&Reports/Verdict History...", 120, true},
+      {"&Reports/Chart...", 121, true},
+      {"&View/Classic Window", 123, true},
+      {"&View/Reset Layout", 124, true},
+      {"&Help/User Guide", 125, true},
   };
   const std::vector<Row> rows = MenuRows(*program.window);
   ASSERT_EQ(rows.size(), expected.size());
@@ -84,7 +92,7 @@ TEST(QtMainWindow, MenuBarIsTheMenuTableWithItsInitialStates) {
   QStringList mnemonics;
   for (QAction* popup : program.window->menuBar()->actions())
     mnemonics << QKeySequence::mnemonic(popup->text()).toString();
-  EXPECT_EQ(mnemonics, (QStringList{"Alt+S", "Alt+D", "Alt+A", "Alt+R"}));
+  EXPECT_EQ(mnemonics, (QStringList{"Alt+S", "Alt+D", "Alt+A", "Alt+R", "Alt+V", "Alt+H"}));
 }
 
 TEST(QtMainWindow, MenuEventsShowInTheMenuBar) {
@@ -152,8 +160,11 @@ TEST(QtMainWindow, MissingPathsFileIsToldBeforeTheWindowShows) {
 
 TEST(QtMainWindow, RefusedCommandShowsItsMessageOwnedByTheWindow) {
   qtest::Program program;
-  // A cancelled selection leaves the market list empty; an enabled PreProcess Data then refuses.
-  program.frame->GetMenu()->EnableMenuItem(CM_PREPROCESSDATA, MF_ENABLED);
+  // Select Markets empties the market list as it opens: cancelled after a confirmed selection,
+  // it leaves PreProcess Data enabled, which then refuses.
+  SetMarketList(program.state, {"GOLD.DAT"});
+  program.frame->SelectionConfirmed();
+  CleanUpMarketList(program.state);
   QString text;
   QWidget* owner = nullptr;
   QList<QAbstractButton*> buttons;
@@ -191,7 +202,7 @@ TEST(QtMainWindow, AMessageAboutAFileNamesTheFileBelowItsText) {
   test::WriteFile(base / "nets/GOLD.NET", FormatNetworkFile(nettest::UniformNetwork(0.5f, 0.0f, 2.0f)));
   test::WriteFile(base / "plain", "not a directory");
   qtest::Program program;
-  program.state.PathBoxData = {base / "data", base / "plain", base / "nets"};
+  program.state.paths = {base / "data", base / "plain", base / "nets"};
   SetMarketList(program.state, {"MISSING.DAT", "SHORT.DAT", "GOLD.DAT"});
   program.frame->SelectionConfirmed();
 
@@ -227,6 +238,38 @@ class TStubbornFrame : public TFrameWindow {
   int asked = 0;
   bool allow = false;
 };
+
+TEST(QtMainWindow, StatusFieldsTooLongForTheWindowAreShortenedAndShownWholeAsTips) {
+  qtest::Program program;
+  QtMainWindow& window = *program.window;
+  const std::vector<std::string> fields = {"Data: /home/trader/markets/of/a/very/long/directory/name",
+                                           "Markets: 10000 selected, 10000 loaded", "Last date: 2026-12-31",
+                                           "Step: nets run"};
+  program.frame->SetStatus(fields);
+  const auto labels = window.statusBar()->findChildren<QLabel*>(QRegularExpression("^status_"));
+  ASSERT_EQ(labels.size(), 4);
+  for (int width : {640, 1800}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 480);
+    QApplication::processEvents();
+    bool shortened = false;
+    for (QLabel* label : labels) {
+      const QString whole =
+          QString::fromStdString(fields[static_cast<std::size_t>(label->objectName().back().digitValue())]);
+      EXPECT_LE(label->geometry().right(), window.statusBar()->width()) << label->text().toStdString();
+      if (label->text() == whole) {
+        EXPECT_TRUE(label->toolTip().isEmpty());
+      } else {
+        shortened = true;
+        EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+        EXPECT_EQ(label->toolTip(), whole);
+      }
+    }
+    EXPECT_EQ(shortened, width == 640);
+  }
+  EXPECT_EQ(window.StatusTexts().join("|").toStdString(),
+            fields[0] + "|" + fields[1] + "|" + fields[2] + "|" + fields[3]);
+}
 
 TEST(QtMainWindow, ClosingAsksTheFrameWindow) {
   ProgramState state;

@@ -55,9 +55,9 @@ class ReportsQtTest : public ::testing::Test {
     cwd_ = std::make_unique<test::ScopedCwd>(base_.path());
     program_ = std::make_unique<qtest::Program>();
     ProgramState& state = program_->state;
-    state.PathBoxData.inputLineData = base_ / "data";
-    state.PathBoxData.netsLineData = base_ / "nets";
-    state.PathBoxData.outputLineData = base_ / "out";
+    state.paths.dataDir = base_ / "data";
+    state.paths.netsDir = base_ / "nets";
+    state.paths.outputDir = base_ / "out";
   }
   void TearDown() override {
     program_.reset();

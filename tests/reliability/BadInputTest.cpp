@@ -35,7 +35,7 @@ class BadInput : public ::testing::Test {
   BadInput() : cwd_(base_.path()) {
     for (const char* dir : {"data", "nets", "out"}) std::filesystem::create_directory(base_ / dir);
     state_.Base_Path = base_.path();
-    state_.PathBoxData = {data_, out_, nets_};
+    state_.paths = {data_, out_, nets_};
   }
 
   // Loads `content` as the market NAME; the record, or null when the market was refused.
@@ -209,12 +209,12 @@ TEST_F(BadInput, PathsReaderKeepsWhatABadFileDoesNotSupply) {
     test::WriteFile(base_ / "ORVNT15.PTH", c.content);
     PathsData paths{"D", "O", "N"};
     EXPECT_TRUE(ReadPathsFile("ORVNT15.PTH", paths));
-    EXPECT_EQ((std::vector<std::string>{paths.inputLineData, paths.outputLineData, paths.netsLineData}), c.paths);
+    EXPECT_EQ((std::vector<std::string>{paths.dataDir, paths.outputDir, paths.netsDir}), c.paths);
   }
   test::WriteFile(base_ / "ORVNT15.PTH", Fixture("BINARY.DAT"));
   PathsData paths{"D", "O", "N"};
   EXPECT_TRUE(ReadPathsFile("ORVNT15.PTH", paths));
-  for (const std::string* path : {&paths.inputLineData, &paths.outputLineData, &paths.netsLineData})
+  for (const std::string* path : {&paths.dataDir, &paths.outputDir, &paths.netsDir})
     EXPECT_EQ(path->find_first_of("\r\n"), std::string::npos);
 }
 
@@ -229,13 +229,15 @@ TEST_F(BadInput, CsvImportRefusesWhatHoldsNoBar) {
       {"", "the file is empty"},
       {"\n \r\n\t\n", "the file is empty"},
       {Fixture("BINARY.DAT"), "the header does not name the columns Date, Open, High, Low and Close"},
-      {header + std::string("2021-02-01,1\0,2,0.5,1.5\n", 25), "no row holds a complete daily bar"},
-      {header + "2021-02-01," + std::string(1 << 20, '1') + ",2,0.5,1.5\n", "no row holds a complete daily bar"},
+      {header + std::string("2021-02-01,1\0,2,0.5,1.5\n", 25),
+       "line 2: the price '1?' is not a number; no row holds a complete daily bar"},
+      {header + "2021-02-01," + std::string(1 << 20, '1') + ",2,0.5,1.5\n",
+       "line 2: a price is too large for a market file line; no row holds a complete daily bar"},
   };
   for (const auto& c : cases) {
-    const CsvImportResult result = ConvertCsv(c.csv);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, c.error);
+    const CsvImportResult result = ConvertCsv(c.csv, "in.csv");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(ProblemText(*result.read.refusal), "Could not import in.csv: " + c.error);
     EXPECT_EQ(result.content, "");
   }
 }

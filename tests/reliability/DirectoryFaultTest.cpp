@@ -40,8 +40,8 @@ class DirectoryFault : public ::testing::Test {
     for (const std::string& dir : {data_, out_}) std::filesystem::create_directory(dir);
     test::OpenToOthers(base_.path());
     state_.Base_Path = base_.path();
-    state_.PathBoxData.inputLineData = data_;
-    state_.PathBoxData.outputLineData = out_;
+    state_.paths.dataDir = data_;
+    state_.paths.outputDir = out_;
   }
   // Selects `names` in Select Markets.
   void SelectMarkets(TMainWindow& window, std::vector<std::string> names) {
@@ -80,7 +80,7 @@ TEST_F(DirectoryFault, AMarketFileGoneBeforePreprocessingIsReportedAndLeavesTheL
   test::WriteFile(data_ + "/GOLD.DAT", test::SyntheticMarket(60));
   test::WriteFile(data_ + "/SILVER.DAT", test::SyntheticMarket(60, 930101, 5.0));
   TMainWindow window(state_, platform_, "ORVANT 1.5");
-  state_.PathBoxData.inputLineData = data_;
+  state_.paths.dataDir = data_;
   SelectMarkets(window, {"GOLD.DAT", "SILVER.DAT"});
   std::filesystem::remove(data_ + "/GOLD.DAT");
   platform_.messages.clear();
@@ -97,7 +97,7 @@ TEST_F(DirectoryFault, NamesWithBlanksAndBytesThatAreNotUtf8AreListedSelectedAnd
   const std::string name = "gold \xE9\xFF mine.DAT";
   test::WriteFile(data_ + "/" + name, test::SyntheticMarket(60));
   TMainWindow window(state_, platform_, "ORVANT 1.5");
-  state_.PathBoxData.inputLineData = data_;
+  state_.paths.dataDir = data_;
   SelectMarkets(window, {name});
   EXPECT_EQ(MarketList(), std::vector<std::string>{name});
   platform_.messages.clear();
@@ -119,7 +119,7 @@ TEST_F(DirectoryFault, ADataDirectoryThatCannotBeReadListsNothing) {
     ::chmod(data_.c_str(), mode);
     const std::string failures = test::AsNobody([&] {
       TMainWindow window(state_, platform_, "ORVANT 1.5");
-      state_.PathBoxData.inputLineData = data_;
+      state_.paths.dataDir = data_;
       std::vector<std::string> listed;
       platform_.ExpectDialog("DIA_3", [&](TDialog& dialog) { listed = dialog.Item(Control::Available)->items; });
       window.Command(CM_SELECTMARKETS);
@@ -157,7 +157,7 @@ TEST_F(DirectoryFault, AnOutputPathThatIsNotADirectoryWritesNothing) {
   test::WriteFile(base_ / "plain", "a file\n");
   GoldRecord();
   for (const std::string& path : {base_ / "plain", base_ / "plain/out"}) {
-    state_.PathBoxData.outputLineData = path;
+    state_.paths.outputDir = path;
     EXPECT_EQ(ProblemTexts(WriteFile(state_)), std::vector<std::string>{"Could not write report file GOLD.OUT."});
     EXPECT_EQ(test::ReadFile(base_ / "plain"), "a file\n");
     EXPECT_FALSE(std::filesystem::exists(base_ / "GOLD.OUT"));

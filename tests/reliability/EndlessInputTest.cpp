@@ -94,7 +94,7 @@ TEST_F(EndlessInput, ThePathsFileIsRefusedAtOnceAndItsLinesAreBounded) {
   for (const char* name : {"ORVNT15.PTH", "ZERO.PTH"}) {
     PathsData paths{"D", "O", "N"};
     EXPECT_FALSE(ReadPathsFile(dir_ / name, paths)) << name;
-    EXPECT_EQ(paths.inputLineData, "D");
+    EXPECT_EQ(paths.dataDir, "D");
   }
 }
 
@@ -103,12 +103,12 @@ TEST(ReadAtMost, HoldsNoMoreThanItsLimit) {
   ASSERT_EQ(::pipe(pipeFds), 0);
   ASSERT_EQ(::write(pipeFds[1], "0123456789ab", 12), 12);
   ::close(pipeFds[1]);
-  std::string bytes, reason;
-  bool tooLarge = false;
-  EXPECT_FALSE(ReadAtMost(pipeFds[0], 10, bytes, &reason, &tooLarge));
+  std::string bytes;
+  const std::optional<Problem> refused = ReadAtMost(pipeFds[0], 10, bytes, "the pipe");
   ::close(pipeFds[0]);
-  EXPECT_TRUE(tooLarge);
-  EXPECT_EQ(reason, "it is larger than 10 bytes");
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->kind, ProblemKind::FileTooLarge);
+  EXPECT_EQ(ProblemText(*refused), "Could not read the pipe: it is larger than 10 bytes.");
   EXPECT_EQ(bytes, "");
   EXPECT_EQ(SizeText(std::size_t{1} << 30), "1 GiB");
 }

@@ -86,7 +86,7 @@ class FaultInjection : public ::testing::Test {
 TEST_F(FaultInjection, SavePathsKeepsTheOldPathsFile) {
   test::WriteFile(base_ / "ORVNT15.PTH", "/old/data\r\n/old/out\r\n/old/nets\r\n");
   TMainWindow window(state_, platform_, "ORVANT 1.5");
-  state_.PathBoxData.inputLineData = "/new/data";
+  state_.paths.dataDir = "/new/data";
   const Steps steps = FailEveryStep({base_ / "ORVNT15.PTH", "paths file ORVNT15.PTH", [&] {
                                        platform_.messages.clear();
                                        window.Command(CM_SAVEPATHS);
@@ -100,7 +100,7 @@ TEST_F(FaultInjection, ReportFileKeepsTheOldReport) {
   const std::string out = Dir("out");
   test::WriteFile(out + "/GOLD.OUT", "an old report\r\n");
   state_.Base_Path = base_.path();
-  state_.PathBoxData.outputLineData = out;
+  state_.paths.outputDir = out;
   AnalData* record = state_.NewAnalRecord();
   record->name = "GOLD";
   for (int row = 0; row < 20; ++row) record->Market_Info[row][col::date] = static_cast<float>(930101 + row);
@@ -115,7 +115,7 @@ TEST_F(FaultInjection, DailyEntryKeepsTheOldMarketFileAtEveryWrite) {
   const std::string data = Dir("data");
   test::WriteFile(data + "/M.DAT", test::SyntheticMarket(2000));
   state_.Base_Path = base_.path();
-  state_.PathBoxData.inputLineData = data;
+  state_.paths.dataDir = data;
   const Steps steps =
       FailEveryStep({data + "/M.DAT", "market file M.DAT", [&] {
                        state_.MarketName = "M.DAT";

@@ -92,7 +92,7 @@ Child StartAdd(const std::string& data) {
   RecordingPlatform platform;
   ProgramState state;
   state.Base_Path = data;
-  state.PathBoxData.inputLineData = data;
+  state.paths.dataDir = data;
   state.MarketName = "M.DAT";
   state.NewData = std::make_unique<DataList>(DataList{991231, 1, 2, 0.5f, 1.5f, nullptr});
   ::_exit(Added(AddNewData(state, platform).outcome) ? 0 : 1);

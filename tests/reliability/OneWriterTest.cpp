@@ -97,9 +97,10 @@ TEST(OneWriter, TheLockHoldsAcrossTheRenameOfTheFile) {
   WriterLock third;
   EXPECT_EQ(third.Acquire(path, std::chrono::milliseconds(100)), LockOutcome::Busy);
   EXPECT_EQ(third.Acquire(dir / "NONE.DAT"), LockOutcome::Missing);
-  std::string reason;
-  EXPECT_EQ(third.Acquire(dir.path(), kWriterWait, &reason), LockOutcome::Failed);
-  EXPECT_EQ(reason, "it is a directory");
+  EXPECT_EQ(third.Acquire(dir.path(), kWriterWait), LockOutcome::Failed);
+  EXPECT_EQ(third.Failure().kind, ProblemKind::FileNotRead);
+  EXPECT_EQ(third.Failure().file, dir.path());
+  EXPECT_EQ(third.Failure().detail, "it is a directory");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "reports/BasicReportPickerDialog.h"
 #include "reports/ReportParametersDialog.h"
 #include "tests/reports/ReportFixture.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -23,9 +24,9 @@ std::vector<std::string> Fields(TDialog& report) {
   return texts;
 }
 
-class BasicReportDialogTest : public ::testing::Test {
+class BasicReportDialogTest : public test::ProgramTest {
  protected:
-  BasicReportDialogTest() : window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {}
+  BasicReportDialogTest() { Window(); }
 
   // A market list and an analysis list of the same markets, after a complete neural-net run.
   void Analysed(const std::vector<std::string>& files) {
@@ -42,21 +43,17 @@ class BasicReportDialogTest : public ::testing::Test {
       test::SetDay(record, 19, col::high_std, 200);
     }
     state_.NetMarker = 1;
-    window_.NeuralNetsFinished();
+    Window().NeuralNetsFinished();
   }
   void Run(RecordingPlatform::Script script) {
     platform_.ExpectDialog("DIA_12", std::move(script));
-    window_.Command(CM_BASICREPORT);
+    Window().Command(CM_BASICREPORT);
   }
   // Runs the report with `script` as the user, from inside the selection dialog.
   void View(TDialog& select, RecordingPlatform::Script script = {}) {
     platform_.ExpectDialog("DIA_13", std::move(script));
     select.UserClicked(kView);
   }
-
-  RecordingPlatform platform_;
-  ProgramState state_;
-  TMainWindow window_;
 };
 
 const std::vector<std::string> kGoldReport = {"GOLD", "Sideways", "Market State:", "Overbought", "Sideways", "12.5"};
@@ -146,7 +143,7 @@ TEST_F(BasicReportDialogTest, ChoosingGoldxReportsOnGoldxWhicheverComesFirst) {
 }
 
 TEST_F(BasicReportDialogTest, AnEmptyMarketListIsToldAtOpeningAndAfterAReport) {
-  window_.NeuralNetsFinished();
+  Window().NeuralNetsFinished();
   Run([&](TDialog& d) {
     EXPECT_TRUE(d.Item(kMarkets)->items.empty());
     ASSERT_EQ(platform_.messages.size(), 1u);
@@ -225,7 +222,7 @@ TEST_F(BasicReportDialogTest, TheReportReadsTheParametersOfTheLastDone) {
     for (ControlId id : {ControlId(Parameters::StopLoss), ControlId(Parameters::Clear), DigitKey(4), ControlId(IDOK)})
       d.UserClicked(id);
   });
-  window_.Command(CM_REPORTPARAMETERS);
+  Window().Command(CM_REPORTPARAMETERS);
   Run([&](TDialog& d) {
     d.UserSelected(kMarkets, 0);
     d.UserClicked(kSelect);

@@ -115,7 +115,7 @@ TEST_F(CorrelationViewTest, DrawsTheAxisTicksAndBarsOfAThreeHundredByHundredArea
 // so once per opening, as a refusal; the charts and the percent stay as they are.
 TEST_F(CorrelationViewTest, APairWithNoDayInCommonIsToldOncePerOpening) {
   for (int z = 0; z < 40; ++z) q_->Market_Info[z][col::date] = static_cast<float>(940601 + z % 28);
-  state_.HeadLine->arr = 0;
+  state_.HeadLine->percent = 0;
   std::string percent;
   Then("DIA_15", [&percent](TDialog& chart) {
     chart.PaintWindows();  // a second paint, say after an enlargement: no second message
@@ -292,7 +292,7 @@ TEST_F(CorrelationViewTest, ThePictureScalesTheTemplateAndCarriesTheTextsOfThePa
 TEST(CorrelationTextTest, FiveSignificantDigitsInTheGeneralStyle) {
   const std::pair<float, const char*> cases[] = {
       {37.5f, "37.5"}, {100.0f, "100"}, {0.0f, "0"}, {-12.345678f, "-12.346"}, {0.00001f, "1e-05"}};
-  for (const auto& [arr, text] : cases) EXPECT_EQ(CorrelationText(arr), text) << arr;
+  for (const auto& [percent, text] : cases) EXPECT_EQ(CorrelationText(percent), text) << percent;
 }
 
 }  // namespace

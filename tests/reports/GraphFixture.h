@@ -36,11 +36,11 @@ class GraphFixture : public ::testing::Test {
     *link = record;
     return *record;
   }
-  CorelData& AddCorrelation(const std::string& member1, const std::string& member2, float arr) {
+  CorelData& AddCorrelation(const std::string& member1, const std::string& member2, float percent) {
     CorelData* line = state_.NewCorelRecord();
     line->member1 = member1;
     line->member2 = member2;
-    line->arr = arr;
+    line->percent = percent;
     CorelData** link = &state_.HeadLine;
     while (*link != nullptr) link = &(*link)->next;
     *link = line;

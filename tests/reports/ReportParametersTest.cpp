@@ -7,6 +7,7 @@
 #include "core/TMainWindow.h"
 #include "reports/ParameterKeypad.h"
 #include "reports/ReportParametersDialog.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -25,9 +26,9 @@ constexpr ControlId kFields[7] = {C::NeutralUpperField,  C::NeutralLowerField, C
 using Params = std::array<int, 7>;  // neutup, neutdn, sideup, sidedwn, strstd, ststd, stopstd
 constexpr Params kStart = {70, 30, 65, 35, 1, 1, 2};
 
-class ReportParametersTest : public ::testing::Test {
+class ReportParametersTest : public test::ProgramTest {
  protected:
-  ReportParametersTest() : window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {}
+  ReportParametersTest() { Window(); }
 
   Params Values() const {
     return {state_.limits.neutup, state_.limits.neutdn, state_.limits.sideup, state_.limits.sidedwn,
@@ -36,7 +37,7 @@ class ReportParametersTest : public ::testing::Test {
   // Runs the Report Parameters command with `script` as the user.
   void Run(std::function<void(TDialog&)> script) {
     platform_.ExpectDialog("DIA_17", std::move(script));
-    window_.Command(CM_REPORTPARAMETERS);
+    Window().Command(CM_REPORTPARAMETERS);
     EXPECT_TRUE(platform_.AllScriptsUsed());
     EXPECT_TRUE(platform_.unexpectedDialogs.empty());
   }
@@ -44,10 +45,6 @@ class ReportParametersTest : public ::testing::Test {
     for (ControlId id : ids) d.UserClicked(id);
   }
   static std::string Field(TDialog& d, ControlId id) { return d.Item(id)->text; }
-
-  RecordingPlatform platform_;
-  ProgramState state_;
-  TMainWindow window_;
 };
 
 TEST_F(ReportParametersTest, OpensOnStrengthWithTheParametersShownAndTheLimitsClosed) {

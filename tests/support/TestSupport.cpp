@@ -75,7 +75,7 @@ const std::vector<std::string> kRealMarkets = {"CRUDE.DAT", "DJIA.DAT", "SILVER.
 std::string FixturesDir() { return ORVANT_FIXTURES_DIR; }
 
 LoadedMarkets::LoadedMarkets(const std::string& dir, const std::vector<std::string>& names) {
-  state.PathBoxData.inputLineData = dir;
+  state.paths.dataDir = dir;
   SetMarketList(state, names);
   ScopedCwd keep(Cwd());
   problems = LoadMarketFiles(state);

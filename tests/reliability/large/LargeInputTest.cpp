@@ -36,7 +36,7 @@ class LargeInput : public ::testing::Test {
  protected:
   LargeInput() : cwd_(base_.path()) {
     state_.Base_Path = base_.path();
-    state_.PathBoxData.inputLineData = base_.path();
+    state_.paths.dataDir = base_.path();
   }
   const AnalData* Load(const std::string& name) {
     state_.Head = state_.NewFileNode();
@@ -108,8 +108,8 @@ TEST_F(LargeInput, TheCsvImportSortsAMillionRowsThatTheLoaderTakes) {
     std::snprintf(row, sizeof row, "%04d-%02d-%02d,1,2,0.5,1.5\n", year, 1 + within / 28, 1 + within % 28);
     csv += row;
   }
-  const CsvImportResult result = ConvertCsv(csv);
-  ASSERT_TRUE(result.ok) << result.error;
+  const CsvImportResult result = ConvertCsv(csv, "large.csv");
+  ASSERT_TRUE(result.ok()) << ProblemText(*result.read.refusal);
   EXPECT_EQ(result.bars, 12u * 28u * 10u);  // the dates repeat; the last row of each is kept
   test::WriteFile(base_ / "CSV.DAT", result.content);
   const AnalData* record = Load("CSV.DAT");

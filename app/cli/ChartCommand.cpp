@@ -1,0 +1,349 @@
+// orvant-cli chart: one market file's whole history painted as the desktop's chart draws it,
+// without any window.
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "analysis/NetStore.h"
+#include "app/cli/AnalysisRoad.h"
+#include "app/cli/ChartPicture.h"
+#include "app/cli/CommandOutput.h"
+#include "app/cli/Commands.h"
+#include "platform/console/ConsolePlatform.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: orvant-cli chart --data DIR [--nets DIR] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+    "                        [--style candles|ohlc|line] [--log]\n"
+    "                        [--overlay ma4,ma9,ma18,neural,stop]\n"
+    "                        [--panes rsi,k,r,adx,momentum,neural] [--verdicts]\n"
+    "                        [--compare FILE] (--png|--svg|--pdf) OUT [--size WxH] FILE\n"
+    "\n"
+    "Paints the history of the market file FILE (a bare file name in the data directory) as\n"
+    "the desktop program's chart draws it, into the picture file OUT:\n"
+    "\n"
+    "  --data DIR         the data directory, which holds FILE\n"
+    "  --nets DIR         the neural-net directory; with the market's network NAME.NET the\n"
+    "                     neural price and the neural index can be drawn\n"
+    "  --from, --to       the first and the last day in view (default: the whole file)\n"
+    "  --style STYLE      candles (default), ohlc bars or a close line\n"
+    "  --log              a logarithmic price scale\n"
+    "  --overlay LIST     over the prices, separated by commas: ma4, ma9, ma18 (the 4-, 9- and\n"
+    "                     18-day averages), neural (the neural price), stop (the trailing stop)\n"
+    "  --panes LIST       lower panes, from the top: rsi, k (%K), r (%R), adx (with PDI and\n"
+    "                     NDI), momentum, neural (the neural index)\n"
+    "  --verdicts         the basic report's General Trend as a band under the prices\n"
+    "  --compare FILE     a second market of the data directory as percent change from the\n"
+    "                     first day in view, aligned by date\n"
+    "  --png OUT, --svg OUT, --pdf OUT\n"
+    "                     the picture to write (one of them), \"-\" for standard output; SVG\n"
+    "                     and PDF at 96 dots an inch\n"
+    "  --size WxH         the size in pixels, each from 16 to 8192 (default 1280x720)\n"
+    "  --help             show this text\n"
+    "Each option may also be written --name=VALUE; \"--\" ends the options. Every value of a\n"
+    "day is the one the analysis gives on the file cut right after that day, from the 60-line\n"
+    "window ending there, as `orvant-cli backtest` computes it.\n"
+    "\n"
+    "Exit status: 0 when the picture was written; 1 when FILE or the compared market cannot\n"
+    "be read, no day lies in --from..--to, a neural series was asked for a market without a\n"
+    "readable network, or the picture could not be written; 2 on a usage error.\n";
+
+struct ChartArgs {
+  std::string dataDir, netsDir;
+  long from = 0, to = std::numeric_limits<long>::max();
+  bool datesGiven = false;
+  ChartOptions options;
+  std::string compare;
+  PictureFile format = PictureFile::Png;
+  std::string picture;
+  int pictures = 0;
+  int width = 1280, height = 720;
+  std::string file;
+  int files = 0;
+};
+
+// YYYY-MM-DD as yyyymmdd.
+std::optional<long> ParseIsoDate(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  long value = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == 4 || i == 7) continue;
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  const long month = value / 100 % 100, day = value % 100;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return value;
+}
+
+// A list of names separated by commas, each found by `find`.
+template <typename Find>
+bool ParseList(const std::string& list, const char* option, const std::string& known, Find find, std::string& error) {
+  std::size_t start = 0;
+  do {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string name = list.substr(start, comma - start);
+    if (!find(name)) {
+      error = "unknown name '" + name + "' in " + option + " (known: " + known + ")";
+      return false;
+    }
+    start = comma + 1;
+  } while (start <= list.size());
+  return true;
+}
+
+class ChartParser {
+ public:
+  ChartParser(const Args& args, ChartArgs& o) : args_(args), o_(o) {}
+
+  // The parse's error, empty when the arguments are whole.
+  std::string Parse() {
+    bool optionsEnded = false;
+    for (at_ = 0; at_ < args_.size() && error_.empty(); ++at_) {
+      const std::string& arg = args_[at_];
+      if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+        o_.file = arg;
+        ++o_.files;
+      } else if (arg == "--") {
+        optionsEnded = true;
+      } else if (arg == "--help" || arg == "-h") {
+        help_ = true;
+        return {};
+      } else {
+        Option(arg);
+      }
+    }
+    if (error_.empty()) Check();
+    return error_;
+  }
+  bool Help() const { return help_; }
+
+ private:
+  static bool Names(const std::string& arg, const char* name) {
+    const std::string n = name;
+    return arg == n || (arg.size() > n.size() && arg.compare(0, n.size(), n) == 0 && arg[n.size()] == '=');
+  }
+
+  bool Value(const char* name, std::string& value) {
+    const int taken = TakeOptionValue(args_, at_, name, value, error_);
+    if (taken < 0) return false;
+    at_ += static_cast<std::size_t>(taken) - 1;
+    return true;
+  }
+
+  void Flag(const std::string& arg, const char* name, bool& flag) {
+    if (arg != name) error_ = std::string("option ") + name + " takes no value";
+    flag = true;
+  }
+
+  void Date(const char* name, long& date) {
+    std::string value;
+    if (!Value(name, value)) return;
+    const std::optional<long> parsed = ParseIsoDate(value);
+    if (!parsed) {
+      error_ = std::string(name) + " needs a date YYYY-MM-DD: '" + value + "'";
+      return;
+    }
+    date = *parsed;
+    o_.datesGiven = true;
+  }
+
+  void Option(const std::string& arg) {
+    std::string value;
+    if (Names(arg, "--data")) {
+      if (Value("--data", value)) o_.dataDir = value;
+    } else if (Names(arg, "--nets")) {
+      if (Value("--nets", value)) o_.netsDir = value;
+    } else if (Names(arg, "--from")) {
+      Date("--from", o_.from);
+    } else if (Names(arg, "--to")) {
+      Date("--to", o_.to);
+    } else if (Names(arg, "--style")) {
+      if (!Value("--style", value)) return;
+      if (value == "candles")
+        o_.options.style = ChartStyle::Candles;
+      else if (value == "ohlc")
+        o_.options.style = ChartStyle::Ohlc;
+      else if (value == "line")
+        o_.options.style = ChartStyle::Line;
+      else
+        error_ = "--style takes candles, ohlc or line: '" + value + "'";
+    } else if (Names(arg, "--log")) {
+      Flag(arg, "--log", o_.options.logScale);
+    } else if (Names(arg, "--verdicts")) {
+      Flag(arg, "--verdicts", o_.options.verdicts);
+    } else if (Names(arg, "--overlay")) {
+      if (Value("--overlay", value)) Overlays(value);
+    } else if (Names(arg, "--panes")) {
+      if (Value("--panes", value)) Panes(value);
+    } else if (Names(arg, "--compare")) {
+      if (Value("--compare", value)) o_.compare = value;
+    } else if (Names(arg, "--size")) {
+      if (Value("--size", value) && !ParsePictureSize(value, o_.width, o_.height))
+        error_ = "--size needs WxH, each a whole number from 16 to 8192: '" + value + "'";
+    } else if (Names(arg, "--png") || Names(arg, "--svg") || Names(arg, "--pdf")) {
+      const std::string name = arg.substr(0, 5);
+      if (!Value(name.c_str(), value)) return;
+      if (value.empty()) {
+        error_ = "option " + name + " needs a file name";
+        return;
+      }
+      o_.format = name == "--png" ? PictureFile::Png : name == "--svg" ? PictureFile::Svg : PictureFile::Pdf;
+      o_.picture = value;
+      ++o_.pictures;
+    } else {
+      error_ = "unknown option " + arg;
+    }
+  }
+
+  void Overlays(const std::string& list) {
+    o_.options.overlays.fill(false);
+    ParseList(
+        list, "--overlay", OverlayNames(),
+        [&](const std::string& name) {
+          const std::optional<ChartOverlay> overlay = FindOverlay(name);
+          if (overlay) o_.options.overlays[static_cast<std::size_t>(*overlay)] = true;
+          return overlay.has_value();
+        },
+        error_);
+  }
+
+  void Panes(const std::string& list) {
+    o_.options.panes.clear();
+    ParseList(
+        list, "--panes", PaneNames(),
+        [&](const std::string& name) {
+          const std::optional<ChartPane> pane = FindPane(name);
+          if (!pane) return false;
+          for (const ChartPane shown : o_.options.panes)
+            if (shown == *pane) return true;  // a pane named twice is shown once
+          o_.options.panes.push_back(*pane);
+          return true;
+        },
+        error_);
+  }
+
+  static bool BareName(const std::string& file) { return !file.empty() && file.find('/') == std::string::npos; }
+
+  void Check() {
+    std::error_code failure;
+    if (o_.dataDir.empty())
+      error_ = "missing option --data DIR";
+    else if (!std::filesystem::is_directory(o_.dataDir, failure))
+      error_ = "--data " + o_.dataDir + ": no such directory";
+    else if (!o_.netsDir.empty() && !std::filesystem::is_directory(o_.netsDir, failure))
+      error_ = "--nets " + o_.netsDir + ": no such directory";
+    else if (o_.pictures != 1)
+      error_ = "give one of --png OUT, --svg OUT and --pdf OUT";
+    else if (o_.files != 1)
+      error_ = "give one market FILE";
+    else if (!BareName(o_.file))
+      error_ = "FILE must be a bare file name in the data directory: '" + o_.file + "'";
+    else if (!o_.compare.empty() && !BareName(o_.compare))
+      error_ = "--compare FILE must be a bare file name in the data directory: '" + o_.compare + "'";
+    else if (o_.from > o_.to)
+      error_ = "--from lies after --to";
+  }
+
+  const Args& args_;
+  ChartArgs& o_;
+  std::size_t at_ = 0;
+  std::string error_;
+  bool help_ = false;
+};
+
+bool WantsNetwork(const ChartOptions& options) {
+  if (options.overlays[static_cast<std::size_t>(ChartOverlay::Neural)]) return true;
+  for (const ChartPane pane : options.panes)
+    if (pane == ChartPane::Neural) return true;
+  return false;
+}
+
+bool WantsHistory(const ChartOptions& options) {
+  for (const bool overlay : options.overlays)
+    if (overlay) return true;
+  return !options.panes.empty() || options.verdicts;
+}
+
+void Say(const Problem& problem) {
+  const std::string text = ProblemText(problem);
+  if (!problem.file.empty() && !TextNamesFile(problem))
+    std::fprintf(stderr, "%s: %s\n", problem.file.c_str(), text.c_str());
+  else
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+int Chart(const ChartArgs& o) {
+  const int currentYear = ConsolePlatform().Today().year;
+  auto market = std::make_shared<ChartMarket>();
+  if (const std::optional<Problem> problem = LoadChartMarket(o.dataDir, o.file, currentYear, *market)) {
+    Say(*problem);
+    return kExitRefused;
+  }
+  ChartMarket compare;
+  if (!o.compare.empty()) {
+    if (const std::optional<Problem> problem = LoadChartMarket(o.dataDir, o.compare, currentYear, compare)) {
+      Say(*problem);
+      return kExitRefused;
+    }
+  }
+  ChartScene scene;
+  scene.market = market.get();
+  scene.compare = o.compare.empty() ? nullptr : &compare;
+  scene.options = o.options;
+  scene.range = WholeHistory(market->bars.size());
+  if (o.datesGiven) {
+    const std::optional<ChartRange> range = RangeOfDates(*market, o.from, o.to);
+    if (!range) {
+      std::fprintf(stderr, "%s: no day of the file lies in the dates given by --from and --to\n", o.file.c_str());
+      return kExitRefused;
+    }
+    scene.range = *range;
+  }
+  std::vector<ChartDay> days;
+  if (WantsHistory(o.options)) {
+    std::optional<Problem> problem;
+    std::unique_ptr<NetworkStore> network = LoadChartNetwork(o.netsDir, market->name, problem);
+    if (WantsNetwork(o.options) && network == nullptr) {
+      if (problem)
+        Say(*problem);
+      else
+        std::fprintf(stderr, "%s: the neural series need the network %s.NET%s%s\n", o.file.c_str(),
+                     market->name.c_str(), o.netsDir.empty() ? "; give its directory with --nets" : ", not in ",
+                     o.netsDir.c_str());
+      return kExitRefused;
+    }
+    ChartHistoryWalk walk(market, std::move(network), ReportLimits{});
+    scene.hasNetwork = walk.HasNetwork();
+    if (scene.hasNetwork && walk.Days() > 0) scene.inSample = {{walk.BarOfDay(0), walk.BarOfDay(walk.Days() - 1)}};
+    days = ComputeChartHistory(walk, market->bars.size());
+    scene.days = &days;
+  }
+  if (const std::optional<Problem> problem = WriteChartPicture(scene, o.format, o.width, o.height, o.picture)) {
+    Say(*problem);
+    return kExitRefused;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int ChartCommand(const Args& args) {
+  ChartArgs options;
+  ChartParser parser(args, options);
+  const std::string error = parser.Parse();
+  if (parser.Help()) {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (!error.empty()) {
+    std::fprintf(stderr, "orvant-cli chart: %s\n\n%s", error.c_str(), kUsage);
+    return kExitUsage;
+  }
+  return Chart(options);
+}

@@ -1,0 +1,6 @@
+// orvant-cli chart in a build without Qt: there is nothing to paint with.
+#include "app/cli/ChartPicture.h"
+
+std::optional<Problem> WriteChartPicture(const ChartScene&, PictureFile, int, int, const std::string& path) {
+  return Problem(ProblemKind::Refused, path, "orvant-cli chart: not available: this build has no Qt to paint with");
+}
