@@ -464,9 +464,10 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
     (family[k].market < 0 ? pooledHypotheses : marketHypotheses[family[k].market]).push_back(k);
   const std::size_t P = pooledHypotheses.size();
   const unsigned threads = ThreadsFor(options, run.markets.size());
-  // The pooled parts of each block of each resample, a chunk of resamples at a time so that they
-  // stay within some tens of megabytes; whole numbers, so that their sums are exact.
-  const int chunk = P == 0 ? B : std::clamp<int>(static_cast<int>(4'000'000 / (std::size_t(nb) * P)), 1, B);
+  // The pooled parts of each block of each resample, a chunk of resamples at a time so that all
+  // threads' parts stay within 32 MB; whole numbers, so that their sums are exact.
+  const int chunk =
+      P == 0 ? B : std::clamp<int>(static_cast<int>(2'000'000 / (std::size_t(nb) * P * threads)), 1, B);
   const std::size_t perResample = std::size_t(nb) * P * 2;
   std::vector<std::vector<std::int64_t>> parts(threads), sums(threads), stretchParts(threads);
   std::vector<double> variance(K, 0.0);
