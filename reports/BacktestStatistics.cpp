@@ -392,8 +392,6 @@ BlockSums MarketSums(const RunDays& run, std::size_t m) {
   return BlockSums(run.calendarDays, calendar, values, kWidth);
 }
 
-// The resamples that the figures' intervals come from: the first ones of the run's.
-constexpr int kIntervalResamples = 2000;
 
 struct Intervals {
   std::vector<FigureIntervals> markets;

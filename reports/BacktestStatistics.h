@@ -6,7 +6,7 @@
 //
 // Only days with a whole horizon ahead count. The move of a day is the close `horizon` days
 // later against the day's close, in percent. Its size is measured in units of the market's
-// trailing volatility: the absolute log move over the standard deviation of the daily log moves
+// trailing volatility: the absolute log move over the root mean square of the daily log moves
 // of the window up to the day (no later day), times the square root of the horizon.
 //
 // One family for the whole run. Every claim tested in one run, for each market and over all of
@@ -17,7 +17,9 @@
 // the weights of the verdict's days, so that a pooled finding cannot come from one market's
 // volatility or base rate. The family is controlled at 5% by Romano and Wolf's stepdown test on
 // studentized differences, from one circular block bootstrap of the run's calendar: every
-// market is resampled on the same blocks of dates. Each hypothesis gets its stepdown adjusted p
+// market is resampled on the same blocks of dates, and each resample's differences are
+// studentized by the standard errors of its own blocks. The figures' intervals come from the
+// first kIntervalResamples resamples. Each hypothesis gets its stepdown adjusted p
 // value and the 95% interval of that p value's Monte-Carlo error; a claim is skilful when the
 // whole interval lies below 5%, borderline when the interval holds 5%.
 //
@@ -34,6 +36,7 @@
 #include "reports/ForecastTests.h"
 
 inline constexpr int kDefaultResamples = 10000;
+inline constexpr int kIntervalResamples = 2000;
 inline constexpr std::uint64_t kDefaultBootstrapSeed = 1;
 inline constexpr double kFamilyLevel = 0.05;
 // A verdict is tested only when it came on this many days, in this many different stretches of

@@ -202,11 +202,12 @@ std::vector<std::string> FamilyLines(const BacktestFamily& family) {
 std::string MethodLine(const BacktestFamily& family) {
   return FormatC(
       "Move: the close %d days later against the day's close; its size in units of the market's trailing "
-      "volatility (the standard deviation of the %d daily log moves up to the day). Intervals: 95%%, circular block "
-      "bootstrap of the run's calendar in blocks of %d days, every market on the same dates. Skilful: the claim holds "
-      "against all days (within each market, over several) after the Romano-Wolf stepdown over the whole family, "
-      "with the 95%% Monte-Carlo interval of its adjusted p value below 5%%; borderline: that interval holds 5%%.",
-      family.options.horizon, kVolatilityMoves, family.block);
+      "volatility (the root mean square of the %d daily log moves up to the day). Intervals: 95%%, from the first "
+      "%d resamples of the circular block bootstrap of the run's calendar in blocks of %d days, every market on the "
+      "same dates. Skilful: the claim holds against all days (within each market, over several) after the "
+      "Romano-Wolf stepdown over the whole family on statistics studentized in every resample, with the 95%% "
+      "Monte-Carlo interval of its adjusted p value below 5%%; borderline: that interval holds 5%%.",
+      family.options.horizon, kVolatilityMoves, std::min(family.options.resamples, kIntervalResamples), family.block);
 }
 
 namespace {
