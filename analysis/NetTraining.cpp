@@ -389,14 +389,17 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
     return result;
   }
   const std::string netText = FormatNetworkFile(values);
-  if (const std::optional<Problem> problem = ReplaceFile(result.netFile, netText, SyncPolicy::Synced)) {
-    result.message = "could not write " + result.netFile + ": " + problem->detail;
-    return result;
-  }
+  // The record first: a network written without its record could be taken for one whose days are
+  // known by the record of the network before it; a record beside the network before it is seen
+  // not to belong to it by its checksum.
   const std::string rangeFile = TrainingRangePath(result.netFile);
   if (const std::optional<Problem> problem = ReplaceFile(
           rangeFile, FormatTrainingRange(RangeOf(fileName, netFile, netText, samples, options)), SyncPolicy::Synced)) {
     result.message = "could not write " + rangeFile + ": " + problem->detail;
+    return result;
+  }
+  if (const std::optional<Problem> problem = ReplaceFile(result.netFile, netText, SyncPolicy::Synced)) {
+    result.message = "could not write " + result.netFile + ": " + problem->detail;
     return result;
   }
   NetworkStore store;

@@ -392,7 +392,6 @@ BlockSums MarketSums(const RunDays& run, std::size_t m) {
   return BlockSums(run.calendarDays, calendar, values, kWidth);
 }
 
-
 struct Intervals {
   std::vector<FigureIntervals> markets;
   FigureIntervals pooled;
@@ -464,8 +463,7 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
   const unsigned threads = ThreadsFor(options, run.markets.size());
   // The pooled parts of each block of each resample, a chunk of resamples at a time so that all
   // threads' parts stay within 32 MB; whole numbers, so that their sums are exact.
-  const int chunk =
-      P == 0 ? B : std::clamp<int>(static_cast<int>(2'000'000 / (std::size_t(nb) * P * threads)), 1, B);
+  const int chunk = P == 0 ? B : std::clamp<int>(static_cast<int>(2'000'000 / (std::size_t(nb) * P * threads)), 1, B);
   const std::size_t perResample = std::size_t(nb) * P * 2;
   std::vector<std::vector<std::int64_t>> parts(threads), sums(threads), stretchParts(threads);
   std::vector<double> variance(K, 0.0);

@@ -264,5 +264,30 @@ std::string CompactStopLine(const BacktestSummary& summary) {
 std::string CompactNeuralLine(const BacktestSummary& summary) {
   const NeuralRow& n = summary.neural;
   return "Next-day sign: neural price " + ShareText(n.network) + ", last move " + ShareText(n.repeat) + ", up " +
-         ShareText(n.upEveryDay) + "; its error " + Comparison(n.errorAgainstNoChange, true) + " \"no change\"";
+         ShareText(n.upEveryDay);
+}
+
+std::string CompactForecastLine(const BacktestSummary& summary) {
+  const NeuralRow& n = summary.neural;
+  return std::string("Neural price's error ") + Comparison(n.errorAgainstNoChange, true) + " \"no change\", " +
+         Comparison(n.errorAgainstRepeat, true) + " \"last move\"; sign " +
+         (n.signAgainstChance.p < kFamilyLevel ? "beats" : "no better than") + " chance, " +
+         Comparison(n.signAgainstUp, true) + " \"up\"";
+}
+
+std::string CompactFamilyLine(const BacktestFamily& family) {
+  std::string line = FormatC("Family: %zu claims, %d resamples, seed %llu. Block: %d days (%s). ", family.size,
+                             family.options.resamples, static_cast<unsigned long long>(family.options.seed),
+                             family.block, family.options.block > 0 ? "as given" : "the largest own length");
+  std::size_t changes = 0;
+  for (const Sensitivity& s : family.sensitivity) changes += s.changes.size();
+  if (!family.sensitivity.empty())
+    line += changes == 0 ? FormatC("At %d and %d days no finding changes. ", family.sensitivity.front().block,
+                                   family.sensitivity.back().block)
+                         : FormatC("At %d and %d days %zu findings change. ", family.sensitivity.front().block,
+                                   family.sensitivity.back().block, changes);
+  return line +
+         "Skilful: the Monte-Carlo interval of the adjusted p value (Romano-Wolf stepdown over the family) lies "
+         "below 5%; borderline: it holds 5%. Sizes in units of trailing volatility; pooled differences within "
+         "markets.";
 }

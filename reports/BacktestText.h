@@ -28,6 +28,9 @@ std::string SkillLine(const BacktestSummary& summary);
 std::vector<std::string> CompactTable(const BacktestSummary& summary);
 std::string CompactStopLine(const BacktestSummary& summary);
 std::string CompactNeuralLine(const BacktestSummary& summary);
+std::string CompactForecastLine(const BacktestSummary& summary);
+// The family in a few words: size, resamples, seed, block length, what changes at 2L and 4L.
+std::string CompactFamilyLine(const BacktestFamily& family);
 // The family of the run: its size, resamples and seed; the block length and where it came from;
 // what changes at twice and four times the length.
 std::vector<std::string> FamilyLines(const BacktestFamily& family);

@@ -114,8 +114,8 @@ const DialogTemplate& VerdictHistoryTemplate() {
     t.Add(Control::Verdicts, ControlKind::ListBox, "", 4, 84, 110, 180);
     t.Add(Control::Table, ControlKind::DrawingArea, "", 118, 4, 468, 160);
     t.Add(Control::Picture, ControlKind::DrawingArea, "", 118, 168, 468, 96);
-    t.Add(Control::Method, ControlKind::Text, "", 4, 268, 530, 26);
-    t.Add(Control::WalkForward, ControlKind::PushButton, "Walk Forward...", 542, 262, 44, 14);
+    t.Add(Control::Method, ControlKind::Text, "", 4, 268, 468, 26);
+    t.Add(Control::WalkForward, ControlKind::PushButton, "Walk Forward...", 476, 278, 62, 14);
     t.Add(IDOK, ControlKind::DefPushButton, "OK", 542, 278, 44, 14);
     return t;
   }();
@@ -142,12 +142,11 @@ void VerdictHistoryDialog::ShowHistory() {
     for (const VerdictRow& row : history.summaries[0].verdicts) verdicts.push_back(row.Name());
   verdicts_.SetItems(verdicts);
   verdicts_.SetSelIndex(verdicts.size() > 1 ? 1 : 0);
-  std::string method = history.markets.empty() || history.markets.front().networks.empty()
-                           ? ""
-                           : "Walk-forward: networks retrained every 250 days, a gap of the horizon before each "
-                             "judged day. ";
-  for (const std::string& line : FamilyLines(history.family)) method += line + " ";
-  method_.SetText(method + MethodLine(history.family));
+  const bool walked = !history.markets.empty() && !history.markets.front().networks.empty();
+  method_.SetText(std::string(walked ? "Walk-forward: networks retrained every 250 days, a gap of the horizon "
+                                       "before each judged day. "
+                                     : "") +
+                  CompactFamilyLine(history.family));
 }
 
 void VerdictHistoryDialog::RunWalkForward() {
@@ -196,6 +195,7 @@ void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
   lines.push_back("");
   lines.push_back(CompactStopLine(summary));
   lines.push_back(CompactNeuralLine(summary));
+  lines.push_back(CompactForecastLine(summary));
   lines.push_back(SkillLine(summary));
   int y = 2;
   for (const std::string& line : lines) {

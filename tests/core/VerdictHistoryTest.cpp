@@ -103,7 +103,7 @@ TEST_F(VerdictHistoryTest, OffersTheWalkForwardAndShowsItsFamily) {
   EXPECT_TRUE(platform_.AllScriptsUsed());
   // The family's size and block length are shown; BETA is too short for a year of samples.
   EXPECT_EQ(before.rfind("Family: ", 0), 0u) << before;
-  EXPECT_NE(before.find("Block length: "), std::string::npos);
+  EXPECT_NE(before.find("Block: "), std::string::npos);
   EXPECT_EQ(after.rfind("Walk-forward: ", 0), 0u) << after;
   EXPECT_EQ(scopes, (std::vector<std::string>{"All markets", "LONG"}));
   EXPECT_EQ(platform_.MessageTexts(),
