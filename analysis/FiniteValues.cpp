@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/DayRule.h"
 #include "base/ProgramState.h"
 
 bool AllFinite(const AnalData& record) {
@@ -41,7 +42,7 @@ std::vector<std::string> DropMarketsNotFinite(ProgramState& state) {
   while (record != nullptr && node != nullptr) {
     AnalData* nextRecord = record->next;
     FileList* nextNode = node->next;
-    if (AllFinite(*record)) {
+    if (WindowRefusal(*record) == DayRefusal::None) {
       previousRecord = record;
       previousNode = node;
     } else {

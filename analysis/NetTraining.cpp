@@ -1,5 +1,9 @@
 #include "analysis/NetTraining.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -229,6 +233,23 @@ Problems ReadBack(const std::string& netsDir, const std::string& netFile, Networ
   return ReadNetworkAt(netsDir + "/" + netFile, netFile, store);
 }
 
+// An advisory lock (flock) on a directory, held for the object's life; a directory that cannot
+// be opened is not locked, and its write then fails with its own reason.
+class DirectoryHold {
+ public:
+  explicit DirectoryHold(const std::string& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~DirectoryHold() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DirectoryHold(const DirectoryHold&) = delete;
+  DirectoryHold& operator=(const DirectoryHold&) = delete;
+
+ private:
+  int fd_;
+};
+
 // What the network written from `samples` saw: the training and validation parts.
 TrainingRange RangeOf(const std::string& fileName, const std::string& netFile, const std::string& netText,
                       const std::vector<TrainingSample>& samples, const TrainingOptions& options) {
@@ -252,7 +273,8 @@ TrainingRange RangeOf(const std::string& fileName, const std::string& netFile, c
 
 }  // namespace
 
-std::optional<Problem> MarketSamples(const std::string& path, std::vector<TrainingSample>& samples) {
+std::optional<Problem> MarketSamples(const std::string& path, std::vector<TrainingSample>& samples,
+                                     DaysLeftOut* leftOut) {
   samples.clear();
   std::vector<MarketRead> reads;
   if (std::optional<Problem> problem = ReadMarketReads(path, reads)) return problem;
@@ -262,8 +284,17 @@ std::optional<Problem> MarketSamples(const std::string& path, std::vector<Traini
   std::vector<std::size_t> next(reads.size(), reads.size());
   for (std::size_t j = reads.size(); j-- > 1;) next[j - 1] = reads[j].accepted ? j : next[j];
   auto record = std::make_unique<AnalData>();
-  for (const std::size_t j : WholeWindowEnds(reads))
-    if (next[j] != reads.size()) samples.push_back(SampleAt(reads, j, reads[next[j]], *record));
+  CountedDays days = CountDays(reads);
+  for (const std::size_t j : days.ends) {
+    if (next[j] == reads.size()) continue;
+    // The move to a day the analysis refuses is no move to learn.
+    if (std::binary_search(days.tooLarge.begin(), days.tooLarge.end(), next[j])) {
+      ++days.leftOut.nextLeftOut;
+      continue;
+    }
+    samples.push_back(SampleAt(reads, j, reads[next[j]], *record));
+  }
+  if (leftOut != nullptr) *leftOut = days.leftOut;
   return std::nullopt;
 }
 
@@ -369,7 +400,7 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
                            const TrainingOptions& options) {
   MarketTraining result;
   std::vector<TrainingSample> samples;
-  if (const std::optional<Problem> problem = MarketSamples(dataDir + "/" + fileName, samples)) {
+  if (const std::optional<Problem> problem = MarketSamples(dataDir + "/" + fileName, samples, &result.leftOut)) {
     result.message = TrainingRefusal(*problem);
     return result;
   }
@@ -388,6 +419,10 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
     result.message = fileName + " gives values too large to analyse; " + netFile + " was not written";
     return result;
   }
+  // Two trainings of one nets directory (two runs of train, the desktop and train) each judge the
+  // network they wrote: the writes and the read-back hold the directory's lock, so that the other
+  // training's files cannot come between them.
+  const DirectoryHold hold(netsDir);
   const std::string netText = FormatNetworkFile(values);
   // The record first: a network written without its record could be taken for one whose days are
   // known by the record of the network before it; a record beside the network before it is seen

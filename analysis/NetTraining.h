@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DayRule.h"
 #include "analysis/NetFileFormat.h"
 #include "base/Problem.h"
 
@@ -34,7 +35,10 @@ struct TrainingSample {
 // The samples of a market file, oldest first. The file is read once: each read that ends a
 // line, and whose 60-read window the loader accepts whole, with a later accepted day to
 // forecast, gives one sample. The problem of ReadMarketReads when the file cannot be read.
-std::optional<Problem> MarketSamples(const std::string& path, std::vector<TrainingSample>& samples);
+// The days the analysis refuses (analysis/DayRule.h) give no sample, nor does a day whose next
+// day it refuses; `leftOut`, when given, counts them.
+std::optional<Problem> MarketSamples(const std::string& path, std::vector<TrainingSample>& samples,
+                                     DaysLeftOut* leftOut = nullptr);
 
 struct TrainingOptions {
   std::uint64_t seed = 1;
@@ -95,6 +99,7 @@ struct MarketTraining {
   std::string netFile;  // the path written
   TrainingRun run;
   TestFigures figures;
+  DaysLeftOut leftOut;  // the days that gave no sample, beyond the first days of the file
 };
 MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDir, const std::string& fileName,
                            const TrainingOptions& options);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DayRule.h"
 #include "analysis/FiniteValues.h"
 #include "analysis/NetEvaluation.h"
 #include "analysis/NetStore.h"
@@ -37,7 +38,7 @@ bool EvaluateMarkets(ProgramState& state, NetworkStore& store, Problems& problem
     RunScale(state);
     // Neural values that are not numbers are not written; the market leaves the lists after the
     // run.
-    if (!AllFinite(*state.CurrFile)) {
+    if (WindowRefusal(*state.CurrFile) != DayRefusal::None) {
       problems.emplace_back(ProblemKind::ValuesTooLarge, state.CurrFile->name);
       continue;
     }

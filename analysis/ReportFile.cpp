@@ -1,5 +1,7 @@
 #include "analysis/ReportFile.h"
 
+#include <cerrno>
+
 #include <climits>
 #include <filesystem>
 #include <unordered_set>
@@ -75,7 +77,8 @@ Problems WriteFile(ProgramState& state) {
   // Without an output directory to enter, the report would land in whatever directory is current.
   const bool written = EnterDirectory(state.paths.outputDir) &&
                        !ReplaceFile(state.Temp_File, ReportFileContent(record), SyncPolicy::RenameOnly);
+  const int error = written ? 0 : errno;
   EnterDirectory(state.Base_Path);
-  if (!written) return {Problem(ProblemKind::ReportNotWritten, state.Temp_File)};
+  if (!written) return {WithSystemReason(Problem(ProblemKind::ReportNotWritten, state.Temp_File), error)};
   return {};
 }

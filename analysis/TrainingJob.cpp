@@ -1,7 +1,8 @@
 #include "analysis/TrainingJob.h"
 
-#include <strings.h>
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "base/CNumbers.h"
 #include "base/Paths.h"
@@ -19,7 +20,10 @@ constexpr char kMeaning[] =
     "nothing here says that trading on the networks would earn anything.";
 
 bool IsMarketFile(const std::string& name) {
-  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".DAT") == 0;
+  if (name.size() <= 4) return false;
+  const std::string_view extension = std::string_view(name).substr(name.size() - 4);
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return std::equal(extension.begin(), extension.end(), ".DAT", [&](char a, char b) { return upper(a) == b; });
 }
 
 std::string G(double value) { return FormatC("%.6g", value); }

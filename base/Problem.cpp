@@ -1,7 +1,9 @@
 #include "base/Problem.h"
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -58,6 +60,26 @@ std::string_view TemplateOf(ProblemKind kind) { return kTexts[static_cast<std::s
 
 }  // namespace
 
+Problem WithSystemReason(Problem problem, int code) {
+  if (IsLimitError(code)) problem.reason = std::strerror(code);
+  return problem;
+}
+
+bool IsLimitError(int code) {
+  switch (code) {
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+    case EFBIG:
+    case ENAMETOOLONG:
+    case EROFS:
+    case EDQUOT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Problem Refusal(std::string_view text) { return Problem(ProblemKind::Refused, "", std::string(text)); }
 
 std::string ProblemText(const Problem& problem) {
@@ -77,10 +99,16 @@ std::string ProblemText(const Problem& problem) {
       text += form[at++];
     }
   }
+  if (!problem.reason.empty()) text += " (" + problem.reason + ")";
   return text;
 }
 
 bool TextNamesFile(const Problem& problem) { return TemplateOf(problem.kind).find(kFile) != std::string_view::npos; }
+
+std::string ProblemLine(const Problem& problem) {
+  const std::string text = ProblemText(problem);
+  return problem.file.empty() || TextNamesFile(problem) ? text : problem.file + ": " + text;
+}
 
 std::vector<std::string> ProblemTexts(const Problems& problems) {
   std::vector<std::string> texts;

@@ -46,9 +46,21 @@ struct Problem {
   std::string file;    // the file as the program names it in its directory; empty where none
   std::string detail;  // the reason the text holds, where it holds one
   int line = 0;        // the line of the file, from 1; 0 where no line applies
+  // The system's reason in its own words, where a system call failed and the text holds no
+  // detail: it follows the text in parentheses ("File name not found. (Too many open files)").
+  std::string reason;
 };
 
 using Problems = std::vector<Problem>;
+
+// Whether the error `code` (errno) is a limit of the system rather than a fault of the file: too
+// many open files (in the program or the system), no memory, the file size limit, a name too
+// long, a read-only file system, a disk quota. Such a reason is always told: without it, a text
+// such as "File name not found." would mislead.
+bool IsLimitError(int code);
+
+// `problem` with the system's reason for the error `code` when that is a limit.
+Problem WithSystemReason(Problem problem, int code);
 
 // A refusal in its own words, about no file.
 Problem Refusal(std::string_view text);
@@ -58,6 +70,10 @@ std::string ProblemText(const Problem& problem);
 
 // Whether ProblemText already names the problem's file.
 bool TextNamesFile(const Problem& problem);
+
+// The problem as one line of text: "FILE: text", or the text alone where it names its file or
+// the problem concerns none.
+std::string ProblemLine(const Problem& problem);
 
 // The texts of `problems`, in order.
 std::vector<std::string> ProblemTexts(const Problems& problems);

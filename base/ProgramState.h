@@ -1,6 +1,9 @@
 #pragma once
 // The one program state: every list, cursor, flag, hand-off buffer, path and report parameter
 // that the commands and dialogs share. One instance per program run (a test builds a fresh one).
+// A program state belongs to the thread that made it (the desktop's window thread): work on
+// another thread builds its own state and hands its lists over when it is done
+// (AnalysisSession::TakeOver, core/AnalysisSession.h).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -15,6 +16,8 @@
 #include <random>
 #include <tuple>
 #include <utility>
+
+#include "base/LiveTemporaries.h"
 
 namespace {
 
@@ -31,9 +34,15 @@ FileOps* g_ops = nullptr;
 
 bool Fail(std::string* error, const std::string& reason) {
   if (error != nullptr) *error = reason;
+  errno = 0;
   return false;
 }
-bool FailErrno(std::string* error, int code) { return Fail(error, std::strerror(code != 0 ? code : EIO)); }
+// errno keeps the code, for a caller that tells a limit of the system apart (base/Problem.h).
+bool FailErrno(std::string* error, int code) {
+  Fail(error, std::strerror(code != 0 ? code : EIO));
+  errno = code != 0 ? code : EIO;
+  return false;
+}
 
 // An open descriptor, closed with its scope.
 class Descriptor {
@@ -187,15 +196,17 @@ void RemoveStaleTemporaries(int dirFd) {
 // file. A directory is told by its device, its inode and its birth time, so that a new
 // directory on the inode of a removed one is cleaned at its first write.
 bool CleanUpDue(int dirFd) {
-  constexpr std::time_t kCleanUpInterval = 60;
+  constexpr std::chrono::seconds kCleanUpInterval{60};
   struct statx info {};
   if (::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0) return true;
   const auto key = std::make_tuple(info.stx_dev_major, info.stx_dev_minor, info.stx_ino,
                                    (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime.tv_sec : 0,
                                    (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime.tv_nsec : 0u);
+  // The interval is measured on the steady clock: a wall clock set back (by hand, by NTP) must
+  // not hold the clean-up off until it has caught up again.
   static std::mutex lock;
-  static std::map<decltype(key), std::time_t> cleaned;
-  const std::time_t now = std::time(nullptr);
+  static std::map<decltype(key), std::chrono::steady_clock::time_point> cleaned;
+  const auto now = std::chrono::steady_clock::now();
   const std::lock_guard<std::mutex> hold(lock);
   const auto [at, first] = cleaned.try_emplace(key, now);
   if (!first && now - at->second < kCleanUpInterval) return false;
@@ -219,8 +230,11 @@ bool ReplaceRegular(const OutputTarget& target, std::string_view content, SyncPo
 
   std::string temp;
   errno = 0;
+  LiveTemporary live(dir.get());  // removed by a termination signal until it is renamed
   const int fd = ops.CreateTemp(dir.get(), temp);
-  if (fd < 0) return FailErrno(error, errno);
+  const int createError = errno;
+  live.Created(fd >= 0 ? temp : std::string());
+  if (fd < 0) return FailErrno(error, createError);
   ::flock(fd, LOCK_EX);  // in use, for the clean-up of another writer
   std::string reason;
   bool ok = KeepAttributes(fd, target, &reason);

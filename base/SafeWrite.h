@@ -51,5 +51,6 @@ constexpr long kStaleTemporarySeconds = 10 * 60;
 
 // Replaces (or creates) `path` with `content`, or writes it to the device, FIFO or socket that
 // `path` names. On failure leaves the old file whole and returns the problem FileNotWritten of
-// `path`, whose detail is the reason ("Could not write NAME: REASON.").
+// `path`, whose detail is the reason ("Could not write NAME: REASON."); errno then holds the
+// system's error, or 0 where the reason is the program's own.
 std::optional<Problem> ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy);

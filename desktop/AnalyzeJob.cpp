@@ -5,12 +5,6 @@
 
 namespace {
 
-// A problem's text, naming its file.
-std::string ProblemLine(const Problem& problem) {
-  const std::string text = ProblemText(problem);
-  return problem.file.empty() || TextNamesFile(problem) ? text : problem.file + ": " + text;
-}
-
 void Note(const StepOutcome& step, AnalyzeOutcome& outcome) {
   for (const Problem& problem : step.problems) outcome.lines.push_back(ProblemLine(problem));
   outcome.hadProblems = outcome.hadProblems || !step.problems.empty();

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -21,6 +22,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/ProgramState.h"
+#include "core/MainMenu.h"
+#include "core/TMainWindow.h"
 #include "desktop/ChartWidget.h"
 #include "platform/qt/QPainterSurface.h"
 #include "reports/ChartMarket.h"
@@ -35,6 +39,11 @@ QString ProblemMessage(const Problem& problem) {
   QString text = Text(ProblemText(problem));
   if (!problem.file.empty() && !TextNamesFile(problem)) text = Text(problem.file) + ": " + text;
   return text;
+}
+
+// A configured directory as the chart's reader takes it.
+std::string Directory(const std::string& path) {
+  return QDir::current().absoluteFilePath(QString::fromStdString(path.empty() ? "." : path)).toStdString();
 }
 
 QToolButton* MenuButton(const QString& title, QWidget* parent) {
@@ -73,6 +82,7 @@ ChartWindow::ChartWindow(std::string dataDir, std::string netsDir, QWidget* pare
     connect(action, &QAction::toggled, this, &ChartWindow::OptionsChanged);
   }
   compare_ = new QComboBox(this);
+  compare_->setObjectName("compare");
   auto* exportButton = new QPushButton("&Export...", this);
   auto* copyButton = new QPushButton("&Copy", this);
   auto* printButton = new QPushButton("P&rint...", this);
@@ -146,7 +156,9 @@ void ChartWindow::FillPicker() {
 void ChartWindow::ShowPicked() {
   if (picker_->count() == 0) return;
   const QString file = picker_->currentText();
-  const std::optional<Problem> problem = chart_->ShowMarket(dataDir_, netsDir_, file.toStdString());
+  std::optional<Problem> problem = chart_->ShowMarket(dataDir_, netsDir_, file.toStdString());
+  // The market compared stays compared.
+  if (!problem && compare_->currentIndex() > 0) problem = chart_->SetCompare(compare_->currentText().toStdString());
   note_->setText(problem ? ProblemMessage(*problem) : QString());
   if (chart_->Market() != nullptr)
     QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).setValue(kLastMarketKey, file);
@@ -265,4 +277,11 @@ ChartWindow* ChartWindow::Open(const std::string& dataDir, const std::string& ne
   open->raise();
   open->activateWindow();
   return open;
+}
+
+void ChartWindow::InstallCommand(TMainWindow& window) {
+  window.SetCommandHandler(CM_CHART, [&window] {
+    const PathsData& paths = window.State().paths;
+    Open(Directory(paths.dataDir), Directory(paths.netsDir));
+  });
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class ChartWidget;
+class TMainWindow;
 class QComboBox;
 class QLabel;
 class QCheckBox;
@@ -25,6 +26,9 @@ class ChartWindow : public QWidget {
   // Opens the window for the directories given, or raises the one open and shows them in it;
   // with `file`, that market of the data directory (for a list's highlighted market).
   static ChartWindow* Open(const std::string& dataDir, const std::string& netsDir, const std::string& file = {});
+  // Makes Reports > Chart... of `window` open the chart window on the window's data and
+  // neural-net directories (taken from the current directory when relative).
+  static void InstallCommand(TMainWindow& window);
   // Picks the market file `file`; false when the picker does not list it.
   bool Pick(const std::string& file);
 

@@ -237,11 +237,17 @@ AddOutcome AddOperation::MergeIntoFile() {
   // One writer at a time, from the read to the rename: a second add waits for the first and then
   // merges into the file the first one wrote.
   WriterLock lock;
-  const LockOutcome locked = lock.Acquire(name, kWriterWait);
+  LockOutcome locked = lock.Acquire(name, kWriterWait);
   if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, ProblemKind::MarketBeingChanged);
+  std::string why = lock.Failure().detail;
   DosTextReader reader;
-  if (locked != LockOutcome::Locked || !reader.Adopt(::dup(lock.Descriptor())))
-    return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName, name + ": " + lock.Failure().detail);
+  // A descriptor of its own for the reader: with too few descriptors left, the system says so.
+  if (locked == LockOutcome::Locked && !reader.Adopt(::dup(lock.Descriptor()))) {
+    why = std::strerror(errno);
+    locked = LockOutcome::Failed;
+  }
+  if (locked != LockOutcome::Locked)
+    return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName, name + ": " + why);
   struct stat info {};
   const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
   const ReadResult read =

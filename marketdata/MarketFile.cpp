@@ -1,6 +1,7 @@
 #include "marketdata/MarketFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -49,8 +50,8 @@ struct MarketWalk {
 };
 
 // Refuses a market: its problem is noted, then it leaves the market list; the successor is next.
-void DropMarket(ProgramState& state, MarketWalk& walk, Problems& problems, ProblemKind kind) {
-  problems.emplace_back(kind, walk.node->FileName);
+void DropMarket(ProgramState& state, MarketWalk& walk, Problems& problems, ProblemKind kind, int error = 0) {
+  problems.push_back(WithSystemReason(Problem(kind, walk.node->FileName), error));
   FileList* successor = walk.node->next;
   if (walk.node == state.Head)
     state.Head = successor;
@@ -120,7 +121,7 @@ bool EnterDataDirectory(const ProgramState& state) {
 bool LoadMarket(ProgramState& state, MarketWalk& walk, Problems& problems, DosTextReader& reader, MarketLoadWay way,
                 LoadedRecordStep then) {
   if (!EnterDataDirectory(state) || !reader.Open(walk.node->FileName)) {
-    DropMarket(state, walk, problems, ProblemKind::FileNotFound);
+    DropMarket(state, walk, problems, ProblemKind::FileNotFound, errno);
     return false;
   }
   std::int64_t reads = 0;
@@ -146,13 +147,17 @@ bool LoadMarket(ProgramState& state, MarketWalk& walk, Problems& problems, DosTe
 // them into a new record.
 struct WindowRead {
   bool opened = false;
+  int error = 0;  // why it did not open
   std::int64_t reads = 0;
   AnalData rows;
 };
 
 void ReadWindow(DosTextReader& reader, const std::string& path, LoadedRecordStep then, WindowRead& read) {
   read.opened = reader.Open(path);
-  if (!read.opened) return;
+  if (!read.opened) {
+    read.error = errno;
+    return;
+  }
   SeekWindowFast(reader, read.reads);
   if (read.reads >= kMinMarketReads) LoadRows(reader, std::min<std::int64_t>(read.reads, kMaxDataRows), read.rows);
   reader.Close();
@@ -163,7 +168,7 @@ void ReadWindow(DosTextReader& reader, const std::string& path, LoadedRecordStep
 bool TakeMarket(ProgramState& state, MarketWalk& walk, Problems& problems, const WindowRead& read) {
   EnterDirectory(state.paths.dataDir);
   if (!read.opened) {
-    DropMarket(state, walk, problems, ProblemKind::FileNotFound);
+    DropMarket(state, walk, problems, ProblemKind::FileNotFound, read.error);
     return false;
   }
   if (read.reads < kMinMarketReads) {

@@ -1,5 +1,8 @@
 #include "platform/EditWindow.h"
 
+#include <unistd.h>
+
+#include <set>
 #include <utility>
 
 #include "base/FileLock.h"
@@ -14,12 +17,61 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Every editor window that exists, for the recovery of their texts.
+std::set<TFileWindow*>& EditorWindows() {
+  static std::set<TFileWindow*> windows;
+  return windows;
+}
+
+constexpr char kUntitledRecovery[] = "untitled";
+
+// Whether the file at `path` now holds other bytes than `known`; a file that cannot be read is
+// taken as unchanged (the save then says what is wrong with it).
+bool ChangedOnDisk(const std::string& path, const std::string& known) {
+  std::string text;
+  TextFileFormat format;
+  if (LoadTextFile(path, text, format)) return false;
+  return format.savedBytes != known;
+}
+
 }  // namespace
 
 TFileWindow::TFileWindow(TWindow* parent, std::string title, std::string fileName, std::function<void()> closed)
-    : TFrameWindow(parent, std::move(title)), fileName_(std::move(fileName)), closed_(std::move(closed)) {}
+    : TFrameWindow(parent, std::move(title)), fileName_(std::move(fileName)), closed_(std::move(closed)) {
+  EditorWindows().insert(this);
+}
 
-TFileWindow::~TFileWindow() = default;
+TFileWindow::~TFileWindow() { EditorWindows().erase(this); }
+
+std::string TFileWindow::RecoveryName(const std::string& path) { return path + ".recovered"; }
+
+void TFileWindow::KeepUnsavedTexts() {
+  for (TFileWindow* window : EditorWindows()) window->KeepUnsavedText();
+}
+
+void TFileWindow::KeepUnsavedText() {
+  if (!view_ || !view_->IsModified()) return;
+  const std::string path = RecoveryName(fileName_.empty() ? CurrentDirectory() + "/" + kUntitledRecovery : fileName_);
+  std::string bytes;
+  // In the file's own form (line ends, encoding), so that it can stand in for the file.
+  if (EncodeText(view_->GetText(), format_, bytes)) bytes = view_->GetText();
+  ReplaceFile(path, bytes, SyncPolicy::Synced);
+}
+
+// A text kept from an ended session is offered once: taken, it becomes the changed text, which
+// Save writes to the file; declined, it is removed.
+void TFileWindow::OfferRecovered(const std::string& path) {
+  const std::string recovery = RecoveryName(path);
+  std::string text;
+  TextFileFormat format;
+  if (LoadTextFile(recovery, text, format)) return;
+  if (view_->AskOpenRecovered(BaseName(path))) {
+    view_->SetText(text);
+    view_->SetModified(true);
+  } else {
+    ::unlink(recovery.c_str());
+  }
+}
 
 std::string TFileWindow::Caption() const {
   return Title() + " - " + (fileName_.empty() ? std::string("(Untitled)") : BaseName(fileName_));
@@ -140,6 +192,7 @@ bool TFileWindow::Load(const std::string& path) {
   format_ = std::move(format);
   SetFileName(path);
   view_->SetText(text);
+  OfferRecovered(path);
   return true;
 }
 
@@ -153,6 +206,10 @@ bool TFileWindow::SaveTo(const std::string& path) {
     view_->ShowMessage(BeingChangedMessage(path));
     return false;
   }
+  // Another program may have replaced the file since the editor read it (an import, an added
+  // bar): saving over it would lose that program's work unless the user says so.
+  if (path == fileName_ && ChangedOnDisk(path, format_.savedBytes) && !view_->AskSaveOverChanged(BaseName(path)))
+    return false;
   std::optional<Problem> problem = EncodeText(text, format_, bytes);
   if (!problem) problem = ReplaceFile(path, bytes, SyncPolicy::Synced);
   if (problem) {
@@ -163,6 +220,7 @@ bool TFileWindow::SaveTo(const std::string& path) {
   format_.savedBytes = std::move(bytes);
   SetFileName(path);
   view_->SetModified(false);
+  ::unlink(RecoveryName(path).c_str());  // what it kept is saved now
   return true;
 }
 

@@ -71,11 +71,21 @@ class TFileWindow : public TFrameWindow {
   FileEditorView* View() const { return view_.get(); }
   const TextFileFormat& Format() const { return format_; }
 
+  // The program is being ended by a signal, with nobody to answer a question: the changed text
+  // of every open editor window is kept in its recovery file, beside its file (an untitled text
+  // in the current directory), and the files themselves are left as they are. The next opening
+  // of the file offers the kept text.
+  static void KeepUnsavedTexts();
+  // The recovery file of `path`: "PATH.recovered".
+  static std::string RecoveryName(const std::string& path);
+
  private:
   bool Load(const std::string& path);
   bool SaveTo(const std::string& path);
   void SetFileName(std::string fileName);
   void Closed();
+  void KeepUnsavedText();
+  void OfferRecovered(const std::string& path);
 
   std::string fileName_;
   std::function<void()> closed_;
@@ -103,6 +113,12 @@ class FileEditorView {
                                                      const std::string& suggestedName) = 0;
   // "Save the changes to NAME?" with Save, Discard and Cancel.
   virtual Answer AskSaveChanges(const std::string& name) = 0;
+  // Whether to open the text of NAME that was kept when the program was ended with it unsaved,
+  // instead of the file's own: Yes or No.
+  virtual bool AskOpenRecovered(const std::string& name) = 0;
+  // Whether to save over NAME, which another program changed since the editor read or saved it
+  // (an import, an added bar): Yes or No.
+  virtual bool AskSaveOverChanged(const std::string& name) = 0;
   // A message about a file that could not be read or written, owned by the editor window.
   virtual void ShowMessage(const std::string& text) = 0;
   // Undo, the clipboard, delete, clear, find, replace and find next.

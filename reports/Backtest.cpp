@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "analysis/DayRule.h"
 #include "analysis/MarketWindows.h"
 #include "analysis/NetEvaluation.h"
 #include "analysis/NetFileFormat.h"
@@ -121,15 +122,15 @@ bool RetrainedNetwork(const std::vector<TrainingSample>& samples, std::size_t co
 
 }  // namespace
 
-std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& endPlaces, std::size_t samples,
-                                                int every, int gap, std::size_t fewest) {
+std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& endPlaces,
+                                                const std::vector<std::size_t>& targetPlaces, int every, int gap,
+                                                std::size_t fewest) {
   std::vector<WalkForwardNetwork> networks;
   const std::size_t step = static_cast<std::size_t>(std::max(every, 1));
-  std::size_t e = 0;
+  std::size_t e = 0, usable = 0;
   while (e < endPlaces.size()) {
-    // The samples whose target, the accepted day after the sample's, lies gap places before end e.
-    std::size_t usable = 0;
-    while (usable < std::min(samples, endPlaces.size()) && endPlaces[usable] + 1 + gap <= endPlaces[e]) ++usable;
+    // The samples whose target lies `gap` places or more before end e (targets in order).
+    while (usable < targetPlaces.size() && targetPlaces[usable] + gap <= endPlaces[e]) ++usable;
     if (usable < fewest) {
       ++e;
       continue;
@@ -178,7 +179,9 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     market.refusal = "Could not find neural net files.";
     return market;
   }
-  const std::vector<std::size_t> ends = WholeWindowEnds(reads);
+  const CountedDays counted = CountDays(reads);
+  market.leftOut = counted.leftOut;
+  const std::vector<std::size_t>& ends = counted.ends;
   if (ends.empty()) {
     market.refusal = kNoWholeWindow;
     return market;
@@ -196,9 +199,21 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
       market.refusal = "File name not found.";
       return market;
     }
-    std::vector<std::size_t> places;
-    for (const std::size_t j : ends) places.push_back(days.position[j]);
-    market.networks = PlanWalkForward(places, samples.size(), options.retrainEvery, options.horizon,
+    // Where each window end lies among the accepted days, and where each sample's target does: a
+    // sample is a counted day with a next accepted day that the analysis does not refuse.
+    std::vector<std::size_t> places, targets;
+    for (const std::size_t j : ends) {
+      const std::size_t p = days.position[j];
+      places.push_back(p);
+      if (p + 1 < days.reads.size() &&
+          !std::binary_search(counted.tooLarge.begin(), counted.tooLarge.end(), days.reads[p + 1]))
+        targets.push_back(p + 1);
+    }
+    if (targets.size() != samples.size()) {
+      market.refusal = "The walk-forward's samples do not match the days counted.";
+      return market;
+    }
+    market.networks = PlanWalkForward(places, targets, options.retrainEvery, options.horizon,
                                       std::max<std::size_t>(kMinTrainingSamples, 250));
     if (market.networks.empty()) {
       market.refusal = "Too few days for a walk-forward: its first network needs a year of samples.";

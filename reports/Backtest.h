@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DayRule.h"
 #include "reports/BasicReport.h"
 
 struct NetworkStore;
@@ -40,12 +41,13 @@ struct WalkForwardNetwork {
   float firstJudged = 0, lastJudged = 0;  // the dates of the first and last day it judges
 };
 
-// The networks of a walk-forward over window ends at accepted places `endPlaces`, sample i being
-// window end i: the first judges the first end that has `fewest` samples whose target (the
-// accepted day after the sample's) lies `gap` places or more before it; each later one starts
-// `every` ends after the one before.
-std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& endPlaces, std::size_t samples,
-                                                int every, int gap, std::size_t fewest);
+// The networks of a walk-forward over window ends at accepted places `endPlaces`, whose samples'
+// targets (the accepted day after each sample's) lie at `targetPlaces`, in order: the first judges
+// the first end that has `fewest` samples whose target lies `gap` places or more before it; each
+// later one starts `every` ends after the one before, with every sample that then qualifies.
+std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& endPlaces,
+                                                const std::vector<std::size_t>& targetPlaces, int every, int gap,
+                                                std::size_t fewest);
 
 // The trailing volatility of a day: the daily log moves of its window, up to the day.
 inline constexpr int kVolatilityMoves = 59;
@@ -72,6 +74,7 @@ struct BacktestMarket {
   std::string refusal;                       // why the market was not tested (the analysis's own message), or empty
   std::vector<BacktestDay> days;             // the days tested, oldest first
   bool stopped = false;                      // the walk was stopped before its end
+  DaysLeftOut leftOut;                       // the days the analysis refuses (analysis/DayRule.h), not tested
   std::vector<WalkForwardNetwork> networks;  // with the walk-forward
   double retrainSeconds = 0;                 // the time its retraining took
 };

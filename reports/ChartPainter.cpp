@@ -154,7 +154,8 @@ void Painter::Candle(const ChartSlot& slot, float open, float high, float low, f
     Line(x + 1, yClose, x + 1 + tick, yClose);
     return;
   }
-  const int body = std::max(1, width * 2 / 3 - ((width * 2 / 3) % 2 == 0 ? 1 : 0));
+  // Two thirds of the slot, odd so that the wick is centred; a narrow slot keeps a pixel of gap.
+  const int body = width <= 5 ? width - 1 : width * 2 / 3 - ((width * 2 / 3) % 2 == 0 ? 1 : 0);
   const int top = std::min(yOpen, yClose), bottom = std::max(yOpen, yClose);
   if (body < 3) {
     // A candle too narrow for a body: its range as a column of pixels, what a line from the
@@ -196,7 +197,7 @@ void Painter::Bars() {
 
 void Painter::Series(ChartSeries series, const ChartRect& rect, const std::function<double(float)>& toY) {
   const std::size_t index = static_cast<std::size_t>(series);
-  pens.Select(InfoOf(series).ink, series == ChartSeries::Adx ? 2 : 1);
+  pens.Select(InfoOf(series).ink);
   Clip(rect);
   for (const ChartSlot& slot : geometry.barSlots) {
     const ChartDay* day = DayOf(slot.lastBar);

@@ -206,6 +206,7 @@ class RoadParser {
     if (outDir_) Directory("--out", o.outDir);
     if (o.files.empty()) Fail("no market FILE given");
     if (result_.outcome != RoadParse::Outcome::UsageError) CheckReportsSpareMarketFiles();
+    o.jsonGiven = o.jsonPath;
     if (!o.jsonPath.empty() && o.jsonPath != "-") o.jsonPath = Absolute(o.jsonPath);
   }
 
@@ -257,22 +258,22 @@ void AnalysisRoad::Run() {
   EnterDirectory(state_.Base_Path);
 }
 
-void AnalysisRoad::Tell(RoadMessage message, bool nameFile) {
+void AnalysisRoad::Tell(RoadMessage message, const std::string& line) {
   if (echo_) {
-    const std::string line = (nameFile && !message.file.empty() ? message.file + ": " : "") + message.text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    const std::string ended = line + "\n";
+    std::fwrite(ended.data(), 1, ended.size(), stderr);
   }
   if (message.problem) ++problems_;
   told_.push_back(std::move(message));
 }
 
 void AnalysisRoad::Tell(const Problems& problems) {
-  for (const Problem& problem : problems) Tell({ProblemText(problem), problem.file, true}, !TextNamesFile(problem));
+  for (const Problem& problem : problems) Tell({ProblemText(problem), problem.file, true}, ProblemLine(problem));
 }
 
 void AnalysisRoad::Tell(const StepOutcome& outcome) {
   Tell(outcome.problems);
-  for (const std::string& text : outcome.texts) Tell({text, "", false}, false);
+  for (const std::string& text : outcome.texts) Tell({text, "", false}, text);
 }
 
 int AnalysisRoad::CurrentYear() const {

@@ -14,10 +14,11 @@
 #include "core/AnalysisSession.h"
 
 struct RoadOptions {
-  std::string dataDir;   // absolute
-  std::string netsDir;   // absolute
-  std::string outDir;    // absolute
-  std::string jsonPath;  // absolute; empty when no JSON is wanted, "-" for standard output
+  std::string dataDir;    // absolute
+  std::string netsDir;    // absolute
+  std::string outDir;     // absolute
+  std::string jsonPath;   // absolute; empty when no JSON is wanted, "-" for standard output
+  std::string jsonGiven;  // --json as the user wrote it: the name messages show
   // Report parameters by name, in the order given (the last of a name counts).
   std::vector<std::pair<ReportParameter, std::int16_t>> params;
   std::vector<std::string> files;  // market file names in the data directory, in order
@@ -97,8 +98,8 @@ class AnalysisRoad {
   // A step of the session, run as the desktop's menu would let it run.
   void Step(int command, StepOutcome (AnalysisSession::*step)());
   void Tell(const StepOutcome& outcome);
-  // Records `message` and writes its line, after the file's name when `nameFile`.
-  void Tell(RoadMessage message, bool nameFile);
+  // Records `message` and writes `line` for it.
+  void Tell(RoadMessage message, const std::string& line);
   void ApplyReportParameters();
   void MakeBasicReports();
 

@@ -88,7 +88,7 @@ int AnalyzeCommand(const Args& args) {
   if (parse.options.jsonPath.empty()) {
     const std::string summary = RoadSummary(road);
     std::fwrite(summary.data(), 1, summary.size(), stdout);
-  } else if (!WriteCommandOutput(parse.options.jsonPath, RoadJson(road))) {
+  } else if (!WriteCommandOutput(parse.options.jsonPath, RoadJson(road), parse.options.jsonGiven)) {
     status = kExitRefused;
   }
   if (!overviewPath.empty() && !WriteOverview(overviewPath, road)) status = kExitRefused;

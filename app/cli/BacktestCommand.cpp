@@ -168,6 +168,8 @@ int BacktestCommand(const Args& args) {
   int status = kExitOk;
   std::vector<const BacktestMarket*> tested;
   for (const BacktestMarket& market : run.markets) {
+    if (const std::string leftOut = LeftOutText(market.leftOut); !leftOut.empty())
+      std::fprintf(stderr, "%s: %s\n", market.file.c_str(), leftOut.c_str());
     if (market.refusal.empty()) {
       tested.push_back(&market);
       continue;
@@ -181,7 +183,8 @@ int BacktestCommand(const Args& args) {
     const std::string table = BacktestTable(run);
     std::fwrite(table.data(), 1, table.size(), stdout);
   }
-  if (!road.jsonPath.empty() && !WriteCommandOutput(road.jsonPath, BacktestJson(run))) status = kExitRefused;
+  if (!road.jsonPath.empty() && !WriteCommandOutput(road.jsonPath, BacktestJson(run), road.jsonGiven))
+    status = kExitRefused;
   if (!extra.csvPath.empty() && !WriteCommandOutput(extra.csvPath, BacktestCsv(run))) status = kExitRefused;
   return status;
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/cli/Commands.h"
+#include "base/ProgramLocale.h"
+#include "base/TerminationSignals.h"
 
 namespace {
 
@@ -59,9 +61,11 @@ int CliMain(const Args& args) {
     std::fprintf(stderr, "orvant-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
     return kExitUsage;
   }
-  // Every command takes relative paths from the working directory.
+  // Every command takes relative paths from the working directory. One deeper than PATH_MAX has
+  // no name the system can give, yet it serves paths that are absolute (and relative ones
+  // opened from it): only where a relative path must be made absolute is its length refused.
   std::vector<char> cwd(PATH_MAX + 1);
-  if (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+  if (::getcwd(cwd.data(), cwd.size()) == nullptr && errno != ERANGE && errno != ENAMETOOLONG) {
     std::fprintf(stderr, "orvant-cli: the working directory cannot be used: %s.\n", std::strerror(errno));
     return kExitRefused;
   }
@@ -69,6 +73,9 @@ int CliMain(const Args& args) {
 }
 
 int CliProcessMain(const Args& args) {
+  UseProgramLocale();
+  IgnoreWriteSignals();
+  EndOnTerminationSignals();
   int status = kExitRefused;
   try {
     status = CliMain(args);

@@ -5,13 +5,14 @@
 #include "base/CNumbers.h"
 #include "base/SafeWrite.h"
 
-bool WriteCommandOutput(const std::string& path, const std::string& text) {
+bool WriteCommandOutput(const std::string& path, const std::string& text, const std::string& shownAs) {
   if (path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0;
   }
-  const std::optional<Problem> problem = ReplaceFile(path, text, SyncPolicy::RenameOnly);
+  std::optional<Problem> problem = ReplaceFile(path, text, SyncPolicy::RenameOnly);
   if (!problem) return true;
+  if (!shownAs.empty()) problem->file = shownAs;
   std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
   return false;
 }

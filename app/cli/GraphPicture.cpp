@@ -46,8 +46,9 @@ class PictureOwner {
 };
 
 bool Write(const GraphOptions& o, const std::function<void(QPainter&)>& paint) {
-  const std::optional<Problem> problem = WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint);
+  std::optional<Problem> problem = WritePicture(o.picture, FormatOf(o.format), o.width, o.height, paint);
   if (!problem) return true;
+  problem->file = o.pictureGiven;
   std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
   return false;
 }
@@ -122,6 +123,7 @@ bool CanPaintPictures() { return true; }
 
 int PaintGraph(const RoadOptions& roadOptions, const GraphOptions& asked) {
   GraphOptions graph = asked;
+  graph.pictureGiven = graph.picture;
   if (graph.picture != kStandardOutput)
     graph.picture = std::filesystem::absolute(graph.picture).lexically_normal().string();
   const std::unique_ptr<QGuiApplication> app = StartPaintingQt("graph");

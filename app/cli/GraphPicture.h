@@ -20,7 +20,8 @@ struct GraphOptions {
   bool correlationGiven = false;
   int width = 0, height = 0;  // 0: the default of the picture
   PictureFile format = PictureFile::Png;
-  std::string picture;  // as given
+  std::string picture;       // as given, then made absolute where it is written
+  std::string pictureGiven;  // as given: the name messages show
   int pictureOptions = 0;
 };
 

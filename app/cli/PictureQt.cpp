@@ -1,5 +1,7 @@
 #include "app/cli/PictureQt.h"
 
+#include "base/ProgramLocale.h"
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,6 @@ std::unique_ptr<QGuiApplication> StartPaintingQt(const char* command) {
   static char name[] = "orvant-cli";
   static char* argv[] = {name, nullptr};
   auto app = std::make_unique<QGuiApplication>(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  UseProgramLocale();  // Qt took the user's locale
   return app;
 }

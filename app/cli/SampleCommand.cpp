@@ -1,6 +1,10 @@
 // orvant-cli sample: writes a ready workspace of made-up markets with trained networks.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "analysis/NetTraining.h"
@@ -15,6 +19,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 const char kUsage[] =
     "usage: orvant-cli sample DIR\n"
@@ -42,37 +53,92 @@ int Fail(const std::string& problem) {
   return kExitRefused;
 }
 
-// The workspace directory and its three subdirectories; empty when it is ready, else why not.
-std::string MakeDirectories(const fs::path& dir) {
+// `text` with the absolute workspace directory `dir` written as the user gave it.
+std::string ShownAsGiven(std::string text, const fs::path& dir, const fs::path& shown) {
+  const std::string absolute = dir.string();
+  if (const std::size_t at = text.find(absolute); at != std::string::npos) {
+    std::string given = shown.string();
+    while (given.size() > 1 && given.back() == '/') given.pop_back();
+    text.replace(at, absolute.size(), given);
+  }
+  return text;
+}
+
+// What a sample that stopped before its end leaves in DIR: its three directories, in data only
+// sample market files exactly as the sample writes them, in nets only their network files, out
+// empty, temporaries anywhere, and no paths file (the sample writes it last). A retry takes such
+// a directory as its own; anything else in it may be the user's and is never written over.
+bool HoldsOnlyAnUnfinishedSample(const fs::path& dir) {
   std::error_code ec;
-  if (fs::exists(dir, ec) && !(fs::is_directory(dir, ec) && fs::is_empty(dir, ec)))
-    return dir.string() + " is not an empty directory; nothing was written";
+  std::set<std::string> markets, nets;
+  std::map<std::string, std::string> texts;
+  for (const SyntheticMarket& market : SampleMarkets()) {
+    texts[market.fileName] = MarketFileText(market.bars);
+    nets.insert(market.fileName.substr(0, market.fileName.find('.')) + ".NET");
+  }
+  const auto only = [&](const fs::path& sub, const auto& accepted) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(sub, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (IsTemporaryName(name) && entry.is_regular_file(ec)) continue;
+      if (!entry.is_regular_file(ec) || entry.is_symlink(ec) || !accepted(entry.path(), name)) return false;
+    }
+    return !ec;
+  };
+  const auto isSubdirectory = [&](const fs::path&, const std::string& name) {
+    return (name == "data" || name == "nets" || name == "out");
+  };
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!isSubdirectory(entry.path(), name) || entry.is_symlink(ec) || !entry.is_directory(ec)) return false;
+  }
+  if (ec) return false;
+  return only(dir / "data",
+              [&](const fs::path& path, const std::string& name) {
+                const auto text = texts.find(name);
+                return text != texts.end() && FileText(path) == text->second;
+              }) &&
+         only(dir / "nets", [&](const fs::path&, const std::string& name) { return nets.count(name) != 0; }) &&
+         only(dir / "out", [](const fs::path&, const std::string&) { return false; });
+}
+
+// The workspace directory and its three subdirectories; empty when it is ready, else why not.
+// `shown` is DIR as the user wrote it, for the messages.
+std::string MakeDirectories(const fs::path& dir, const fs::path& shown) {
+  std::error_code ec;
+  if (fs::exists(dir, ec) &&
+      !(fs::is_directory(dir, ec) && (fs::is_empty(dir, ec) || HoldsOnlyAnUnfinishedSample(dir))))
+    return shown.string() + " is not an empty directory; nothing was written";
   for (const char* sub : {"data", "nets", "out"}) {
     fs::create_directories(dir / sub, ec);
-    if (ec) return (dir / sub).string() + ": cannot make the directory: " + ec.message();
+    if (ec) return (shown / sub).string() + ": cannot make the directory: " + ec.message();
   }
   return {};
 }
 
 }  // namespace
 
-int SampleCommand(const Args& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+int SampleCommand(const Args& given) {
+  if (given.size() == 1 && (given[0] == "--help" || given[0] == "-h")) {
     std::fputs(kUsage, stdout);
     return kExitOk;
   }
-  if (args.size() != 1 || args[0].empty() || args[0].rfind("--", 0) == 0) return Usage("expected one directory DIR");
+  // "--" ends the options: the name after it is the directory whatever it looks like.
+  const bool optionsEnded = !given.empty() && given[0] == "--";
+  const Args args(given.begin() + (optionsEnded ? 1 : 0), given.end());
+  if (args.size() != 1 || args[0].empty() || (!optionsEnded && args[0].rfind("--", 0) == 0))
+    return Usage("expected one directory DIR");
   std::error_code ec;
   const fs::path dir = fs::absolute(args[0], ec).lexically_normal();
   if (ec) return Fail("cannot resolve '" + args[0] + "'");
-  if (const std::string problem = MakeDirectories(dir); !problem.empty()) return Fail(problem);
+  const fs::path shown = fs::path(args[0]).lexically_normal();
+  if (const std::string problem = MakeDirectories(dir, shown); !problem.empty()) return Fail(problem);
 
   PathsData paths;
   paths.dataDir = (dir / "data").string();
   paths.outputDir = (dir / "out").string();
   paths.netsDir = (dir / "nets").string();
   if (const std::optional<Problem> problem = WriteSampleMarkets(paths.dataDir))
-    return Fail("could not write " + problem->file + ": " + problem->detail);
+    return Fail(ShownAsGiven("could not write " + problem->file + ": " + problem->detail, dir, shown));
 
   ProgramState state;
   ConsolePlatform platform;
@@ -87,7 +153,7 @@ int SampleCommand(const Args& args) {
   }
   const std::string pathsFile = (dir / "ORVNT15.PTH").string();
   if (const std::optional<Problem> problem = ReplaceFile(pathsFile, PathsFileContent(paths), SyncPolicy::Synced))
-    return Fail("could not write " + pathsFile + ": " + problem->detail);
-  std::printf("Workspace ready in %s: data, nets, out and ORVNT15.PTH.\n", dir.c_str());
+    return Fail("could not write " + (shown / "ORVNT15.PTH").string() + ": " + problem->detail);
+  std::printf("Workspace ready in %s: data, nets, out and ORVNT15.PTH.\n", shown.c_str());
   return kExitOk;
 }

@@ -61,11 +61,16 @@ struct TrainArgs {
 
 // Fills `out`; returns a usage problem, or empty when the arguments are sound.
 std::string ParseArgs(const Args& args, TrainArgs& out) {
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
     unsigned long long number = 0;
-    if (arg == "--data" || arg == "--nets") {
+    if (optionsEnded) {
+      out.files.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--data" || arg == "--nets") {
       if (!hasValue) return arg + " needs a directory";
       (arg == "--data" ? out.dataDir : out.netsDir) = args[++i];
     } else if (arg == "--seed") {
@@ -90,11 +95,13 @@ std::string ParseArgs(const Args& args, TrainArgs& out) {
 }  // namespace
 
 int TrainCommand(const Args& args) {
-  for (const std::string& arg : args)
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return kExitOk;
     }
+  }
   TrainArgs parsed;
   const std::string problem = ParseArgs(args, parsed);
   if (!problem.empty()) return Usage(problem);

@@ -7,6 +7,7 @@ std::string TrainingSummary(const std::string& fileName, const MarketTraining& t
   std::string text =
       FormatC("%s: %zu samples (%zu train, %zu validation, %zu test); %d epochs, kept epoch %d\n", fileName.c_str(),
               f.samples, f.split.train, f.split.validation, f.split.test, training.run.epochs, training.run.bestEpoch);
+  if (const std::string leftOut = LeftOutText(training.leftOut); !leftOut.empty()) text += "  " + leftOut + "\n";
   if (f.rmseNaive > 0) {
     const double ratio = f.rmseNetwork / f.rmseNaive;
     const char* verdict = ratio < 1.0 ? "network better than no change" : "network not better than no change";

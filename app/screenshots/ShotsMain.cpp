@@ -12,6 +12,7 @@
 #include "app/screenshots/DemoTree.h"
 #include "app/screenshots/Shots.h"
 #include "base/Paths.h"
+#include "base/ProgramLocale.h"
 #include "base/ProgramState.h"
 #include "core/TMainWindow.h"
 #include "platform/qt/QtMainWindow.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  UseProgramLocale();
 
   // Every run starts from empty settings of its own: a dialog opens at its template's size.
   const QTemporaryDir settings;

@@ -5,22 +5,22 @@
 
 #include "platform/Dialog.h"
 
-void ConsolePlatform::Tell(Shown shown, bool nameFile) {
+void ConsolePlatform::Tell(Shown shown, const std::string& line) {
   if (echo) {
-    const std::string line = (nameFile && !shown.file.empty() ? shown.file + ": " : "") + shown.text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    const std::string ended = line + "\n";
+    std::fwrite(ended.data(), 1, ended.size(), stderr);
   }
   messages_.push_back(std::move(shown));
 }
 
 int ConsolePlatform::MessageBox(TWindow*, std::string_view text, std::string_view, MessageForm form) {
-  Tell({std::string(text), "", form}, false);
+  Tell({std::string(text), "", form}, std::string(text));
   return 1;
 }
 
 void ConsolePlatform::ShowProblem(TWindow*, const Problem& problem) {
   problems_.push_back(problem);
-  Tell({ProblemText(problem), problem.file, MessageForm::Refusal}, !TextNamesFile(problem));
+  Tell({ProblemText(problem), problem.file, MessageForm::Refusal}, ProblemLine(problem));
 }
 
 int ConsolePlatform::ExecDialog(TDialog& dialog) {

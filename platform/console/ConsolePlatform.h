@@ -31,8 +31,8 @@ class ConsolePlatform : public Platform {
   bool echo = true;
 
  private:
-  // Records `shown` and writes its line, after the file's name when `nameFile`.
-  void Tell(Shown shown, bool nameFile);
+  // Records `shown` and writes `line` for it.
+  void Tell(Shown shown, const std::string& line);
 
   std::vector<Shown> messages_;
   Problems problems_;

@@ -73,6 +73,26 @@ class QtFileEditor : public FileEditorView {
         return Answer::Cancel;
     }
   }
+  bool AskOpenRecovered(const std::string& name) override {
+    QMessageBox box(QMessageBox::Question, QObject::tr("File Editor"),
+                    QObject::tr("A changed text of %1 was kept when the program was ended without saving it.\n\n"
+                                "Open the kept text? (No removes it.)")
+                        .arg(FromUtf8(name)),
+                    QMessageBox::Yes | QMessageBox::No, widget_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+  }
+  bool AskSaveOverChanged(const std::string& name) override {
+    QMessageBox box(QMessageBox::Warning, QObject::tr("File Editor"),
+                    QObject::tr("%1 was changed by another program since it was opened or saved here.\n\n"
+                                "Save over it? (What the other program wrote is then lost.)")
+                        .arg(FromUtf8(name)),
+                    QMessageBox::Yes | QMessageBox::No, widget_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  }
   void ShowMessage(const std::string& text) override {
     QMessageBox box(QMessageBox::Warning, QObject::tr("File Editor"), FromUtf8(text), QMessageBox::Ok, widget_);
     box.setTextFormat(Qt::PlainText);  // file names are never markup

@@ -50,6 +50,16 @@ FileEditorView::Answer RecordingEditor::AskSaveChanges(const std::string& name) 
   return TakeFront(log_.saveChangesAnswers, Answer::Cancel);
 }
 
+bool RecordingEditor::AskOpenRecovered(const std::string& name) {
+  log_.recoveredQuestions.push_back(name);
+  return TakeFront(log_.recoveredAnswers, false);
+}
+
+bool RecordingEditor::AskSaveOverChanged(const std::string& name) {
+  log_.saveOverQuestions.push_back(name);
+  return TakeFront(log_.saveOverAnswers, false);
+}
+
 void RecordingEditor::ShowMessage(const std::string& message) { log_.messages.push_back(message); }
 
 void RecordingEditor::EditCommand(int id) { log_.editCommands.push_back(id); }

@@ -36,6 +36,8 @@ class RecordingEditor : public FileEditorView {
   std::optional<std::string> AskOpenFileName(const std::string& directory) override;
   std::optional<std::string> AskSaveFileName(const std::string& directory, const std::string& suggestedName) override;
   Answer AskSaveChanges(const std::string& name) override;
+  bool AskOpenRecovered(const std::string& name) override;
+  bool AskSaveOverChanged(const std::string& name) override;
   void ShowMessage(const std::string& message) override;
   void EditCommand(int id) override;
   void Destroy() override { destroyed = true; }
@@ -67,12 +69,16 @@ class RecordingEditors {
   std::deque<std::optional<std::string>> openNames;
   std::deque<std::optional<std::string>> saveNames;
   std::deque<FileEditorView::Answer> saveChangesAnswers;
+  std::deque<bool> recoveredAnswers;  // an empty queue answers No
+  std::deque<bool> saveOverAnswers;   // an empty queue answers No
 
   int created = 0;
   std::vector<std::string> messages;
-  std::vector<std::string> questions;          // the names asked about
-  std::vector<std::string> dialogDirectories;  // where each file dialog started
-  std::vector<std::string> suggestedNames;     // the names the save dialogs offered
+  std::vector<std::string> questions;           // the names asked about
+  std::vector<std::string> recoveredQuestions;  // the names whose recovered text was offered
+  std::vector<std::string> saveOverQuestions;   // the names changed on disk that Save asked about
+  std::vector<std::string> dialogDirectories;   // where each file dialog started
+  std::vector<std::string> suggestedNames;      // the names the save dialogs offered
   std::vector<int> editCommands;
 
  private:

@@ -183,7 +183,10 @@ TEST(Backtest, TheWalkForwardPlanLeavesTheGapBeforeEveryJudgedDay) {
     std::size_t fewest;
   } cases[] = {{100, 5, 100}, {250, 1, 250}, {37, 20, 120}};
   for (const Case& c : cases) {
-    const std::vector<WalkForwardNetwork> plan = PlanWalkForward(places, places.size() - 1, c.every, c.gap, c.fewest);
+    // Each window end but the last is a sample whose target is the next accepted day.
+    std::vector<std::size_t> targets;
+    for (std::size_t i = 0; i + 1 < places.size(); ++i) targets.push_back(places[i] + 1);
+    const std::vector<WalkForwardNetwork> plan = PlanWalkForward(places, targets, c.every, c.gap, c.fewest);
     ASSERT_FALSE(plan.empty());
     EXPECT_EQ(plan.back().endEnd, places.size());
     for (std::size_t n = 0; n < plan.size(); ++n) {
@@ -191,10 +194,10 @@ TEST(Backtest, TheWalkForwardPlanLeavesTheGapBeforeEveryJudgedDay) {
       EXPECT_GE(net.samples, c.fewest);
       EXPECT_LE(net.endEnd - net.firstEnd, static_cast<std::size_t>(c.every));
       if (n > 0) EXPECT_EQ(net.firstEnd, plan[n - 1].endEnd);
-      // The last sample's target, the accepted day after it, lies the gap or more before the first judged day.
-      EXPECT_LE(places[net.samples - 1] + 1 + c.gap, places[net.firstEnd]) << n;
-      // And no more samples could have been used.
-      EXPECT_GT(places[net.samples] + 1 + c.gap, places[net.firstEnd]) << n;
+      // The last sample's target lies the gap or more before the first judged day, and no more
+      // samples could have been used.
+      EXPECT_LE(targets[net.samples - 1] + c.gap, places[net.firstEnd]) << n;
+      EXPECT_GT(targets[net.samples] + c.gap, places[net.firstEnd]) << n;
     }
   }
 }

@@ -47,7 +47,8 @@ TEST(SampleCommand, WritesAReadyWorkspaceWithAbsolutePaths) {
   EXPECT_EQ(paths.netsDir, ws + "/nets");
   EXPECT_EQ(test::ReadFile(ws + "/ORVNT15.PTH"), ws + "/data\r\n" + ws + "/out\r\n" + ws + "/nets\r\n");
   for (const std::string& m : markets) EXPECT_NE(out.find(m + ".DAT: 723 samples"), std::string::npos) << m;
-  EXPECT_NE(out.find("Workspace ready in " + ws), std::string::npos);
+  // The paths file names the directories by absolute paths; the message names DIR as given.
+  EXPECT_NE(out.find("Workspace ready in ws: "), std::string::npos) << out;
 
   // The nets are those `train` makes with its defaults: the same bytes.
   std::string trainOut;

@@ -84,3 +84,47 @@ TEST_F(TrainCommand, UsageErrorsExitWithTwoAndTrainNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each run's lines about its networks, in order.
+std::string NetworkFigures(const std::string& out) {
+  std::string figures;
+  std::size_t at = 0;
+  for (std::size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = out.substr(at, end + 1 - at);
+    if (line.find("test RMSE") != std::string::npos || line.find("direction right") != std::string::npos)
+      figures += line;
+  }
+  return figures;
+}
+
+// Two runs of train on one nets directory at once: each tells the figures of the network it
+// wrote, never of the other run's, and every network file is whole.
+TEST(TrainTogether, TwoRunsOnOneNetsDirectoryEachJudgeTheirOwnNetworks) {
+  test::TempDir base;
+  ASSERT_EQ(test::RunCommand("'" ORVANT_CLI "' sample '" + (base / "ws") + "'"), 0);
+  const std::string train = "'" ORVANT_CLI "' train --epochs 30 --data '" + (base / "ws/data") +
+                            "' ALPHA.DAT BETA.DAT DELTA.DAT GAMMA.DAT OMEGA.DAT SIGMA.DAT --seed ";
+  std::string alone1, alone2;
+  ASSERT_EQ(test::RunCommand(train + "1 --nets '" + (base / "one") + "'", &alone1), 0);
+  ASSERT_EQ(test::RunCommand(train + "2 --nets '" + (base / "two") + "'", &alone2), 0);
+  ASSERT_NE(NetworkFigures(alone1), NetworkFigures(alone2));
+  for (int round = 0; round < 4; ++round) {
+    const std::string shared = base / ("shared" + std::to_string(round));
+    const std::string out1 = base / "out1", out2 = base / "out2";
+    ASSERT_EQ(
+        test::RunCommand("{ " + train + "1 --nets '" + shared + "' >'" + out1 + "' & first=$!; " + train +
+                         "2 --nets '" + shared + "' >'" + out2 + "'; second=$?; wait $first && [ $second -eq 0 ]; }"),
+        0);
+    EXPECT_EQ(NetworkFigures(test::ReadFile(out1)), NetworkFigures(alone1)) << "round " << round;
+    EXPECT_EQ(NetworkFigures(test::ReadFile(out2)), NetworkFigures(alone2)) << "round " << round;
+    for (const char* net : {"ALPHA.NET", "BETA.NET", "SIGMA.NET"}) {
+      const std::string content = test::ReadFile(shared + "/" + net);
+      EXPECT_TRUE(content == test::ReadFile(base / "one/" + net) || content == test::ReadFile(base / "two/" + net))
+          << net;
+    }
+  }
+}
+
+}  // namespace

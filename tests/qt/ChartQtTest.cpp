@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include <sstream>
 
 #include "base/CNumbers.h"
+#include "core/MainMenu.h"
 #include "desktop/ChartWidget.h"
 #include "desktop/ChartWindow.h"
 #include "platform/recording/RecordingSurface.h"
@@ -123,6 +125,69 @@ TEST_F(ChartQtTest, TheWheelZoomsAroundTheCursorADragPansAndTheKeysJump) {
   // A double click shows the last year.
   QTest::mouseDClick(&chart_, Qt::LeftButton, Qt::NoModifier, QPoint(prices.x + 100, prices.y + 100));
   EXPECT_EQ(chart_.Range(), LastYear(*chart_.Market()));
+}
+
+TEST_F(ChartQtTest, ThePriceAxisStretchesUnderADragAndFitsAgainOnADoubleClick) {
+  Show();
+  const ChartGeometry fitted = chart_.Geometry();
+  const ChartRect axis = fitted.layout.priceAxis;
+  const QPoint on(axis.x + axis.width / 2, axis.y + axis.height / 2);
+  QTest::mousePress(&chart_, Qt::LeftButton, Qt::NoModifier, on);
+  QTest::mouseMove(&chart_, on + QPoint(0, 60));
+  QTest::mouseRelease(&chart_, Qt::LeftButton, Qt::NoModifier, on + QPoint(0, 60));
+  const PriceScale stretched = chart_.Geometry().prices;
+  // Down widens the range around its middle; the time axis stays.
+  EXPECT_GT(stretched.high - stretched.low, (fitted.prices.high - fitted.prices.low) * 1.2);
+  EXPECT_NEAR((stretched.high + stretched.low) / 2, (fitted.prices.high + fitted.prices.low) / 2, 1e-9);
+  EXPECT_EQ(chart_.Range(), LastYear(*chart_.Market()));
+  QTest::mouseDClick(&chart_, Qt::LeftButton, Qt::NoModifier, on);
+  EXPECT_DOUBLE_EQ(chart_.Geometry().prices.high, fitted.prices.high);
+  EXPECT_EQ(chart_.Range(), LastYear(*chart_.Market()));
+}
+
+TEST_F(ChartQtTest, APaneBorderDraggedUpGrowsThePaneBelowIt) {
+  Show();
+  ChartOptions options;
+  options.panes = {ChartPane::Rsi, ChartPane::Momentum};
+  chart_.SetOptions(options);
+  const ChartLayout before = chart_.Geometry().layout;
+  const ChartRect rsi = before.panes[0].second;
+  const QPoint border(rsi.x + 200, rsi.y - 2);
+  QTest::mousePress(&chart_, Qt::LeftButton, Qt::NoModifier, border);
+  QTest::mouseMove(&chart_, border - QPoint(0, 40));
+  QTest::mouseRelease(&chart_, Qt::LeftButton, Qt::NoModifier, border - QPoint(0, 40));
+  const ChartLayout after = chart_.Geometry().layout;
+  EXPECT_GT(after.panes[0].second.height, rsi.height + 20);
+  EXPECT_LT(after.prices.height, before.prices.height - 20);
+  EXPECT_EQ(chart_.Range(), LastYear(*chart_.Market()));  // a resize is no pan
+}
+
+TEST_F(ChartQtTest, EachMarketKeepsItsStylePanesAndZoom) {
+  Show();
+  ChartOptions options;
+  options.style = ChartStyle::Ohlc;
+  options.logScale = true;
+  options.panes = {ChartPane::Adx, ChartPane::PctR};
+  options.overlays[static_cast<std::size_t>(ChartOverlay::Stop)] = true;
+  chart_.SetOptions(options);
+  chart_.SetRange({500, 123});
+  // A market charted for the first time takes the options in use, and its last year.
+  Show("CRUDE.DAT");
+  EXPECT_EQ(chart_.Options(), options);
+  EXPECT_EQ(chart_.Range(), LastYear(*chart_.Market()));
+  ChartOptions crude;
+  crude.panes = {ChartPane::Rsi};
+  chart_.SetOptions(crude);
+  Show();
+  EXPECT_EQ(chart_.Options(), options);
+  EXPECT_EQ(chart_.Range(), (ChartRange{500, 123}));
+  // A new widget, as the next run of the program has, reads the same.
+  ChartWidget another;
+  ASSERT_FALSE(another.ShowMarket(ChartData::Get().Data(), ChartData::Get().Nets(), kMarket));
+  EXPECT_EQ(another.Options(), options);
+  EXPECT_EQ(another.Range(), (ChartRange{500, 123}));
+  ASSERT_FALSE(another.ShowMarket(ChartData::Get().Data(), ChartData::Get().Nets(), "CRUDE.DAT"));
+  EXPECT_EQ(another.Options(), crude);
 }
 
 TEST_F(ChartQtTest, EachCandleIsPaintedWhereTheGeometryPutsIt) {
@@ -347,6 +412,27 @@ TEST_F(ChartQtTest, OrvantCliChartDrawsTheWidgetsGeometry) {
   EXPECT_EQ(svg.lines, lines);
 }
 
+TEST_F(ChartQtTest, ExportsWriteEachFormatAtTheSizeAskedAndImagesFollowThePixelRatio) {
+  Show();
+  test::TempDir out;
+  for (const auto& [name, format] :
+       {std::pair{"c.png", PictureFormat::Png}, {"c.svg", PictureFormat::Svg}, {"c.pdf", PictureFormat::Pdf}}) {
+    const std::optional<Problem> problem = chart_.Export(out / name, format, QSize(640, 400));
+    ASSERT_FALSE(problem) << ProblemText(*problem);
+  }
+  EXPECT_EQ(QImage(QString::fromStdString(out / "c.png")).size(), QSize(640, 400));
+  EXPECT_NE(test::ReadFile(out / "c.svg").find("viewBox=\"0 0 640 400\""), std::string::npos);
+  EXPECT_EQ(test::ReadFile(out / "c.pdf").rfind("%PDF", 0), 0u);
+  // A directory that is not there is a problem naming the file, and nothing is written.
+  const std::optional<Problem> refused = chart_.Export(out / "none/c.png", PictureFormat::Png, QSize(640, 400));
+  ASSERT_TRUE(refused);
+  EXPECT_NE(ProblemText(*refused).find("c.png"), std::string::npos);
+
+  const QImage twice = chart_.Image(QSize(300, 200), 2.0);
+  EXPECT_EQ(twice.size(), QSize(600, 400));
+  EXPECT_EQ(twice.devicePixelRatio(), 2.0);
+}
+
 TEST(ChartWindowQtTest, ThePickerListsTheDirectorysMarketsAndSaysSoWhenThereAreNone) {
   ForgetCharts();
   ChartWindow window(ChartData::Get().Data(), ChartData::Get().Nets());
@@ -356,6 +442,13 @@ TEST(ChartWindowQtTest, ThePickerListsTheDirectorysMarketsAndSaysSoWhenThereAreN
   EXPECT_TRUE(window.Pick(kMarket));
   EXPECT_EQ(window.Chart()->Market()->file, kMarket);
   EXPECT_FALSE(window.Pick("NONE.DAT"));
+  // A market compared stays compared when another is picked.
+  window.findChild<QComboBox*>("compare")->setCurrentText("CRUDE.DAT");
+  ASSERT_NE(window.Chart()->Scene().compare, nullptr);
+  EXPECT_TRUE(window.Pick("CRUDE.DAT"));
+  EXPECT_TRUE(window.Pick(kMarket));
+  ASSERT_NE(window.Chart()->Scene().compare, nullptr);
+  EXPECT_EQ(window.Chart()->Scene().compare->file, "CRUDE.DAT");
   // The market charted last is where the next window starts.
   ChartWindow again(ChartData::Get().Data(), ChartData::Get().Nets());
   EXPECT_EQ(again.Chart()->Market()->file, kMarket);
@@ -364,6 +457,46 @@ TEST(ChartWindowQtTest, ThePickerListsTheDirectorysMarketsAndSaysSoWhenThereAreN
   ChartWindow none(empty.path(), empty.path());
   EXPECT_EQ(none.Picker()->count(), 0);
   EXPECT_EQ(none.Note(), QString::fromStdString("The data directory " + empty.path() + " holds no market files."));
+}
+
+TEST(ChartWindowQtTest, ReportsChartOpensTheWindowOnTheProgramsDataDirectory) {
+  ForgetCharts();
+  qtest::Program program;
+  ChartWindow::InstallCommand(*program.frame);
+  program.state.paths.dataDir = ChartData::Get().Data();
+  program.state.paths.netsDir = ChartData::Get().Nets();
+  EXPECT_TRUE(program.frame->GetMenu()->IsEnabled(CM_CHART));
+  program.Trigger(CM_CHART);
+  ChartWindow* window = nullptr;
+  ASSERT_TRUE(qtest::WaitUntil(
+      [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+          if (auto* chart = qobject_cast<ChartWindow*>(widget); chart && chart->isVisible()) window = chart;
+        return window != nullptr;
+      },
+      "the chart window"));
+  EXPECT_EQ(window->Picker()->count(), 2);
+  ASSERT_NE(window->Chart()->Market(), nullptr);
+  // Chosen again, the one window comes up.
+  program.Trigger(CM_CHART);
+  int windows = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) windows += qobject_cast<ChartWindow*>(widget) ? 1 : 0;
+  EXPECT_EQ(windows, 1);
+  window->close();
+}
+
+TEST(ChartWindowQtTest, CopyPutsTheChartOnTheClipboard) {
+  ForgetCharts();
+  ChartWindow window(ChartData::Get().Data(), ChartData::Get().Nets());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::clipboard()->clear();
+  ASSERT_TRUE(qtest::ClickButton(window, "Copy"));
+  const QImage copied = QApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), window.Chart()->size() * window.Chart()->devicePixelRatioF());
+  // The chart's own background, not an empty image.
+  const Color background = ChartColor(window.Chart()->Theme(), ChartInk::Background);
+  EXPECT_EQ(copied.pixel(copied.width() / 2, 2), qRgb(background.r, background.g, background.b));
 }
 
 }  // namespace

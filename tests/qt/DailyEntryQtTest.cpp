@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
 #include <filesystem>
 #include <string>
@@ -132,8 +133,16 @@ TEST_F(DailyEntryOnScreen, AKeypadBarReachesTheFileAndTheEditorSavesItsOwnTextOv
   EXPECT_EQ(Gold(), std::string(kGold) + date + "    12.500000    13.000000    12.000000    12.750000\r\n");
   EXPECT_EQ(test::Cwd(), base.path());
 
-  // The editor still holds the text it read; saving writes that text, without the bar.
+  // The editor still holds the text it read; saving asks first, since the file changed on disk,
+  // and on Yes writes that text, without the bar.
+  QString asked;
+  qtest::WhenModal("File Editor", [&asked](QWidget& box) {
+    asked = qobject_cast<QMessageBox*>(&box)->text();
+    qtest::ClickButton(box, "Yes");
+  });
   program.frame->Editor()->Command(CM_FILESAVE);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_TRUE(asked.startsWith("GOLD.DAT was changed by another program")) << asked.toStdString();
   EXPECT_EQ(Gold(), kGold);
 }
 

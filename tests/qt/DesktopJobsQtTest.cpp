@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 
 #include "analysis/NetFileFormat.h"
@@ -53,6 +54,32 @@ QStringList Labels(QWidget& window) {
   return texts;
 }
 
+// The program's Qt platform, keeping every text the work reports to its progress dialog, in
+// order: the dialog shows only the latest at each of its ticks, so a fast run shows few.
+class ProgressRecordingPlatform : public QtPlatform {
+ public:
+  void RunWithProgressText(TWindow* owner, std::string_view caption, const TextProgressWork& work) override {
+    QtPlatform::RunWithProgressText(owner, caption, [&](const TextProgress& progress) {
+      work([&](double done, const std::string& text) {
+        {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          if (reports_.isEmpty() || reports_.back() != QString::fromStdString(text))
+            reports_ << QString::fromStdString(text);
+        }
+        return progress(done, text);
+      });
+    });
+  }
+  QStringList Reports() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return reports_;
+  }
+
+ private:
+  std::mutex mutex_;
+  QStringList reports_;
+};
+
 class DesktopJobsQtTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,7 +111,8 @@ class DesktopJobsQtTest : public ::testing::Test {
 
   test::TempDir base_;
   test::ScopedCwd cwd_{base_.path()};  // the base directory, which the analysis steps return to
-  qtest::Program program_;
+  ProgressRecordingPlatform* recorder_ = new ProgressRecordingPlatform;  // owned by program_
+  qtest::Program program_{TMainWindow::StartUp::Headless, std::unique_ptr<QtPlatform>(recorder_)};
 };
 
 TEST_F(DesktopJobsQtTest, ImportedMarketFileIsWhatTheCliWrites) {
@@ -430,11 +458,19 @@ TEST_F(TrainingQtTest, TrainsOffTheWindowsThreadIntoTheFilesOfTheCli) {
     EXPECT_NE(out.find("today's close\": " + row[5].toStdString()), std::string::npos);
   }
   EXPECT_TRUE(results[2].join(" ").contains("nothing here says that trading on the networks would earn anything"));
-  // The texts are sampled while the dialog is open, and a fast build may train the first small
-  // market before the dialog is seen: the second market's line and the first one's figures,
-  // shown while the second is at work, are what is always there to see.
-  EXPECT_TRUE(progress.filter("Market 2 of 2: SILVER.DAT, epoch").size() > 0) << progress.join("|").toStdString();
-  EXPECT_TRUE(progress.filter("CRUDE.DAT: network ").size() > 0) << progress.join("|").toStdString();
+  // Every report of the work, however fast the build: each market's epochs in turn, and the first
+  // one's figures while the second is at work.
+  const QStringList reports = recorder_->Reports();
+  const QString all = reports.join("|");
+  EXPECT_TRUE(reports.filter("Market 1 of 2: CRUDE.DAT, epoch").size() > 0) << all.toStdString();
+  EXPECT_TRUE(reports.filter("Market 2 of 2: SILVER.DAT, epoch").size() > 0) << all.toStdString();
+  EXPECT_LT(all.indexOf("Market 1 of 2: CRUDE.DAT, epoch"), all.indexOf("Market 2 of 2: SILVER.DAT, epoch"));
+  EXPECT_TRUE(reports.filter("CRUDE.DAT: network ").size() > 0) << all.toStdString();
+  // What the dialog showed is among what was reported.
+  for (const QString& shown : progress)
+    if (shown.contains("\n\n")) {
+      EXPECT_TRUE(reports.contains(shown.section("\n\n", 1))) << shown.toStdString();
+    }
   EXPECT_GT(ticks, 5);
 }
 

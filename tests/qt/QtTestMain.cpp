@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "base/ProgramLocale.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -25,8 +26,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);
   QApplication application(argc, argv);
-  // As in the program: QApplication takes the user's locale, numbers must not.
-  std::setlocale(LC_NUMERIC, "C");
+  // As in the program: QApplication takes the user's locale, the C library must not.
+  UseProgramLocale();
   // The program keeps the main window's place in the user's settings: each test program starts
   // with settings of its own, empty, and leaves the user's alone.
   const test::TempDir settings;

@@ -253,7 +253,8 @@ QString AcceptMessage(QWidget& box) {
   return text;
 }
 
-Program::Program(TMainWindow::StartUp startUp) {
+Program::Program(TMainWindow::StartUp startUp, std::unique_ptr<QtPlatform> own)
+    : ownedPlatform_(own ? std::move(own) : std::make_unique<QtPlatform>()), platform(*ownedPlatform_) {
   frame = std::make_unique<TMainWindow>(state, platform, "ORVANT 1.5", startUp);
   window = std::make_unique<QtMainWindow>(*frame);
   binding_ = std::make_unique<WidgetBinding>(platform, *frame, window.get());

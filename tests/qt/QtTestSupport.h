@@ -77,12 +77,17 @@ QString AcceptMessage(QWidget& box);
 // The main window reads the paths file of the current directory, as at start-up; a test that
 // does not want the message about a missing paths file passes StartUp::Headless.
 class Program {
+  std::unique_ptr<QtPlatform> ownedPlatform_;  // first: everything below uses it
+
  public:
-  explicit Program(TMainWindow::StartUp startUp = TMainWindow::StartUp::Headless);
+  // `platform`: a Qt platform of the test's own (one that watches what the program asks of it),
+  // else the program's.
+  explicit Program(TMainWindow::StartUp startUp = TMainWindow::StartUp::Headless,
+                   std::unique_ptr<QtPlatform> platform = nullptr);
   ~Program();
 
   ProgramState state;
-  QtPlatform platform;
+  QtPlatform& platform;
   std::unique_ptr<TMainWindow> frame;
   std::unique_ptr<QtMainWindow> window;
 

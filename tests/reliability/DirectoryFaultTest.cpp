@@ -17,6 +17,7 @@
 #include "marketdata/SelectMarketsDialog.h"
 #include "tests/reliability/AsNobody.h"
 #include "tests/reliability/FaultOps.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -34,9 +35,9 @@ std::string Check(const std::string& what, const std::string& actual, const std:
   return actual == expected ? std::string() : what + ": " + actual + " instead of " + expected + "\n";
 }
 
-class DirectoryFault : public ::testing::Test {
+class DirectoryFault : public test::ProgramTest {
  protected:
-  DirectoryFault() : cwd_(base_.path()) {
+  DirectoryFault() : ProgramTest(TMainWindow::StartUp::ReadPathsFile), cwd_(base_.path()) {
     for (const std::string& dir : {data_, out_}) std::filesystem::create_directory(dir);
     test::OpenToOthers(base_.path());
     state_.Base_Path = base_.path();
@@ -72,14 +73,12 @@ class DirectoryFault : public ::testing::Test {
   const std::string data_ = base_ / "data";
   const std::string out_ = base_ / "out";
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
-  ProgramState state_;
 };
 
 TEST_F(DirectoryFault, AMarketFileGoneBeforePreprocessingIsReportedAndLeavesTheList) {
   test::WriteFile(data_ + "/GOLD.DAT", test::SyntheticMarket(60));
   test::WriteFile(data_ + "/SILVER.DAT", test::SyntheticMarket(60, 930101, 5.0));
-  TMainWindow window(state_, platform_, "ORVANT 1.5");
+  TMainWindow& window = Window();
   state_.paths.dataDir = data_;
   SelectMarkets(window, {"GOLD.DAT", "SILVER.DAT"});
   std::filesystem::remove(data_ + "/GOLD.DAT");
@@ -96,7 +95,7 @@ TEST_F(DirectoryFault, AMarketFileGoneBeforePreprocessingIsReportedAndLeavesTheL
 TEST_F(DirectoryFault, NamesWithBlanksAndBytesThatAreNotUtf8AreListedSelectedAndLoaded) {
   const std::string name = "gold \xE9\xFF mine.DAT";
   test::WriteFile(data_ + "/" + name, test::SyntheticMarket(60));
-  TMainWindow window(state_, platform_, "ORVANT 1.5");
+  TMainWindow& window = Window();
   state_.paths.dataDir = data_;
   SelectMarkets(window, {name});
   EXPECT_EQ(MarketList(), std::vector<std::string>{name});
@@ -118,7 +117,7 @@ TEST_F(DirectoryFault, ADataDirectoryThatCannotBeReadListsNothing) {
   for (const mode_t mode : {0700, 0711}) {
     ::chmod(data_.c_str(), mode);
     const std::string failures = test::AsNobody([&] {
-      TMainWindow window(state_, platform_, "ORVANT 1.5");
+      TMainWindow& window = Window();
       state_.paths.dataDir = data_;
       std::vector<std::string> listed;
       platform_.ExpectDialog("DIA_3", [&](TDialog& dialog) { listed = dialog.Item(Control::Available)->items; });

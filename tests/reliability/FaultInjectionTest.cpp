@@ -19,6 +19,7 @@
 #include "platform/EditWindow.h"
 #include "platform/recording/RecordingEditor.h"
 #include "tests/reliability/FaultOps.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -67,9 +68,9 @@ Steps FailEveryStep(const Writer& writer) {
   return {};
 }
 
-class FaultInjection : public ::testing::Test {
+class FaultInjection : public test::ProgramTest {
  protected:
-  FaultInjection() : cwd_(base_.path()) {}
+  FaultInjection() : ProgramTest(TMainWindow::StartUp::ReadPathsFile), cwd_(base_.path()) {}
 
   std::string Dir(const std::string& name) {
     const std::string dir = base_ / name;
@@ -79,13 +80,11 @@ class FaultInjection : public ::testing::Test {
 
   test::TempDir base_;
   test::ScopedCwd cwd_;
-  RecordingPlatform platform_;
-  ProgramState state_;
 };
 
 TEST_F(FaultInjection, SavePathsKeepsTheOldPathsFile) {
   test::WriteFile(base_ / "ORVNT15.PTH", "/old/data\r\n/old/out\r\n/old/nets\r\n");
-  TMainWindow window(state_, platform_, "ORVANT 1.5");
+  TMainWindow& window = Window();
   state_.paths.dataDir = "/new/data";
   const Steps steps = FailEveryStep({base_ / "ORVNT15.PTH", "paths file ORVNT15.PTH", [&] {
                                        platform_.messages.clear();
@@ -129,7 +128,7 @@ TEST_F(FaultInjection, EditorSaveKeepsTheOldFileAndTheText) {
   const std::string dir = Dir("data");
   const std::string path = dir + "/GOLD.DAT";
   test::WriteFile(path, "930104 1 2 3 4\r\n");
-  TMainWindow window(state_, platform_, "ORVANT 1.5");
+  TMainWindow& window = Window();
   RecordingEditors editors(platform_);
   window.Command(CM_EDITDATAFILE);
   ASSERT_NE(editors.Open(), nullptr);

@@ -112,6 +112,19 @@ TEST_F(OutputTarget, ADeletedWorkingDirectoryIsAMessage) {
   }
 }
 
+// The mode needs no root: every user may give their own files any mode.
+TEST_F(OutputTarget, TheModeOfAReplacedFileIsKept) {
+  const std::string out = dir_ / "MODE.DAT";
+  for (const mode_t mode : {0600u, 0640u, 0444u, 0751u}) {
+    test::WriteFile(out, "old\r\n");
+    ASSERT_EQ(::chmod(out.c_str(), mode), 0);
+    ASSERT_EQ(Import(out), 0) << err_;
+    EXPECT_EQ(test::ReadFile(out), kBar);
+    EXPECT_EQ(Lstat(out).st_mode & 07777, mode) << std::oct << mode;
+    ::chmod(out.c_str(), 0600);
+  }
+}
+
 TEST_F(OutputTarget, TheOwnerGroupAndModeOfAReplacedFileAreKept) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
   const std::string out = dir_ / "SHARED.DAT";

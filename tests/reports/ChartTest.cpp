@@ -4,8 +4,13 @@
 #include <cmath>
 #include <set>
 
+#include "analysis/NetFileFormat.h"
+#include "analysis/NetStore.h"
+#include "base/CNumbers.h"
 #include "platform/recording/RecordingSurface.h"
+#include "reports/Backtest.h"
 #include "reports/ChartPainter.h"
+#include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -261,6 +266,84 @@ TEST(ChartPainterTest, TheReadoutTellsTheBarItsChangeAndTheSeriesShown) {
                                       "Short-term Outlook: Sideways", "Trailing Stop Loss: 1.25"}));
   // A day without values says so rather than showing a number.
   EXPECT_EQ(ChartReadout(scene, 41)[3], "MA9 -");
+}
+
+TEST(ChartPainterTest, AComparedMarketStartsAtTheCloseAndBreaksWhereItLacksADay) {
+  const ChartMarket market = Market(30);
+  // The same days but 10 and 11; its closes twice the first market's first close, rising 1% a day.
+  std::vector<ChartBar> bars;
+  for (std::size_t i = 0; i < market.bars.size(); ++i) {
+    if (i == 10 || i == 11) continue;
+    ChartBar bar = market.bars[i];
+    bar.close = static_cast<float>(2 * market.bars[0].close * (1 + 0.01 * static_cast<double>(i)));
+    bars.push_back(bar);
+  }
+  const ChartMarket other = ChartMarketOfBars("OTHER", std::move(bars));
+  ChartScene scene = SceneOf(market, {0, 30});
+  scene.compare = &other;
+  SurfaceRecord record;
+  ChartGeometry geometry;
+  {
+    RecordingSurface surface(record, 800, 500, {8, 16, 0});
+    geometry = PaintChart(surface, scene);
+  }
+  std::vector<RecordedPolyline> lines;
+  for (const RecordedPolyline& line : record.polylines)
+    if (line.pen.color == ChartColor(ChartTheme::Light, ChartInk::Compare)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);  // days 0 to 9, then 12 to 29
+  EXPECT_EQ(lines[0].points.size(), 10u);
+  EXPECT_EQ(lines[1].points.size(), 18u);
+  const auto y = [&](double price) {
+    return static_cast<int>(std::floor(geometry.prices.ToY(price, geometry.layout.prices)));
+  };
+  const double start = PriceOf(market.bars[0].close);
+  EXPECT_EQ(lines[0].points[0], (SurfacePoint{geometry.barSlots[0].center, y(start)}));
+  EXPECT_EQ(lines[1].points[0].x, geometry.barSlots[12].center);
+  EXPECT_EQ(lines[1].points[0].y, y(start * static_cast<float>(2 * market.bars[0].close * 1.12) /
+                                    static_cast<float>(2 * market.bars[0].close)));
+  // The readout gives the compared market's close on the day, or a dash.
+  EXPECT_EQ(ChartReadout(scene, 12).back(), "OTHER " + FormatC("%.6g", PriceOf(other.bars[10].close)));
+  EXPECT_EQ(ChartReadout(scene, 11).back(), "OTHER -");
+}
+
+TEST(ChartHistoryTest, EachDayHasTheWalkForwardTestsVerdictsAndNeuralPrice) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  test::TempDir nets;
+  test::WriteFile(nets / "SILVER.NET", FormatNetworkFile(nettest::UniformNetwork(0.05f, -2.0f, 2.0f)));
+  BacktestOptions options;
+  const BacktestMarket walked = WalkMarket(test::MarketsDir(), nets.path(), "SILVER.DAT", options);
+  ASSERT_TRUE(walked.refusal.empty()) << walked.refusal;
+  ASSERT_GT(walked.days.size(), 3000u);
+
+  auto market = std::make_shared<ChartMarket>();
+  ASSERT_FALSE(LoadChartMarket(test::MarketsDir(), "SILVER.DAT", kCurrentYear, *market));
+  std::optional<Problem> problem;
+  std::unique_ptr<NetworkStore> network = LoadChartNetwork(nets.path(), "SILVER", problem);
+  ASSERT_NE(network, nullptr);
+  ChartHistoryWalk walk(market, std::move(network), options.limits);
+  const std::vector<ChartDay> days = ComputeChartHistory(walk, market->bars.size());
+  ASSERT_EQ(walk.Days(), walked.days.size());
+  for (std::size_t i = 0; i < walk.Days(); ++i) {
+    const std::size_t bar = walk.BarOfDay(i);
+    const BacktestDay& expected = walked.days[i];
+    const ChartDay& day = days[bar];
+    ASSERT_TRUE(day.known);
+    ASSERT_EQ(market->bars[bar].date, expected.date);
+    EXPECT_EQ(day.trendText, expected.report.trend) << bar;
+    EXPECT_EQ(day.third, expected.report.third) << bar;
+    EXPECT_EQ(day.outlook, expected.report.outlook) << bar;
+    EXPECT_EQ(day.stopLoss, expected.report.stopLoss) << bar;
+    EXPECT_EQ(day.values[static_cast<std::size_t>(ChartSeries::NeuralPrice)], expected.neuralPrice) << bar;
+  }
+  // The days before the first whole window have no values.
+  EXPECT_FALSE(days[walk.BarOfDay(0) - 1].known);
+  // An unreadable network is a problem naming it, not a chart without its neural series.
+  test::WriteFile(nets / "SILVER.NET", "not a network\n");
+  EXPECT_EQ(LoadChartNetwork(nets.path(), "SILVER", problem), nullptr);
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->file, "SILVER.NET");
+  EXPECT_EQ(LoadChartNetwork(nets.path(), "GOLD", problem), nullptr);  // none: no problem
+  EXPECT_FALSE(problem);
 }
 
 }  // namespace
