@@ -193,7 +193,9 @@ TEST(Backtest, TheWalkForwardPlanLeavesTheGapBeforeEveryJudgedDay) {
       const WalkForwardNetwork& net = plan[n];
       EXPECT_GE(net.samples, c.fewest);
       EXPECT_LE(net.endEnd - net.firstEnd, static_cast<std::size_t>(c.every));
-      if (n > 0) EXPECT_EQ(net.firstEnd, plan[n - 1].endEnd);
+      if (n > 0) {
+        EXPECT_EQ(net.firstEnd, plan[n - 1].endEnd);
+      }
       // The last sample's target lies the gap or more before the first judged day, and no more
       // samples could have been used.
       EXPECT_LE(targets[net.samples - 1] + c.gap, places[net.firstEnd]) << n;

@@ -68,7 +68,9 @@ TEST(BacktestBootstrap, EachResampleHasBlocksOfItsOwnFixedByTheSeed) {
   for (int r = 0; r < 30; ++r)
     for (int j = 0; j < a.BlocksPerResample(); ++j) {
       EXPECT_EQ(a.Starts(r)[j], b.Starts(r)[j]);
-      if (r < 10) EXPECT_EQ(a.Starts(r)[j], fewer.Starts(r)[j]);
+      if (r < 10) {
+        EXPECT_EQ(a.Starts(r)[j], fewer.Starts(r)[j]);
+      }
       differ += a.Starts(r)[j] != other.Starts(r)[j] ? 1 : 0;
       EXPECT_LT(a.Starts(r)[j], 1000u);
     }
