@@ -81,10 +81,28 @@ const float* NetworkStore::WeightRow(int layer, int neuron) const {
 
 bool ReadNetworkFile(const std::string& path, NetworkStore& store) { return ReadNetworkLines(path, store) == 0; }
 
+namespace {
+
+// The problem of the network file `name` of directory `dir` ("" for the current one) that could
+// not be read: what it says beyond "Could not find neural net files." is where the file was
+// looked for and what makes it.
+Problem NetworkNotRead(const std::string& dir, const std::string& name, int failed) {
+  const std::string where = dir.empty() ? "the current directory" : "the neural-net directory " + dir;
+  const std::string detail =
+      failed == kNotOpened
+          ? name + " is not in " + where + ": Analysis > Train Neural Nets... makes it (orvant-cli train)."
+          : name + " in " + where + " cannot be read at line " + std::to_string(failed) +
+                ": Analysis > Train Neural Nets... makes it anew (orvant-cli train).";
+  return Problem(ProblemKind::NetFileUnreadable, name, detail, failed == kNotOpened ? 0 : failed);
+}
+
+}  // namespace
+
 Problems ReadNetworkAt(const std::string& path, const std::string& name, NetworkStore& store) {
   const int failed = ReadNetworkLines(path, store);
   if (failed == 0) return {};
-  return {Problem(ProblemKind::NetFileUnreadable, name, "", failed == kNotOpened ? 0 : failed)};
+  const std::size_t slash = path.rfind('/');
+  return {NetworkNotRead(slash == std::string::npos ? std::string() : path.substr(0, slash), name, failed)};
 }
 
 Problems ReadNetsData(ProgramState& state, NetworkStore& store) {
@@ -93,8 +111,7 @@ Problems ReadNetsData(ProgramState& state, NetworkStore& store) {
   // in another directory be taken for the market's.
   const bool entered = nets.empty() || EnterDirectory(nets);
   const int failed = entered ? ReadNetworkLines(store.MinMaxFile, store) : kNotOpened;
-  if (failed != 0)
-    return {Problem(ProblemKind::NetFileUnreadable, store.MinMaxFile, "", failed == kNotOpened ? 0 : failed)};
+  if (failed != 0) return {NetworkNotRead(nets, store.MinMaxFile, failed)};
   EnterDirectory(state.Base_Path);
   return {};
 }

@@ -24,9 +24,41 @@ void NameNetworkFile(ProgramState& state, NetworkStore& store) {
   store.MinMaxFile = store.WeightsFile;
 }
 
+// The reports that could not be written. Where the output directory refuses every file, they
+// are said once, with the directory, the reason and the remedy; else each is said as it comes.
+class UnwrittenReports {
+ public:
+  UnwrittenReports(const ProgramState& state, Problems& problems) : state_(state), problems_(problems) {}
+  ~UnwrittenReports() {
+    if (count_ > 0) problems_.push_back(ReportsRefusedByDirectory(first_, state_.paths.outputDir, reason_, count_));
+  }
+  void Add(const Problems& unwritten) {
+    for (const Problem& problem : unwritten) {
+      if (count_ == 0 && !checked_) {
+        checked_ = true;
+        reason_ = OutputDirectoryRefusal(state_.paths.outputDir);
+      }
+      if (reason_.empty()) {
+        problems_.push_back(problem);
+      } else if (count_++ == 0) {
+        first_ = problem.file;
+      }
+    }
+  }
+
+ private:
+  const ProgramState& state_;
+  Problems& problems_;
+  bool checked_ = false;
+  std::string reason_;  // why the directory refuses every file; empty when it does not
+  std::string first_;
+  std::size_t count_ = 0;
+};
+
 // Evaluates every market in list order; stops at the first whose network file is missing.
 // False when it stopped there.
 bool EvaluateMarkets(ProgramState& state, NetworkStore& store, Problems& problems) {
+  UnwrittenReports unwrittenReports(state, problems);
   for (state.CurrFile = state.HeadFile; state.CurrFile != nullptr; state.CurrFile = state.CurrFile->next) {
     NameNetworkFile(state, store);
     const Problems unread = ReadNetsData(state, store);
@@ -43,8 +75,7 @@ bool EvaluateMarkets(ProgramState& state, NetworkStore& store, Problems& problem
       continue;
     }
     // A report that cannot be written is refused; the run goes on.
-    const Problems unwritten = WriteFile(state);
-    problems.insert(problems.end(), unwritten.begin(), unwritten.end());
+    unwrittenReports.Add(WriteFile(state));
   }
   return true;
 }

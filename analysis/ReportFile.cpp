@@ -1,8 +1,11 @@
 #include "analysis/ReportFile.h"
 
-#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <unordered_set>
 
@@ -81,4 +84,21 @@ Problems WriteFile(ProgramState& state) {
   EnterDirectory(state.Base_Path);
   if (!written) return {WithSystemReason(Problem(ProblemKind::ReportNotWritten, state.Temp_File), error)};
   return {};
+}
+
+std::string OutputDirectoryRefusal(const std::string& dir) {
+  const char* path = dir.empty() ? "." : dir.c_str();
+  struct stat info {};
+  if (::stat(path, &info) != 0) return std::strerror(errno);
+  if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+  if (::access(path, W_OK | X_OK) == 0) return {};
+  return std::strerror(errno);
+}
+
+Problem ReportsRefusedByDirectory(const std::string& firstReport, const std::string& dir, const std::string& reason,
+                                  std::size_t count) {
+  const std::string reports = count == 1 ? "1 report was" : std::to_string(count) + " reports were";
+  return Problem(ProblemKind::ReportNotWritten, firstReport,
+                 "The output directory " + (dir.empty() ? std::string(".") : dir) + " cannot be written (" + reason +
+                     "): " + reports + " not written. Choose another in System > Paths > Output...");
 }

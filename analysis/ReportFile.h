@@ -36,3 +36,14 @@ std::optional<ReportClash> FindReportClash(const std::vector<std::string>& marke
 // was and gives the problem ReportNotWritten ("Could not write report file NAME.OUT."); no
 // problem when it was written. The base directory is current afterwards.
 Problems WriteFile(ProgramState& state);
+
+// Why no report can be written into the output directory `dir` at all, in the system's words
+// ("Read-only file system", "Permission denied", "No such file or directory"); empty when a file
+// can be made there.
+std::string OutputDirectoryRefusal(const std::string& dir);
+
+// The one problem that stands for `count` reports refused by the whole output directory `dir`
+// for `reason`: the first report's text, then the directory, the reason, the count and the
+// remedy.
+Problem ReportsRefusedByDirectory(const std::string& firstReport, const std::string& dir, const std::string& reason,
+                                  std::size_t count);

@@ -108,6 +108,10 @@ void TrainNeuralNets(TWindow& owner) {
   const std::string dataDir = DirectoryOf(state.Base_Path, state.paths.dataDir);
   TrainingChoice choice;
   choice.files = TrainableFiles(dataDir);
+  if (const std::string unlisted = UnlistableDataDirectoryText(dataDir); !unlisted.empty()) {
+    owner.ShowRefusal(unlisted);
+    return;
+  }
   if (choice.files.empty()) {
     owner.ShowRefusal("No market file (NAME.DAT) in the data directory " + dataDir + ".");
     return;

@@ -9,18 +9,19 @@ namespace {
 
 struct KindText {
   ProblemKind kind;
-  // "{file}" and "{detail}" stand for the problem's file and detail, "{line}" for "line N: " where
-  // the problem has a line.
+  // "{file}" and "{detail}" stand for the problem's file and detail, "{ detail}" for a blank and
+  // the detail where there is one (what a text of the old program gains: why, and what to do),
+  // "{line}" for "line N: " where the problem has a line.
   std::string_view text;
 };
 
 constexpr std::array kTexts = {
     KindText{ProblemKind::Refused, "{detail}"},
     KindText{ProblemKind::FileNotFound, "File name not found."},
-    KindText{ProblemKind::InsufficientData, "Insufficient data in file."},
+    KindText{ProblemKind::InsufficientData, "Insufficient data in file.{ detail}"},
     KindText{ProblemKind::NotPreprocessed, "You must pre-process first."},
-    KindText{ProblemKind::NetFileUnreadable, "Could not find neural net files."},
-    KindText{ProblemKind::ReportNotWritten, "Could not write report file {file}."},
+    KindText{ProblemKind::NetFileUnreadable, "Could not find neural net files.{ detail}"},
+    KindText{ProblemKind::ReportNotWritten, "Could not write report file {file}.{ detail}"},
     KindText{ProblemKind::NoMarketSelected, "No market selected."},
     KindText{ProblemKind::ImproperFileName, "Improper file name."},
     KindText{ProblemKind::BeforeWindow, "New data not within 60 day window."},
@@ -55,6 +56,7 @@ static_assert(InKindOrder(), "one text per problem kind, in the order of the kin
 constexpr std::string_view kFile = "{file}";
 constexpr std::string_view kDetail = "{detail}";
 constexpr std::string_view kLine = "{line}";
+constexpr std::string_view kMoreDetail = "{ detail}";
 
 std::string_view TemplateOf(ProblemKind kind) { return kTexts[static_cast<std::size_t>(kind)].text; }
 
@@ -92,6 +94,9 @@ std::string ProblemText(const Problem& problem) {
     } else if (form.substr(at, kDetail.size()) == kDetail) {
       text += problem.detail;
       at += kDetail.size();
+    } else if (form.substr(at, kMoreDetail.size()) == kMoreDetail) {
+      if (!problem.detail.empty()) text += " " + problem.detail;
+      at += kMoreDetail.size();
     } else if (form.substr(at, kLine.size()) == kLine) {
       if (problem.line > 0) text += "line " + std::to_string(problem.line) + ": ";
       at += kLine.size();

@@ -12,10 +12,12 @@
 enum class ProblemKind {
   Refused,              // a refusal in its own words: the detail is the whole text
   FileNotFound,         // a market file that cannot be opened
-  InsufficientData,     // a market file of too few lines
+  InsufficientData,     // a market file of too few lines; the detail says how few, or that none is a bar
   NotPreprocessed,      // Run Neural Nets before PreProcess Data
-  NetFileUnreadable,    // a network file missing, cut short or with a line it cannot read
-  ReportNotWritten,     // a report file that could not be written
+  NetFileUnreadable,    // a network file missing, cut short or with a line it cannot read; the detail
+                        // names the directory and what makes the file
+  ReportNotWritten,     // a report file that could not be written; for a whole output directory that
+                        // refuses them, the detail tells the directory, the reason, the count, the remedy
   NoMarketSelected,     // the daily entry without a market
   ImproperFileName,     // the daily entry's market file cannot be opened
   BeforeWindow,         // a new bar older than the market file's window

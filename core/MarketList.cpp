@@ -60,15 +60,15 @@ constexpr SharedColumn kVerdictColumns[] = {
 
 const std::array<MarketColumnInfo, kMarketColumns>& MarketColumns() {
   static const std::array<MarketColumnInfo, kMarketColumns> columns = {{
-      {MarketColumn::Market, "Market", false},
-      {MarketColumn::LastDate, "Last Date", false},
-      {MarketColumn::Close, "Close", true},
-      {MarketColumn::Change, "Change %", true},
-      {MarketColumn::Trend, "General Trend", false},
-      {MarketColumn::Outlook, "Short-term Outlook", false},
-      {MarketColumn::StopLoss, "Stop Loss", true},
-      {MarketColumn::NeuralPrice, "Neural Price", true},
-      {MarketColumn::Note, "Note", false},
+      {MarketColumn::Market, "Market", false, "The market file; its tick takes it into Analyze.", "USDJPY.DAT"},
+      {MarketColumn::LastDate, "Last Date", false, "The date of the file's last bar.", "0000-00-00"},
+      {MarketColumn::Close, "Close", true, "The last close, in the file's unit.", "00000.0000"},
+      {MarketColumn::Change, "Change %", true, "The change from the previous close, in percent.", "+00.00"},
+      {MarketColumn::Trend, "Trend", false, "The basic report's General Trend.", "Sideways"},
+      {MarketColumn::Outlook, "Outlook", false, "The basic report's Short-term Outlook.", "Sideways"},
+      {MarketColumn::StopLoss, "Stop Loss", true, "The basic report's Trailing Stop Loss.", "000.00"},
+      {MarketColumn::NeuralPrice, "Neural Price", true, "The neural price of the last day.", "00000.0000"},
+      {MarketColumn::Note, "Note", false, "Why a market has no figures.", "Note"},
   }};
   return columns;
 }

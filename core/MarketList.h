@@ -20,8 +20,10 @@ constexpr int kMarketColumns = 9;
 
 struct MarketColumnInfo {
   MarketColumn column;
-  const char* heading;
-  bool numeric;  // sorted by value, shown right-aligned
+  const char* heading;  // Market Overview's heading where it shows the column
+  bool numeric;         // sorted by value, shown right-aligned
+  const char* about;    // what the column holds, in a sentence
+  const char* typical;  // a value as wide as most, to size the column by
 };
 
 // The columns, left to right.

@@ -77,6 +77,7 @@ std::optional<Problem> ChartWidget::ShowMarket(const std::string& dataDir, const
   prices_.reset();
   crosshair_.reset();
   inSample_.reset();
+  drag_ = Drag::None;
   arrived_ = toCompute_ = 0;
   if (problem) {
     market_.reset();
@@ -278,6 +279,10 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
     setCursor(PaneBorderAt(at.y()) >= 0 ? Qt::SplitVCursor : Qt::CrossCursor);
     update();
     emit Changed();
+    return;
+  }
+  if (!market_) {  // the market went while a button was down
+    drag_ = Drag::None;
     return;
   }
   const ChartGeometry geometry = Geometry();

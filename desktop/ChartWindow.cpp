@@ -35,11 +35,7 @@ const char kLastMarketKey[] = "chart/lastMarket";
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QString ProblemMessage(const Problem& problem) {
-  QString text = Text(ProblemText(problem));
-  if (!problem.file.empty() && !TextNamesFile(problem)) text = Text(problem.file) + ": " + text;
-  return text;
-}
+QString ProblemMessage(const Problem& problem) { return Text(ProblemLine(problem)); }
 
 // A configured directory as the chart's reader takes it.
 std::string Directory(const std::string& path) {
@@ -82,6 +78,7 @@ ChartWindow::ChartWindow(std::string dataDir, std::string netsDir, QWidget* pare
     connect(action, &QAction::toggled, this, &ChartWindow::OptionsChanged);
   }
   compare_ = new QComboBox(this);
+  compare_->setObjectName("compare");
   auto* exportButton = new QPushButton("&Export...", this);
   auto* copyButton = new QPushButton("&Copy", this);
   auto* printButton = new QPushButton("P&rint...", this);
@@ -155,7 +152,9 @@ void ChartWindow::FillPicker() {
 void ChartWindow::ShowPicked() {
   if (picker_->count() == 0) return;
   const QString file = picker_->currentText();
-  const std::optional<Problem> problem = chart_->ShowMarket(dataDir_, netsDir_, file.toStdString());
+  std::optional<Problem> problem = chart_->ShowMarket(dataDir_, netsDir_, file.toStdString());
+  // The market compared stays compared.
+  if (!problem && compare_->currentIndex() > 0) problem = chart_->SetCompare(compare_->currentText().toStdString());
   note_->setText(problem ? ProblemMessage(*problem) : QString());
   if (chart_->Market() != nullptr)
     QSettings(QStringLiteral("orvant"), QStringLiteral("ORVANT")).setValue(kLastMarketKey, file);

@@ -76,8 +76,8 @@ MarketListView::MarketListView(QWidget* parent) : QWidget(parent) {
   const int box = table_->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
   for (int c = 0; c < kMarketColumns; ++c) {
     const QString heading = QString::fromUtf8(MarketColumns()[c].heading);
-    const int value = metrics.horizontalAdvance(c == 0 ? QStringLiteral("USDJPY.DAT") : QStringLiteral("00000.0000"));
-    table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(heading) + 24, value + 16) + (c == 0 ? box : 0));
+    const int value = table_->fontMetrics().horizontalAdvance(QString::fromUtf8(MarketColumns()[c].typical));
+    table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(heading) + 16, value + 10) + (c == 0 ? box : 0));
   }
 
   filter_ = new QLineEdit(this);

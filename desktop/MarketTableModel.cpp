@@ -48,6 +48,7 @@ Qt::ItemFlags MarketTableModel::flags(const QModelIndex& index) const {
 QVariant MarketTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= kMarketColumns) return {};
   if (role == Qt::DisplayRole) return QString::fromUtf8(MarketColumns()[section].heading);
+  if (role == Qt::ToolTipRole) return QString::fromUtf8(MarketColumns()[section].about);
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue(MarketColumns()[section].numeric ? Qt::AlignRight | Qt::AlignVCenter
                                                                 : Qt::AlignLeft | Qt::AlignVCenter);

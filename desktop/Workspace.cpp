@@ -14,15 +14,19 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <optional>
 
 #include "base/ProgramState.h"
 #include "core/MainMenu.h"
 #include "core/TMainWindow.h"
 #include "desktop/AnalyzeJob.h"
+#include "desktop/ChartWidget.h"
+#include "desktop/ChartWindow.h"
 #include "desktop/MarketListView.h"
 #include "desktop/MarketTableModel.h"
 #include "desktop/NetworkJudge.h"
@@ -71,9 +75,10 @@ Workspace::Workspace(QtMainWindow& window)
   centre_ = new QStackedWidget(&window_);
   centre_->setObjectName(QStringLiteral("centre"));
   centre_->addWidget(window_.takeCentralWidget());  // the classic client area
-  chartArea_ = new QWidget(centre_);
-  chartArea_->setObjectName(QStringLiteral("chartArea"));
-  centre_->addWidget(chartArea_);
+  // The chart of the highlighted market, in the centre.
+  chart_ = new ChartWidget(centre_);
+  chart_->setObjectName(QStringLiteral("chart"));
+  centre_->addWidget(chart_);
   window_.setCentralWidget(centre_);
   BuildDocks();
   BuildToolBar();
@@ -109,6 +114,8 @@ Workspace::Workspace(QtMainWindow& window)
   connect(&window_, &QtMainWindow::CommandRun, this, &Workspace::FollowCommand);
   connect(&window_, &QtMainWindow::Closing, this, &Workspace::SaveLayout);
   connect(marketList_, &MarketListView::CurrentChanged, this, &Workspace::ShowReport);
+  connect(marketList_, &MarketListView::CurrentChanged, this, &Workspace::ShowChart);
+  connect(&marketList_->Table(), &QTableView::doubleClicked, this, &Workspace::OpenChartWindow);
   connect(marketList_, &MarketListView::Filled, this, &Workspace::Refresh);
 
   window_.setAcceptDrops(true);
@@ -118,7 +125,15 @@ Workspace::Workspace(QtMainWindow& window)
   const QByteArray layout = settings.value(kLayoutKey).toByteArray();
   if (!layout.isEmpty()) window_.restoreState(layout);
   if (window_.size().width() < 900) window_.resize(1240, 720);
-  if (layout.isEmpty()) window_.resizeDocks({listDock_, reportDock_}, {720, 440}, Qt::Horizontal);
+  if (layout.isEmpty()) {
+    // The first layout shares the width once the window has laid itself out: the list and the
+    // report beside a chart about as wide as the list.
+    QTimer::singleShot(0, this, [this] {
+      const int width = window_.width();
+      window_.resizeDocks({listDock_, reportDock_}, {width * 44 / 100, width * 23 / 100}, Qt::Horizontal);
+      firstLayout_ = window_.saveState();
+    });
+  }
   SetClassic(settings.value(kClassicKey, false).toBool());
 
   RememberDirectory(DataDirectory());
@@ -168,7 +183,10 @@ void Workspace::BuildToolBar() {
     QAction* action = toolBar_->addAction(tr(command.text));
     action->setObjectName(QStringLiteral("tool_%1").arg(command.id));
     const int id = command.id;
-    connect(action, &QAction::triggered, this, [this, id] { window_.RunCommand(id); });
+    if (id == CM_CHART)
+      connect(action, &QAction::triggered, this, &Workspace::OpenChartWindow);
+    else
+      connect(action, &QAction::triggered, this, [this, id] { window_.RunCommand(id); });
     // The tool follows its menu item's graying; a command this program lacks stays grayed.
     QAction* item = window_.MenuAction(id);
     action->setEnabled(item != nullptr && item->isEnabled());
@@ -258,6 +276,28 @@ void Workspace::ShowReport(const QString& file) {
   report.sections.push_back({"Network", {}, {"Judging the network on the market's last days..."}});
   report_->Show(report);
   judge_->Ask(MarketNetworkQuestion(state_, file.toStdString()));
+}
+
+std::string Workspace::NetsDirectory() const {
+  const std::filesystem::path nets(state_.paths.netsDir);
+  if (nets.is_absolute()) return nets.string();
+  return (std::filesystem::path(state_.Base_Path) / nets).lexically_normal().string();
+}
+
+void Workspace::ShowChart(const QString& file) {
+  if (file.isEmpty()) return;
+  if (const std::optional<Problem> problem =
+          chart_->ShowMarket(DataDirectory().toStdString(), NetsDirectory(), file.toStdString()))
+    window_.statusBar()->showMessage(QString::fromStdString(ProblemText(*problem)), 8000);
+}
+
+void Workspace::OpenChartWindow() {
+  const QString file = marketList_->CurrentFile();
+  if (file.isEmpty()) {
+    window_.RunCommand(CM_CHART);  // the chart's own picker
+    return;
+  }
+  ChartWindow::Open(DataDirectory().toStdString(), NetsDirectory(), file.toStdString());
 }
 
 void Workspace::SetClassic(bool classic) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class AnalyzeJob;
+class ChartWidget;
 class QAction;
 class QProgressBar;
 class QPushButton;
@@ -38,6 +39,7 @@ class Workspace : public QObject {
 
   MarketListView& Markets() const { return *marketList_; }
   ReportPanel& Report() const { return *report_; }
+  ChartWidget& Chart() const { return *chart_; }
   QToolBar& ToolBar() const { return *toolBar_; }
   QAction* AnalyzeAction() const { return analyze_; }
   bool IsClassic() const { return classic_; }
@@ -71,6 +73,10 @@ class Workspace : public QObject {
   void FollowCommand(int id);
   void Refresh();
   void ShowReport(const QString& file);
+  void ShowChart(const QString& file);
+  // The chart's window on the highlighted market (the toolbar's Chart, a double click).
+  void OpenChartWindow();
+  std::string NetsDirectory() const;
   void RememberDirectory(const QString& directory);
   void ChooseRecent(const QString& directory);
   QString DataDirectory() const;
@@ -81,7 +87,7 @@ class Workspace : public QObject {
   TMainWindow& frame_;
   ProgramState& state_;
   QStackedWidget* centre_ = nullptr;
-  QWidget* chartArea_ = nullptr;
+  ChartWidget* chart_ = nullptr;
   QDockWidget* listDock_ = nullptr;
   QDockWidget* reportDock_ = nullptr;
   MarketListView* marketList_ = nullptr;

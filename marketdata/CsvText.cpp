@@ -15,15 +15,19 @@ constexpr std::size_t kSniffBytes = 64;
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
 
-// Whether, in the whole units of the first bytes, the byte at `nonzero` of each unit is never zero
-// and every other byte is: how ASCII text looks in UTF-16 or UTF-32.
+// Whether the whole units of the first bytes look like text in UTF-16 or UTF-32: in most of
+// them (a character beyond Latin-1 may stand among them) the byte at `nonzero` is not zero and
+// every other byte is, as ASCII and Latin-1 characters are written there.
 bool LooksLikeUnits(std::string_view bytes, std::size_t unit, std::size_t nonzero) {
   const std::size_t units = std::min(bytes.size(), kSniffBytes) / unit;
   if (units < 2) return false;
-  for (std::size_t u = 0; u < units; ++u)
-    for (std::size_t b = 0; b < unit; ++b)
-      if ((bytes[u * unit + b] == '\0') == (b == nonzero)) return false;
-  return true;
+  std::size_t alike = 0;
+  for (std::size_t u = 0; u < units; ++u) {
+    bool fits = true;
+    for (std::size_t b = 0; b < unit; ++b) fits = fits && (bytes[u * unit + b] == '\0') != (b == nonzero);
+    alike += fits ? 1 : 0;
+  }
+  return alike * 4 >= units * 3;
 }
 
 std::uint32_t Unit(std::string_view bytes, std::size_t at, std::size_t size, bool bigEndian) {

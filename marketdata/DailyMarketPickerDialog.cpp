@@ -35,7 +35,19 @@ DailyMarketPickerDialog::DailyMarketPickerDialog(TWindow* parent)
     : MarketPickerDialog(parent, DailyMarketPickerTemplate(),
                          {Control::Files, Control::Chosen, Control::Select, Control::Add, Notify::Any, true}) {}
 
-void DailyMarketPickerDialog::FillList() { DlgDirList(*this, State().paths.dataDir, Control::Files, kNoId, DDL_FILES); }
+void DailyMarketPickerDialog::FillList() {
+  // A data directory that cannot be listed (deleted while the program ran) lists nothing, and
+  // says so once the dialog is on screen.
+  if (!DlgDirList(*this, State().paths.dataDir, Control::Files, kNoId, DDL_FILES))
+    unlisted_ = UnlistableDataDirectoryText(State().paths.dataDir);
+}
+
+void DailyMarketPickerDialog::AfterPaint() {
+  if (unlisted_.empty()) return;
+  const std::string text = std::move(unlisted_);
+  unlisted_.clear();
+  ShowRefusal(text);
+}
 
 bool DailyMarketPickerDialog::OpenNext() {
   DailyBarDialog keypad(this);

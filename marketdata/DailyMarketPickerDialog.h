@@ -1,6 +1,8 @@
 #pragma once
 // "Select Market": the market files of the data directory; Select takes one, Add... opens the
 // keypad for one day's bar and, when it ends with OK, merges the bar into the chosen file.
+#include <string>
+
 #include "marketdata/MarketPickerDialog.h"
 
 // The controls of "Select Market" (Cancel is IDCANCEL).
@@ -17,6 +19,9 @@ class DailyMarketPickerDialog : public MarketPickerDialog {
  public:
   explicit DailyMarketPickerDialog(TWindow* parent);
 
+  // Says why the data directory could not be listed, once the dialog is on screen.
+  void AfterPaint() override;
+
  private:
   // The market files of the data directory.
   void FillList() override;
@@ -24,4 +29,6 @@ class DailyMarketPickerDialog : public MarketPickerDialog {
   bool OpenNext() override;
   // After the keypad's OK: the bar merged into the chosen file.
   void AfterNext() override;
+
+  std::string unlisted_;  // why the data directory could not be listed, until it is said
 };

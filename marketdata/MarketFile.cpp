@@ -1,5 +1,7 @@
 #include "marketdata/MarketFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +12,7 @@
 
 #include "base/CNumbers.h"
 #include "base/DosTextReader.h"
+#include "base/InputFile.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/WorkAhead.h"
@@ -49,9 +52,50 @@ struct MarketWalk {
   }
 };
 
+// Whether `line` reads as a daily bar: a date and four prices.
+bool HoldsDailyBar(std::string_view line) {
+  std::size_t at = 0;
+  const std::string_view date = NextField(line, at);
+  if (date.empty() || date.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  for (int price = 0; price < 4; ++price) {
+    std::string_view field = NextField(line, at);
+    while (!field.empty() && IsCSpace(field.back())) field.remove_suffix(1);
+    if (!IsDecimalField(field)) return false;
+  }
+  return true;
+}
+
+// Why the market file `file` (in the current directory, or a path) has too little for PreProcess
+// Data, beyond "Insufficient data in file.": how many lines it has, or that none of them holds a
+// daily bar (a binary file, a file of another kind).
+std::string TooLittleData(const std::string& file) {
+  constexpr std::size_t kLooked = std::size_t{1} << 16;  // more than a refused file can hold
+  std::string bytes;
+  InputOpening opened = OpenRegularFile(file);
+  if (opened.fd >= 0) {
+    ReadAtMost(opened.fd, kLooked, bytes, file);
+    ::close(opened.fd);
+  }
+  std::size_t lines = 0;  // ended by a line feed: the loader counts no other
+  bool bar = false, unended = false;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    bar = bar || HoldsDailyBar(std::string_view(bytes).substr(start, end - start));
+    if (end < bytes.size())
+      ++lines;
+    else
+      unended = true;
+    start = end + 1;
+  }
+  if (!bar && !bytes.empty()) return file + " holds no daily bar: is it a market file?";
+  std::string text = file + " has " + std::to_string(lines) + (lines == 1 ? " line" : " lines");
+  if (unended) text += " and a last one without a line feed, which is not counted";
+  return text + "; PreProcess Data needs at least " + std::to_string(kMinMarketReads - 1);
+}
+
 // Refuses a market: its problem is noted, then it leaves the market list; the successor is next.
-void DropMarket(ProgramState& state, MarketWalk& walk, Problems& problems, ProblemKind kind, int error = 0) {
-  problems.push_back(WithSystemReason(Problem(kind, walk.node->FileName), error));
+void DropMarket(ProgramState& state, MarketWalk& walk, Problems& problems, Problem problem) {
+  problems.push_back(std::move(problem));
   FileList* successor = walk.node->next;
   if (walk.node == state.Head)
     state.Head = successor;
@@ -121,7 +165,7 @@ bool EnterDataDirectory(const ProgramState& state) {
 bool LoadMarket(ProgramState& state, MarketWalk& walk, Problems& problems, DosTextReader& reader, MarketLoadWay way,
                 LoadedRecordStep then) {
   if (!EnterDataDirectory(state) || !reader.Open(walk.node->FileName)) {
-    DropMarket(state, walk, problems, ProblemKind::FileNotFound, errno);
+    DropMarket(state, walk, problems, WithSystemReason(Problem(ProblemKind::FileNotFound, walk.node->FileName), errno));
     return false;
   }
   std::int64_t reads = 0;
@@ -131,7 +175,8 @@ bool LoadMarket(ProgramState& state, MarketWalk& walk, Problems& problems, DosTe
     SeekWindowPlain(reader, reads);
   if (reads < kMinMarketReads) {
     reader.Close();
-    DropMarket(state, walk, problems, ProblemKind::InsufficientData);
+    DropMarket(state, walk, problems,
+               Problem(ProblemKind::InsufficientData, walk.node->FileName, TooLittleData(walk.node->FileName)));
     return false;
   }
   const std::int64_t rowLimit = std::min<std::int64_t>(reads, kMaxDataRows);
@@ -168,11 +213,13 @@ void ReadWindow(DosTextReader& reader, const std::string& path, LoadedRecordStep
 bool TakeMarket(ProgramState& state, MarketWalk& walk, Problems& problems, const WindowRead& read) {
   EnterDirectory(state.paths.dataDir);
   if (!read.opened) {
-    DropMarket(state, walk, problems, ProblemKind::FileNotFound, read.error);
+    DropMarket(state, walk, problems,
+               WithSystemReason(Problem(ProblemKind::FileNotFound, walk.node->FileName), read.error));
     return false;
   }
   if (read.reads < kMinMarketReads) {
-    DropMarket(state, walk, problems, ProblemKind::InsufficientData);
+    DropMarket(state, walk, problems,
+               Problem(ProblemKind::InsufficientData, walk.node->FileName, TooLittleData(walk.node->FileName)));
     return false;
   }
   state.CurrFile = NewRecord(state, walk);

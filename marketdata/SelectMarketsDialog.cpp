@@ -43,8 +43,10 @@ SelectMarketsDialog::SelectMarketsDialog(TWindow* parent)
 
 void SelectMarketsDialog::SetupWindow() {
   ProgramState& state = State();
-  // A data directory that does not exist lists nothing, and nothing is said about it.
-  DlgDirList(*this, state.paths.dataDir, Control::Available, kNoId, DDL_FILES);
+  // A data directory that cannot be listed (deleted while the program ran) lists nothing, and says
+  // so once the dialog is on screen.
+  if (!DlgDirList(*this, state.paths.dataDir, Control::Available, kNoId, DDL_FILES))
+    unlisted_ = UnlistableDataDirectoryText(state.paths.dataDir);
   if (state.Head != nullptr) CleanUpMarketList(state);
 }
 
@@ -69,4 +71,11 @@ void SelectMarketsDialog::Ok() {
 void SelectMarketsDialog::Cancel() {
   if (State().Head != nullptr) CleanUpMarketList(State());
   CloseWindow(IDCANCEL);
+}
+
+void SelectMarketsDialog::AfterPaint() {
+  if (unlisted_.empty()) return;
+  const std::string text = std::move(unlisted_);
+  unlisted_.clear();
+  ShowRefusal(text);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // "Select Markets": the user moves files of the data directory, one by one, from the available
 // list into the list of selected markets; Done turns that list, in the order of addition, into
 // the market list.
@@ -21,6 +22,7 @@ class SelectMarketsDialog : public TDialog {
 
   // Lists the data directory and discards the previous market list.
   void SetupWindow() override;
+  void AfterPaint() override;
   // Done: makes the selected markets, in their order, the market list.
   void Ok() override;
   void Cancel() override;
@@ -31,4 +33,5 @@ class SelectMarketsDialog : public TDialog {
 
   TListBox selected_;
   TListBox available_;
+  std::string unlisted_;  // why the data directory could not be listed, until it is said
 };

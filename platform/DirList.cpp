@@ -1,5 +1,10 @@
 #include "platform/DirList.h"
 
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +59,21 @@ bool ListingOrder(const std::string& a, const std::string& b) {
 }
 
 std::vector<std::string> ListFiles(const std::string& directory) { return Entries(directory, false); }
+
+std::string UnlistableReason(const std::string& directory) {
+  const std::string path = directory.empty() ? "." : directory;
+  DIR* opened = ::opendir(path.c_str());
+  if (opened == nullptr) return std::strerror(errno);
+  ::closedir(opened);
+  return {};
+}
+
+std::string UnlistableDataDirectoryText(const std::string& directory) {
+  const std::string reason = UnlistableReason(directory);
+  if (reason.empty()) return {};
+  return "The data directory " + (directory.empty() ? std::string(".") : directory) + " cannot be read (" + reason +
+         "): choose another in System > Paths > Data...";
+}
 
 bool DlgDirList(TDialog& dialog, const std::string& path, ControlId listId, ControlId labelId, unsigned attributes) {
   ControlState* list = dialog.Item(listId);

@@ -39,5 +39,14 @@ bool DlgDirSelect(TDialog& dialog, std::string& buffer, ControlId listId);
 // cannot be read.
 std::vector<std::string> ListFiles(const std::string& directory);
 
+// Why the directory `directory` cannot be listed, in the system's words ("No such file or
+// directory", "Not a directory", "Permission denied"); empty when it can.
+std::string UnlistableReason(const std::string& directory);
+
+// What a list filled from the data directory `directory` says when that directory cannot be
+// listed (it was deleted while the program ran, say); empty when it can: "The data directory
+// DIR cannot be read (No such file or directory): choose another in System > Paths > Data...".
+std::string UnlistableDataDirectoryText(const std::string& directory);
+
 // The sort of every listing: case-insensitive, ties in byte order.
 bool ListingOrder(const std::string& a, const std::string& b);

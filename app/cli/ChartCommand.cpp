@@ -270,13 +270,7 @@ bool WantsHistory(const ChartOptions& options) {
   return !options.panes.empty() || options.verdicts;
 }
 
-void Say(const Problem& problem) {
-  const std::string text = ProblemText(problem);
-  if (!problem.file.empty() && !TextNamesFile(problem))
-    std::fprintf(stderr, "%s: %s\n", problem.file.c_str(), text.c_str());
-  else
-    std::fprintf(stderr, "%s\n", text.c_str());
-}
+void Say(const Problem& problem) { std::fprintf(stderr, "%s\n", ProblemLine(problem).c_str()); }
 
 int Chart(const ChartArgs& o) {
   const int currentYear = ConsolePlatform().Today().year;

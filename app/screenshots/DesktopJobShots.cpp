@@ -40,6 +40,14 @@ void ImportPreviewShot(ShotContext& shot) {
   // Escape cancels the preview: nothing is written.
   shot.ShootModal("import-preview", [&] { ImportCsvFile(shot.frame, csv); });
   std::remove(csv.c_str());
+  // Dates whose day and month are all 12 or less, with decimal commas: the preview asks the order.
+  const std::string undecided = shot.demo.base + "/prices-eu.csv";
+  std::ofstream(undecided, std::ios::binary) << "Date;Open;High;Low;Close\n"
+                                                "02.01.2024;1.234,50;1.240,00;1.230,25;1.235,75\n"
+                                                "03.01.2024;1.235,75;1.241,00;1.231,00;1.238,00\n"
+                                                "04.01.2024;1.238,00;1.244,50;1.236,00;1.243,25\n";
+  shot.ShootModal("import-preview-date-order", [&] { ImportCsvFile(shot.frame, undecided); });
+  std::remove(undecided.c_str());
 }
 
 void TrainChoiceShot(ShotContext& shot) {

@@ -53,7 +53,7 @@ void Workspaces(ShotContext& shot, bool dark) {
   const QPalette light = QApplication::palette();
   if (dark) QApplication::setPalette(DarkPalette());
   TrainNetworks(shot);
-  shot.window.resize(1240, 720);
+  shot.window.resize(1600, 900);
   auto* workspace = new Workspace(shot.window);
   Settle();
   workspace->Markets().List().TickAll();

@@ -245,7 +245,9 @@ bool QtConfirmImport(QWidget* owner, const ImportPreview& given, std::string& ta
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  dialog.resize(560, 520);
+  // Never smaller than what the facts, the table and the list need.
+  const QSize needed = dialog.sizeHint();
+  dialog.resize(std::max(560, needed.width()), std::max(520, needed.height()));
   if (dialog.exec() != QDialog::Accepted) return false;
   target = name->text().toStdString();
   return true;

@@ -86,7 +86,9 @@ TEST_F(NetRunTest, AMissingNetworkFileEndsTheRunWithThatMarket) {
   EXPECT_FALSE(HasNeuralValues(copper));
   EXPECT_EQ(test::ReadFile(out_ / "SILVER.OUT"), "old");
   EXPECT_FALSE(std::filesystem::exists(out_ / "COPPER.OUT"));
-  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Could not find neural net files."});
+  EXPECT_EQ(platform_.MessageTexts(),
+            std::vector<std::string>{"Could not find neural net files. SILVER.NET is not in the neural-net directory " +
+                                     nets_.path() + ": Analysis > Train Neural Nets... makes it (orvant-cli train)."});
   EXPECT_EQ(platform_.messages[0].file, "SILVER.NET");
   EXPECT_FALSE(Enabled(CM_BASICREPORT));
   EXPECT_TRUE(Enabled(CM_RUNNEURALNETS));

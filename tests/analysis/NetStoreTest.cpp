@@ -167,7 +167,15 @@ TEST_F(NetStoreTest, RefusesMissingAndUnreadableFilesKeepingTheStore) {
     const std::string name = c.text.empty() ? "NONE.NET" : "BAD.NET";
     if (!c.text.empty()) Write(name, c.text);
     Read(name);
-    EXPECT_EQ(ProblemTexts(problems_), std::vector<std::string>{"Could not find neural net files."}) << c.what;
+    // What the program always said, then where the file was looked for and what makes it.
+    const std::string where = " the neural-net directory " + nets_.path();
+    const std::string told = c.text.empty()
+                                 ? name + " is not in" + where + ": Analysis > Train Neural Nets... makes it"
+                                 : name + " in" + where + " cannot be read at line " + std::to_string(c.line) +
+                                       ": Analysis > Train Neural Nets... makes it anew";
+    EXPECT_EQ(ProblemTexts(problems_),
+              std::vector<std::string>{"Could not find neural net files. " + told + " (orvant-cli train)."})
+        << c.what;
     ASSERT_FALSE(problems_.empty());
     EXPECT_EQ(problems_[0].file, name) << c.what;
     EXPECT_EQ(problems_[0].line, c.line) << c.what;

@@ -13,6 +13,7 @@
 #include "base/Paths.h"
 #include "core/TMainWindow.h"
 #include "tests/analysis/NetTestSupport.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -53,22 +54,19 @@ std::vector<std::string> FileLines(const std::string& text) {
 class ProgramRun {
  public:
   ProgramRun(const std::string& dataDir, const std::string& netsDir, const std::string& outDir,
-             const std::string& fileName)
-      : window_(state_, platform_, "ORVANT 1.5", TMainWindow::StartUp::Headless) {
-    state_.paths = {dataDir, outDir, netsDir};
-    SetMarketList(state_, {fileName});
-    window_.SelectionConfirmed();
-    window_.PREPROCESSDATA();
+             const std::string& fileName) {
+    program_.state.paths = {dataDir, outDir, netsDir};
+    SetMarketList(program_.state, {fileName});
+    program_.Window().SelectionConfirmed();
+    program_.Window().PREPROCESSDATA();
   }
-  void RunNets() { window_.RUNNEURALNETS(); }
-  AnalData* Record() { return state_.HeadFile; }
-  int Rows() { return state_.HeadFile == nullptr ? 0 : DataRows(*state_.HeadFile); }
-  const RecordingPlatform& Platform() const { return platform_; }
+  void RunNets() { program_.Window().RUNNEURALNETS(); }
+  AnalData* Record() { return program_.state.HeadFile; }
+  int Rows() { return Record() == nullptr ? 0 : DataRows(*Record()); }
+  const RecordingPlatform& Platform() const { return program_.platform; }
 
  private:
-  RecordingPlatform platform_;
-  ProgramState state_;
-  TMainWindow window_;
+  test::Program program_;
 };
 
 // The market file of the tests of the samples: 250 days, of which one is refused by the loader

@@ -27,7 +27,10 @@ TEST_F(NetsDirectory, AMissingNetsDirectoryIsAMissingNetworkFile) {
   window.Command(CM_PREPROCESSDATA);
   platform_.messages.clear();
   window.Command(CM_RUNNEURALNETS);
-  EXPECT_EQ(platform_.MessageTexts(), std::vector<std::string>{"Could not find neural net files."});
+  EXPECT_EQ(
+      platform_.MessageTexts(),
+      std::vector<std::string>{"Could not find neural net files. GOLD.NET is not in the neural-net directory " +
+                               (base / "gone") + ": Analysis > Train Neural Nets... makes it (orvant-cli train)."});
   EXPECT_EQ(state_.HeadFile->Market_Info[18][col::neural], 0.0f);
   EXPECT_FALSE(std::filesystem::exists(base / "out/GOLD.OUT"));
   EXPECT_TRUE(Enabled(CM_RUNNEURALNETS));

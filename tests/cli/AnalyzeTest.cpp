@@ -179,9 +179,11 @@ TEST(Analyze, RefusalsAreReportedInOrderAndGiveExitStatusOne) {
                              &out, &err),
             1);
   // Each problem names its file, once; the messages about no file are their text alone.
-  EXPECT_EQ(Lines(err), (std::vector<std::string>{"MISSING.DAT: File name not found.",
-                                                  "SHORT.DAT: Insufficient data in file.", "Pre-processing complete.",
-                                                  "Could not write report file GOLD.OUT.", "Neural Nets Finished."}));
+  EXPECT_EQ(Lines(err),
+            (std::vector<std::string>{
+                "MISSING.DAT: File name not found.",
+                "SHORT.DAT: Insufficient data in file. SHORT.DAT has 30 lines; PreProcess Data needs at least 48",
+                "Pre-processing complete.", "Could not write report file GOLD.OUT.", "Neural Nets Finished."}));
   const std::string document = test::ReadFile(json);
   EXPECT_NE(document.find(R"({"text": "File name not found.", "file": "MISSING.DAT"})"), std::string::npos);
   EXPECT_NE(document.find(R"({"text": "Pre-processing complete.", "file": null})"), std::string::npos);
@@ -189,11 +191,12 @@ TEST(Analyze, RefusalsAreReportedInOrderAndGiveExitStatusOne) {
   ASSERT_EQ(doc["markets"].items.size(), 1u);
   EXPECT_EQ(doc["markets"][0]["name"].text, "GOLD");
   EXPECT_TRUE(doc["correlations"].items.empty());
-  const std::pair<std::string, std::string> messages[] = {{"File name not found.", "MISSING.DAT"},
-                                                          {"Insufficient data in file.", "SHORT.DAT"},
-                                                          {"Pre-processing complete.", ""},
-                                                          {"Could not write report file GOLD.OUT.", "GOLD.OUT"},
-                                                          {"Neural Nets Finished.", ""}};
+  const std::pair<std::string, std::string> messages[] = {
+      {"File name not found.", "MISSING.DAT"},
+      {"Insufficient data in file. SHORT.DAT has 30 lines; PreProcess Data needs at least 48", "SHORT.DAT"},
+      {"Pre-processing complete.", ""},
+      {"Could not write report file GOLD.OUT.", "GOLD.OUT"},
+      {"Neural Nets Finished.", ""}};
   ASSERT_EQ(doc["messages"].items.size(), std::size(messages));
   for (std::size_t i = 0; i < std::size(messages); ++i) {
     EXPECT_EQ(doc["messages"][i]["text"].text, messages[i].first) << i;
@@ -206,8 +209,10 @@ TEST(Analyze, RefusalsAreReportedInOrderAndGiveExitStatusOne) {
                                  Quoted(json) + " SHORT.DAT",
                              &out, &err),
             1);
-  EXPECT_EQ(Lines(err), (std::vector<std::string>{"SHORT.DAT: Insufficient data in file.", "Pre-processing complete.",
-                                                  "You must pre-process first."}));
+  EXPECT_EQ(Lines(err),
+            (std::vector<std::string>{
+                "SHORT.DAT: Insufficient data in file. SHORT.DAT has 30 lines; PreProcess Data needs at least 48",
+                "Pre-processing complete.", "You must pre-process first."}));
   EXPECT_TRUE(ParseJson(test::ReadFile(json))["markets"].items.empty());
 }
 

@@ -106,4 +106,25 @@ TEST_F(GraphCommandTest, UsageErrorsComputeNothing) {
       << err;
 }
 
+// What the chart refuses as it paints is told after the road's messages, and the picture is
+// written all the same; the refusal makes the exit status 1.
+TEST_F(GraphCommandTest, APairWithoutACommonDayIsDrawnAndRefused) {
+  fs::create_directory(dir_ / "data");
+  test::WriteFile(dir_ / "data/EARLY.DAT", test::SyntheticMarket(80, 930101, 50.0, 1));
+  test::WriteFile(dir_ / "data/LATE.DAT", test::SyntheticMarket(80, 950101, 50.0, 2));
+  for (const char* market : {"EARLY", "LATE"})
+    test::WriteFile(dir_ / "nets/" + market + ".NET", FormatNetworkFile(nettest::UniformNetwork(0.0f, 0.0f, 2.0f)));
+  std::string err;
+  const int status =
+      test::RunCommand("env -u QT_QPA_PLATFORM -u DISPLAY " + std::string(ORVANT_CLI) + " graph --data '" +
+                           (dir_ / "data") + "' --nets '" + (dir_ / "nets") + "' --out '" + (dir_ / "out") +
+                           "' --correlation EARLY,LATE --svg '" + (dir_ / "pair.svg") + "' EARLY.DAT LATE.DAT",
+                       nullptr, &err);
+  EXPECT_EQ(status, 1) << err;
+  EXPECT_EQ(err,
+            "Pre-processing complete.\nCorrelation complete.\nNeural Nets Finished.\n"
+            "LATE and EARLY have no day in common: their correlation cannot be measured.\n");
+  EXPECT_NE(test::ReadFile(dir_ / "pair.svg").find("<svg"), std::string::npos);
+}
+
 }  // namespace

@@ -207,8 +207,10 @@ TEST_F(SessionTest, StepsThatStopOrAreRefusedLeaveTheFactsAsTheyWere) {
   WriteMarket("SHORT.DAT", 10);
   session_.Select({"SHORT.DAT", "MISSING.DAT"});
   outcome = session_.Preprocess();
-  EXPECT_EQ(ProblemTexts(outcome.problems),
-            (std::vector<std::string>{"Insufficient data in file.", "File name not found."}));
+  EXPECT_EQ(
+      ProblemTexts(outcome.problems),
+      (std::vector<std::string>{"Insufficient data in file. SHORT.DAT has 10 lines; PreProcess Data needs at least 48",
+                                "File name not found."}));
   EXPECT_EQ(outcome.texts, std::vector<std::string>{"Pre-processing complete."});
   EXPECT_EQ(EnabledRoadCommands(), (std::set<int>{CM_RUNNEURALNETS, CM_GRAPHS, CM_OVERVIEW}));
   EXPECT_EQ(ProblemTexts(session_.RunNets().problems), std::vector<std::string>{"You must pre-process first."});

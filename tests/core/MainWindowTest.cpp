@@ -158,8 +158,10 @@ TEST_F(MainWindowTest, APreprocessingRunThatDropsEveryMarketLeavesCorrelateGraye
   Select({"SHORT.DAT", "MISSING.DAT"});
   platform_.messages.clear();
   Window().Command(CM_PREPROCESSDATA);
-  EXPECT_EQ(platform_.MessageTexts(), (std::vector<std::string>{"Insufficient data in file.", "File name not found.",
-                                                                "Pre-processing complete."}));
+  EXPECT_EQ(
+      platform_.MessageTexts(),
+      (std::vector<std::string>{"Insufficient data in file. SHORT.DAT has 10 lines; PreProcess Data needs at least 48",
+                                "File name not found.", "Pre-processing complete."}));
   EXPECT_EQ(state_.Head, nullptr);
   EXPECT_EQ(state_.HeadFile, nullptr);
   EXPECT_FALSE(Enabled(CM_CORRELATE));

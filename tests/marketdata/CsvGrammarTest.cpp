@@ -120,6 +120,12 @@ TEST(CsvGrammar, Utf16AndUtf32FilesAreRead) {
       }
     }
   }
+  // A character beyond Latin-1 among the first ones: the text is still told from its zero bytes.
+  std::string euro = Utf16("Date,Open,High,Low,Close,", false, false) + std::string("\xAC\x20", 2) +
+                     Utf16("\r\n2023-09-11,1.5,2,1,1.75,9\r\n", false, false);
+  const CsvImportResult withEuro = ConvertCsv(euro, "in.csv");
+  ASSERT_TRUE(withEuro.ok()) << ProblemText(*withEuro.read.refusal);
+  EXPECT_EQ(withEuro.content, plain.content);
   const std::string odd = Utf16(csv, false, true).substr(0, 31);
   const CsvImportResult cut = ConvertCsv(odd, "in.csv");
   ASSERT_FALSE(cut.ok());

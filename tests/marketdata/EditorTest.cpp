@@ -364,13 +364,12 @@ TEST_F(EditorTest, TheEditingItemsReachTheEditorAndTheMenuIsTheEditorsOwn) {
 TEST(EditorWithoutBackendTest, APlatformWithoutEditorWindowsSaysSoAndOpensNone) {
   test::TempDir dir;
   test::ScopedCwd cwd(dir.path());
-  RecordingPlatform platform;
-  ProgramState state;
-  TMainWindow window(state, platform, "ORVANT 1.5");
-  platform.messages.clear();
+  test::Program program(TMainWindow::StartUp::ReadPathsFile);
+  TMainWindow& window = program.Window();
+  program.platform.messages.clear();
   window.Command(CM_EDITDATAFILE);
   EXPECT_EQ(window.Editor(), nullptr);
-  EXPECT_EQ(platform.MessageTexts(), std::vector<std::string>{"No editor window can be opened here."});
+  EXPECT_EQ(program.platform.MessageTexts(), std::vector<std::string>{"No editor window can be opened here."});
 }
 
 }  // namespace

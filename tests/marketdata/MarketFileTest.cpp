@@ -209,8 +209,15 @@ TEST_F(LoaderTest, RefusedMarketsLeaveTheMarketListAndTheListsStayInStep) {
   Write("A.B.DAT", Bars(49));
   Select({"GONE.DAT", "A.DAT", "SHORT.DAT", "MY GOLD.DAT", "MISSING.DAT", "NOLF.DAT", "A.B.DAT"});
   const Problems problems = LoadMarketFiles(state_);
-  EXPECT_EQ(ProblemTexts(problems), (std::vector<std::string>{"File name not found.", "Insufficient data in file.",
-                                                              "File name not found.", "Insufficient data in file."}));
+  // A last line without a line feed is not a read of its own: NOLF.DAT is one line short.
+  EXPECT_EQ(
+      ProblemTexts(problems),
+      (std::vector<std::string>{
+          "File name not found.",
+          "Insufficient data in file. SHORT.DAT has 47 lines; PreProcess Data needs at least 48",
+          "File name not found.",
+          "Insufficient data in file. NOLF.DAT has 47 lines and a last one without a line feed, which is not counted; "
+          "PreProcess Data needs at least 48"}));
   std::vector<std::string> files;
   for (const Problem& problem : problems) files.push_back(problem.file);
   EXPECT_EQ(files, (std::vector<std::string>{"GONE.DAT", "SHORT.DAT", "MISSING.DAT", "NOLF.DAT"}));

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct TailCase {
   const char* name;
   std::string tail;  // appended to 60 good lines
@@ -27,7 +29,7 @@ TEST(MarketTail, TheLastTwoBarsAreTheLoadersLastTwoRows) {
       {"a Ctrl-Z ends the text",
        "930501 10.5 11 10 10.75\r\n\x1a"
        "930502 99 99 99 99\r\n"},
-      {"a NUL cuts its read", std::string("930501 10.5 11 10 10.75\r\n930502 1 2") + '\0' + " 3 4\r\n"},
+      {"a NUL cuts its read", "930501 10.5 11 10 10.75\r\n930502 1 2\0 3 4\r\n"s},
       {"a line longer than one read", longLine},
       {"bare carriage returns", "930501 10.5\r 11 10 10.75\r\n"},
   };

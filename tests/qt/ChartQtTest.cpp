@@ -442,6 +442,13 @@ TEST(ChartWindowQtTest, ThePickerListsTheDirectorysMarketsAndSaysSoWhenThereAreN
   EXPECT_TRUE(window.Pick(kMarket));
   EXPECT_EQ(window.Chart()->Market()->file, kMarket);
   EXPECT_FALSE(window.Pick("NONE.DAT"));
+  // A market compared stays compared when another is picked.
+  window.findChild<QComboBox*>("compare")->setCurrentText("CRUDE.DAT");
+  ASSERT_NE(window.Chart()->Scene().compare, nullptr);
+  EXPECT_TRUE(window.Pick("CRUDE.DAT"));
+  EXPECT_TRUE(window.Pick(kMarket));
+  ASSERT_NE(window.Chart()->Scene().compare, nullptr);
+  EXPECT_EQ(window.Chart()->Scene().compare->file, "CRUDE.DAT");
   // The market charted last is where the next window starts.
   ChartWindow again(ChartData::Get().Data(), ChartData::Get().Nets());
   EXPECT_EQ(again.Chart()->Market()->file, kMarket);

@@ -213,14 +213,19 @@ TEST(QtMainWindow, AMessageAboutAFileNamesTheFileBelowItsText) {
   program.Trigger(CM_PREPROCESSDATA);
   ASSERT_TRUE(qtest::ModalsHandled());
   EXPECT_EQ(missing, "File name not found.\nMISSING.DAT");
-  EXPECT_EQ(shortFile, "Insufficient data in file.\nSHORT.DAT");
+  EXPECT_EQ(shortFile,
+            "Insufficient data in file. SHORT.DAT has 30 lines; PreProcess Data needs at least 48\nSHORT.DAT");
   EXPECT_EQ(done, "Pre-processing complete.");
 
   qtest::WhenMessage("ORVANT 1.5", &report);
   qtest::WhenMessage("Information", &finished);
   program.Trigger(CM_RUNNEURALNETS);
   ASSERT_TRUE(qtest::ModalsHandled());
-  EXPECT_EQ(report, "Could not write report file GOLD.OUT.");
+  // The output directory is a file: no report can be written there, and the message says so once.
+  EXPECT_EQ(report.toStdString(),
+            std::string("Could not write report file GOLD.OUT. The output directory " + (base / "plain") +
+                        " cannot be written (Not a directory): 1 report was not written. Choose "
+                        "another in System > Paths > Output..."));
   EXPECT_EQ(finished, "Neural Nets Finished.");
 }
 

@@ -23,6 +23,7 @@
 #include "analysis/NetFileFormat.h"
 #include "core/MainMenu.h"
 #include "desktop/AnalyzeJob.h"
+#include "desktop/ChartWidget.h"
 #include "desktop/MarketListView.h"
 #include "desktop/MarketTableModel.h"
 #include "desktop/ReportPanel.h"
@@ -353,6 +354,21 @@ TEST_F(WorkspaceQtTest, FilterTickShownAndTypeAheadThroughTheWidgets) {
   EXPECT_EQ(List().CurrentFile(), "USDJPY.DAT");
   QTest::keyClick(&table, Qt::Key_Down);
   EXPECT_EQ(List().CurrentFile(), Column(MarketColumn::Market).at(table.currentIndex().row()));
+}
+
+TEST_F(WorkspaceQtTest, TheChartFollowsTheHighlightedMarketAtOnce) {
+  QTableView& table = List().Table();
+  List().SetCurrentFile("DJIA.DAT");
+  ASSERT_NE(workspace_->Chart().Market(), nullptr);
+  EXPECT_EQ(workspace_->Chart().Market()->file, "DJIA.DAT");
+  table.setFocus();
+  QTest::keyClick(&table, Qt::Key_Down);
+  EXPECT_EQ(workspace_->Chart().Market()->file, "SILVER.DAT");
+  QTest::keyClick(&table, Qt::Key_Up);
+  QTest::keyClick(&table, Qt::Key_Up);
+  EXPECT_EQ(workspace_->Chart().Market()->file, "CRUDE.DAT");
+  // The whole file: as many bars as the loader accepts lines.
+  EXPECT_GT(workspace_->Chart().Market()->bars.size(), 2000u);
 }
 
 TEST_F(WorkspaceQtTest, TheLayoutAndClassicWindowComeBackAfterARestart) {

@@ -72,7 +72,8 @@ class BadInput : public ::testing::Test {
 
 TEST_F(BadInput, LoaderRefusesAnEmptyFileAsTooShort) {
   EXPECT_EQ(Load(""), nullptr);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Insufficient data in file."});
+  EXPECT_EQ(Messages(), std::vector<std::string>{
+                            "Insufficient data in file. M.DAT has 0 lines; PreProcess Data needs at least 48"});
   EXPECT_EQ(state_.Head, nullptr);
 }
 
@@ -80,7 +81,8 @@ TEST_F(BadInput, LoaderRefusesAnEmptyFileAsTooShort) {
 // sixty bars the same bytes are reads that are not bars.
 TEST_F(BadInput, LoaderTakesABinaryFileAsTooShortOrAsLinesThatAreNotBars) {
   EXPECT_EQ(Load(Fixture("BINARY.DAT")), nullptr);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Insufficient data in file."});
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Insufficient data in file. M.DAT holds no daily bar: is it a market file?"});
 
   problems_.clear();
   const std::string binary = Fixture("BINARY.DAT");
@@ -186,7 +188,15 @@ TEST_F(BadInput, NetworkReaderTakesBadFilesAsMissingOnes) {
     test::WriteFile(nets_ + "/M.NET", content);
     NetworkStore store;
     store.MinMaxFile = "M.NET";
-    EXPECT_EQ(ProblemTexts(ReadNetsData(state_, store)), std::vector<std::string>{"Could not find neural net files."});
+    const Problems problems = ReadNetsData(state_, store);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, ProblemKind::NetFileUnreadable);
+    EXPECT_EQ(ProblemText(problems[0])
+                  .rfind("Could not find neural net files. M.NET in the neural-net directory " + nets_ +
+                             " cannot be read at line ",
+                         0),
+              0u)
+        << ProblemText(problems[0]);
     EXPECT_EQ(store.hiddenWeights[0][0], 0.0f);
   }
 }

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <sstream>
 
+#include "analysis/NetFileFormat.h"
+#include "analysis/NetStore.h"
 #include "base/CNumbers.h"
 #include "platform/recording/RecordingSurface.h"
+#include "reports/Backtest.h"
 #include "reports/ChartPainter.h"
+#include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -300,6 +305,74 @@ TEST(ChartPainterTest, AComparedMarketStartsAtTheCloseAndBreaksWhereItLacksADay)
   // The readout gives the compared market's close on the day, or a dash.
   EXPECT_EQ(ChartReadout(scene, 12).back(), "OTHER " + FormatC("%.6g", PriceOf(other.bars[10].close)));
   EXPECT_EQ(ChartReadout(scene, 11).back(), "OTHER -");
+}
+
+TEST(ChartHistoryTest, EachDayHasTheWalkForwardTestsVerdictsAndNeuralPrice) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  test::TempDir nets;
+  test::WriteFile(nets / "SILVER.NET", FormatNetworkFile(nettest::UniformNetwork(0.05f, -2.0f, 2.0f)));
+  BacktestOptions options;
+  const BacktestMarket walked = WalkMarket(test::MarketsDir(), nets.path(), "SILVER.DAT", options);
+  ASSERT_TRUE(walked.refusal.empty()) << walked.refusal;
+  ASSERT_GT(walked.days.size(), 3000u);
+
+  auto market = std::make_shared<ChartMarket>();
+  ASSERT_FALSE(LoadChartMarket(test::MarketsDir(), "SILVER.DAT", kCurrentYear, *market));
+  std::optional<Problem> problem;
+  std::unique_ptr<NetworkStore> network = LoadChartNetwork(nets.path(), "SILVER", problem);
+  ASSERT_NE(network, nullptr);
+  ChartHistoryWalk walk(market, std::move(network), options.limits);
+  const std::vector<ChartDay> days = ComputeChartHistory(walk, market->bars.size());
+  ASSERT_EQ(walk.Days(), walked.days.size());
+  for (std::size_t i = 0; i < walk.Days(); ++i) {
+    const std::size_t bar = walk.BarOfDay(i);
+    const BacktestDay& expected = walked.days[i];
+    const ChartDay& day = days[bar];
+    ASSERT_TRUE(day.known);
+    ASSERT_EQ(market->bars[bar].date, expected.date);
+    EXPECT_EQ(day.trendText, expected.report.trend) << bar;
+    EXPECT_EQ(day.third, expected.report.third) << bar;
+    EXPECT_EQ(day.outlook, expected.report.outlook) << bar;
+    EXPECT_EQ(day.stopLoss, expected.report.stopLoss) << bar;
+    EXPECT_EQ(day.values[static_cast<std::size_t>(ChartSeries::NeuralPrice)], expected.neuralPrice) << bar;
+  }
+  // The days before the first whole window have no values.
+  EXPECT_FALSE(days[walk.BarOfDay(0) - 1].known);
+  // An unreadable network is a problem naming it, not a chart without its neural series.
+  test::WriteFile(nets / "SILVER.NET", "not a network\n");
+  EXPECT_EQ(LoadChartNetwork(nets.path(), "SILVER", problem), nullptr);
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->file, "SILVER.NET");
+  EXPECT_EQ(LoadChartNetwork(nets.path(), "GOLD", problem), nullptr);  // none: no problem
+  EXPECT_FALSE(problem);
+}
+
+TEST(ChartHistoryTest, ADayWhoseWindowHoldsValuesTooLargeIsLeftOutAsTheBacktestLeavesItOut) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  // SILVER with a price of 1e30 on its 300th line: the windows holding it are refused.
+  std::istringstream lines(test::ReadFile(test::MarketsDir() + "/SILVER.DAT"));
+  std::string text;
+  int n = 0;
+  for (std::string line; std::getline(lines, line); ++n)
+    text += (n == 299 ? "130801 1e30 1e30 1e30 1e30" : line) + "\n";
+  test::TempDir dir;
+  test::WriteFile(dir / "SILVER.DAT", text);
+  test::WriteFile(dir / "SILVER.NET", FormatNetworkFile(nettest::UniformNetwork(0.05f, -2.0f, 2.0f)));
+  const BacktestMarket walked = WalkMarket(dir.path(), dir.path(), "SILVER.DAT", BacktestOptions{});
+  ASSERT_TRUE(walked.refusal.empty()) << walked.refusal;
+  ASSERT_GT(walked.leftOut.valuesTooLarge, 0u);
+
+  auto market = std::make_shared<ChartMarket>();
+  ASSERT_FALSE(LoadChartMarket(dir.path(), "SILVER.DAT", kCurrentYear, *market));
+  ChartHistoryWalk walk(market, nullptr, ReportLimits{});
+  const std::vector<ChartDay> days = ComputeChartHistory(walk, market->bars.size());
+  std::vector<float> known;
+  for (std::size_t bar = 0; bar < days.size(); ++bar)
+    if (days[bar].known) known.push_back(market->bars[bar].date);
+  std::vector<float> tested;
+  for (const BacktestDay& day : walked.days) tested.push_back(day.date);
+  EXPECT_EQ(known, tested);
+  EXPECT_FALSE(days[299].known);
 }
 
 }  // namespace

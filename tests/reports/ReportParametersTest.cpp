@@ -88,17 +88,16 @@ TEST_F(ReportParametersTest, KeypadSequencesStoreTheirFieldOnDone) {
        {701, 302, 653, 354, 15, 16, 27}},
   };
   for (const Case& c : cases) {
-    ProgramState fresh;
-    RecordingPlatform platform;
-    TMainWindow window(fresh, platform, "ORVANT 1.5", TMainWindow::StartUp::Headless);
-    platform.ExpectDialog("DIA_17", [&](TDialog& d) {
+    test::Program program;  // a fresh one for each case
+    const ProgramState& fresh = program.state;
+    program.platform.ExpectDialog("DIA_17", [&](TDialog& d) {
       for (ControlId id : c.clicks) d.UserClicked(id);
     });
-    window.Command(CM_REPORTPARAMETERS);
+    program.Window().Command(CM_REPORTPARAMETERS);
     const Params after = {fresh.limits.neutup, fresh.limits.neutdn, fresh.limits.sideup, fresh.limits.sidedwn,
                           fresh.limits.strstd, fresh.limits.ststd,  fresh.limits.stopstd};
     EXPECT_EQ(after, c.after) << "case " << (&c - cases);
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(program.platform.messages.empty());
   }
 }
 
