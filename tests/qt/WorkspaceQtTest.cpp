@@ -263,6 +263,14 @@ TEST_F(WorkspaceQtTest, ARecentDataDirectoryActsAsPathsDataUntilSavePaths) {
   EXPECT_FALSE(fs::exists(base_ / program_->state.PathFile));  // saved by Save Paths alone
 }
 
+TEST_F(WorkspaceQtTest, ADataDirectoryThatCannotBeListedIsSaidSo) {
+  EXPECT_TRUE(List().CountText().startsWith("4 of 4 shown")) << List().CountText().toStdString();
+  List().Load(QString::fromStdString(base_ / "gone"), program_->platform.Today().year);
+  EXPECT_EQ(List().Model().rowCount(), 0);
+  EXPECT_TRUE(List().CountText().contains("cannot be read")) << List().CountText().toStdString();
+  EXPECT_TRUE(List().CountText().contains(QString::fromStdString(base_ / "gone")));
+}
+
 TEST_F(WorkspaceQtTest, TheReportPanelShowsTheBasicReportDialogsTexts) {
   List().SetCurrentFile("SILVER.DAT");
   EXPECT_TRUE(workspace_->Report().toPlainText().contains("PreProcess Data has not run yet"));
