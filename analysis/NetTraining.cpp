@@ -13,6 +13,7 @@
 #include "analysis/MarketWindows.h"
 #include "analysis/NetEvaluation.h"
 #include "analysis/NetStore.h"
+#include "analysis/TrainingRange.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "base/SafeWrite.h"
@@ -36,6 +37,7 @@ TrainingSample SampleAt(const std::vector<MarketRead>& reads, std::size_t last, 
   std::copy_n(row + col::pdi, kNetInputs, sample.inputs);
   sample.target = static_cast<float>(MidPrice(next.row) - MidPrice(row));
   sample.closeGap = static_cast<float>(static_cast<double>(row[col::close]) - MidPrice(row));
+  sample.targetDate = next.row[col::date];
   return sample;
 }
 
@@ -248,6 +250,27 @@ class DirectoryHold {
   int fd_;
 };
 
+// What the network written from `samples` saw: the training and validation parts.
+TrainingRange RangeOf(const std::string& fileName, const std::string& netFile, const std::string& netText,
+                      const std::vector<TrainingSample>& samples, const TrainingOptions& options) {
+  const SampleSplit split = SplitSamples(samples.size());
+  const TrainingSample& last = samples[split.train + split.validation - 1];
+  TrainingRange range;
+  range.network = netFile;
+  range.market = fileName;
+  range.firstDate = samples.front().date;
+  range.lastDate = last.date;
+  range.lastTargetDate = last.targetDate;
+  range.trainSamples = split.train;
+  range.validationSamples = split.validation;
+  range.testSamples = split.test;
+  range.seed = options.seed;
+  range.epochs = options.epochs;
+  range.patience = options.patience;
+  range.networkChecksum = NetworkChecksum(netText);
+  return range;
+}
+
 }  // namespace
 
 std::optional<Problem> MarketSamples(const std::string& path, std::vector<TrainingSample>& samples,
@@ -397,11 +420,20 @@ MarketTraining TrainMarket(const std::string& dataDir, const std::string& netsDi
     return result;
   }
   // Two trainings of one nets directory (two runs of train, the desktop and train) each judge the
-  // network they wrote: the write and the read-back hold the directory's lock, so that the other
-  // training's file cannot come between them.
+  // network they wrote: the writes and the read-back hold the directory's lock, so that the other
+  // training's files cannot come between them.
   const DirectoryHold hold(netsDir);
-  if (const std::optional<Problem> problem =
-          ReplaceFile(result.netFile, FormatNetworkFile(values), SyncPolicy::Synced)) {
+  const std::string netText = FormatNetworkFile(values);
+  // The record first: a network written without its record could be taken for one whose days are
+  // known by the record of the network before it; a record beside the network before it is seen
+  // not to belong to it by its checksum.
+  const std::string rangeFile = TrainingRangePath(result.netFile);
+  if (const std::optional<Problem> problem = ReplaceFile(
+          rangeFile, FormatTrainingRange(RangeOf(fileName, netFile, netText, samples, options)), SyncPolicy::Synced)) {
+    result.message = "could not write " + rangeFile + ": " + problem->detail;
+    return result;
+  }
+  if (const std::optional<Problem> problem = ReplaceFile(result.netFile, netText, SyncPolicy::Synced)) {
     result.message = "could not write " + result.netFile + ": " + problem->detail;
     return result;
   }

@@ -28,7 +28,8 @@ struct TrainingSample {
   float date = 0;
   float inputs[kNetInputs] = {};
   float target = 0;
-  float closeGap = 0;  // day t's close minus its mid price: the move if the mid went to the close
+  float closeGap = 0;    // day t's close minus its mid price: the move if the mid went to the close
+  float targetDate = 0;  // the date of day t + 1, whose price the target uses
 };
 
 // The samples of a market file, oldest first. The file is read once: each read that ends a
@@ -86,7 +87,8 @@ struct TestFigures {
 TestFigures JudgeNetwork(NetworkStore& store, const std::vector<TrainingSample>& samples);
 
 // The whole training of one market file FILE of `dataDir`: samples, training, the network file
-// NAME.NET written into `netsDir` (NAME being FILE up to its first "."), read back with the
+// NAME.NET written into `netsDir` (NAME being FILE up to its first ".") with its training-range
+// record NAME.NET.range beside it (analysis/TrainingRange.h), read back with the
 // program's reader and judged as read back. Every path is taken as given: the current directory
 // is never changed and nothing is shown, so training may run off the window's thread; what went
 // wrong is in the result.

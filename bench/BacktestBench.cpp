@@ -1,6 +1,7 @@
 // The walk-forward test of the basic report: K markets of N daily lines each, every day of 60
 // accepted lines up to it walked (matrix, indicators, neural price, basic report), then the
-// summaries with their bootstrap. Items are the days tested.
+// summaries with their bootstrap, then the whole run judged as one family. Items are the days
+// tested.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -54,7 +55,47 @@ void BM_BacktestSummaries(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(Days(markets)));
 }
 
+// The walk on a given number of threads.
+void BM_BacktestWalkOnThreads(benchmark::State& st) {
+  const BacktestData input(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
+  const unsigned threads = static_cast<unsigned>(st.range(2));
+  std::size_t days = 0;
+  for (auto _ : st) {
+    const std::vector<BacktestMarket> markets =
+        WalkMarkets(input.data, input.nets, input.names, BacktestOptions{}, {}, threads);
+    days = Days(markets);
+    benchmark::DoNotOptimize(days);
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(days));
+}
+
+// The whole run judged as one family, as the command judges it: the block length chosen from the
+// data, 10,000 resamples, the sensitivity at twice and four times the length; on a given number
+// of threads. Arguments: markets, lines, threads.
+void BM_BacktestFamily(benchmark::State& st) {
+  const BacktestData input(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
+  const std::vector<BacktestMarket> markets =
+      WalkMarkets(input.data, input.nets, input.names, BacktestOptions{}, {}, static_cast<unsigned>(st.range(2)));
+  std::vector<const BacktestMarket*> all;
+  for (const BacktestMarket& market : markets) all.push_back(&market);
+  FamilyOptions options;
+  options.threads = static_cast<unsigned>(st.range(2));
+  std::size_t size = 0;
+  int block = 0;
+  for (auto _ : st) {
+    const BacktestFamily family = JudgeRun(all, options);
+    size = family.size;
+    block = family.block;
+    benchmark::DoNotOptimize(family.overall.days);
+  }
+  st.counters["family"] = static_cast<double>(size);
+  st.counters["block"] = block;
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(Days(markets)));
+}
+
 }  // namespace
 
+BENCHMARK(BM_BacktestWalkOnThreads)->Args({100, 5000, 2})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BacktestFamily)->Args({100, 5000, 2})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BacktestWalk)->Args({4, 3000})->Args({32, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BacktestSummaries)->Args({4, 3000})->Args({32, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,7 +1,11 @@
 #include "reports/Backtest.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -10,8 +14,11 @@
 #include "analysis/DayRule.h"
 #include "analysis/MarketWindows.h"
 #include "analysis/NetEvaluation.h"
+#include "analysis/NetFileFormat.h"
 #include "analysis/NetStore.h"
 #include "analysis/NetTraining.h"
+#include "analysis/TrainingRange.h"
+#include "base/CNumbers.h"
 #include "base/ProgramState.h"
 #include "marketdata/MarketFile.h"
 
@@ -39,11 +46,27 @@ AcceptedDays Accepted(const std::vector<MarketRead>& reads) {
   return days;
 }
 
+// The trailing volatility at accepted place p: the root mean square of the daily log moves of the
+// close over the window up to p. Their mean is not taken away: over a trend it would make the
+// volatility look smaller on exactly the days that the report calls strong.
+double TrailingVolatility(const std::vector<MarketRead>& reads, const AcceptedDays& days, std::size_t p) {
+  const std::size_t moves = std::min<std::size_t>(p, kVolatilityMoves);
+  if (moves < 2) return 0;
+  double squares = 0;
+  for (std::size_t q = p + 1 - moves; q <= p; ++q) {
+    const double before = reads[days.reads[q - 1]].row[col::close], now = reads[days.reads[q]].row[col::close];
+    const double move = before > 0 && now > 0 ? std::log(now / before) : 0.0;
+    squares += move * move;
+  }
+  return std::sqrt(squares / static_cast<double>(moves));
+}
+
 // What the file shows after the day at accepted place p.
 void Outcome(const std::vector<MarketRead>& reads, const AcceptedDays& days, std::size_t p, int horizon,
              BacktestDay& day) {
   const auto row = [&](std::size_t place) { return reads[days.reads[place]].row; };
   day.previousClose = p > 0 ? row(p - 1)[col::close] : 0;
+  day.trailingVolatility = TrailingVolatility(reads, days, p);
   day.hasNext = p + 1 < days.reads.size();
   if (day.hasNext) day.nextClose = row(p + 1)[col::close];
   day.hasHorizon = p + static_cast<std::size_t>(horizon) < days.reads.size();
@@ -54,18 +77,73 @@ void Outcome(const std::vector<MarketRead>& reads, const AcceptedDays& days, std
     day.lowAfter = std::min(day.lowAfter, row(q)[col::low]);
 }
 
-// The first window end of the part that training holds out: its samples are the window ends
-// with a later accepted day, split in time order.
-std::size_t FirstHeldOut(const std::vector<std::size_t>& ends, const AcceptedDays& days) {
-  std::size_t samples = 0;
-  for (const std::size_t j : ends) samples += days.position[j] + 1 < days.reads.size() ? 1 : 0;
-  const SampleSplit split = SplitSamples(samples);
-  return split.train + split.validation;
+// Where the days that the network never saw begin: the first window end after the last day whose
+// price training used, as the network's training-range record tells it. A network without a
+// usable record, or one trained on another file, is refused; so is a --from that asks for days
+// the network saw.
+std::string HeldOutStart(const std::string& netPath, const BacktestMarket& market, const BacktestOptions& options,
+                         long& firstKey) {
+  const TrainingRangeRead read = ReadTrainingRange(netPath);
+  const std::string net = market.name + ".NET";
+  if (read.state == TrainingRangeRead::State::Missing)
+    return net + " has no training-range record (" + net +
+           ".range): the days it was trained on are not known, "
+           "so none can be called held out. Train it again to write the record.";
+  if (read.state == TrainingRangeRead::State::Unusable) return read.problem.detail;
+  const TrainingRange& range = read.range;
+  if (range.market != market.file) return net + " was trained on " + range.market + ", not on " + market.file + ".";
+  const long lastSeen = DateKey(range.lastTargetDate);
+  if (options.from > 0 && DateKey(static_cast<float>(options.from)) <= lastSeen)
+    return FormatC("%s was trained on the days from %.0f to %.0f: --from %.0f asks for days it saw.", net.c_str(),
+                   double(range.firstDate), double(range.lastTargetDate), options.from);
+  firstKey = lastSeen + 1;
+  return {};
 }
 
 bool InRange(const BacktestOptions& options, float date) { return date >= options.from && date <= options.to; }
 
+// Trains a network on the first `count` samples, as training trains a market's network, and
+// takes it into `store` through the network file's reader.
+bool RetrainedNetwork(const std::vector<TrainingSample>& samples, std::size_t count, int epochs, NetworkStore& store) {
+  TrainingOptions training;
+  training.epochs = epochs;
+  const std::vector<TrainingSample> part(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count));
+  const std::string text = FormatNetworkFile(TrainNetwork(part, training));
+  char path[] = "/tmp/orvant-walk-XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  store = NetworkStore{};
+  const bool read = written && ReadNetworkFile(path, store);
+  ::unlink(path);
+  return read;
+}
+
 }  // namespace
+
+std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& endPlaces,
+                                                const std::vector<std::size_t>& targetPlaces, int every, int gap,
+                                                std::size_t fewest) {
+  std::vector<WalkForwardNetwork> networks;
+  const std::size_t step = static_cast<std::size_t>(std::max(every, 1));
+  std::size_t e = 0, usable = 0;
+  while (e < endPlaces.size()) {
+    // The samples whose target lies `gap` places or more before end e (targets in order).
+    while (usable < targetPlaces.size() && targetPlaces[usable] + gap <= endPlaces[e]) ++usable;
+    if (usable < fewest) {
+      ++e;
+      continue;
+    }
+    WalkForwardNetwork net;
+    net.firstEnd = e;
+    net.endEnd = std::min(e + step, endPlaces.size());
+    net.samples = usable;
+    networks.push_back(net);
+    e = net.endEnd;
+  }
+  return networks;
+}
 
 // Through the program's own evaluation: the last three rows are copied onto the first three
 // indicator rows of a scratch matrix that ends there.
@@ -97,7 +175,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     return market;
   }
   NetworkStore store;
-  if (!ReadNetworkFile(netsDir + "/" + market.name + ".NET", store)) {
+  if (!options.walkForward && !ReadNetworkFile(netsDir + "/" + market.name + ".NET", store)) {
     market.refusal = "Could not find neural net files.";
     return market;
   }
@@ -108,19 +186,69 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     market.refusal = kNoWholeWindow;
     return market;
   }
+  long firstKey = 0;  // with --held-out, the first date (as DateKey) the network never saw
+  if (options.heldOut) {
+    market.refusal = HeldOutStart(netsDir + "/" + market.name + ".NET", market, options, firstKey);
+    if (!market.refusal.empty()) return market;
+  }
   const AcceptedDays days = Accepted(reads);
-  const std::size_t firstHeldOut = options.heldOut ? FirstHeldOut(ends, days) : 0;
+  std::vector<TrainingSample> samples;
+  std::size_t firstWalked = 0, network = 0;
+  if (options.walkForward) {
+    if (MarketSamples(dataDir + "/" + file, samples)) {
+      market.refusal = "File name not found.";
+      return market;
+    }
+    // Where each window end lies among the accepted days, and where each sample's target does: a
+    // sample is a counted day with a next accepted day that the analysis does not refuse.
+    std::vector<std::size_t> places, targets;
+    for (const std::size_t j : ends) {
+      const std::size_t p = days.position[j];
+      places.push_back(p);
+      if (p + 1 < days.reads.size() &&
+          !std::binary_search(counted.tooLarge.begin(), counted.tooLarge.end(), days.reads[p + 1]))
+        targets.push_back(p + 1);
+    }
+    if (targets.size() != samples.size()) {
+      market.refusal = "The walk-forward's samples do not match the days counted.";
+      return market;
+    }
+    market.networks = PlanWalkForward(places, targets, options.retrainEvery, options.horizon,
+                                      std::max<std::size_t>(kMinTrainingSamples, 250));
+    if (market.networks.empty()) {
+      market.refusal = "Too few days for a walk-forward: its first network needs a year of samples.";
+      return market;
+    }
+    firstWalked = market.networks.front().firstEnd;
+  }
   auto window = std::make_unique<AnalData>();
   auto scratch = std::make_unique<AnalData>();
   ProgramState evaluation;  // the evaluation's cursor on the scratch matrix
   window->name = market.name;
-  for (std::size_t e = firstHeldOut; e < ends.size(); ++e) {
+  for (std::size_t e = firstWalked; e < ends.size(); ++e) {
     if (progress && e % 64 == 0 && !progress(static_cast<double>(e) / static_cast<double>(ends.size()))) {
       market.stopped = true;
       break;
     }
+    if (options.walkForward && e == market.networks[network].firstEnd) {
+      WalkForwardNetwork& net = market.networks[network];
+      const auto start = std::chrono::steady_clock::now();
+      const bool trained = RetrainedNetwork(samples, net.samples, options.trainingEpochs, store);
+      market.retrainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (!trained) {
+        market.refusal = "A network of the walk-forward could not be trained.";
+        market.days.clear();
+        return market;
+      }
+      net.trainedFrom = samples.front().date;
+      net.lastTarget = samples[net.samples - 1].targetDate;
+      net.firstJudged = reads[ends[e]].row[col::date];
+      net.lastJudged = reads[ends[net.endEnd - 1]].row[col::date];
+      if (network + 1 < market.networks.size()) ++network;
+    }
     const std::size_t j = ends[e];
     if (!InRange(options, reads[j].row[col::date])) continue;
+    if (options.heldOut && DateKey(reads[j].row[col::date]) < firstKey) continue;
     LoadWindow(reads, j, *window);
     BacktestDay day;
     day.date = reads[j].row[col::date];

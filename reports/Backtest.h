@@ -20,10 +20,37 @@ struct BacktestOptions {
   // Only days whose date, as the file holds it, lies from `from` to `to`.
   double from = 0;
   double to = std::numeric_limits<double>::infinity();
-  // Only the days that training keeps for its figures: the last 15% of its samples.
+  // Only the days after the last day whose price the network's training used, as the network's
+  // training-range record NAME.NET.range tells it; a network without a record is refused.
   bool heldOut = false;
   ReportLimits limits;
+  // Instead of the market's network file, networks retrained on an expanding window: a new one
+  // every `retrainEvery` days, each trained on the samples whose target lies at least `horizon`
+  // accepted days before the first day it judges, so that every neural price is out of sample.
+  // Days before the first network (a year of samples) are not tested.
+  bool walkForward = false;
+  int retrainEvery = 250;
+  int trainingEpochs = 1000;  // at most, as training's default
 };
+
+// One network of a walk-forward: the window ends it judges and what it was trained on.
+struct WalkForwardNetwork {
+  std::size_t firstEnd = 0, endEnd = 0;   // the places among the window ends it judges, [first, end)
+  std::size_t samples = 0;                // trained on the first so many samples
+  float trainedFrom = 0, lastTarget = 0;  // the first sample's date; the last target's day
+  float firstJudged = 0, lastJudged = 0;  // the dates of the first and last day it judges
+};
+
+// The networks of a walk-forward over window ends at accepted places `endPlaces`, whose samples'
+// targets (the accepted day after each sample's) lie at `targetPlaces`, in order: the first judges
+// the first end that has `fewest` samples whose target lies `gap` places or more before it; each
+// later one starts `every` ends after the one before, with every sample that then qualifies.
+std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& endPlaces,
+                                                const std::vector<std::size_t>& targetPlaces, int every, int gap,
+                                                std::size_t fewest);
+
+// The trailing volatility of a day: the daily log moves of its window, up to the day.
+inline constexpr int kVolatilityMoves = 59;
 
 struct BacktestDay {
   float date = 0;
@@ -36,15 +63,20 @@ struct BacktestDay {
   bool hasHorizon = false;  // the file holds `horizon` more accepted days
   float closeAfter = 0;     // the close `horizon` accepted days later
   float lowAfter = 0;       // the lowest low of those days
+  // The volatility of the daily log moves of the close over the window up to the day (their root
+  // mean square over its last 59 moves, none after the day).
+  double trailingVolatility = 0;
 };
 
 struct BacktestMarket {
-  std::string file;               // the market file name as given
-  std::string name;               // the file name up to its first "."
-  std::string refusal;            // why the market was not tested (the analysis's own message), or empty
-  std::vector<BacktestDay> days;  // the days tested, oldest first
-  bool stopped = false;           // the walk was stopped before its end
-  DaysLeftOut leftOut;            // the days the analysis refuses (analysis/DayRule.h), not tested
+  std::string file;                          // the market file name as given
+  std::string name;                          // the file name up to its first "."
+  std::string refusal;                       // why the market was not tested (the analysis's own message), or empty
+  std::vector<BacktestDay> days;             // the days tested, oldest first
+  bool stopped = false;                      // the walk was stopped before its end
+  DaysLeftOut leftOut;                       // the days the analysis refuses (analysis/DayRule.h), not tested
+  std::vector<WalkForwardNetwork> networks;  // with the walk-forward
+  double retrainSeconds = 0;                 // the time its retraining took
 };
 
 // The neural index and the neural price of a window's last day.
@@ -61,7 +93,8 @@ NeuralDay LastNeuralDay(NetworkStore& store, const AnalData& window, AnalData& s
 // Told the share of a market's walk done (0 to 1); returns false to stop the walk.
 using BacktestProgress = std::function<bool(double done)>;
 
-// Walks the market file `file` of `dataDir` with its network NAME.NET of `netsDir`. A file that
+// Walks the market file `file` of `dataDir` with its network NAME.NET of `netsDir` (or, with the
+// walk-forward, networks retrained as it goes). A file that
 // cannot be opened, one of fewer than 49 reads and a missing or unreadable network file are
 // refused with the messages the analysis shows for them; a file without any day of 60 accepted
 // lines up to it is refused too. Reads files by their paths and leaves the current directory

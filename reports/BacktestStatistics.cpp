@@ -1,13 +1,15 @@
 #include "reports/BacktestStatistics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <thread>
 
-#include "base/CNumbers.h"
-#include "base/SeededRandom.h"
+#include "analysis/TrainingRange.h"
+#include "reports/BacktestBootstrap.h"
 
 namespace {
 
@@ -37,13 +39,7 @@ constexpr VerdictKind kKinds[] = {
 constexpr int kRows = 1 + static_cast<int>(std::size(kKinds));
 constexpr int kRowsPerDay = 4;  // all days, the trend, the state or strength, the outlook
 
-// The figures a resample gives: four per row, then the stop and the three direction shares.
-enum RowFigure { kMean, kMedian, kRising, kAbsolute, kRowFigures };
-constexpr int kStopShare = kRows * kRowFigures;
-constexpr int kNetworkShare = kStopShare + 1;
-constexpr int kRepeatShare = kStopShare + 2;
-constexpr int kUpShare = kStopShare + 3;
-constexpr int kFigures = kStopShare + 4;
+Claim ClaimOfRow(int row) { return row == 0 ? Claim::None : kKinds[row - 1].claim; }
 
 int RowOf(const std::string& label, const std::string& value) {
   for (int k = 0; k < static_cast<int>(std::size(kKinds)); ++k)
@@ -51,20 +47,25 @@ int RowOf(const std::string& label, const std::string& value) {
   return -1;
 }
 
+// ---- The days ----
+
 // What one day with a whole horizon contributes.
 struct Day {
+  std::uint32_t calendar = 0;  // its place in the run's calendar
   std::uint8_t rows[kRowsPerDay];
-  double move = 0;  // percent
-  double absMove = 0;
-  bool rose = false;
-  bool stopHit = false;
+  bool rose = false, stopHit = false;
   bool moved = false;  // the next close differs from the close
   bool networkRight = false, repeatRight = false, upRight = false;
+  float move = 0;        // percent
+  float size = 0;        // absolute log move in units of trailing volatility over the horizon
+  float nextMove = 0;    // the next close minus the close, thirty-seconds
+  float neuralMove = 0;  // neural price minus close
+  float lastMove = 0;    // the close minus the one before
 };
 
 int Sign(double x) { return (x > 0) - (x < 0); }
 
-bool DayOf(const BacktestDay& d, Day& day) {
+bool DayOf(const BacktestDay& d, int horizon, Day& day) {
   if (!d.hasHorizon || !d.report.refusals.empty()) return false;
   const int trend = RowOf("General Trend:", d.report.trend);
   const int third = RowOf(d.report.thirdLabel, d.report.third);
@@ -75,146 +76,244 @@ bool DayOf(const BacktestDay& d, Day& day) {
   day.rows[2] = static_cast<std::uint8_t>(third);
   day.rows[3] = static_cast<std::uint8_t>(outlook);
   const double close = d.close, after = d.closeAfter;
-  day.move = (after / close - 1.0) * 100.0;
-  day.absMove = std::fabs(day.move);
+  day.move = static_cast<float>((after / close - 1.0) * 100.0);
   day.rose = after > close;
+  const double volatility = d.trailingVolatility * std::sqrt(static_cast<double>(horizon));
+  day.size = volatility > 0 ? static_cast<float>(std::fabs(std::log(after / close)) / volatility) : 0.0f;
   day.stopHit = double(d.lowAfter) / 32.0 < close / 32.0 - d.report.stopDistance;
   const int next = Sign(double(d.nextClose) - close);
   day.moved = d.hasNext && next != 0;
   day.networkRight = Sign(double(d.neuralPrice) - close) == next;
   day.repeatRight = Sign(close - double(d.previousClose)) == next;
   day.upRight = next > 0;
+  day.nextMove = d.hasNext ? static_cast<float>(double(d.nextClose) - close) : 0.0f;
+  day.neuralMove = static_cast<float>(double(d.neuralPrice) - close);
+  day.lastMove = static_cast<float>(close - double(d.previousClose));
   return true;
 }
 
-// The days of a summary, market after market, and per row its days by move.
-struct Scope {
-  std::vector<Day> days;
-  std::vector<std::size_t> starts;  // where each market's days begin, and the end
-  std::vector<std::vector<std::uint32_t>> byMove;
+struct RunDays {
+  std::size_t calendarDays = 0;
+  std::vector<std::vector<Day>> markets;  // each in calendar order
 };
 
-Scope ScopeOf(const std::vector<const BacktestMarket*>& markets) {
-  Scope scope;
-  for (const BacktestMarket* market : markets) {
-    scope.starts.push_back(scope.days.size());
-    for (const BacktestDay& d : market->days) {
+RunDays DaysOf(const std::vector<const BacktestMarket*>& markets, int horizon) {
+  RunDays run;
+  std::vector<std::vector<long>> keys(markets.size());
+  std::vector<long> calendar;
+  run.markets.resize(markets.size());
+  for (std::size_t m = 0; m < markets.size(); ++m)
+    for (const BacktestDay& d : markets[m]->days) {
       Day day;
-      if (DayOf(d, day)) scope.days.push_back(day);
+      if (!DayOf(d, horizon, day)) continue;
+      run.markets[m].push_back(day);
+      keys[m].push_back(DateKey(d.date));
+      calendar.push_back(keys[m].back());
     }
+  std::sort(calendar.begin(), calendar.end());
+  calendar.erase(std::unique(calendar.begin(), calendar.end()), calendar.end());
+  run.calendarDays = calendar.size();
+  for (std::size_t m = 0; m < markets.size(); ++m) {
+    std::vector<Day>& days = run.markets[m];
+    for (std::size_t i = 0; i < days.size(); ++i)
+      days[i].calendar =
+          static_cast<std::uint32_t>(std::lower_bound(calendar.begin(), calendar.end(), keys[m][i]) - calendar.begin());
+    std::stable_sort(days.begin(), days.end(), [](const Day& a, const Day& b) { return a.calendar < b.calendar; });
   }
-  scope.starts.push_back(scope.days.size());
-  scope.byMove.resize(kRows);
-  for (std::uint32_t i = 0; i < scope.days.size(); ++i)
-    for (const std::uint8_t row : scope.days[i].rows) scope.byMove[row].push_back(i);
-  for (auto& rows : scope.byMove)
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return scope.days[a].move < scope.days[b].move; });
-  return scope;
+  return run;
 }
 
-// The median of a row's days counted with their weights.
-double WeightedMedian(const Scope& scope, int row, const std::vector<int>& weights, long long total) {
-  if (total == 0) return kNaN;
-  // The middle rank, or the two middle ranks of an even count (1-based).
-  const long long lower = (total + 1) / 2, upper = total / 2 + 1;
-  double lowerValue = kNaN;
-  long long seen = 0;
-  for (const std::uint32_t i : scope.byMove[row]) {
-    seen += weights[i];
-    if (std::isnan(lowerValue) && seen >= lower) lowerValue = scope.days[i].move;
-    if (seen >= upper) return (lowerValue + scope.days[i].move) / 2.0;
+// ---- The sums the figures come from ----
+
+// Fixed point: sums of whole numbers are exact in any order.
+constexpr double kFixed = 65536.0;
+std::int64_t Fixed(double x) { return std::llround(x * kFixed); }
+
+enum RowQuantity { qDays, qRose, qMove, qAbsolute, qSize, kRowQuantities };
+constexpr int kStopQ = kRows * kRowQuantities;
+constexpr int kMovedQ = kStopQ + 1, kNetworkQ = kStopQ + 2, kRepeatQ = kStopQ + 3, kUpQ = kStopQ + 4;
+constexpr int kWidth = kStopQ + 5;
+// Over several markets, per row, the within-market numerator of its difference (below).
+constexpr int kPooledWidth = kWidth + kRows;
+
+int Q(int row, RowQuantity q) { return row * kRowQuantities + q; }
+
+void AddDay(const Day& day, std::int64_t* v) {
+  for (const std::uint8_t row : day.rows) {
+    v[Q(row, qDays)] += 1;
+    v[Q(row, qRose)] += day.rose ? 1 : 0;
+    v[Q(row, qMove)] += Fixed(day.move);
+    v[Q(row, qAbsolute)] += Fixed(std::fabs(day.move));
+    v[Q(row, qSize)] += Fixed(day.size);
   }
-  return lowerValue;
+  v[kStopQ] += day.stopHit ? 1 : 0;
+  if (!day.moved) return;
+  v[kMovedQ] += 1;
+  v[kNetworkQ] += day.networkRight ? 1 : 0;
+  v[kRepeatQ] += day.repeatRight ? 1 : 0;
+  v[kUpQ] += day.upRight ? 1 : 0;
 }
 
-// Every figure of the scope with each day counted `weights[i]` times.
-void Figures(const Scope& scope, const std::vector<int>& weights, double* figures) {
-  struct Sums {
-    long long days = 0;
-    double move = 0, rising = 0, absMove = 0;
-  } rows[kRows];
-  long long moved = 0;
-  double stop = 0, network = 0, repeat = 0, up = 0;
-  for (std::size_t i = 0; i < scope.days.size(); ++i) {
-    const int w = weights[i];
-    if (w == 0) continue;
-    const Day& day = scope.days[i];
-    for (const std::uint8_t row : day.rows) {
-      Sums& s = rows[row];
-      s.days += w;
-      s.move += w * day.move;
-      s.rising += day.rose ? w : 0;
-      s.absMove += w * day.absMove;
-    }
-    stop += day.stopHit ? w : 0;
-    if (!day.moved) continue;
-    moved += w;
-    network += day.networkRight ? w : 0;
-    repeat += day.repeatRight ? w : 0;
-    up += day.upRight ? w : 0;
-  }
-  const auto share = [](double part, long long whole) { return whole > 0 ? part / double(whole) : kNaN; };
+double Ratio(double part, double whole) { return whole > 0 ? part / whole : kNaN; }
+double Count(const std::int64_t* s, int q) { return static_cast<double>(s[q]); }
+double FixedSum(const std::int64_t* s, int q) { return static_cast<double>(s[q]) / kFixed; }
+
+// The quantity a row's difference is taken on: the share rising for a direction claim, the
+// mean size otherwise.
+RowQuantity DifferenceQuantity(int row) { return ClaimsDirection(ClaimOfRow(row)) ? qRose : qSize; }
+double QuantitySum(const std::int64_t* s, int row, RowQuantity q) {
+  return q == qRose ? Count(s, Q(row, q)) : FixedSum(s, Q(row, q));
+}
+
+// A market's verdict figure minus that of all its days.
+double MarketDifference(const std::int64_t* s, int row) {
+  const RowQuantity q = DifferenceQuantity(row);
+  return Ratio(QuantitySum(s, row, q), Count(s, Q(row, qDays))) - Ratio(QuantitySum(s, 0, q), Count(s, Q(0, qDays)));
+}
+
+// The numerator of a market's share in the pooled difference: the verdict days' sum minus what
+// they would sum at the market's own rate of all days.
+std::int64_t PooledNumerator(const std::int64_t* s, int row) {
+  const RowQuantity q = DifferenceQuantity(row);
+  const double all = Count(s, Q(0, qDays));
+  if (!(all > 0)) return 0;
+  const double expected = Count(s, Q(row, qDays)) * QuantitySum(s, 0, q) / all;
+  return Fixed(QuantitySum(s, row, q) - expected);
+}
+
+double PooledDifference(const std::int64_t* s, int row) {
+  return Ratio(static_cast<double>(s[kWidth + row]) / kFixed, Count(s, Q(row, qDays)));
+}
+
+// The figures shown with intervals: per row its mean move, share rising, mean absolute move,
+// mean size and difference; then the stop and the three direction shares.
+enum RowFigure { fMean, fRising, fAbsolute, fSize, fDifference, kRowFigures };
+constexpr int kStopFigure = kRows * kRowFigures;
+constexpr int kNetworkFigure = kStopFigure + 1, kRepeatFigure = kStopFigure + 2, kUpFigure = kStopFigure + 3;
+constexpr int kFigures = kStopFigure + 4;
+
+void FiguresOf(const std::int64_t* s, bool pooled, float* f) {
   for (int r = 0; r < kRows; ++r) {
-    double* f = figures + r * kRowFigures;
-    f[kMean] = share(rows[r].move, rows[r].days);
-    f[kMedian] = WeightedMedian(scope, r, weights, rows[r].days);
-    f[kRising] = share(rows[r].rising, rows[r].days);
-    f[kAbsolute] = share(rows[r].absMove, rows[r].days);
+    const double days = Count(s, Q(r, qDays));
+    float* row = f + r * kRowFigures;
+    row[fMean] = static_cast<float>(Ratio(FixedSum(s, Q(r, qMove)), days));
+    row[fRising] = static_cast<float>(Ratio(Count(s, Q(r, qRose)), days));
+    row[fAbsolute] = static_cast<float>(Ratio(FixedSum(s, Q(r, qAbsolute)), days));
+    row[fSize] = static_cast<float>(Ratio(FixedSum(s, Q(r, qSize)), days));
+    row[fDifference] = r == 0 ? NAN : static_cast<float>(pooled ? PooledDifference(s, r) : MarketDifference(s, r));
   }
-  figures[kStopShare] = share(stop, rows[0].days);
-  figures[kNetworkShare] = share(network, moved);
-  figures[kRepeatShare] = share(repeat, moved);
-  figures[kUpShare] = share(up, moved);
+  const double moved = Count(s, kMovedQ);
+  f[kStopFigure] = static_cast<float>(Ratio(Count(s, kStopQ), Count(s, Q(0, qDays))));
+  f[kNetworkFigure] = static_cast<float>(Ratio(Count(s, kNetworkQ), moved));
+  f[kRepeatFigure] = static_cast<float>(Ratio(Count(s, kRepeatQ), moved));
+  f[kUpFigure] = static_cast<float>(Ratio(Count(s, kUpQ), moved));
 }
 
-// The weights of one circular block bootstrap resample: each market's days are covered by as
-// many stretches of `length` days as it takes to make up their number, each starting at a
-// random day and wrapping round to the market's first day.
-void ResampleWeights(const Scope& scope, int length, SeededRandom& random, std::vector<int>& weights) {
-  std::fill(weights.begin(), weights.end(), 0);
-  for (std::size_t m = 0; m + 1 < scope.starts.size(); ++m) {
-    const std::size_t first = scope.starts[m], n = scope.starts[m + 1] - first;
-    if (n == 0) continue;
-    std::vector<int> steps(n + 1, 0);
-    const std::size_t blocks = (n + length - 1) / length;
-    for (std::size_t b = 0; b < blocks; ++b) {
-      std::size_t start = random.Below(n);
-      for (std::size_t left = length; left > 0;) {
-        const std::size_t take = std::min(left, n - start);
-        ++steps[start];
-        --steps[start + take];
-        left -= take;
-        start = 0;
+// ---- The family ----
+
+struct Hypothesis {
+  int market = -1;  // -1: over all markets
+  int row = 0;
+  double estimate = 0;  // the difference, signed so that the claim is positive
+  int ownBlock = 1;
+  double z = 0;  // studentized
+  double p = 1, adjusted = 1, low = 1, high = 1;
+  Finding finding = Finding::NotShown;
+  std::vector<std::uint32_t> places, others;  // the calendar days with the verdict and without it
+};
+
+double Oriented(double difference, Claim claim) {
+  return claim == Claim::Fall || claim == Claim::SmallerMove ? -difference : difference;
+}
+
+// The influence of each day on a market's difference for `row`, in its days' order.
+std::vector<double> Influence(const std::vector<Day>& days, int row) {
+  const RowQuantity q = DifferenceQuantity(row);
+  const auto y = [&](const Day& d) { return q == qRose ? (d.rose ? 1.0 : 0.0) : double(d.size); };
+  double all = 0, mine = 0, count = 0;
+  for (const Day& d : days) {
+    all += y(d);
+    if (std::find(std::begin(d.rows), std::end(d.rows), row) != std::end(d.rows)) mine += y(d), ++count;
+  }
+  const double n = static_cast<double>(days.size());
+  std::vector<double> influence(days.size(), 0.0);
+  if (count == 0) return influence;
+  const double meanAll = all / n, meanMine = mine / count, share = count / n;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const bool in = std::find(std::begin(days[i].rows), std::end(days[i].rows), row) != std::end(days[i].rows);
+    influence[i] = (in ? (y(days[i]) - meanMine) / share : 0.0) - (y(days[i]) - meanAll);
+  }
+  return influence;
+}
+
+std::size_t Stretches(const std::vector<std::uint32_t>& places, int length) {
+  std::vector<std::uint32_t> stretches;
+  for (const std::uint32_t p : places) stretches.push_back(p / static_cast<std::uint32_t>(std::max(length, 1)));
+  std::sort(stretches.begin(), stretches.end());
+  return static_cast<std::size_t>(std::unique(stretches.begin(), stretches.end()) - stretches.begin());
+}
+
+// Whether days at these places are enough to compare: kFewestTestDays of them, in
+// kFewestTestStretches different stretches of `length`. Both the verdict's days and the others
+// must be: a verdict of nearly every day differs from all days only through the few it leaves out.
+bool Spread(const std::vector<std::uint32_t>& places, int length) {
+  return places.size() >= kFewestTestDays && Stretches(places, length) >= kFewestTestStretches;
+}
+
+bool HasRow(const Day& d, int row) { return std::find(std::begin(d.rows), std::end(d.rows), row) != std::end(d.rows); }
+
+// The hypotheses of the run: each market's claims with enough days, then those over all markets.
+std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::vector<std::int64_t>>& marketSums,
+                                   const std::vector<std::int64_t>& pooledSums, bool pooled) {
+  std::vector<Hypothesis> family;
+  const auto testable = [](int row) {
+    const Claim c = ClaimOfRow(row);
+    return c != Claim::None && c != Claim::MiddleMove;
+  };
+  for (std::size_t m = 0; m < run.markets.size(); ++m) {
+    const std::vector<Day>& days = run.markets[m];
+    for (int r = 1; r < kRows; ++r) {
+      if (!testable(r) || marketSums[m][Q(r, qDays)] < static_cast<std::int64_t>(kFewestTestDays)) continue;
+      Hypothesis h;
+      h.market = static_cast<int>(m);
+      h.row = r;
+      h.estimate = Oriented(MarketDifference(marketSums[m].data(), r), ClaimOfRow(r));
+      h.ownBlock = AutomaticBlockLength(Influence(days, r));
+      for (const Day& d : days) (HasRow(d, r) ? h.places : h.others).push_back(d.calendar);
+      if (!Spread(h.places, h.ownBlock) || !Spread(h.others, h.ownBlock)) continue;
+      family.push_back(std::move(h));
+    }
+  }
+  if (!pooled) return family;
+  for (int r = 1; r < kRows; ++r) {
+    if (!testable(r) || pooledSums[Q(r, qDays)] < static_cast<std::int64_t>(kFewestTestDays)) continue;
+    // The influence on the weighted mean of the markets' differences, summed per calendar day.
+    std::vector<double> series(run.calendarDays, 0.0);
+    std::vector<std::uint32_t> places, others;
+    const double total = Count(pooledSums.data(), Q(r, qDays));
+    for (std::size_t m = 0; m < run.markets.size(); ++m) {
+      const double weight = Count(marketSums[m].data(), Q(r, qDays)) / total;
+      if (weight == 0) continue;
+      const std::vector<double> influence = Influence(run.markets[m], r);
+      for (std::size_t i = 0; i < influence.size(); ++i) {
+        series[run.markets[m][i].calendar] += weight * influence[i];
+        (HasRow(run.markets[m][i], r) ? places : others).push_back(run.markets[m][i].calendar);
       }
     }
-    int running = 0;
-    for (std::size_t i = 0; i < n; ++i) weights[first + i] = running += steps[i];
+    Hypothesis h;
+    h.row = r;
+    h.estimate = Oriented(PooledDifference(pooledSums.data(), r), ClaimOfRow(r));
+    h.ownBlock = AutomaticBlockLength(series);
+    if (!Spread(places, h.ownBlock) || !Spread(others, h.ownBlock)) continue;
+    h.places = std::move(places);
+    h.others = std::move(others);
+    family.push_back(std::move(h));
   }
+  return family;
 }
 
-// figures[b * kFigures + f] for every resample b.
-std::vector<double> Resamples(const Scope& scope, int length) {
-  std::vector<double> figures(static_cast<std::size_t>(kBootstrapResamples) * kFigures);
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  const auto work = [&](unsigned t) {
-    std::vector<int> weights(scope.days.size());
-    for (int b = static_cast<int>(t); b < kBootstrapResamples; b += static_cast<int>(threads)) {
-      // Each resample has a stream of its own, so the figures do not depend on the threads.
-      SeededRandom random(SeededRandom(kBootstrapSeed + static_cast<std::uint64_t>(b)).Next());
-      ResampleWeights(scope, length, random, weights);
-      Figures(scope, weights, &figures[static_cast<std::size_t>(b) * kFigures]);
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
-  work(0);
-  for (std::thread& thread : pool) thread.join();
-  return figures;
-}
-
-double Quantile(std::vector<double> values, double q) {
-  values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }), values.end());
+double Quantile(std::vector<float>& values, double q) {
+  values.erase(std::remove_if(values.begin(), values.end(), [](float v) { return std::isnan(v); }), values.end());
   if (values.empty()) return kNaN;
   std::sort(values.begin(), values.end());
   const double at = q * static_cast<double>(values.size() - 1);
@@ -223,147 +322,487 @@ double Quantile(std::vector<double> values, double q) {
   return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
 }
 
-std::vector<double> Column(const std::vector<double>& resamples, int figure) {
-  std::vector<double> column;
-  column.reserve(kBootstrapResamples);
-  for (int b = 0; b < kBootstrapResamples; ++b) column.push_back(resamples[std::size_t(b) * kFigures + figure]);
-  return column;
-}
-
-Interval IntervalOf(double value, const std::vector<double>& resamples, int figure) {
-  if (std::isnan(value)) return {kNaN, kNaN, kNaN};
-  const std::vector<double> column = Column(resamples, figure);
-  return {value, Quantile(column, 0.025), Quantile(column, 0.975)};
-}
-
-// The share of resamples that go against the row's claim, counted as a one-sided p value.
-double ClaimP(const std::vector<double>& resamples, int row, Claim claim) {
-  const int figure = claim == Claim::Rise || claim == Claim::Fall ? kRising : kAbsolute;
-  const bool wantsMore = claim == Claim::Rise || claim == Claim::LargerMove;
-  int against = 0;
-  for (int b = 0; b < kBootstrapResamples; ++b) {
-    const double* f = &resamples[std::size_t(b) * kFigures];
-    const double difference = f[row * kRowFigures + figure] - f[figure];
-    if (std::isnan(difference) || (wantsMore ? difference <= 0 : difference >= 0)) ++against;
+// The 95% intervals of the figures, from their resampled values figure by figure.
+using FigureIntervals = std::vector<std::pair<double, double>>;
+FigureIntervals IntervalsOf(const std::vector<float>& resampled, int resamples) {
+  FigureIntervals intervals(kFigures);
+  std::vector<float> column;
+  for (int f = 0; f < kFigures; ++f) {
+    column.assign(resampled.begin() + static_cast<std::ptrdiff_t>(f) * resamples,
+                  resampled.begin() + static_cast<std::ptrdiff_t>(f + 1) * resamples);
+    const double low = Quantile(column, 0.025);
+    intervals[f] = {low, column.empty() ? kNaN : Quantile(column, 0.975)};
   }
-  return (1.0 + against) / (1.0 + kBootstrapResamples);
+  return intervals;
 }
 
-// Different stretches of BlockLength days in which the row's verdict came.
-std::size_t Stretches(const Scope& scope, int row, int length) {
-  std::vector<std::pair<std::size_t, std::size_t>> seen;
-  for (std::size_t m = 0; m + 1 < scope.starts.size(); ++m)
-    for (std::size_t i = scope.starts[m]; i < scope.starts[m + 1]; ++i)
-      for (const std::uint8_t r : scope.days[i].rows)
-        if (r == row) seen.emplace_back(m, (i - scope.starts[m]) / length);
-  std::sort(seen.begin(), seen.end());
-  return static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+// The linearized influence of a stretch of days, whose sums are `s`, on a market's difference for
+// `row`, at the means of the days summed in `total`.
+double MarketInfluence(const std::int64_t* s, const std::int64_t* total, int row) {
+  const RowQuantity q = DifferenceQuantity(row);
+  const double mine = Count(total, Q(row, qDays)), all = Count(total, Q(0, qDays));
+  if (!(mine > 0) || !(all > 0)) return 0;
+  const double mineMean = QuantitySum(total, row, q) / mine, allMean = QuantitySum(total, 0, q) / all;
+  return (QuantitySum(s, row, q) - Count(s, Q(row, qDays)) * mineMean) / mine -
+         (QuantitySum(s, 0, q) - Count(s, Q(0, qDays)) * allMean) / all;
 }
 
-void Judge(BacktestSummary& summary, const Scope& scope, const std::vector<double>& resamples, int length) {
-  std::vector<VerdictRow*> tested;
-  for (int r = 1; r < kRows; ++r) {
-    VerdictRow& row = summary.verdicts[r];
-    if (row.claim == Claim::MiddleMove) {
-      row.finding = Finding::NoDirection;
-    } else if (row.days < kFewestTestDays || Stretches(scope, r, length) < kFewestTestStretches) {
-      row.finding = Finding::TooFewDays;
-    } else {
-      row.pValue = ClaimP(resamples, r, row.claim);
-      tested.push_back(&row);
+// A market's part of the linearized influence of a stretch on the pooled difference for `row`,
+// before the pooled difference times the stretch's verdict days is taken away and the whole is
+// divided by all the verdict's days.
+double PooledPart(const std::int64_t* s, const std::int64_t* total, int row) {
+  const RowQuantity q = DifferenceQuantity(row);
+  const double mine = Count(total, Q(row, qDays)), all = Count(total, Q(0, qDays));
+  if (!(all > 0)) return 0;
+  const double rate = QuantitySum(total, 0, q) / all;
+  return QuantitySum(s, row, q) - rate * Count(s, Q(row, qDays)) -
+         mine / all * (QuantitySum(s, 0, q) - rate * Count(s, Q(0, qDays)));
+}
+
+// The centred, studentized statistic of a resample: its difference from the run's over its own
+// standard error; 0 where either is not a number.
+float Studentized(double resampled, double estimate, double variance) {
+  if (std::isnan(resampled) || std::isnan(estimate) || !(variance > 0)) return 0.0f;
+  return static_cast<float>((resampled - estimate) / std::sqrt(variance));
+}
+
+unsigned ThreadsFor(const FamilyOptions& options, std::size_t markets) {
+  const unsigned threads = options.threads ? options.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(markets, 1))));
+}
+
+// Runs `work(thread)` on `threads` threads.
+template <class Work>
+void OnThreads(unsigned threads, const Work& work) {
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  work(0u);
+  for (std::thread& thread : pool) thread.join();
+}
+
+// A market's days as the rows of quantities that the block sums add up.
+BlockSums MarketSums(const RunDays& run, std::size_t m) {
+  const std::vector<Day>& days = run.markets[m];
+  std::vector<std::int64_t> values(days.size() * kWidth, 0);
+  std::vector<std::uint32_t> calendar(days.size());
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    AddDay(days[i], &values[i * kWidth]);
+    calendar[i] = days[i].calendar;
+  }
+  return BlockSums(run.calendarDays, calendar, values, kWidth);
+}
+
+struct Intervals {
+  std::vector<FigureIntervals> markets;
+  FigureIntervals pooled;
+};
+
+// The 95% intervals of the figures of every market and over all of them.
+Intervals IntervalsOfRun(const RunDays& run, const CalendarBlocks& blocks, bool pooled, const FamilyOptions& options) {
+  const int B = std::min(blocks.Resamples(), kIntervalResamples);
+  Intervals result;
+  result.markets.resize(run.markets.size());
+  const unsigned threads = ThreadsFor(options, run.markets.size());
+  std::vector<std::vector<std::int64_t>> pooledSums(
+      pooled ? threads : 0, std::vector<std::int64_t>(static_cast<std::size_t>(B) * kPooledWidth, 0));
+  std::atomic<std::size_t> next = 0;
+  OnThreads(threads, [&](unsigned t) {
+    std::vector<std::int64_t> sums(kWidth);
+    std::vector<float> resampled, figures(kFigures);
+    for (std::size_t m; (m = next++) < run.markets.size();) {
+      if (run.markets[m].empty()) continue;
+      const BlockSums blockSums = MarketSums(run, m);
+      resampled.assign(static_cast<std::size_t>(kFigures) * B, NAN);
+      for (int b = 0; b < B; ++b) {
+        blockSums.Sum(blocks, b, sums.data());
+        FiguresOf(sums.data(), false, figures.data());
+        for (int f = 0; f < kFigures; ++f) resampled[static_cast<std::size_t>(f) * B + b] = figures[f];
+        if (!pooled) continue;
+        std::int64_t* p = &pooledSums[t][static_cast<std::size_t>(b) * kPooledWidth];
+        for (int q = 0; q < kWidth; ++q) p[q] += sums[q];
+        for (int r = 1; r < kRows; ++r) p[kWidth + r] += PooledNumerator(sums.data(), r);
+      }
+      result.markets[m] = IntervalsOf(resampled, B);
+    }
+  });
+  if (!pooled) return result;
+  for (unsigned t = 1; t < threads; ++t)
+    for (std::size_t i = 0; i < pooledSums[0].size(); ++i) pooledSums[0][i] += pooledSums[t][i];
+  std::vector<float> resampled(static_cast<std::size_t>(kFigures) * B), figures(kFigures);
+  for (int b = 0; b < B; ++b) {
+    FiguresOf(&pooledSums[0][static_cast<std::size_t>(b) * kPooledWidth], true, figures.data());
+    for (int f = 0; f < kFigures; ++f) resampled[static_cast<std::size_t>(f) * B + b] = figures[f];
+  }
+  result.pooled = IntervalsOf(resampled, B);
+  return result;
+}
+
+// One bootstrap of the run's hypotheses at one block length: each hypothesis's studentized
+// statistic, from the data (its standard error from every circular stretch of the block length)
+// and from each resample (its standard error from the resample's own blocks), so that the
+// uncertainty of the standard error itself is resampled too.
+struct Bootstrap {
+  int resamples = 0;
+  std::vector<double> z;     // per hypothesis
+  std::vector<float> zStar;  // [b * family + k]
+};
+
+Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, const CalendarBlocks& blocks,
+                   const std::vector<std::int64_t>& runSums, const FamilyOptions& options) {
+  const int B = blocks.Resamples(), nb = blocks.BlocksPerResample();
+  const std::size_t K = family.size(), T = run.calendarDays, L = static_cast<std::size_t>(blocks.Length());
+  Bootstrap result;
+  result.resamples = B;
+  result.z.assign(K, 0.0);
+  result.zStar.assign(static_cast<std::size_t>(B) * K, 0.0f);
+  std::vector<std::vector<std::size_t>> marketHypotheses(run.markets.size());
+  std::vector<std::size_t> pooledHypotheses;
+  for (std::size_t k = 0; k < K; ++k)
+    (family[k].market < 0 ? pooledHypotheses : marketHypotheses[family[k].market]).push_back(k);
+  const std::size_t P = pooledHypotheses.size();
+  const unsigned threads = ThreadsFor(options, run.markets.size());
+  // The pooled parts of each block of each resample, a chunk of resamples at a time so that all
+  // threads' parts stay within 32 MB; whole numbers, so that their sums are exact.
+  const int chunk = P == 0 ? B : std::clamp<int>(static_cast<int>(2'000'000 / (std::size_t(nb) * P * threads)), 1, B);
+  const std::size_t perResample = std::size_t(nb) * P * 2;
+  std::vector<std::vector<std::int64_t>> parts(threads), sums(threads), stretchParts(threads);
+  std::vector<double> variance(K, 0.0);
+  for (int first = 0; first < B; first += chunk) {
+    const int count = std::min(chunk, B - first);
+    for (unsigned t = 0; t < threads && P > 0; ++t) {
+      parts[t].assign(static_cast<std::size_t>(count) * perResample, 0);
+      sums[t].assign(static_cast<std::size_t>(count) * kPooledWidth, 0);
+      if (first == 0) stretchParts[t].assign(T * P * 2, 0);
+    }
+    std::atomic<std::size_t> next = 0;
+    OnThreads(threads, [&](unsigned t) {
+      std::vector<std::int64_t> total(kWidth), perBlock(static_cast<std::size_t>(nb) * kWidth), stretch(kWidth);
+      for (std::size_t m; (m = next++) < run.markets.size();) {
+        if (run.markets[m].empty()) continue;
+        const BlockSums blockSums = MarketSums(run, m);
+        const std::vector<std::size_t>& mine = marketHypotheses[m];
+        if (first == 0) {
+          // The data's own standard errors: every circular stretch of the block length.
+          std::vector<std::int64_t> all(kWidth, 0);
+          blockSums.Stretch(0, T, all.data());
+          for (std::size_t s = 0; s < T; ++s) {
+            blockSums.Stretch(s, L, stretch.data());
+            for (const std::size_t k : mine) {
+              const double u = MarketInfluence(stretch.data(), all.data(), family[k].row);
+              variance[k] += u * u;
+            }
+            for (std::size_t p = 0; p < P; ++p) {
+              const int row = family[pooledHypotheses[p]].row;
+              stretchParts[t][(s * P + p) * 2] += Fixed(PooledPart(stretch.data(), all.data(), row));
+              stretchParts[t][(s * P + p) * 2 + 1] += stretch[Q(row, qDays)];
+            }
+          }
+        }
+        for (int b = first; b < first + count; ++b) {
+          blockSums.SumBlocks(blocks, b, perBlock.data());
+          std::fill(total.begin(), total.end(), 0);
+          for (int j = 0; j < nb; ++j)
+            for (int q = 0; q < kWidth; ++q) total[q] += perBlock[static_cast<std::size_t>(j) * kWidth + q];
+          for (const std::size_t k : mine) {
+            const int row = family[k].row;
+            double v = 0;
+            for (int j = 0; j < nb; ++j) {
+              const double u = MarketInfluence(&perBlock[static_cast<std::size_t>(j) * kWidth], total.data(), row);
+              v += u * u;
+            }
+            const double resampled = Oriented(MarketDifference(total.data(), row), ClaimOfRow(row));
+            result.zStar[static_cast<std::size_t>(b) * K + k] = Studentized(resampled, family[k].estimate, v);
+          }
+          if (P == 0) continue;
+          std::int64_t* pooledSum = &sums[t][static_cast<std::size_t>(b - first) * kPooledWidth];
+          for (int q = 0; q < kWidth; ++q) pooledSum[q] += total[q];
+          for (int r = 1; r < kRows; ++r) pooledSum[kWidth + r] += PooledNumerator(total.data(), r);
+          std::int64_t* part = &parts[t][static_cast<std::size_t>(b - first) * perResample];
+          for (int j = 0; j < nb; ++j) {
+            const std::int64_t* block = &perBlock[static_cast<std::size_t>(j) * kWidth];
+            for (std::size_t p = 0; p < P; ++p) {
+              const int row = family[pooledHypotheses[p]].row;
+              part[(j * P + p) * 2] += Fixed(PooledPart(block, total.data(), row));
+              part[(j * P + p) * 2 + 1] += block[Q(row, qDays)];
+            }
+          }
+        }
+      }
+    });
+    if (P == 0) continue;
+    for (unsigned t = 1; t < threads; ++t) {
+      for (std::size_t i = 0; i < parts[0].size(); ++i) parts[0][i] += parts[t][i];
+      for (std::size_t i = 0; i < sums[0].size(); ++i) sums[0][i] += sums[t][i];
+      if (first == 0)
+        for (std::size_t i = 0; i < stretchParts[0].size(); ++i) stretchParts[0][i] += stretchParts[t][i];
+    }
+    const auto pooledVariance = [&](const std::int64_t* part, std::size_t blocksCount, const std::int64_t* sum,
+                                    std::size_t p) {
+      const int row = family[pooledHypotheses[p]].row;
+      const double difference = PooledDifference(sum, row), days = Count(sum, Q(row, qDays));
+      if (!(days > 0) || std::isnan(difference)) return kNaN;
+      double v = 0;
+      for (std::size_t j = 0; j < blocksCount; ++j) {
+        const double u = (static_cast<double>(part[(j * P + p) * 2]) / kFixed -
+                          difference * static_cast<double>(part[(j * P + p) * 2 + 1])) /
+                         days;
+        v += u * u;
+      }
+      return v;
+    };
+    if (first == 0)
+      for (std::size_t p = 0; p < P; ++p)
+        variance[pooledHypotheses[p]] = pooledVariance(stretchParts[0].data(), T, runSums.data(), p);
+    for (int b = first; b < first + count; ++b) {
+      const std::int64_t* sum = &sums[0][static_cast<std::size_t>(b - first) * kPooledWidth];
+      const std::int64_t* part = &parts[0][static_cast<std::size_t>(b - first) * perResample];
+      for (std::size_t p = 0; p < P; ++p) {
+        const std::size_t k = pooledHypotheses[p];
+        const int row = family[k].row;
+        const double resampled = Oriented(PooledDifference(sum, row), ClaimOfRow(row));
+        result.zStar[static_cast<std::size_t>(b) * K + k] =
+            Studentized(resampled, family[k].estimate, pooledVariance(part, std::size_t(nb), sum, p));
+      }
     }
   }
-  std::stable_sort(tested.begin(), tested.end(),
-                   [](const VerdictRow* a, const VerdictRow* b) { return a->pValue < b->pValue; });
-  bool rejecting = true;
-  for (std::size_t i = 0; i < tested.size(); ++i) {
-    VerdictRow& row = *tested[i];
-    row.holmLevel = kFamilyLevel / static_cast<double>(tested.size() - i);
-    rejecting = rejecting && row.pValue <= row.holmLevel;
-    row.finding = rejecting ? Finding::Skilful : Finding::NotShown;
+  // Every circular stretch is a block with chance 1 / T: the variance of a sum of nb blocks.
+  for (std::size_t k = 0; k < K; ++k) {
+    const double v = variance[k] * static_cast<double>(nb) / static_cast<double>(std::max<std::size_t>(T, 1));
+    result.z[k] = std::isnan(family[k].estimate) || !(v > 1e-300) ? 0.0 : family[k].estimate / std::sqrt(v);
   }
-  summary.tested = tested.size();
+  return result;
+}
+
+// The 95% interval of a p value estimated from `resamples` draws (Wilson's).
+std::pair<double, double> MonteCarloInterval(double p, int resamples) {
+  const double z = 1.959963984540054, n = resamples, z2 = z * z;
+  const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
+  const double half = z / (1 + z2 / n) * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
+  return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+// Romano and Wolf's stepdown on studentized differences: each hypothesis's adjusted p value is
+// the largest, over the steps up to its own, of the share of resamples whose largest centred
+// statistic among the hypotheses not yet rejected reaches the step's statistic.
+void StepDown(std::vector<Hypothesis>& family, const Bootstrap& bootstrap) {
+  const std::size_t K = family.size();
+  const int B = bootstrap.resamples;
+  if (K == 0) return;
+  for (std::size_t k = 0; k < K; ++k) family[k].z = bootstrap.z[k];
+  const std::vector<float>& centred = bootstrap.zStar;
+  std::vector<std::size_t> order(K);
+  for (std::size_t k = 0; k < K; ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return family[a].z > family[b].z; });
+  std::vector<long> reach(K, 0), alone(K, 0);
+  for (int b = 0; b < B; ++b) {
+    const float* c = &centred[static_cast<std::size_t>(b) * K];
+    float largest = -std::numeric_limits<float>::infinity();
+    for (std::size_t j = K; j-- > 0;) {
+      const std::size_t k = order[j];
+      largest = std::max(largest, c[k]);
+      reach[j] += largest >= family[k].z ? 1 : 0;
+      alone[k] += c[k] >= family[k].z ? 1 : 0;
+    }
+  }
+  double adjusted = 0;
+  for (std::size_t j = 0; j < K; ++j) {
+    Hypothesis& h = family[order[j]];
+    const double step = (1.0 + static_cast<double>(reach[j])) / (B + 1.0);
+    if (step >= adjusted) {
+      adjusted = step;
+      std::tie(h.low, h.high) = MonteCarloInterval(step, B);
+    } else {
+      h.low = family[order[j - 1]].low, h.high = family[order[j - 1]].high;
+    }
+    h.adjusted = adjusted;
+    h.p = (1.0 + static_cast<double>(alone[order[j]])) / (B + 1.0);
+    h.finding = h.high < kFamilyLevel  ? Finding::Skilful
+                : h.low > kFamilyLevel ? Finding::NotShown
+                                       : Finding::Borderline;
+  }
+}
+
+// ---- Forecast tests ----
+
+void TestForecasts(const std::vector<const std::vector<Day>*>& markets, NeuralRow& neural) {
+  std::vector<DatedValue> againstNoChange, againstRepeat, againstUp;
+  std::vector<SignForecasts> signs;
+  for (const std::vector<Day>* days : markets) {
+    // Squared errors in units of the market's mean squared move, so that markets can be pooled.
+    double scale = 0, count = 0;
+    for (const Day& d : *days) scale += double(d.nextMove) * d.nextMove, ++count;
+    scale = count > 0 ? scale / count : 0;
+    if (!(scale > 0)) continue;
+    SignForecasts sign;
+    for (const Day& d : *days) {
+      const double a = d.nextMove, f = d.neuralMove, r = d.lastMove;
+      const double network = (a - f) * (a - f);
+      againstNoChange.push_back({d.calendar, (network - a * a) / scale});
+      againstRepeat.push_back({d.calendar, (network - (a - r) * (a - r)) / scale});
+      if (!d.moved) continue;
+      againstUp.push_back({d.calendar, (d.networkRight ? 0.0 : 1.0) - (d.upRight ? 0.0 : 1.0)});
+      sign.forecastUp.push_back(f > 0);
+      sign.actualUp.push_back(a > 0);
+    }
+    signs.push_back(std::move(sign));
+  }
+  neural.errorAgainstNoChange = DieboldMariano(againstNoChange);
+  neural.errorAgainstRepeat = DieboldMariano(againstRepeat);
+  neural.signAgainstUp = DieboldMariano(againstUp);
+  neural.signAgainstChance = PesaranTimmermann(signs);
+}
+
+// ---- The summaries ----
+
+double Median(std::vector<double> moves) {
+  if (moves.empty()) return kNaN;
+  std::sort(moves.begin(), moves.end());
+  const std::size_t n = moves.size();
+  return n % 2 ? moves[n / 2] : (moves[n / 2 - 1] + moves[n / 2]) / 2.0;
+}
+
+BacktestSummary SummaryOf(const std::vector<const std::vector<Day>*>& markets, const std::int64_t* sums, bool pooled,
+                          const FigureIntervals& intervals, int horizon) {
+  BacktestSummary summary;
+  summary.horizon = horizon;
+  summary.days = static_cast<std::size_t>(sums[Q(0, qDays)]);
+  float point[kFigures];
+  FiguresOf(sums, pooled, point);
+  const auto interval = [&](int f) -> Interval {
+    if (std::isnan(point[f])) return {kNaN, kNaN, kNaN};
+    if (intervals.empty()) return {point[f], kNaN, kNaN};
+    return {point[f], intervals[f].first, intervals[f].second};
+  };
+  std::vector<std::vector<double>> moves(kRows);
+  for (const std::vector<Day>* days : markets)
+    for (const Day& d : *days)
+      for (const std::uint8_t r : d.rows) moves[r].push_back(d.move);
+  for (int r = 0; r < kRows; ++r) {
+    VerdictRow row;
+    row.label = r == 0 ? "All days" : kKinds[r - 1].label;
+    row.value = r == 0 ? "" : kKinds[r - 1].value;
+    row.claim = ClaimOfRow(r);
+    row.days = static_cast<std::size_t>(sums[Q(r, qDays)]);
+    row.meanMove = interval(r * kRowFigures + fMean);
+    row.medianMove = {Median(moves[r]), kNaN, kNaN};
+    row.shareRising = interval(r * kRowFigures + fRising);
+    row.meanAbsMove = interval(r * kRowFigures + fAbsolute);
+    row.meanSize = interval(r * kRowFigures + fSize);
+    row.difference = interval(r * kRowFigures + fDifference);
+    row.finding = r == 0 ? Finding::Base : row.claim == Claim::MiddleMove ? Finding::NoDirection : Finding::TooFewDays;
+    summary.verdicts.push_back(row);
+  }
+  summary.stop.days = summary.days;
+  summary.stop.hits = static_cast<std::size_t>(sums[kStopQ]);
+  summary.stop.share = interval(kStopFigure);
+  summary.neural.days = static_cast<std::size_t>(sums[kMovedQ]);
+  summary.neural.network = interval(kNetworkFigure);
+  summary.neural.repeat = interval(kRepeatFigure);
+  summary.neural.upEveryDay = interval(kUpFigure);
+  TestForecasts(markets, summary.neural);
+  return summary;
+}
+
+void Record(const Hypothesis& h, BacktestSummary& summary) {
+  VerdictRow& row = summary.verdicts[h.row];
+  row.finding = h.finding;
+  row.pValue = h.p;
+  row.adjustedP = h.adjusted;
+  row.adjustedLow = h.low;
+  row.adjustedHigh = h.high;
+  row.blockLength = h.ownBlock;
+  ++summary.tested;
+}
+
+std::string ScopeName(const std::vector<const BacktestMarket*>& markets, int market) {
+  return market < 0 ? std::string("All markets") : markets[market]->name;
+}
+
+const char* FindingWord(Finding finding) {
+  switch (finding) {
+    case Finding::Skilful:
+      return "skilful";
+    case Finding::Borderline:
+      return "borderline";
+    default:
+      return "no skill shown";
+  }
 }
 
 }  // namespace
 
-int BlockLength(int horizon) { return std::max(4 * horizon, 20); }
+bool ClaimsDirection(Claim claim) { return claim == Claim::Rise || claim == Claim::Fall; }
 
-const char* ClaimText(Claim claim) {
-  switch (claim) {
-    case Claim::None:
-      return "";
-    case Claim::Rise:
-      return "a rise";
-    case Claim::Fall:
-      return "a fall";
-    case Claim::SmallerMove:
-      return "a smaller move";
-    case Claim::MiddleMove:
-      return "a middle move";
-    case Claim::LargerMove:
-      return "a larger move";
+BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const FamilyOptions& options) {
+  BacktestFamily result;
+  result.options = options;
+  const RunDays run = DaysOf(markets, options.horizon);
+  result.calendarDays = run.calendarDays;
+  const bool pooled = markets.size() > 1;
+  std::vector<std::vector<std::int64_t>> marketSums(markets.size(), std::vector<std::int64_t>(kWidth, 0));
+  std::vector<std::int64_t> pooledSums(kPooledWidth, 0);
+  for (std::size_t m = 0; m < markets.size(); ++m) {
+    for (const Day& d : run.markets[m]) AddDay(d, marketSums[m].data());
+    for (int q = 0; q < kWidth; ++q) pooledSums[q] += marketSums[m][q];
+    for (int r = 1; r < kRows; ++r) pooledSums[kWidth + r] += PooledNumerator(marketSums[m].data(), r);
   }
-  return "";
-}
+  std::vector<Hypothesis> family = Hypotheses(run, marketSums, pooledSums, pooled);
+  result.automaticBlock = 1;
+  for (const Hypothesis& h : family) result.automaticBlock = std::max(result.automaticBlock, h.ownBlock);
+  result.block = options.block > 0 ? options.block : result.automaticBlock;
+  result.block = std::clamp<int>(result.block, 1, static_cast<int>(std::max<std::size_t>(run.calendarDays, 1)));
+  // The resamples take whole blocks of the run's length: a claim whose days, or the days without
+  // it, fall in too few of them has no standard error to speak of, and is not tested.
+  family.erase(std::remove_if(family.begin(), family.end(),
+                              [&](const Hypothesis& h) {
+                                return !Spread(h.places, result.block) || !Spread(h.others, result.block);
+                              }),
+               family.end());
+  for (Hypothesis& h : family) h.places = {}, h.others = {};
+  result.size = family.size();
 
-std::string FindingText(const VerdictRow& row) {
-  switch (row.finding) {
-    case Finding::Base:
-      return "";
-    case Finding::Skilful:
-      return FormatC("skilful (p %.4f, Holm level %.4f)", row.pValue, row.holmLevel);
-    case Finding::NotShown:
-      return FormatC("no skill shown (p %.4f, Holm level %.4f)", row.pValue, row.holmLevel);
-    case Finding::TooFewDays:
-      return "not tested: too few days";
-    case Finding::NoDirection:
-      return "not tested: claims no direction";
+  const bool any = run.calendarDays > 0 && options.resamples > 0;
+  Intervals intervals;
+  if (any) {
+    const CalendarBlocks blocks(run.calendarDays, result.block, options.resamples, options.seed);
+    intervals = IntervalsOfRun(run, blocks, pooled, options);
+    StepDown(family, Resample(run, family, blocks, pooledSums, options));
   }
-  return "";
+  std::vector<const std::vector<Day>*> all;
+  for (std::size_t m = 0; m < markets.size(); ++m) {
+    all.push_back(&run.markets[m]);
+    result.markets.push_back(SummaryOf({&run.markets[m]}, marketSums[m].data(), false,
+                                       any ? intervals.markets[m] : FigureIntervals{}, options.horizon));
+  }
+  if (pooled)
+    result.overall =
+        SummaryOf(all, pooledSums.data(), true, any ? intervals.pooled : FigureIntervals{}, options.horizon);
+  for (const Hypothesis& h : family) Record(h, h.market < 0 ? result.overall : result.markets[h.market]);
+  if (!pooled)
+    result.overall = markets.empty() ? SummaryOf({}, pooledSums.data(), true, {}, options.horizon) : result.markets[0];
+
+  if (!any || !options.sensitivity || family.empty()) return result;
+  for (const int factor : {2, 4}) {
+    Sensitivity line;
+    line.block = std::min<int>(result.block * factor, static_cast<int>(run.calendarDays));
+    std::vector<Hypothesis> again = family;
+    const CalendarBlocks blocks(run.calendarDays, line.block, options.resamples, options.seed);
+    StepDown(again, Resample(run, again, blocks, pooledSums, options));
+    for (std::size_t k = 0; k < family.size(); ++k)
+      if (again[k].finding != family[k].finding)
+        line.changes.push_back(ScopeName(markets, family[k].market) + " " +
+                               result.markets.front().verdicts[family[k].row].Name() + ": " +
+                               FindingWord(family[k].finding) + " -> " + FindingWord(again[k].finding));
+    result.sensitivity.push_back(line);
+  }
+  return result;
 }
 
 BacktestSummary Summarize(const std::vector<const BacktestMarket*>& markets, int horizon) {
-  BacktestSummary summary;
-  summary.horizon = horizon;
-  const Scope scope = ScopeOf(markets);
-  summary.days = scope.days.size();
-  const int length = BlockLength(horizon);
-  const std::vector<int> once(scope.days.size(), 1);
-  double point[kFigures];
-  Figures(scope, once, point);
-  const std::vector<double> resamples = scope.days.empty()
-                                            ? std::vector<double>(std::size_t(kBootstrapResamples) * kFigures, kNaN)
-                                            : Resamples(scope, length);
-  std::size_t rowDays[kRows] = {};
-  for (const Day& day : scope.days)
-    for (const std::uint8_t row : day.rows) ++rowDays[row];
-  for (int r = 0; r < kRows; ++r) {
-    VerdictRow row;
-    if (r == 0) {
-      row.label = "All days";
-    } else {
-      row.label = kKinds[r - 1].label;
-      row.value = kKinds[r - 1].value;
-      row.claim = kKinds[r - 1].claim;
-    }
-    row.days = rowDays[r];
-    const double* f = point + r * kRowFigures;
-    row.meanMove = IntervalOf(f[kMean], resamples, r * kRowFigures + kMean);
-    row.medianMove = IntervalOf(f[kMedian], resamples, r * kRowFigures + kMedian);
-    row.shareRising = IntervalOf(f[kRising], resamples, r * kRowFigures + kRising);
-    row.meanAbsMove = IntervalOf(f[kAbsolute], resamples, r * kRowFigures + kAbsolute);
-    summary.verdicts.push_back(row);
-  }
-  Judge(summary, scope, resamples, length);
-  summary.stop.days = scope.days.size();
-  for (const Day& day : scope.days) summary.stop.hits += day.stopHit ? 1 : 0;
-  summary.stop.share = IntervalOf(point[kStopShare], resamples, kStopShare);
-  for (const Day& day : scope.days) summary.neural.days += day.moved ? 1 : 0;
-  summary.neural.network = IntervalOf(point[kNetworkShare], resamples, kNetworkShare);
-  summary.neural.repeat = IntervalOf(point[kRepeatShare], resamples, kRepeatShare);
-  summary.neural.upEveryDay = IntervalOf(point[kUpShare], resamples, kUpShare);
-  return summary;
+  FamilyOptions options;
+  options.horizon = horizon;
+  options.sensitivity = false;
+  return JudgeRun(markets, options).overall;
 }
 
 std::vector<double> VerdictMoves(const std::vector<const BacktestMarket*>& markets, int row) {
@@ -371,7 +810,7 @@ std::vector<double> VerdictMoves(const std::vector<const BacktestMarket*>& marke
   for (const BacktestMarket* market : markets)
     for (const BacktestDay& d : market->days) {
       Day day;
-      if (!DayOf(d, day)) continue;
+      if (!DayOf(d, 1, day)) continue;
       for (const std::uint8_t r : day.rows)
         if (r == row) moves.push_back(day.move);
     }

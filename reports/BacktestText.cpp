@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kVerdictWidth = 30, kClaimWidth = 16, kDaysWidth = 6, kFigureWidth = 24;
+constexpr std::size_t kVerdictWidth = 30, kClaimWidth = 16, kDaysWidth = 6, kFigureWidth = 24, kMedianWidth = 10;
 
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -21,35 +21,109 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 
 std::string Figures(const Interval& interval, const char* format) {
   if (std::isnan(interval.value)) return "-";
+  if (std::isnan(interval.low)) return FormatC(format, interval.value);
   return FormatC(format, interval.value) + " [" + FormatC(format, interval.low) + ", " +
          FormatC(format, interval.high) + "]";
 }
 
-Interval Percent(const Interval& share) { return {share.value * 100.0, share.low * 100.0, share.high * 100.0}; }
+Interval Scaled(const Interval& i, double by) { return {i.value * by, i.low * by, i.high * by}; }
+
+bool Tested(const VerdictRow& row) {
+  return row.finding == Finding::Skilful || row.finding == Finding::Borderline || row.finding == Finding::NotShown;
+}
+
+std::string AdjustedText(const VerdictRow& row) {
+  return FormatC("p %.4f alone, adjusted %.4f [%.4f, %.4f], block %d", row.pValue, row.adjustedP, row.adjustedLow,
+                 row.adjustedHigh, row.blockLength);
+}
+
+std::string Trimmed(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// How a forecast compares with a rule, in the words its test supports: better or worse only
+// when the test says so at 5%, else "no better than".
+const char* Comparison(const ForecastTest& test, bool lowerIsBetter) {
+  if (test.days == 0) return "not compared with";
+  if (test.p < kFamilyLevel) return (test.mean < 0) == lowerIsBetter ? "better than" : "worse than";
+  return "no better than";
+}
+
+std::string Names(const BacktestSummary& summary, Finding finding) {
+  std::string names;
+  for (const VerdictRow& row : summary.verdicts) {
+    if (row.finding != finding) continue;
+    if (!names.empty()) names += ", ";
+    names += row.Name() + " (" + ClaimText(row.claim) + ")";
+  }
+  return names;
+}
 
 }  // namespace
 
+const char* ClaimText(Claim claim) {
+  switch (claim) {
+    case Claim::None:
+      return "";
+    case Claim::Rise:
+      return "a rise";
+    case Claim::Fall:
+      return "a fall";
+    case Claim::SmallerMove:
+      return "a smaller move";
+    case Claim::MiddleMove:
+      return "a middle move";
+    case Claim::LargerMove:
+      return "a larger move";
+  }
+  return "";
+}
+
+std::string FindingText(const VerdictRow& row) {
+  switch (row.finding) {
+    case Finding::Base:
+      return "";
+    case Finding::Skilful:
+      return "skilful (" + AdjustedText(row) + ")";
+    case Finding::Borderline:
+      return "borderline (" + AdjustedText(row) + ")";
+    case Finding::NotShown:
+      return "no skill shown (" + AdjustedText(row) + ")";
+    case Finding::TooFewDays:
+      return "not tested: too few days, or stretches, with it or without it";
+    case Finding::NoDirection:
+      return "not tested: claims no direction";
+  }
+  return "";
+}
+
 std::string MoveText(const Interval& interval) { return Figures(interval, "%+.2f"); }
-std::string ShareText(const Interval& interval) { return Figures(Percent(interval), "%.1f%%"); }
+std::string ShareText(const Interval& interval) { return Figures(Scaled(interval, 100.0), "%.1f%%"); }
 std::string SizeText(const Interval& interval) { return Figures(interval, "%.2f"); }
+
+std::string DifferenceText(const VerdictRow& row) {
+  if (row.claim == Claim::None) return "";
+  if (ClaimsDirection(row.claim)) return Figures(Scaled(row.difference, 100.0), "%+.1f");
+  return Figures(row.difference, "%+.3f");
+}
 
 std::string SummaryHeading() {
   return Padded("Verdict", kVerdictWidth) + Padded("Claims", kClaimWidth) + RightAligned("Days", kDaysWidth) + "  " +
-         Padded("Mean move %", kFigureWidth) + Padded("Median move %", kFigureWidth) +
-         Padded("Close rose", kFigureWidth) + Padded("Mean |move| %", kFigureWidth) + "Finding";
+         Padded("Mean move %", kFigureWidth) + Padded("Median %", kMedianWidth) + Padded("Close rose", kFigureWidth) +
+         Padded("Mean |move| %", kFigureWidth) + Padded("Size in vol", kFigureWidth) +
+         Padded("Against all days", kFigureWidth + 4) + "Finding";
 }
 
 std::vector<std::string> SummaryRows(const BacktestSummary& summary) {
   std::vector<std::string> lines;
-  for (const VerdictRow& row : summary.verdicts) {
-    std::string line = Padded(row.Name(), kVerdictWidth) + Padded(ClaimText(row.claim), kClaimWidth) +
-                       RightAligned(std::to_string(row.days), kDaysWidth) + "  " +
-                       Padded(MoveText(row.meanMove), kFigureWidth) + Padded(MoveText(row.medianMove), kFigureWidth) +
-                       Padded(ShareText(row.shareRising), kFigureWidth) +
-                       Padded(SizeText(row.meanAbsMove), kFigureWidth) + FindingText(row);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
-  }
+  for (const VerdictRow& row : summary.verdicts)
+    lines.push_back(Trimmed(
+        Padded(row.Name(), kVerdictWidth) + Padded(ClaimText(row.claim), kClaimWidth) +
+        RightAligned(std::to_string(row.days), kDaysWidth) + "  " + Padded(MoveText(row.meanMove), kFigureWidth) +
+        Padded(MoveText(row.medianMove), kMedianWidth) + Padded(ShareText(row.shareRising), kFigureWidth) +
+        Padded(SizeText(row.meanAbsMove), kFigureWidth) + Padded(SizeText(row.meanSize), kFigureWidth) +
+        Padded(DifferenceText(row), kFigureWidth + 4) + FindingText(row)));
   return lines;
 }
 
@@ -68,34 +142,84 @@ std::string NeuralLine(const BacktestSummary& summary) {
          ShareText(n.upEveryDay);
 }
 
-std::string SkillLine(const BacktestSummary& summary) {
-  std::string skilful;
-  for (const VerdictRow& row : summary.verdicts) {
-    if (row.finding != Finding::Skilful) continue;
-    if (!skilful.empty()) skilful += ", ";
-    skilful += row.Name() + " (" + ClaimText(row.claim) + ")";
-  }
-  const std::string tested = std::to_string(summary.tested) + (summary.tested == 1 ? " verdict" : " verdicts");
-  if (skilful.empty()) return "Skilful: none of the " + tested + " tested.";
-  return "Skilful, of the " + tested + " tested: " + skilful + ".";
+std::string ForecastLine(const BacktestSummary& summary) {
+  const NeuralRow& n = summary.neural;
+  return FormatC(
+      "Neural price as a forecast of the next day's move: by its squared error %s \"no change\" (Diebold-Mariano, "
+      "p %.4f) and %s \"the close repeats its last move\" (p %.4f); its sign %s chance (Pesaran-Timmermann, p %.4f) "
+      "and %s \"up every day\" (p %.4f)",
+      Comparison(n.errorAgainstNoChange, true), n.errorAgainstNoChange.p, Comparison(n.errorAgainstRepeat, true),
+      n.errorAgainstRepeat.p, n.signAgainstChance.p < kFamilyLevel ? "better than" : "no better than",
+      n.signAgainstChance.p, Comparison(n.signAgainstUp, true), n.signAgainstUp.p);
 }
 
-std::string MethodLine(int horizon) {
+std::string SkillLine(const BacktestSummary& summary) {
+  const std::string skilful = Names(summary, Finding::Skilful), borderline = Names(summary, Finding::Borderline);
+  const std::string tested = std::to_string(summary.tested) + (summary.tested == 1 ? " claim" : " claims");
+  std::string line = skilful.empty() ? "Skilful: none of the " + tested + " tested."
+                                     : "Skilful, of the " + tested + " tested: " + skilful + ".";
+  if (!borderline.empty()) line += " Borderline: " + borderline + ".";
+  return line;
+}
+
+std::vector<std::string> FamilyLines(const BacktestFamily& family) {
+  std::vector<std::string> lines;
+  lines.push_back(
+      FormatC("Family: %zu claims tested as one family over the whole run (Romano-Wolf stepdown, "
+              "family-wise 5%%), %d resamples of %zu calendar days, seed %llu.",
+              family.size, family.options.resamples, family.calendarDays,
+              static_cast<unsigned long long>(family.options.seed)));
+  int shortest = 0, longest = 0;
+  const auto scan = [&](const BacktestSummary& s) {
+    for (const VerdictRow& row : s.verdicts)
+      if (row.blockLength > 0) {
+        shortest = shortest == 0 ? row.blockLength : std::min(shortest, row.blockLength);
+        longest = std::max(longest, row.blockLength);
+      }
+  };
+  for (const BacktestSummary& s : family.markets) scan(s);
+  if (family.markets.size() > 1) scan(family.overall);
+  std::string block = FormatC("Block length: %d calendar days", family.block);
+  if (family.options.block > 0)
+    block += FormatC(", as given (the claims' own lengths, Politis-White, give %d)", family.automaticBlock);
+  else
+    block += ", the largest of the claims' own lengths (Politis-White with the Patton-Politis-White correction)";
+  if (longest > 0) block += FormatC("; own lengths from %d to %d days, each beside its finding", shortest, longest);
+  lines.push_back(block + ".");
+  for (const Sensitivity& s : family.sensitivity) {
+    std::string line = FormatC("Sensitivity at %d days (%dx): ", s.block, s.block / std::max(family.block, 1));
+    if (s.changes.empty()) {
+      line += "no finding changes.";
+    } else {
+      for (std::size_t i = 0; i < s.changes.size(); ++i) line += (i ? "; " : "") + s.changes[i];
+      line += ".";
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string MethodLine(const BacktestFamily& family) {
   return FormatC(
-      "Move: the close %d days later against the day's close. Intervals: 95%%, circular block bootstrap of each "
-      "market's days in stretches of %d days, %d resamples, seed %llu. Skilful: the claim holds against all days "
-      "after the Holm correction over the verdicts tested (family-wise 5%%).",
-      horizon, BlockLength(horizon), kBootstrapResamples, static_cast<unsigned long long>(kBootstrapSeed));
+      "Move: the close %d days later against the day's close; its size in units of the market's trailing "
+      "volatility (the root mean square of the %d daily log moves up to the day). Intervals: 95%%, from the first "
+      "%d resamples of the circular block bootstrap of the run's calendar in blocks of %d days, every market on the "
+      "same dates. Skilful: the claim holds against all days (within each market, over several) after the "
+      "Romano-Wolf stepdown over the whole family on statistics studentized in every resample, with the 95%% "
+      "Monte-Carlo interval of its adjusted p value below 5%%; borderline: that interval holds 5%%.",
+      family.options.horizon, kVolatilityMoves, std::min(family.options.resamples, kIntervalResamples), family.block);
 }
 
 namespace {
 
-const char* ShortFinding(Finding finding) {
-  switch (finding) {
+std::string ShortFinding(const VerdictRow& row) {
+  switch (row.finding) {
     case Finding::Base:
       return "";
     case Finding::Skilful:
-      return "skilful";
+      return FormatC("skilful (p %.4f)", row.adjustedP);
+    case Finding::Borderline:
+      return FormatC("borderline (p %.4f)", row.adjustedP);
     case Finding::NotShown:
       return "no skill shown";
     case Finding::TooFewDays:
@@ -109,13 +233,15 @@ const char* ShortFinding(Finding finding) {
 }  // namespace
 
 std::vector<std::string> CompactTable(const BacktestSummary& summary) {
-  // Verdict, days, close rose, mean |move|, finding: each column as wide as its widest cell, the
-  // days aligned right, two blanks between columns.
-  std::vector<std::array<std::string, 5>> cells = {{"Verdict", "Days", "Close rose", "Mean |move| %", "Finding"}};
+  // Verdict, days, close rose, size in units of volatility, block, finding: each column as wide
+  // as its widest cell, the days and blocks aligned right, two blanks between columns.
+  constexpr std::size_t kColumns = 6;
+  std::vector<std::array<std::string, kColumns>> cells = {
+      {"Verdict", "Days", "Close rose", "Size in vol", "Block", "Finding"}};
   for (const VerdictRow& row : summary.verdicts)
-    cells.push_back({row.Name(), std::to_string(row.days), ShareText(row.shareRising), SizeText(row.meanAbsMove),
-                     ShortFinding(row.finding)});
-  std::array<std::size_t, 5> widths{};
+    cells.push_back({row.Name(), std::to_string(row.days), ShareText(row.shareRising), SizeText(row.meanSize),
+                     Tested(row) ? std::to_string(row.blockLength) : "", ShortFinding(row)});
+  std::array<std::size_t, kColumns> widths{};
   for (const auto& row : cells)
     for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
   std::vector<std::string> lines;
@@ -123,10 +249,9 @@ std::vector<std::string> CompactTable(const BacktestSummary& summary) {
     std::string line;
     for (std::size_t c = 0; c < row.size(); ++c) {
       if (c > 0) line += "  ";
-      line += c == 1 ? RightAligned(row[c], widths[c]) : Padded(row[c], widths[c]);
+      line += c == 1 || c == 4 ? RightAligned(row[c], widths[c]) : Padded(row[c], widths[c]);
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
+    lines.push_back(Trimmed(line));
   }
   return lines;
 }
@@ -140,4 +265,29 @@ std::string CompactNeuralLine(const BacktestSummary& summary) {
   const NeuralRow& n = summary.neural;
   return "Next-day sign: neural price " + ShareText(n.network) + ", last move " + ShareText(n.repeat) + ", up " +
          ShareText(n.upEveryDay);
+}
+
+std::string CompactForecastLine(const BacktestSummary& summary) {
+  const NeuralRow& n = summary.neural;
+  return std::string("Neural price's error ") + Comparison(n.errorAgainstNoChange, true) + " \"no change\", " +
+         Comparison(n.errorAgainstRepeat, true) + " \"last move\"; sign " +
+         (n.signAgainstChance.p < kFamilyLevel ? "beats" : "no better than") + " chance, " +
+         Comparison(n.signAgainstUp, true) + " \"up\"";
+}
+
+std::string CompactFamilyLine(const BacktestFamily& family) {
+  std::string line = FormatC("Family: %zu claims, %d resamples, seed %llu. Block: %d days (%s). ", family.size,
+                             family.options.resamples, static_cast<unsigned long long>(family.options.seed),
+                             family.block, family.options.block > 0 ? "as given" : "the largest own length");
+  std::size_t changes = 0;
+  for (const Sensitivity& s : family.sensitivity) changes += s.changes.size();
+  if (!family.sensitivity.empty())
+    line += changes == 0 ? FormatC("At %d and %d days no finding changes. ", family.sensitivity.front().block,
+                                   family.sensitivity.back().block)
+                         : FormatC("At %d and %d days %zu findings change. ", family.sensitivity.front().block,
+                                   family.sensitivity.back().block, changes);
+  return line +
+         "Skilful: the Monte-Carlo interval of the adjusted p value (Romano-Wolf stepdown over the family) lies "
+         "below 5%; borderline: it holds 5%. Sizes in units of trailing volatility; pooled differences within "
+         "markets.";
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <system_error>
 
+#include "analysis/DayRule.h"
 #include "analysis/NetStore.h"
 #include "base/ProgramState.h"
 #include "reports/Backtest.h"
@@ -43,8 +44,12 @@ std::size_t ChartHistoryWalk::BarOfDay(std::size_t i) const { return market_->ba
 ChartDay ChartHistoryWalk::Compute(std::size_t i) {
   AnalData& window = scratch_->window;
   LoadWindow(market_->reads, ends_[i], window);
-  const float* row = window.Market_Info[kMaxDataRows - 1];
   ChartDay day;
+  // The one day rule: a window whose values are not all finite is a day the analysis refuses,
+  // which the walk-forward test leaves out too. Judged here on the window loaded anyway, so
+  // that no second pass loads every window before the first value is known.
+  if (WindowRefusal(window) != DayRefusal::None) return day;
+  const float* row = window.Market_Info[kMaxDataRows - 1];
   day.known = true;
   for (std::size_t s = 0; s < kChartSeriesCount; ++s) {
     const int column = InfoOf(static_cast<ChartSeries>(s)).column;

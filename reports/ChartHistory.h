@@ -2,7 +2,8 @@
 // The chart's values of each day: the indicators, the neural values and the basic report's
 // verdicts that the analysis gives on the file cut right after that day's line, from the
 // 60-line window ending there, as the walk-forward test (reports/Backtest.h) computes them.
-// A day without 60 accepted lines up to it has none.
+// A day that the one day rule (analysis/DayRule.h) leaves out has none: one without 60 accepted
+// lines up to it, or whose window holds values too large to analyse.
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -38,11 +39,12 @@ class ChartHistoryWalk {
   ChartHistoryWalk(const ChartHistoryWalk&) = delete;
   ChartHistoryWalk& operator=(const ChartHistoryWalk&) = delete;
 
-  // The days that have values: their count, and the bar of the i-th of them (in file order).
+  // The days that end a whole window: their count, and the bar of the i-th of them (in file
+  // order). A day among them whose window holds values too large gets none.
   std::size_t Days() const { return ends_.size(); }
   std::size_t BarOfDay(std::size_t i) const;
   bool HasNetwork() const { return network_ != nullptr; }
-  // The values of the i-th day.
+  // The values of the i-th day; not `known` when the day is left out.
   ChartDay Compute(std::size_t i);
 
  private:

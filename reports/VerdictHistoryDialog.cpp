@@ -53,10 +53,11 @@ std::vector<std::string> VerdictHistoryFiles(const ProgramState& state) {
 }
 
 VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<std::string>& files,
-                                  const BacktestProgress& progress) {
+                                  const BacktestProgress& progress, bool walkForward) {
   VerdictHistory history;
   BacktestOptions options;
   options.limits = state.limits;
+  options.walkForward = walkForward;
   history.horizon = options.horizon;
   const auto walking = [&](double done) { return !progress || progress(done * 0.9); };
   history.markets = WalkMarkets(Directory(state, state.paths.dataDir), Directory(state, state.paths.netsDir), files,
@@ -65,18 +66,18 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
   for (const BacktestMarket& market : history.markets)
     if (market.refusal.empty() && !market.stopped) tested.push_back(&market);
   if (tested.empty()) return history;
+  if (progress && !progress(0.9)) return history;
+  FamilyOptions family;
+  family.horizon = history.horizon;
+  history.family = JudgeRun(tested, family);
   history.scopes.push_back("All markets");
   history.scopeMarkets.push_back(tested);
-  for (const BacktestMarket* market : tested) {
-    history.scopes.push_back(market->name);
-    history.scopeMarkets.push_back({market});
+  history.summaries.push_back(history.family.overall);
+  for (std::size_t m = 0; m < tested.size(); ++m) {
+    history.scopes.push_back(tested[m]->name);
+    history.scopeMarkets.push_back({tested[m]});
+    history.summaries.push_back(history.family.markets[m]);
   }
-  for (std::size_t s = 0; s < history.scopes.size(); ++s) {
-    if (progress && !progress(0.9 + 0.1 * double(s) / double(history.scopes.size()))) break;
-    history.summaries.push_back(Summarize(history.scopeMarkets[s], history.horizon));
-  }
-  history.scopes.resize(history.summaries.size());
-  history.scopeMarkets.resize(history.summaries.size());
   return history;
 }
 
@@ -113,7 +114,8 @@ const DialogTemplate& VerdictHistoryTemplate() {
     t.Add(Control::Verdicts, ControlKind::ListBox, "", 4, 84, 110, 180);
     t.Add(Control::Table, ControlKind::DrawingArea, "", 118, 4, 468, 160);
     t.Add(Control::Picture, ControlKind::DrawingArea, "", 118, 168, 468, 96);
-    t.Add(Control::Method, ControlKind::Text, "", 4, 268, 530, 26);
+    t.Add(Control::Method, ControlKind::Text, "", 4, 268, 468, 26);
+    t.Add(Control::WalkForward, ControlKind::PushButton, "Walk Forward...", 476, 278, 62, 14);
     t.Add(IDOK, ControlKind::DefPushButton, "OK", 542, 278, 44, 14);
     return t;
   }();
@@ -122,33 +124,65 @@ const DialogTemplate& VerdictHistoryTemplate() {
 
 VerdictHistoryDialog::VerdictHistoryDialog(TWindow* parent, const VerdictHistory& history)
     : TDialog(parent, VerdictHistoryTemplate()),
-      history_(history),
+      shown_(&history),
       scopes_(this, Control::Scopes),
       verdicts_(this, Control::Verdicts),
-      method_(this, Control::Method) {}
+      method_(this, Control::Method) {
+  Respond(Control::WalkForward, Notify::Clicked, &VerdictHistoryDialog::RunWalkForward);
+}
 
-void VerdictHistoryDialog::SetupWindow() {
-  scopes_.SetItems(history_.scopes);
+void VerdictHistoryDialog::SetupWindow() { ShowHistory(); }
+
+void VerdictHistoryDialog::ShowHistory() {
+  const VerdictHistory& history = *shown_;
+  scopes_.SetItems(history.scopes);
   scopes_.SetSelIndex(0);
   std::vector<std::string> verdicts;
-  if (!history_.summaries.empty())
-    for (const VerdictRow& row : history_.summaries[0].verdicts) verdicts.push_back(row.Name());
+  if (!history.summaries.empty())
+    for (const VerdictRow& row : history.summaries[0].verdicts) verdicts.push_back(row.Name());
   verdicts_.SetItems(verdicts);
   verdicts_.SetSelIndex(verdicts.size() > 1 ? 1 : 0);
-  method_.SetText(MethodLine(history_.horizon));
+  const bool walked = !history.markets.empty() && !history.markets.front().networks.empty();
+  method_.SetText(std::string(walked ? "Walk-forward: networks retrained every 250 days, a gap of the horizon "
+                                       "before each judged day. "
+                                     : "") +
+                  CompactFamilyLine(history.family));
+}
+
+void VerdictHistoryDialog::RunWalkForward() {
+  const std::vector<std::string> files = VerdictHistoryFiles(State());
+  VerdictHistory walked;
+  bool cancelled = false;
+  GetPlatform().RunWithProgress(this, "Retraining the networks and testing every day...",
+                                [&](const std::function<bool(double)>& progress) {
+                                  walked = MakeVerdictHistory(
+                                      State(), files,
+                                      [&](double done) {
+                                        cancelled = !progress(done);
+                                        return !cancelled;
+                                      },
+                                      true);
+                                });
+  if (cancelled) return;
+  for (const BacktestMarket& market : walked.markets)
+    if (!market.refusal.empty()) ShowRefusal(market.file + ": " + market.refusal);
+  if (walked.summaries.empty()) return;
+  walked_ = std::move(walked);
+  shown_ = &walked_;
+  ShowHistory();
 }
 
 void VerdictHistoryDialog::PaintWindows() {
   const int scope = std::max(scopes_.GetSelIndex(), 0);
   const int verdict = std::max(verdicts_.GetSelIndex(), 0);
-  if (static_cast<std::size_t>(scope) >= history_.summaries.size()) return;
-  const BacktestSummary& summary = history_.summaries[scope];
+  if (static_cast<std::size_t>(scope) >= shown_->summaries.size()) return;
+  const BacktestSummary& summary = shown_->summaries[scope];
   {
     std::unique_ptr<TSurface> table = AreaSurface(*this, Control::Table);
     DrawVerdictTable(*table, summary);
   }
   std::unique_ptr<TSurface> picture = AreaSurface(*this, Control::Picture);
-  const auto& markets = history_.scopeMarkets[scope];
+  const auto& markets = shown_->scopeMarkets[scope];
   const std::string name =
       static_cast<std::size_t>(verdict) < summary.verdicts.size() ? summary.verdicts[verdict].Name() : "";
   DrawMoveDistribution(*picture, VerdictMoves(markets, verdict), VerdictMoves(markets, 0), name);
@@ -161,6 +195,7 @@ void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
   lines.push_back("");
   lines.push_back(CompactStopLine(summary));
   lines.push_back(CompactNeuralLine(summary));
+  lines.push_back(CompactForecastLine(summary));
   lines.push_back(SkillLine(summary));
   int y = 2;
   for (const std::string& line : lines) {

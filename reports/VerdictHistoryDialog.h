@@ -20,22 +20,31 @@ struct VerdictHistory {
   std::vector<std::string> scopes;         // "All markets", then the tested markets' names
   std::vector<BacktestSummary> summaries;  // one per scope
   std::vector<std::vector<const BacktestMarket*>> scopeMarkets;
+  BacktestFamily family;  // the run judged as one family: its size, block lengths, sensitivity
 };
 
 // The market files of a run: those of the market list, or else every file of the data
 // directory whose network file NAME.NET is in the neural-net directory, by name.
 std::vector<std::string> VerdictHistoryFiles(const ProgramState& state);
 
-// Walks and summarizes `files` with the state's directories and report parameters; `progress`
-// as WalkMarkets takes it (the summaries count as the last tenth of the work).
+// Walks `files` with the state's directories and report parameters and judges them as one family;
+// `progress` as WalkMarkets takes it (the judging counts as the last tenth of the work).
+// With `walkForward`, the networks are retrained as the walk goes instead of read from their files.
 VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<std::string>& files,
-                                  const BacktestProgress& progress = {});
+                                  const BacktestProgress& progress = {}, bool walkForward = false);
 
 // The command: the run behind the platform's progress dialog, a refusal per market not tested,
 // then the dialog when any market was tested.
 void ShowVerdictHistory(TWindow& owner);
 
-enum class VerdictHistoryControl { Scopes = 101, Verdicts = 102, Table = 103, Picture = 104, Method = 105 };
+enum class VerdictHistoryControl {
+  Scopes = 101,
+  Verdicts = 102,
+  Table = 103,
+  Picture = 104,
+  Method = 105,
+  WalkForward = 106,  // runs again with networks retrained as the walk goes, behind the progress dialog
+};
 
 const DialogTemplate& VerdictHistoryTemplate();
 
@@ -47,9 +56,15 @@ class VerdictHistoryDialog : public TDialog {
   bool Paints() const override { return true; }
   // The table of the chosen scope and the picture of the chosen verdict.
   void PaintWindows() override;
+  // The same markets again with the walk-forward; a cancelled run keeps what is shown.
+  void RunWalkForward();
+  const VerdictHistory& Shown() const { return *shown_; }
 
  private:
-  const VerdictHistory& history_;
+  void ShowHistory();
+
+  const VerdictHistory* shown_;
+  VerdictHistory walked_;
   TListBox scopes_;
   TListBox verdicts_;
   TStatic method_;

@@ -12,6 +12,8 @@ namespace {
 const char kUsage[] =
     "usage: orvant-cli backtest --data DIR --nets DIR [--horizon DAYS] [--from YYMMDD]\n"
     "                           [--to YYMMDD] [--held-out] [--param NAME=VALUE]...\n"
+    "                           [--walk-forward [--retrain-every DAYS]]\n"
+    "                           [--resamples N] [--seed N] [--block DAYS]\n"
     "                           [--csv FILE] [--json FILE] FILE...\n"
     "\n"
     "A walk-forward test of the basic report on the market files FILE... (bare names of files\n"
@@ -26,10 +28,21 @@ const char kUsage[] =
     "  --horizon DAYS     the days ahead that a verdict is judged on, 1 to 250 (default 5)\n"
     "  --from YYMMDD      test only days from this date on, as the file writes dates\n"
     "  --to YYMMDD        test only days up to this date\n"
-    "  --held-out         test only the days that training holds out for its figures: the last\n"
-    "                     15% of the days it makes samples of\n"
+    "  --held-out         test only the days after the last day whose price the network's\n"
+    "                     training used, as its record NAME.NET.range (written by `train`)\n"
+    "                     tells; a network without a record, or a --from inside its range,\n"
+    "                     is refused\n"
     "  --param NAME=VALUE set a reporting limit: sideup, sidedwn, neutup, neutdn, strstd, ststd or\n"
     "                     stopstd, to an integer from -32768 to 32767 (the last one counts)\n"
+    "  --walk-forward     instead of NAME.NET, networks retrained as the walk goes: on an expanding\n"
+    "                     window of the market's samples, a new one every DAYS days, each on the\n"
+    "                     samples whose target lies at least the horizon before the first day it\n"
+    "                     judges; days before the first network (a year of samples) are not tested\n"
+    "  --retrain-every DAYS  with --walk-forward, days between retrainings (default 250)\n"
+    "  --resamples N      resamples of the bootstrap, 100 to 1000000 (default 10000)\n"
+    "  --seed N           the bootstrap's seed (default 1)\n"
+    "  --block DAYS       the bootstrap's block length in calendar days (default: chosen from\n"
+    "                     the data, the largest of the claims' own Politis-White lengths)\n"
     "  --csv FILE         also write the summary figures to FILE as CSV (\"-\": standard output)\n"
     "  --json FILE        also write every tested day and the summaries to FILE as JSON (\"-\":\n"
     "                     standard output, instead of the table)\n"
@@ -38,19 +51,22 @@ const char kUsage[] =
     "\n"
     "For each value of each verdict (General Trend, Market State, Overall Strength, Short-term\n"
     "Outlook) it prints, per market and over all markets, the days, the mean and median move of\n"
-    "the close over the horizon in percent, the share of days the close rose and the mean\n"
-    "absolute move, beside the same for all days, each with a 95% interval from a circular block\n"
-    "bootstrap (stretches of 4 horizons, at least 20 days; 2000 resamples; fixed seed). What each\n"
-    "value claims is stated: Up and Oversold a rise, Down and Overbought a fall, Sideways, Neutral\n"
-    "and Weak a smaller absolute move, Strong a larger one, Moderate no direction. A verdict is\n"
-    "skilful only when its claim holds against all days after the Holm correction over all the\n"
-    "verdicts tested. It also prints how often the low of the next DAYS days fell below the close\n"
-    "minus the trailing stop, and how often the sign of neural price minus close was that of the\n"
-    "next day's move, against \"the close repeats its last move\" and \"up every day\". Trading\n"
-    "costs are not counted.\n"
+    "the close over the horizon in percent, the share of days the close rose, the mean absolute\n"
+    "move and its size in units of the market's trailing volatility, beside the same for all\n"
+    "days, with 95% intervals from one circular block bootstrap of the run's calendar (every\n"
+    "market resampled on the same dates). What each value claims is stated: Up and Oversold a\n"
+    "rise, Down and Overbought a fall, Sideways, Neutral and Weak a smaller move, Strong a larger\n"
+    "one, Moderate no direction. Every claim of the run, per market and over all markets (taken\n"
+    "within each market), is one hypothesis of one family, controlled at 5% by the Romano-Wolf\n"
+    "stepdown; a claim is skilful when the Monte-Carlo interval of its adjusted p value lies\n"
+    "below 5%, borderline when it holds 5%. The run is judged again at twice and four times the\n"
+    "block length. It also prints how often the low of the next DAYS days fell below the close\n"
+    "minus the trailing stop, and tests the neural price's forecast of the next day's move\n"
+    "against \"no change\" and \"the close repeats its last move\" (Diebold-Mariano) and its sign\n"
+    "against chance (Pesaran-Timmermann) and \"up every day\". Trading costs are not counted.\n"
     "\n"
     "JSON: {\"markets\": [{\"name\", \"days\": [{\"date\", \"basic_report\", \"neural_price\",\n"
-    "\"close\", \"close_after\"}...], \"summary\": [ROW...]}...], \"summary\": [ROW...]}; prices in\n"
+    "\"close\", \"close_after\"}...], \"summary\": [ROW...]}...], \"summary\": [ROW...], \"family\"}; prices in\n"
     "the file's unit, \"basic_report\" as `analyze` writes it, \"close_after\" null when the file\n"
     "ends within the horizon. CSV: market, verdict, claim, days, figure, value, low, high, finding.\n"
     "\n"
@@ -60,6 +76,7 @@ const char kUsage[] =
 
 struct BacktestArgs {
   BacktestOptions options;
+  FamilyOptions family;
   std::string csvPath;
 };
 
@@ -78,7 +95,13 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
     out.options.heldOut = true;
     return 1;
   }
-  if (name != "--horizon" && name != "--from" && name != "--to" && name != "--csv") return 0;
+  if (name == "--walk-forward" && equals == std::string::npos) {
+    out.options.walkForward = true;
+    return 1;
+  }
+  if (name != "--horizon" && name != "--from" && name != "--to" && name != "--csv" && name != "--resamples" &&
+      name != "--seed" && name != "--block" && name != "--retrain-every")
+    return 0;
   std::string value;
   const int taken = TakeOptionValue(args, at, name, value, error);
   if (taken < 0) return -1;
@@ -91,6 +114,30 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
       return -1;
     }
     out.options.horizon = static_cast<int>(number);
+  } else if (name == "--resamples") {
+    if (!ParseWhole(value, 1000000, number) || number < 100) {
+      error = "--resamples needs a whole number from 100 to 1000000";
+      return -1;
+    }
+    out.family.resamples = static_cast<int>(number);
+  } else if (name == "--seed") {
+    if (!ParseWhole(value, 999999999, number)) {
+      error = "--seed needs a whole number from 0 to 999999999";
+      return -1;
+    }
+    out.family.seed = number;
+  } else if (name == "--retrain-every") {
+    if (!ParseWhole(value, 100000, number) || number < 20) {
+      error = "--retrain-every needs a whole number of days from 20 to 100000";
+      return -1;
+    }
+    out.options.retrainEvery = static_cast<int>(number);
+  } else if (name == "--block") {
+    if (!ParseWhole(value, 100000, number) || number == 0) {
+      error = "--block needs a whole number of days from 1 to 100000";
+      return -1;
+    }
+    out.family.block = static_cast<int>(number);
   } else {
     if (!ParseWhole(value, 999999, number)) {
       error = name + " needs a date YYMMDD as the market files write it";
@@ -109,6 +156,10 @@ int BacktestCommand(const Args& args) {
       args, [&](const Args& a, std::size_t at, std::string& error) { return ExtraOption(a, at, error, extra); }, false);
   if (parse.outcome != RoadParse::Outcome::Run) return ParseOutcomeStatus(parse, "backtest", kUsage);
   const RoadOptions& road = parse.options;
+  if (extra.options.heldOut && extra.options.walkForward) {
+    std::fprintf(stderr, "orvant-cli backtest: --held-out and --walk-forward cannot be given together\n");
+    return kExitUsage;
+  }
   for (const auto& [parameter, value] : road.params) ParameterOf(extra.options.limits, parameter) = value;
 
   BacktestRun run;
@@ -121,13 +172,13 @@ int BacktestCommand(const Args& args) {
       std::fprintf(stderr, "%s: %s\n", market.file.c_str(), leftOut.c_str());
     if (market.refusal.empty()) {
       tested.push_back(&market);
-      run.summaries.push_back(Summarize({&market}, run.horizon));
       continue;
     }
     std::fprintf(stderr, "%s: %s\n", market.file.c_str(), market.refusal.c_str());
     status = kExitRefused;
   }
-  run.overall = Summarize(tested, run.horizon);
+  extra.family.horizon = run.horizon;
+  run.family = JudgeRun(tested, extra.family);
   if (road.jsonPath != "-") {
     const std::string table = BacktestTable(run);
     std::fwrite(table.data(), 1, table.size(), stdout);

@@ -23,15 +23,28 @@ std::string DateText(float date) { return FormatC("%.0f", static_cast<double>(da
 std::string ScopeTable(const std::string& title, const BacktestSummary& summary) {
   std::string text = title + "\n" + SummaryHeading() + "\n";
   for (const std::string& line : SummaryRows(summary)) text += line + "\n";
-  return text + StopLine(summary) + "\n" + NeuralLine(summary) + "\n" + SkillLine(summary) + "\n\n";
+  return text + StopLine(summary) + "\n" + NeuralLine(summary) + "\n" + ForecastLine(summary) + "\n" +
+         SkillLine(summary) + "\n\n";
+}
+
+// The retrained networks of a walk-forward, and the time their training took.
+std::string WalkForwardLine(const BacktestMarket& market, int summaryHorizon) {
+  if (market.networks.empty()) return "";
+  const WalkForwardNetwork &first = market.networks.front(), &last = market.networks.back();
+  return FormatC(
+      "Walk-forward: %zu networks retrained on an expanding window, the first on %zu samples from %s to %s, "
+      "the last on %zu; every judged day at least %d accepted days after its network's last target; "
+      "retraining took %.1f s.",
+      market.networks.size(), first.samples, DateText(first.trainedFrom).c_str(), DateText(first.lastTarget).c_str(),
+      last.samples, summaryHorizon, market.retrainSeconds);
 }
 
 std::string MarketTitle(const BacktestMarket& market, const BacktestSummary& summary) {
   std::string title = market.name + " (" + market.file + "): " + std::to_string(market.days.size()) + " days";
   if (!market.days.empty())
     title += " from " + DateText(market.days.front().date) + " to " + DateText(market.days.back().date);
-  return title + ", " + std::to_string(summary.days) + " with the close " + std::to_string(summary.horizon) +
-         " days later";
+  title += ", " + std::to_string(summary.days) + " with the close " + std::to_string(summary.horizon) + " days later";
+  return market.networks.empty() ? title : title + "\n" + WalkForwardLine(market, summary.horizon);
 }
 
 // ---- JSON ----
@@ -44,19 +57,32 @@ std::string IntervalJson(const Interval& interval) {
 }
 
 std::string VerdictJson(const VerdictRow& row) {
-  const bool tested = row.finding == Finding::Skilful || row.finding == Finding::NotShown;
+  const bool tested =
+      row.finding == Finding::Skilful || row.finding == Finding::Borderline || row.finding == Finding::NotShown;
+  const auto ifTested = [&](double value) { return tested ? Number(value) : std::string("null"); };
   std::string json = "{\"verdict\": " + JsonString(row.Name());
   json += ", \"claim\": " + (row.claim == Claim::None ? std::string("null") : JsonString(ClaimText(row.claim)));
   json += ", \"days\": " + std::to_string(row.days);
   json += ", \"mean_move_pct\": " + IntervalJson(row.meanMove);
-  json += ", \"median_move_pct\": " + IntervalJson(row.medianMove);
+  json += ", \"median_move_pct\": " + Number(row.medianMove.value);
   json += ", \"share_rising\": " + IntervalJson(row.shareRising);
   json += ", \"mean_abs_move_pct\": " + IntervalJson(row.meanAbsMove);
+  json += ", \"mean_size_in_volatility\": " + IntervalJson(row.meanSize);
+  json += ", \"difference_from_all_days\": " + (row.claim == Claim::None ? "null" : IntervalJson(row.difference));
   json += ", \"tested\": " + std::string(tested ? "true" : "false");
-  json += ", \"p_value\": " + (tested ? Number(row.pValue) : std::string("null"));
-  json += ", \"holm_level\": " + (tested ? Number(row.holmLevel) : std::string("null"));
+  json += ", \"p_value\": " + ifTested(row.pValue);
+  json += ", \"adjusted_p\": " + ifTested(row.adjustedP);
+  json += ", \"adjusted_p_low\": " + ifTested(row.adjustedLow);
+  json += ", \"adjusted_p_high\": " + ifTested(row.adjustedHigh);
+  json += ", \"block_length\": " + (tested ? std::to_string(row.blockLength) : std::string("null"));
   json += ", \"skilful\": " + std::string(row.finding == Finding::Skilful ? "true" : "false");
+  json += ", \"borderline\": " + std::string(row.finding == Finding::Borderline ? "true" : "false");
   return json + ", \"finding\": " + JsonString(FindingText(row)) + "}";
+}
+
+std::string TestJson(const ForecastTest& test) {
+  return "{\"days\": " + std::to_string(test.days) + ", \"mean\": " + Number(test.mean) +
+         ", \"statistic\": " + Number(test.statistic) + ", \"p\": " + Number(test.p) + "}";
 }
 
 std::string SummaryJson(const BacktestSummary& summary, const char* indent) {
@@ -67,10 +93,29 @@ std::string SummaryJson(const BacktestSummary& summary, const char* indent) {
   for (const VerdictRow& row : summary.verdicts) add(VerdictJson(row));
   add("{\"verdict\": \"Trailing Stop Loss\", \"days\": " + std::to_string(summary.stop.days) + ", \"hits\": " +
       std::to_string(summary.stop.hits) + ", \"share_hit\": " + IntervalJson(summary.stop.share) + "}");
-  add("{\"verdict\": \"Neural price\", \"days\": " + std::to_string(summary.neural.days) + ", \"share_right\": " +
-      IntervalJson(summary.neural.network) + ", \"close_repeats_last_move\": " + IntervalJson(summary.neural.repeat) +
-      ", \"up_every_day\": " + IntervalJson(summary.neural.upEveryDay) + "}");
+  const NeuralRow& n = summary.neural;
+  add("{\"verdict\": \"Neural price\", \"days\": " + std::to_string(n.days) +
+      ", \"share_right\": " + IntervalJson(n.network) + ", \"close_repeats_last_move\": " + IntervalJson(n.repeat) +
+      ", \"up_every_day\": " + IntervalJson(n.upEveryDay) + ", \"squared_error_against_no_change\": " +
+      TestJson(n.errorAgainstNoChange) + ", \"squared_error_against_last_move\": " + TestJson(n.errorAgainstRepeat) +
+      ", \"sign_against_chance\": " + TestJson(n.signAgainstChance) +
+      ", \"sign_against_up_every_day\": " + TestJson(n.signAgainstUp) + "}");
   return json + "]";
+}
+
+std::string FamilyJson(const BacktestFamily& family) {
+  std::string json =
+      "{\"size\": " + std::to_string(family.size) + ", \"resamples\": " + std::to_string(family.options.resamples) +
+      ", \"seed\": " + std::to_string(family.options.seed) +
+      ", \"calendar_days\": " + std::to_string(family.calendarDays) + ", \"block\": " + std::to_string(family.block) +
+      ", \"automatic_block\": " + std::to_string(family.automaticBlock) + ", \"sensitivity\": [";
+  for (std::size_t i = 0; i < family.sensitivity.size(); ++i) {
+    const Sensitivity& s = family.sensitivity[i];
+    json += std::string(i ? ", " : "") + "{\"block\": " + std::to_string(s.block) + ", \"changes\": [";
+    for (std::size_t c = 0; c < s.changes.size(); ++c) json += (c ? ", " : "") + JsonString(s.changes[c]);
+    json += "]}";
+  }
+  return json + "]}";
 }
 
 std::string DayJson(const BacktestDay& day) {
@@ -86,6 +131,16 @@ std::string MarketJson(const BacktestMarket& market, const BacktestSummary& summ
   for (std::size_t i = 0; i < market.days.size(); ++i)
     json += (i == 0 ? "\n      " : ",\n      ") + DayJson(market.days[i]);
   json += market.days.empty() ? "]" : "\n     ]";
+  if (!market.networks.empty()) {
+    json += ",\n     \"walk_forward\": {\"retrain_seconds\": " + Number(market.retrainSeconds) + ", \"networks\": [";
+    for (std::size_t i = 0; i < market.networks.size(); ++i) {
+      const WalkForwardNetwork& n = market.networks[i];
+      json += std::string(i ? ", " : "") + "{\"samples\": " + std::to_string(n.samples) +
+              ", \"trained_from\": " + DateText(n.trainedFrom) + ", \"last_target\": " + DateText(n.lastTarget) +
+              ", \"first_judged\": " + DateText(n.firstJudged) + ", \"last_judged\": " + DateText(n.lastJudged) + "}";
+    }
+    json += "]}";
+  }
   return json + ",\n     \"summary\": " + SummaryJson(summary, "      ") + "}";
 }
 
@@ -112,6 +167,9 @@ std::string SummaryCsv(const std::string& market, const BacktestSummary& summary
     const std::string claim = ClaimText(row.claim), finding = FindingText(row);
     csv += CsvLine(market, row.Name(), claim, row.days, "mean_move_pct", row.meanMove, finding);
     csv += CsvLine(market, row.Name(), claim, row.days, "median_move_pct", row.medianMove, finding);
+    csv += CsvLine(market, row.Name(), claim, row.days, "mean_size_in_volatility", row.meanSize, finding);
+    if (row.claim != Claim::None)
+      csv += CsvLine(market, row.Name(), claim, row.days, "difference_from_all_days", row.difference, finding);
     csv += CsvLine(market, row.Name(), claim, row.days, "share_rising", row.shareRising, finding);
     csv += CsvLine(market, row.Name(), claim, row.days, "mean_abs_move_pct", row.meanAbsMove, finding);
   }
@@ -127,29 +185,33 @@ std::string SummaryCsv(const std::string& market, const BacktestSummary& summary
 
 std::string BacktestTable(const BacktestRun& run) {
   const std::vector<const BacktestMarket*> tested = Tested(run);
+  const BacktestFamily& family = run.family;
   std::string text;
   for (std::size_t i = 0; i < tested.size(); ++i)
-    text += ScopeTable(MarketTitle(*tested[i], run.summaries[i]), run.summaries[i]);
+    text += ScopeTable(MarketTitle(*tested[i], family.markets[i]), family.markets[i]);
   if (tested.size() > 1)
-    text += ScopeTable("All " + std::to_string(tested.size()) + " markets: " + std::to_string(run.overall.days) +
-                           " days with the close " + std::to_string(run.horizon) + " days later",
-                       run.overall);
+    text += ScopeTable("All " + std::to_string(tested.size()) + " markets: " + std::to_string(family.overall.days) +
+                           " days with the close " + std::to_string(run.horizon) +
+                           " days later (differences taken within each market)",
+                       family.overall);
   if (tested.empty()) text += "No market was tested.\n\n";
-  return text + MethodLine(run.horizon) + "\n";
+  for (const std::string& line : FamilyLines(family)) text += line + "\n";
+  return text + MethodLine(family) + "\n";
 }
 
 std::string BacktestCsv(const BacktestRun& run) {
   std::string csv = "market,verdict,claim,days,figure,value,low,high,finding\n";
   const std::vector<const BacktestMarket*> tested = Tested(run);
-  for (std::size_t i = 0; i < tested.size(); ++i) csv += SummaryCsv(tested[i]->name, run.summaries[i]);
-  return csv + SummaryCsv("all", run.overall);
+  for (std::size_t i = 0; i < tested.size(); ++i) csv += SummaryCsv(tested[i]->name, run.family.markets[i]);
+  return csv + SummaryCsv("all", run.family.overall);
 }
 
 std::string BacktestJson(const BacktestRun& run) {
   const std::vector<const BacktestMarket*> tested = Tested(run);
   std::string json = "{\n  \"markets\": [";
   for (std::size_t i = 0; i < tested.size(); ++i)
-    json += (i == 0 ? "\n" : ",\n") + MarketJson(*tested[i], run.summaries[i]);
+    json += (i == 0 ? "\n" : ",\n") + MarketJson(*tested[i], run.family.markets[i]);
   json += tested.empty() ? "],\n" : "\n  ],\n";
-  return json + "  \"summary\": " + SummaryJson(run.overall, "    ") + "\n}\n";
+  return json + "  \"summary\": " + SummaryJson(run.family.overall, "    ") +
+         ",\n  \"family\": " + FamilyJson(run.family) + "\n}\n";
 }

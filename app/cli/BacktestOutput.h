@@ -7,9 +7,8 @@
 
 struct BacktestRun {
   int horizon = 5;
-  std::vector<BacktestMarket> markets;     // in the order given, refused ones included
-  std::vector<BacktestSummary> summaries;  // one per tested market, in order
-  BacktestSummary overall;                 // over all tested markets
+  std::vector<BacktestMarket> markets;  // in the order given, refused ones included
+  BacktestFamily family;                // of the tested markets: a summary each, in order, and over all
 };
 
 // The readable table of every tested market, and over all of them when there are several.
@@ -17,5 +16,5 @@ std::string BacktestTable(const BacktestRun& run);
 // One line per figure: market, verdict, claim, days, figure, value, low, high, finding.
 std::string BacktestCsv(const BacktestRun& run);
 // {"markets": [{"name", "days": [{"date", "basic_report", "neural_price", "close",
-// "close_after"}...], "summary": [ROW...]}...], "summary": [ROW...]}.
+// "close_after"}...], "summary": [ROW...]}...], "summary": [ROW...], "family": {...}}.
 std::string BacktestJson(const BacktestRun& run);

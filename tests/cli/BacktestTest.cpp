@@ -9,6 +9,7 @@
 
 #include "analysis/NetFileFormat.h"
 #include "analysis/NetTraining.h"
+#include "analysis/TrainingRange.h"
 #include "app/cli/AnalysisRoad.h"
 #include "app/cli/JsonText.h"
 #include "app/cli/RoadReports.h"
@@ -88,20 +89,75 @@ TEST(Backtest, EachDayIsWhatAnalyzeComputesOnTheFileCutAfterIt) {
 
 double CloseOf(int line) { return 50.0 + 10.0 * std::sin(line / 7.0) + line * 0.01; }
 
-TEST(Backtest, TheHeldOutDaysAreTheTestDaysOfTraining) {
+// The training-range record of the network at `netPath`, as the trainer would have written it for
+// `market` from its samples.
+TrainingRange RecordOf(const std::string& netPath, const std::string& market) {
+  std::vector<TrainingSample> samples;
+  EXPECT_FALSE(MarketSamples(test::MarketsDir() + "/" + market, samples));
+  const SampleSplit split = SplitSamples(samples.size());
+  TrainingRange range;
+  range.network = market.substr(0, market.find('.')) + ".NET";
+  range.market = market;
+  range.firstDate = samples.front().date;
+  range.lastDate = samples[split.train + split.validation - 1].date;
+  range.lastTargetDate = samples[split.train + split.validation - 1].targetDate;
+  range.networkChecksum = NetworkChecksum(test::ReadFile(netPath));
+  return range;
+}
+
+TEST(Backtest, TheHeldOutDaysComeAfterTheLastDayTheNetworkSaw) {
   ASSERT_TRUE(test::RealMarketsPresent());
   test::TempDir nets;
   WriteNetwork(nets / "CRUDE.NET");
+  const TrainingRange range = RecordOf(nets / "CRUDE.NET", "CRUDE.DAT");
+  test::WriteFile(TrainingRangePath(nets / "CRUDE.NET"), FormatTrainingRange(range));
   BacktestOptions options;
   options.heldOut = true;
   const BacktestMarket market = WalkMarket(test::MarketsDir(), nets.path(), "CRUDE.DAT", options);
+  ASSERT_EQ(market.refusal, "");
   std::vector<TrainingSample> samples;
   ASSERT_FALSE(MarketSamples(test::MarketsDir() + "/CRUDE.DAT", samples).has_value());
   const SampleSplit split = SplitSamples(samples.size());
   ASSERT_FALSE(market.days.empty());
-  EXPECT_EQ(market.days.front().date, samples[split.train + split.validation].date);
-  // Every test sample, and the last day, which has no later day to be a sample of.
-  EXPECT_EQ(market.days.size(), split.test + 1);
+  // The last target was the first test sample's day; the days after it, and the last day, which
+  // has no later day to be a sample of.
+  EXPECT_EQ(range.lastTargetDate, samples[split.train + split.validation].date);
+  EXPECT_EQ(market.days.front().date, samples[split.train + split.validation + 1].date);
+  EXPECT_EQ(market.days.size(), split.test);
+  for (const BacktestDay& day : market.days) EXPECT_GT(DateKey(day.date), DateKey(range.lastTargetDate));
+}
+
+TEST(Backtest, HeldOutRefusesANetworkWhoseTrainingIsNotKnownOrOverlaps) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  struct Case {
+    const char* what;
+    bool record;
+    const char* market;  // the record's market
+    double from;         // --from
+    bool changeNetwork;  // the network file is written again after the record
+    const char* says;
+  } cases[] = {
+      {"no record", false, "CRUDE.DAT", 0, false, "has no training-range record"},
+      {"another market", true, "DJIA.DAT", 0, false, "was trained on DJIA.DAT"},
+      {"from inside the range", true, "CRUDE.DAT", 200105, false, "asks for days it saw"},
+      {"network changed", true, "CRUDE.DAT", 0, true, "belongs to another network"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir nets;
+    WriteNetwork(nets / "CRUDE.NET");
+    if (c.record) {
+      TrainingRange range = RecordOf(nets / "CRUDE.NET", "CRUDE.DAT");
+      range.market = c.market;
+      test::WriteFile(TrainingRangePath(nets / "CRUDE.NET"), FormatTrainingRange(range));
+    }
+    if (c.changeNetwork) test::WriteFile(nets / "CRUDE.NET", test::ReadFile(nets / "CRUDE.NET") + "\n");
+    BacktestOptions options;
+    options.heldOut = true;
+    options.from = c.from;
+    const BacktestMarket market = WalkMarket(test::MarketsDir(), nets.path(), "CRUDE.DAT", options);
+    EXPECT_NE(market.refusal.find(c.says), std::string::npos) << c.what << ": " << market.refusal;
+    EXPECT_TRUE(market.days.empty()) << c.what;
+  }
 }
 
 // A made-up market of `lines` lines, one day apart; the line `refusedAt` has an open of 0.
@@ -115,6 +171,67 @@ std::string MarketText(int lines, int refusedAt = -1) {
       text += FormatC("%d    %f    %f    %f    %f\r\n", 100000 + i, close - 0.2, close + 1, close - 1, close);
   }
   return text;
+}
+
+TEST(Backtest, TheWalkForwardPlanLeavesTheGapBeforeEveryJudgedDay) {
+  // Window ends at accepted places 59, 60, ... with one place skipped (a refused line at 100).
+  std::vector<std::size_t> places;
+  for (std::size_t p = 59; p < 700; ++p)
+    if (p != 100) places.push_back(p);
+  struct Case {
+    int every, gap;
+    std::size_t fewest;
+  } cases[] = {{100, 5, 100}, {250, 1, 250}, {37, 20, 120}};
+  for (const Case& c : cases) {
+    // Each window end but the last is a sample whose target is the next accepted day.
+    std::vector<std::size_t> targets;
+    for (std::size_t i = 0; i + 1 < places.size(); ++i) targets.push_back(places[i] + 1);
+    const std::vector<WalkForwardNetwork> plan = PlanWalkForward(places, targets, c.every, c.gap, c.fewest);
+    ASSERT_FALSE(plan.empty());
+    EXPECT_EQ(plan.back().endEnd, places.size());
+    for (std::size_t n = 0; n < plan.size(); ++n) {
+      const WalkForwardNetwork& net = plan[n];
+      EXPECT_GE(net.samples, c.fewest);
+      EXPECT_LE(net.endEnd - net.firstEnd, static_cast<std::size_t>(c.every));
+      if (n > 0) {
+        EXPECT_EQ(net.firstEnd, plan[n - 1].endEnd);
+      }
+      // The last sample's target lies the gap or more before the first judged day, and no more
+      // samples could have been used.
+      EXPECT_LE(targets[net.samples - 1] + c.gap, places[net.firstEnd]) << n;
+      EXPECT_GT(targets[net.samples] + c.gap, places[net.firstEnd]) << n;
+    }
+  }
+}
+
+TEST(Backtest, NoDayOfTheWalkForwardLiesInItsNetworksTrainingRangeOrGap) {
+  test::TempDir data, nets;
+  test::WriteFile(data / "WALK.DAT", MarketText(700));
+  BacktestOptions options;
+  options.walkForward = true;
+  options.retrainEvery = 100;
+  options.trainingEpochs = 3;
+  options.horizon = 4;
+  const BacktestMarket market = WalkMarket(data.path(), nets.path(), "WALK.DAT", options);
+  ASSERT_EQ(market.refusal, "");  // no network file is needed
+  ASSERT_GE(market.networks.size(), 3u);
+  ASSERT_FALSE(market.days.empty());
+  // Line i of MarketText is dated 100000 + i and every line is accepted: a date is its place.
+  const auto place = [](float date) { return static_cast<long>(date) - 100000; };
+  for (const BacktestDay& day : market.days) {
+    int judging = 0;
+    for (const WalkForwardNetwork& net : market.networks) {
+      if (day.date < net.firstJudged || day.date > net.lastJudged) continue;
+      ++judging;
+      EXPECT_GE(place(day.date) - place(net.lastTarget), options.horizon) << day.date;
+      EXPECT_GE(place(net.trainedFrom), 59);
+    }
+    EXPECT_EQ(judging, 1) << day.date;
+  }
+  // The first day judged is the first with a year of samples before the gap.
+  EXPECT_EQ(market.days.front().date, market.networks.front().firstJudged);
+  EXPECT_EQ(market.networks.front().samples, 250u);
+  EXPECT_GT(market.retrainSeconds, 0.0);
 }
 
 TEST(Backtest, OnlyDaysWithSixtyAcceptedLinesUpToThemAreTested) {
@@ -190,12 +307,23 @@ TEST(BacktestCommand, WritesTheTableTheCsvAndTheJson) {
   EXPECT_NE(out.find("ONE (ONE.DAT): 91 days from 100059 to 100149, 89 with the close 2 days later\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("All 2 markets: 158 days with the close 2 days later\n"), std::string::npos);
+  EXPECT_NE(out.find("All 2 markets: 158 days with the close 2 days later (differences taken within each market)\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("resamples of 89 calendar days, seed 1.\nBlock length: "), std::string::npos) << out;
+  EXPECT_NE(out.find("Sensitivity at "), std::string::npos);
   EXPECT_NE(out.find("Trailing Stop Loss: the low of the next 2 days"), std::string::npos);
 
   const std::optional<jsontest::Value> doc = jsontest::Reader(test::ReadFile(json)).Parse();
   ASSERT_TRUE(doc.has_value());
-  EXPECT_EQ(doc->order, (std::vector<std::string>{"markets", "summary"}));
+  EXPECT_EQ(doc->order, (std::vector<std::string>{"markets", "summary", "family"}));
+  EXPECT_EQ((*doc)["family"]["resamples"].text, "10000");
+  // The family's size is the number of rows tested, over the markets and over both.
+  std::size_t testedRows = 0;
+  for (const jsontest::Value* summary :
+       {&(*doc)["summary"], &(*doc)["markets"][0]["summary"], &(*doc)["markets"][1]["summary"]})
+    for (const jsontest::Value& row : summary->items)
+      testedRows += row.members.count("tested") && row["tested"].boolean ? 1 : 0;
+  EXPECT_EQ((*doc)["family"]["size"].text, std::to_string(testedRows));
   const jsontest::Value& one = (*doc)["markets"][0];
   EXPECT_EQ(one.order, (std::vector<std::string>{"name", "days", "summary"}));
   EXPECT_EQ(one["name"].text, "ONE");
@@ -234,6 +362,11 @@ TEST(BacktestCommand, ExitStatusesAndUsageErrors) {
       {"--from 2023-01-01 ONE.DAT", "--from needs a date YYMMDD"},
       {"--out /tmp ONE.DAT", "unknown option --out"},
       {"--param foo=1 ONE.DAT", "unknown report parameter"},
+      {"--resamples 99 ONE.DAT", "--resamples needs a whole number from 100 to 1000000"},
+      {"--seed -1 ONE.DAT", "--seed needs a whole number"},
+      {"--block 0 ONE.DAT", "--block needs a whole number of days"},
+      {"--held-out --walk-forward ONE.DAT", "--held-out and --walk-forward cannot be given together"},
+      {"--walk-forward --retrain-every 5 ONE.DAT", "--retrain-every needs a whole number of days from 20"},
       {"", "no market FILE given"},
   };
   for (const auto& u : usage) {

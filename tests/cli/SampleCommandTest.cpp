@@ -31,7 +31,9 @@ TEST(SampleCommand, WritesAReadyWorkspaceWithAbsolutePaths) {
   EXPECT_EQ(Names(ws), (std::vector<std::string>{"ORVNT15.PTH", "data", "nets", "out"}));
   const std::vector<std::string> markets = {"ALPHA", "BETA", "DELTA", "GAMMA", "OMEGA", "SIGMA"};
   std::vector<std::string> dat, net;
-  for (const std::string& m : markets) dat.push_back(m + ".DAT"), net.push_back(m + ".NET");
+  // Each network with the record of its training beside it.
+  for (const std::string& m : markets)
+    dat.push_back(m + ".DAT"), net.push_back(m + ".NET"), net.push_back(m + ".NET.range");
   EXPECT_EQ(Names(ws + "/data"), dat);
   EXPECT_EQ(Names(ws + "/nets"), net);
   EXPECT_TRUE(Names(ws + "/out").empty());

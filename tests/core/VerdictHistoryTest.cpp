@@ -85,6 +85,35 @@ TEST_F(VerdictHistoryTest, TestsEveryMarketFileWithANetworkAndShowsATableAndAPic
   EXPECT_EQ(picture->texts.back().text, "all days (136)");
 }
 
+TEST_F(VerdictHistoryTest, OffersTheWalkForwardAndShowsItsFamily) {
+  test::WriteFile(data_ / "LONG.DAT", MarketText(640));
+  WriteNetwork(nets_ / "LONG.NET");
+  SetMarketList(state_, {"LONG.DAT", "BETA.DAT"});
+  std::string before, after;
+  std::vector<std::string> scopes;
+  platform_.ExpectDialog("VerdictHistory", [&](TDialog& dialog) {
+    before = dialog.Item(Control::Method)->text;
+    dialog.UserClicked(Control::WalkForward);
+    after = dialog.Item(Control::Method)->text;
+    scopes = dialog.Item(Control::Scopes)->items;
+    dialog.PaintWindows();
+    dialog.UserClicked(IDOK);
+  });
+  Window().Command(CM_VERDICTHISTORY);
+  EXPECT_TRUE(platform_.AllScriptsUsed());
+  // The family's size and block length are shown; BETA is too short for a year of samples.
+  EXPECT_EQ(before.rfind("Family: ", 0), 0u) << before;
+  EXPECT_NE(before.find("Block: "), std::string::npos);
+  EXPECT_EQ(after.rfind("Walk-forward: ", 0), 0u) << after;
+  EXPECT_EQ(scopes, (std::vector<std::string>{"All markets", "LONG"}));
+  EXPECT_EQ(platform_.MessageTexts(),
+            std::vector<std::string>{
+                "BETA.DAT: Too few days for a walk-forward: its first network needs a year of samples."});
+  const SurfaceRecord* table = surfaces_.Last(static_cast<int>(Control::Table));
+  ASSERT_NE(table, nullptr);
+  EXPECT_NE(table->texts[0].text.find("Block"), std::string::npos);
+}
+
 TEST_F(VerdictHistoryTest, TakesTheSelectedMarketsAndRefusesThoseItCannotTest) {
   SetMarketList(state_, {"NONET.DAT", "BETA.DAT"});
   std::vector<std::string> scopes;

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
@@ -483,7 +484,9 @@ TEST_F(TrainingQtTest, CancelStopsAfterTheMarketAtWorkAndKeepsItsNetwork) {
   ASSERT_TRUE(qtest::ModalsHandled());
   std::vector<std::string> written;
   for (const auto& entry : fs::directory_iterator(base_ / "nets")) written.push_back(entry.path().filename().string());
-  EXPECT_EQ(written, std::vector<std::string>{"CRUDE.NET"});
+  std::sort(written.begin(), written.end());
+  // The network with the record of its training beside it.
+  EXPECT_EQ(written, (std::vector<std::string>{"CRUDE.NET", "CRUDE.NET.range"}));
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0][0], "CRUDE.DAT");
   EXPECT_TRUE(results[1].join(" ").contains("Stopped after 1 of 2 markets; the networks written are kept."));
@@ -549,7 +552,9 @@ TEST_F(TrainingQtTest, TheFilterAndTheTickButtonsChooseAFewOfManyMarkets) {
   ASSERT_TRUE(qtest::ModalsHandled());
   std::vector<std::string> written;
   for (const auto& entry : fs::directory_iterator(base_ / "nets")) written.push_back(entry.path().filename().string());
-  EXPECT_EQ(written, std::vector<std::string>{"SILVER.NET"});
+  std::sort(written.begin(), written.end());
+  // The network with the record of its training beside it.
+  EXPECT_EQ(written, (std::vector<std::string>{"SILVER.NET", "SILVER.NET.range"}));
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0][0], "SILVER.DAT");
 }

@@ -177,7 +177,10 @@ TEST_F(FaultInjection, TrainingKeepsTheOldNetworkFile) {
                                        const MarketTraining training = TrainMarket(data, nets, "M.DAT", options);
                                        return training.ok ? std::string() : training.message;
                                      }});
-  EXPECT_EQ(steps, kSynced);
+  // The record of the network's training, M.NET.range, is replaced the same way, before it.
+  Steps both = kSynced;
+  both.insert(both.end(), kSynced.begin(), kSynced.end());
+  EXPECT_EQ(steps, both);
 }
 
 }  // namespace

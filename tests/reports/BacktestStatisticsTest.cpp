@@ -12,6 +12,7 @@
 #include "base/SeededRandom.h"
 #include "reports/Backtest.h"
 #include "reports/BacktestStatistics.h"
+#include "reports/BacktestText.h"
 #include "tests/analysis/NetTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -115,6 +116,128 @@ TEST(BacktestStatistics, TheStopAndTheNeuralPriceAreCountedAgainstTheirRules) {
   EXPECT_EQ(summary.neural.repeat.value, 1.0);
   EXPECT_EQ(summary.verdicts.front().shareRising.value, 1.0);
   EXPECT_NEAR(summary.verdicts.front().meanMove.value, 100.0 * 5.0 / 200.0, 1.5);
+}
+
+// A market made day by day without a file: each day's trend, its close and the close five days
+// later as `outcome(day)` gives them (a log move), at a trailing volatility of `volatility(day)`.
+template <class Trend, class Outcome, class Volatility>
+BacktestMarket MadeMarket(const std::string& name, int days, Trend trend, Outcome outcome, Volatility volatility) {
+  BacktestMarket market;
+  market.file = name + ".DAT";
+  market.name = name;
+  for (int t = 0; t < days; ++t) {
+    BacktestDay day;
+    day.date = static_cast<float>(100000 + t);
+    day.report.trend = trend(t);
+    day.report.thirdLabel = "Market State:";
+    day.report.third = "Neutral";
+    day.report.outlook = "Sideways";
+    day.close = 3200;
+    day.previousClose = 3200;
+    day.neuralPrice = 3200;
+    day.hasNext = true;
+    day.nextClose = 3201;
+    day.hasHorizon = true;
+    day.closeAfter = static_cast<float>(3200 * std::exp(outcome(t)));
+    day.lowAfter = 3000;
+    day.trailingVolatility = volatility(t);
+    market.days.push_back(day);
+  }
+  return market;
+}
+
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+const VerdictRow& Row(const BacktestFamily& family, int market, const std::string& name) {
+  return Row(market < 0 ? family.overall : family.markets[market], name);
+}
+
+TEST(BacktestStatistics, APooledFindingCannotComeFromOneMarketsBaseRate) {
+  // RISER rises on 70% of its days whatever the verdict, FALLER on 30%; Up comes on most of
+  // RISER's days and few of FALLER's. Pooled plainly, Up days rise far more often than all days;
+  // within each market they do not.
+  SeededRandom random(21);
+  const auto outcome = [&](double share) {
+    return [&random, share](int) { return random.Uniform() < share ? 0.01 : -0.01; };
+  };
+  const auto steady = [](int) { return 0.01; };
+  const BacktestMarket riser = MadeMarket(
+      "RISER", 1500, [](int t) { return (t / 40) % 5 ? "Up" : "Sideways"; }, outcome(0.7), steady);
+  const BacktestMarket faller = MadeMarket(
+      "FALLER", 1500, [](int t) { return (t / 40) % 5 ? "Sideways" : "Up"; }, outcome(0.3), steady);
+  FamilyOptions options;
+  options.resamples = 2000;
+  const BacktestFamily family = JudgeRun({&riser, &faller}, options);
+  const VerdictRow& pooledUp = Row(family, -1, "General Trend: Up");
+  const VerdictRow& pooledAll = family.overall.verdicts.front();
+  EXPECT_GT(pooledUp.shareRising.value - pooledAll.shareRising.value, 0.08);  // the plain pooled figure
+  EXPECT_LT(std::fabs(pooledUp.difference.value), 0.05);                      // within the markets
+  EXPECT_NE(pooledUp.finding, Finding::Skilful) << FindingText(pooledUp);
+  EXPECT_NE(pooledUp.finding, Finding::Borderline) << FindingText(pooledUp);
+}
+
+TEST(BacktestStatistics, SizesAreJudgedInUnitsOfTrailingVolatility) {
+  // The market's volatility doubles halfway, and Up comes only in the second half: its moves are
+  // larger in percent, the same in units of volatility.
+  SeededRandom random(5);
+  const auto volatility = [](int t) { return t < 1000 ? 0.01 : 0.02; };
+  const BacktestMarket market = MadeMarket(
+      "VOL", 2000, [](int t) { return t >= 1000 && (t / 30) % 2 ? "Up" : "Sideways"; },
+      [&](int t) { return volatility(t) * std::sqrt(5.0) * random.Normal(); }, volatility);
+  FamilyOptions options;
+  options.resamples = 2000;
+  const BacktestFamily family = JudgeRun({&market}, options);
+  const VerdictRow& sideways = Row(family, 0, "General Trend: Sideways");
+  const VerdictRow& all = family.markets[0].verdicts.front();
+  EXPECT_LT(sideways.meanAbsMove.value, 0.95 * all.meanAbsMove.value);  // smaller in percent
+  EXPECT_LT(std::fabs(sideways.meanSize.value - all.meanSize.value), 0.05);
+  EXPECT_NEAR(all.meanSize.value, std::sqrt(2.0 / 3.14159265358979), 0.05);  // E|Z| of a normal
+  EXPECT_EQ(sideways.finding, Finding::NotShown) << FindingText(sideways);
+}
+
+TEST(BacktestStatistics, TheWholeRunIsOneFamilyOnTheSameBlocksOfDates) {
+  Markets markets;
+  const std::string text = MarketText(1200, 31, [](int) { return 0.0; });
+  const BacktestMarket first = markets.Walk("TWIN1.DAT", text), second = markets.Walk("TWIN2.DAT", text);
+  const BacktestMarket other = markets.Walk("OTHER.DAT", MarketText(1200, 32, [](int) { return 0.0; }));
+  FamilyOptions options;
+  options.resamples = 1000;
+  options.threads = 1;
+  const BacktestFamily family = JudgeRun({&first, &second, &other}, options);
+  // The family holds every tested row of every market and of the pooled summary.
+  std::size_t tested = family.overall.tested;
+  for (const BacktestSummary& s : family.markets) tested += s.tested;
+  EXPECT_EQ(family.size, tested);
+  EXPECT_GT(family.markets[2].tested, 0u);
+  EXPECT_GT(family.overall.tested, 0u);
+  // The block is the largest of the rows' own lengths; the sensitivity at twice and four times it.
+  int largest = 0;
+  for (const BacktestSummary* s : {&family.markets[0], &family.markets[1], &family.markets[2], &family.overall})
+    for (const VerdictRow& row : s->verdicts) largest = std::max(largest, row.blockLength);
+  EXPECT_EQ(family.block, largest);
+  ASSERT_EQ(family.sensitivity.size(), 2u);
+  EXPECT_EQ(family.sensitivity[0].block, 2 * family.block);
+  EXPECT_EQ(family.sensitivity[1].block, std::min<int>(4 * family.block, static_cast<int>(family.calendarDays)));
+  // Twin markets on the same dates are resampled on the same blocks: the same adjusted p values.
+  for (std::size_t r = 1; r < family.markets[0].verdicts.size(); ++r) {
+    EXPECT_EQ(family.markets[0].verdicts[r].adjustedP, family.markets[1].verdicts[r].adjustedP) << r;
+    EXPECT_EQ(family.markets[0].verdicts[r].finding, family.markets[1].verdicts[r].finding) << r;
+  }
+  // The threads change nothing; a given block is taken as given.
+  options.threads = 3;
+  options.block = 7;
+  const BacktestFamily given = JudgeRun({&first, &second, &other}, options);
+  EXPECT_EQ(given.block, 7);
+  EXPECT_EQ(given.automaticBlock, family.automaticBlock);
+  options.block = 0;
+  const BacktestFamily threaded = JudgeRun({&first, &second, &other}, options);
+  for (std::size_t m = 0; m < 3; ++m)
+    for (std::size_t r = 0; r < family.markets[m].verdicts.size(); ++r) {
+      EXPECT_EQ(threaded.markets[m].verdicts[r].adjustedP, family.markets[m].verdicts[r].adjustedP);
+      EXPECT_TRUE(Same(threaded.markets[m].verdicts[r].shareRising.low, family.markets[m].verdicts[r].shareRising.low));
+    }
+  for (std::size_t r = 0; r < family.overall.verdicts.size(); ++r)
+    EXPECT_EQ(threaded.overall.verdicts[r].adjustedP, family.overall.verdicts[r].adjustedP);
 }
 
 TEST(BacktestStatistics, SummarizingNoDayGivesNoFigures) {

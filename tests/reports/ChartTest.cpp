@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <sstream>
 
 #include "analysis/NetFileFormat.h"
 #include "analysis/NetStore.h"
@@ -344,6 +345,34 @@ TEST(ChartHistoryTest, EachDayHasTheWalkForwardTestsVerdictsAndNeuralPrice) {
   EXPECT_EQ(problem->file, "SILVER.NET");
   EXPECT_EQ(LoadChartNetwork(nets.path(), "GOLD", problem), nullptr);  // none: no problem
   EXPECT_FALSE(problem);
+}
+
+TEST(ChartHistoryTest, ADayWhoseWindowHoldsValuesTooLargeIsLeftOutAsTheBacktestLeavesItOut) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  // SILVER with a price of 1e30 on its 300th line: the windows holding it are refused.
+  std::istringstream lines(test::ReadFile(test::MarketsDir() + "/SILVER.DAT"));
+  std::string text;
+  int n = 0;
+  for (std::string line; std::getline(lines, line); ++n)
+    text += (n == 299 ? "130801 1e30 1e30 1e30 1e30" : line) + "\n";
+  test::TempDir dir;
+  test::WriteFile(dir / "SILVER.DAT", text);
+  test::WriteFile(dir / "SILVER.NET", FormatNetworkFile(nettest::UniformNetwork(0.05f, -2.0f, 2.0f)));
+  const BacktestMarket walked = WalkMarket(dir.path(), dir.path(), "SILVER.DAT", BacktestOptions{});
+  ASSERT_TRUE(walked.refusal.empty()) << walked.refusal;
+  ASSERT_GT(walked.leftOut.valuesTooLarge, 0u);
+
+  auto market = std::make_shared<ChartMarket>();
+  ASSERT_FALSE(LoadChartMarket(dir.path(), "SILVER.DAT", kCurrentYear, *market));
+  ChartHistoryWalk walk(market, nullptr, ReportLimits{});
+  const std::vector<ChartDay> days = ComputeChartHistory(walk, market->bars.size());
+  std::vector<float> known;
+  for (std::size_t bar = 0; bar < days.size(); ++bar)
+    if (days[bar].known) known.push_back(market->bars[bar].date);
+  std::vector<float> tested;
+  for (const BacktestDay& day : walked.days) tested.push_back(day.date);
+  EXPECT_EQ(known, tested);
+  EXPECT_FALSE(days[299].known);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ VerdictRow Row(const char* label, const char* value, std::size_t days, Interval 
   row.value = value;
   row.days = days;
   row.shareRising = share;
-  row.meanAbsMove = size;
+  row.meanSize = size;
   row.finding = finding;
   return row;
 }
@@ -30,14 +30,14 @@ TEST(VerdictTable, ColumnsAreAsWideAsTheirWidestCell) {
   const std::vector<std::string> lines = CompactTable(summary);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0],
-            "Verdict                         Days  Close rose               Mean |move| %            Finding");
+            "Verdict                         Days  Close rose               Size in vol              Block  Finding");
   EXPECT_EQ(lines[1], "All days                      123456  100.0% [100.0%, 100.0%]  123.45 [101.50, 150.25]");
-  EXPECT_EQ(
-      lines[2],
-      "Short-term Outlook: Sideways       7  25.0% [0.0%, 75.5%]      2.00 [1.00, 3.00]        not tested (too few "
-      "days)");
+  EXPECT_EQ(lines[2],
+            "Short-term Outlook: Sideways       7  25.0% [0.0%, 75.5%]      2.00 [1.00, 3.00]               "
+            "not tested (too few days)");
   EXPECT_EQ(lines[3],
-            "General Trend: Up                  0  -                        -                        no skill shown");
+            "General Trend: Up                  0  -                        -                            0  "
+            "no skill shown");
 }
 
 }  // namespace
