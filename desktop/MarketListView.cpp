@@ -103,7 +103,6 @@ MarketListView::MarketListView(QWidget* parent) : QWidget(parent) {
   buttons->addStretch(1);
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("marketCount"));
-  count_->setWordWrap(true);  // a directory that cannot be listed is said in a sentence
   buttons->addWidget(count_);
 
   auto* layout = new QVBoxLayout(this);
@@ -228,6 +227,8 @@ void MarketListView::RestoreTicks() {
 }
 
 void MarketListView::UpdateCount() {
+  // A directory that cannot be listed is said in a sentence, which wraps; the counts do not.
+  count_->setWordWrap(!unlistable_.isEmpty());
   if (!unlistable_.isEmpty()) {
     count_->setText(unlistable_);
     return;
