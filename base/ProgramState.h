@@ -41,6 +41,9 @@ struct ProgramState {
   std::string MarketName;
   // The keypad's bar: set by its OK (or orvant-cli add-bar), read and released by the add operation.
   std::unique_ptr<DataList> NewData;
+  // Whether an update changed a market file of the loaded markets since they were loaded: set by
+  // the update job, cleared by the loader, read by the status bar.
+  bool AnalysisOutOfDate = false;
   // Which field the keypad of Reporting Parameters edits, kept between its clicks: written by
   // its category and limit buttons, read by its keypad.
   int marker3 = 0;

@@ -264,7 +264,9 @@ bool ReplaceRegular(const OutputTarget& target, std::string_view content, SyncPo
 }  // namespace
 
 int FileOps::CreateTemp(int dir, std::string& name) {
-  static std::mt19937_64 random{std::random_device{}()};
+  // One generator per thread: replacements run side by side (the update writes several market
+  // files at a time), and a generator shared without a lock is a data race.
+  thread_local std::mt19937_64 random{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kTempAlphabet - 2);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = kTempPrefix;

@@ -91,5 +91,7 @@ void AnalysisSession::TakeOver(AnalysisSession& finished) {
   state_.CurrFile = std::exchange(from.CurrFile, nullptr);
   state_.CorrLine = std::exchange(from.CorrLine, nullptr);
   state_.NetMarker = from.NetMarker;
+  // The worker loaded the markets afresh: an update before it no longer makes them out of date.
+  state_.AnalysisOutOfDate = from.AnalysisOutOfDate;
   facts_ = std::exchange(finished.facts_, SessionFacts{});
 }

@@ -1,8 +1,10 @@
 #include "core/StatusFields.h"
 
 #include "base/CalendarDate.h"
+#include "base/Paths.h"
 #include "base/ProgramState.h"
 #include "core/AnalysisSession.h"
+#include "marketdata/UpdateMarketsJob.h"
 
 namespace {
 
@@ -41,5 +43,6 @@ std::vector<std::string> StatusFields(const AnalysisSession& session, int curren
       "Markets: " + std::to_string(selected) + " selected, " + std::to_string(loaded) + " loaded",
       "Last date: " + (last > 0 ? CalendarDate(last, currentYear) : std::string("none")),
       "Step: " + Step(session),
+      UpdateStatusField(DirectoryOf(state.Base_Path, data), state.AnalysisOutOfDate),
   };
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the main window's status bar tells: the data directory, how many markets are selected
-// and loaded, the last date among the loaded ones and the furthest step the analysis reached.
+// and loaded, the last date among the loaded ones, the furthest step the analysis reached, and
+// when the data directory was last updated (and whether that made the analysis out of date).
 #include <string>
 #include <vector>
 

@@ -16,6 +16,7 @@
 #include "marketdata/DataFileEditor.h"
 #include "marketdata/MarketFile.h"
 #include "marketdata/SelectMarketsDialog.h"
+#include "marketdata/UpdateMarketsJob.h"
 #include "platform/Platform.h"
 #include "reports/BasicReportPickerDialog.h"
 #include "reports/CorrelationPickerDialog.h"
@@ -71,6 +72,7 @@ void TMainWindow::Command(int id) {
       {CM_CORRELATION, &TMainWindow::CORRELATION},
       {CM_GRAPHS, &TMainWindow::GRAPHS},
       {CM_IMPORTCSV, &TMainWindow::IMPORTCSV},
+      {CM_UPDATEMARKETS, &TMainWindow::UPDATEMARKETS},
       {CM_OVERVIEW, &TMainWindow::OVERVIEW},
       {CM_TRAINNETS, &TMainWindow::TRAINNETS},
       {CM_VERDICTHISTORY, &TMainWindow::VERDICTHISTORY},
@@ -156,6 +158,8 @@ void TMainWindow::EDITDATAFILE() {
 }
 
 void TMainWindow::IMPORTCSV() { ImportCsvFiles(*this); }
+
+void TMainWindow::UPDATEMARKETS() { UpdateMarketsCommand(*this); }
 
 bool TMainWindow::CanClose() { return editor_ == nullptr || editor_->CloseWindow(); }
 

@@ -59,6 +59,9 @@ class TMainWindow : public TFrameWindow {
   void GRAPHS();
   // Data > Import CSV...: CSV files into market files of the data directory, each previewed.
   void IMPORTCSV();
+  // Data > Update Markets...: new bars from CSV exports or a price source, merged into the
+  // ticked market files.
+  void UPDATEMARKETS();
   // Analysis > Train Neural Nets...: networks for the chosen markets, with progress.
   void TRAINNETS();
   // Reports > Market Overview...: a table of every market of the analysis list.

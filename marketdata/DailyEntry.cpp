@@ -1,22 +1,13 @@
 #include "marketdata/DailyEntry.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <deque>
-#include <filesystem>
 #include <vector>
 
 #include "base/CNumbers.h"
-#include "base/DosTextReader.h"
-#include "base/FileLock.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
-#include "base/SafeWrite.h"
 #include "marketdata/DailyNumbers.h"
 #include "marketdata/DecimalText.h"
+#include "marketdata/MarketRewrite.h"
 #include "marketdata/NewBar.h"
 #include "platform/Platform.h"
 
@@ -25,36 +16,7 @@ namespace {
 constexpr std::size_t kShortestBarLine = 10;  // line feed included
 constexpr std::size_t kBarFields = 5;
 
-enum class ReadResult { Ok, HasNul, DataAfterCtrlZ, Incomplete, LongLine, NotABar, OtherSeparator };
-
-// One line of the window, as read.
-struct WindowLine {
-  std::string text;         // without its line feed
-  bool lineFeed = false;    // whether a line feed ended it
-  DataList* bar = nullptr;  // the bar it holds; null for a blank line
-  std::string extra;        // what follows the fifth field (a volume column), as read
-};
-
-// The market file as the rewrite sees it.
-struct MarketFileText {
-  std::string head;                // the reads before the window, as read
-  std::vector<WindowLine> window;  // the window's lines: bars and blank lines
-  std::deque<DataList> bars;       // the window's bars; a deque keeps their addresses
-  int refusedLine = 0;             // the line (from 1) that made the file unreadable
-};
-
 bool HasName(const std::string& name) { return name.find_first_not_of(' ') != std::string::npos; }
-
-// The reader drops carriage returns; the file is written back with the CR LF line ends of the
-// program's text files.
-void AppendCrLf(std::string& out, std::string_view text) {
-  for (char c : text) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
-  }
-}
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
 // A date field: digits, perhaps with a fraction (930615.0).
 bool IsDateField(std::string_view field) {
@@ -62,71 +24,6 @@ bool IsDateField(std::string_view field) {
   if (at == 0) return false;
   if (at < field.size() && field[at] == '.') at = SkipDigits(field, at + 1);
   return at == field.size();
-}
-
-// The counting pass: the number of reads up to and including the one that meets the end.
-ReadResult CountReads(DosTextReader& reader, std::uint64_t size, long long& count) {
-  count = 0;
-  while (!reader.Eof()) {
-    ++count;
-    reader.Read(kDailyReadSize);
-    if (reader.LastReadHadNul()) return ReadResult::HasNul;
-  }
-  // Every byte must have been seen: a rewrite would lose what was not.
-  if (reader.Tell() == size) return ReadResult::Ok;
-  return reader.EndedAtCtrlZ() ? ReadResult::DataAfterCtrlZ : ReadResult::Incomplete;
-}
-
-bool EndsLine(std::string_view raw) { return !raw.empty() && raw.back() == '\n'; }
-
-// One read of the window into `file`; anything but Ok refuses the file.
-ReadResult TakeWindowRead(std::string_view text, bool whole, MarketFileText& file) {
-  WindowLine line;
-  line.lineFeed = EndsLine(text);
-  line.text = text.substr(0, text.size() - (line.lineFeed ? 1 : 0));
-  // A line the reads cut in pieces would be read as several lines by the next add.
-  if (!whole || line.text.size() > kLongestDailyLine) return ReadResult::LongLine;
-  if (line.text.empty() && !line.lineFeed) return ReadResult::Ok;  // the read that meets the end
-  if (!IsBlank(line.text)) {
-    DataList bar;
-    std::size_t extra = 0;
-    if (!ParseWindowLine(text, bar, &extra))
-      return line.text.find_first_of(",\\\t") != std::string::npos ? ReadResult::OtherSeparator : ReadResult::NotABar;
-    line.extra = line.text.substr(std::min(extra, line.text.size()));
-    file.bars.push_back(bar);
-    line.bar = &file.bars.back();
-  }
-  file.window.push_back(std::move(line));
-  return ReadResult::Ok;
-}
-
-ReadResult ReadMarketFile(DosTextReader& reader, std::uint64_t size, MarketFileText& file) {
-  long long count = 0;
-  const ReadResult counted = CountReads(reader, size, count);
-  if (counted != ReadResult::Ok) return counted;
-  reader.Rewind();
-  int lineNumber = 1;
-  bool lineStart = true;  // the next read begins a line
-  for (long long read = 0; read < count - kWindowReads; ++read) {
-    file.head.append(reader.Read(kDailyReadSize));
-    lineStart = EndsLine(reader.LastReadRaw());
-    if (lineStart) ++lineNumber;
-  }
-  while (!reader.Eof()) {
-    const std::string_view text = reader.Read(kDailyReadSize);
-    if (reader.LastReadHadNul()) return ReadResult::HasNul;
-    const bool whole = lineStart && (EndsLine(text) || reader.Eof());
-    const ReadResult taken = TakeWindowRead(text, whole, file);
-    if (taken != ReadResult::Ok) {
-      file.refusedLine = lineNumber;
-      return taken;
-    }
-    lineStart = EndsLine(text);
-    if (lineStart) ++lineNumber;
-  }
-  if (reader.Tell() != size) return ReadResult::Incomplete;
-  for (std::size_t i = 1; i < file.bars.size(); ++i) file.bars[i - 1].next = &file.bars[i];
-  return ReadResult::Ok;
 }
 
 // The line of the bar that takes the new prices: where the merge's walk stops, at the first bar
@@ -140,43 +37,24 @@ const WindowLine* ReplacedLine(const MarketFileText& file, const DataList& added
 
 // The new file: the head and every window line as they were, but for the line of the bar that
 // took the new prices, and the new bar's line where the merge linked it.
-class NewContent {
- public:
-  NewContent(const MarketFileText& file, const DataList& added, AddOutcome merged) {
-    content_.reserve(file.head.size() + 80 * (file.window.size() + 2));
-    AppendCrLf(content_, file.head);
-    const WindowLine* lastBar = nullptr;
-    for (const WindowLine& line : file.window)
-      if (line.bar != nullptr) lastBar = &line;
-    const WindowLine* replaced = merged == AddOutcome::Replaced ? ReplacedLine(file, added) : nullptr;
-    for (const WindowLine& line : file.window) {
-      if (merged == AddOutcome::Inserted && line.bar == added.next) Line(BarText(added));
-      if (&line == replaced)
-        Line(BarText(*line.bar) + line.extra);
-      else
-        Line(line.text, line.lineFeed);
-      if (merged == AddOutcome::Appended && &line == lastBar) Line(BarText(added));
-    }
-    if (merged == AddOutcome::OnlyBar) Line(BarText(added));
+std::string NewContent(const MarketFileText& file, const DataList& added, AddOutcome merged) {
+  RewrittenText text(file.head.size() + 80 * (file.window.size() + 2));
+  text.Head(file.head);
+  const WindowLine* lastBar = nullptr;
+  for (const WindowLine& line : file.window)
+    if (line.bar != nullptr) lastBar = &line;
+  const WindowLine* replaced = merged == AddOutcome::Replaced ? ReplacedLine(file, added) : nullptr;
+  for (const WindowLine& line : file.window) {
+    if (merged == AddOutcome::Inserted && line.bar == added.next) text.Line(BarText(added));
+    if (&line == replaced)
+      text.Line(BarText(*line.bar) + line.extra);
+    else
+      text.Line(line.text, line.lineFeed);
+    if (merged == AddOutcome::Appended && &line == lastBar) text.Line(BarText(added));
   }
-  std::string Take() { return std::move(content_); }
-
- private:
-  static std::string BarText(const DataList& bar) {
-    std::string text = BarLine(bar);
-    text.resize(text.size() - 2);
-    return text;
-  }
-  void Line(std::string_view text, bool lineEnd = true) {
-    if (open_) content_ += "\r\n";
-    content_ += text;
-    if (lineEnd) content_ += "\r\n";
-    open_ = !lineEnd;
-  }
-
-  std::string content_;
-  bool open_ = false;  // the last line written has no line end yet
-};
+  if (merged == AddOutcome::OnlyBar) text.Line(BarText(added));
+  return text.Take();
+}
 
 // Whether the line of the bar that would take the new prices, with its extra fields, would be
 // longer than one read holds.
@@ -212,7 +90,6 @@ class AddOperation {
   }
 
   ProgramState& state_;
-  MarketFileText file_;
   Problems problems_;
 };
 
@@ -234,74 +111,55 @@ AddOutcome AddOperation::Run() {
 
 AddOutcome AddOperation::MergeIntoFile() {
   const std::string& name = state_.MarketName;
-  // One writer at a time, from the read to the rename: a second add waits for the first and then
-  // merges into the file the first one wrote.
-  WriterLock lock;
-  LockOutcome locked = lock.Acquire(name, kWriterWait);
-  if (locked == LockOutcome::Busy) return Refuse(AddOutcome::Busy, ProblemKind::MarketBeingChanged);
-  std::string why = lock.Failure().detail;
-  DosTextReader reader;
-  // A descriptor of its own for the reader: with too few descriptors left, the system says so.
-  if (locked == LockOutcome::Locked && !reader.Adopt(::dup(lock.Descriptor()))) {
-    why = std::strerror(errno);
-    locked = LockOutcome::Failed;
-  }
-  if (locked != LockOutcome::Locked)
-    return Refuse(AddOutcome::ImproperName, ProblemKind::ImproperFileName, name + ": " + why);
-  struct stat info {};
-  const bool sized = ::fstat(lock.Descriptor(), &info) == 0;
-  const ReadResult read =
-      sized ? ReadMarketFile(reader, static_cast<std::uint64_t>(info.st_size), file_) : ReadResult::Incomplete;
-  reader.Close();
-  const std::string line = "line " + std::to_string(file_.refusedLine);
-  const auto damaged = [&](const std::string& what) {
-    return Refuse(AddOutcome::Unreadable,
-                  Problem(ProblemKind::MarketWindowDamaged, name, line + " " + what, file_.refusedLine));
-  };
-  switch (read) {
-    case ReadResult::Ok:
+  const DataList& added = *state_.NewData;
+  AddOutcome merged = AddOutcome::NoBar;
+  const RewriteResult rewrite = RewriteMarketFile(name, [&](MarketFileText& file) {
+    MergedFile result;
+    if (ReplacedLineTooLong(file, added)) {
+      merged = AddOutcome::BadBar;
+      result.refusals.push_back(
+          Problem(ProblemKind::NewBarRefused, "",
+                  "its line would be longer than " + std::to_string(kLongestDailyLine) + " characters"));
+      return result;
+    }
+    DataList* bars = file.bars.empty() ? nullptr : &file.bars.front();
+    merged = MergeBar(bars, *state_.NewData);
+    if (merged == AddOutcome::BeforeWindow) {
+      result.refusals.push_back(
+          Problem(ProblemKind::BeforeWindow, name,
+                  "the window of " + name + " begins at " + std::to_string(file.bars.front().date)));
+      return result;
+    }
+    result.write = true;
+    result.content = NewContent(file, *state_.NewData, merged);
+    return result;
+  });
+  problems_.insert(problems_.end(), rewrite.problems.begin(), rewrite.problems.end());
+  switch (rewrite.outcome) {
+    case RewriteOutcome::Written:
+      return merged;
+    case RewriteOutcome::Refused:
+      return merged;
+    case RewriteOutcome::Busy:
+      return AddOutcome::Busy;
+    case RewriteOutcome::NotOpened:
+      return AddOutcome::ImproperName;
+    case RewriteOutcome::Unreadable:
+      return AddOutcome::Unreadable;
+    case RewriteOutcome::Unchanged:
+    case RewriteOutcome::WriteFailed:
       break;
-    case ReadResult::LongLine:
-      return damaged("is longer than " + std::to_string(kLongestDailyLine) + " characters");
-    case ReadResult::NotABar:
-      return damaged("is not a daily bar");
-    case ReadResult::OtherSeparator:
-      return damaged("separates its fields with commas, tabs or backslashes, which Add Daily Data does not write");
-    case ReadResult::HasNul:
-      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketHoldsNul);
-    case ReadResult::DataAfterCtrlZ:
-      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketDataAfterEnd);
-    case ReadResult::Incomplete:
-      return Refuse(AddOutcome::Unreadable, ProblemKind::MarketReadCut);
   }
-  if (ReplacedLineTooLong(file_, *state_.NewData))
-    return Refuse(AddOutcome::BadBar,
-                  Problem(ProblemKind::NewBarRefused, "",
-                          "its line would be longer than " + std::to_string(kLongestDailyLine) + " characters"));
-  DataList* bars = file_.bars.empty() ? nullptr : &file_.bars.front();
-  const AddOutcome merged = MergeBar(bars, *state_.NewData);
-  if (merged == AddOutcome::BeforeWindow)
-    return Refuse(merged, ProblemKind::BeforeWindow,
-                  "the window of " + name + " begins at " + std::to_string(file_.bars.front().date));
-  std::string error;
-  // The rename of the replacement could also replace a file the user may not write: such a file
-  // stays as it was, as it did when it was opened for writing.
-  if (::access(name.c_str(), W_OK) != 0) {
-    error = std::strerror(errno);
-  } else {
-    const std::optional<Problem> problem =
-        ReplaceFile(name, NewContent(file_, *state_.NewData, merged).Take(), SyncPolicy::Synced);
-    if (!problem) return merged;
-    error = problem->detail;
-  }
-  return Refuse(AddOutcome::WriteFailed, ProblemKind::MarketNotWritten, error);
+  return AddOutcome::WriteFailed;
 }
 
 }  // namespace
 
-bool ParseWindowLine(std::string_view text, DataList& bar, std::size_t* extra) {
+namespace {
+
+// The five fields of a window line when it is a bar, and where the fields after them begin.
+bool BarFields(std::string_view text, std::string_view (&fields)[kBarFields], std::size_t& extra) {
   if (text.size() < kShortestBarLine) return false;
-  std::string_view fields[kBarFields];
   std::size_t found = 0;
   std::size_t at = 0;
   while (found < kBarFields) {
@@ -314,20 +172,41 @@ bool ParseWindowLine(std::string_view text, DataList& bar, std::size_t* extra) {
   if (found < kBarFields || !IsDateField(fields[0])) return false;
   for (std::size_t i = 1; i < kBarFields; ++i)
     if (!IsDecimalField(fields[i])) return false;
+  extra = at;
+  return true;
+}
+
+}  // namespace
+
+bool ParseWindowLine(std::string_view text, DataList& bar, std::size_t* extra) {
+  std::string_view fields[kBarFields];
+  std::size_t rest = 0;
+  if (!BarFields(text, fields, rest)) return false;
   bar.date = ReadDigits(fields[0]);
   float* prices[] = {&bar.open, &bar.high, &bar.low, &bar.close};
   for (std::size_t i = 0; i < 4; ++i) *prices[i] = static_cast<float>(ParseDouble(std::string(fields[i + 1]).c_str()));
   bar.next = nullptr;
-  if (extra != nullptr) *extra = at;
+  if (extra != nullptr) *extra = rest;
+  return true;
+}
+
+bool WindowLineDate(std::string_view text, std::uint32_t& date, std::size_t* extra) {
+  std::string_view fields[kBarFields];
+  std::size_t rest = 0;
+  if (!BarFields(text, fields, rest)) return false;
+  date = ReadDigits(fields[0]);
+  if (extra != nullptr) *extra = rest;
   return true;
 }
 
 std::string NewBarMessage(const std::string& refusal) { return "The new bar was not added: " + refusal + "."; }
 
-std::string BarLine(const DataList& bar) {
-  return FormatC("%lu    %f    %f    %f    %f\r\n", static_cast<unsigned long>(bar.date), static_cast<double>(bar.open),
+std::string BarText(const DataList& bar) {
+  return FormatC("%lu    %f    %f    %f    %f", static_cast<unsigned long>(bar.date), static_cast<double>(bar.open),
                  static_cast<double>(bar.high), static_cast<double>(bar.low), static_cast<double>(bar.close));
 }
+
+std::string BarLine(const DataList& bar) { return BarText(bar) + "\r\n"; }
 
 AddOutcome MergeBar(DataList*& first, DataList& bar) {
   if (first == nullptr) {

@@ -68,12 +68,15 @@ constexpr int kWindowReads = 60;
 // (perhaps with a fraction, 930615.0) or a price field that is not a decimal number as a whole.
 // `extra`, when given, receives where the fields after the fifth begin.
 bool ParseWindowLine(std::string_view text, DataList& bar, std::size_t* extra = nullptr);
+// The same judgement, giving only the date of a line that is a bar (its prices not read).
+bool WindowLineDate(std::string_view text, std::uint32_t& date, std::size_t* extra = nullptr);
 
 // The message of a new bar the file does not take, from the reason NewBarRefusal gives.
 std::string NewBarMessage(const std::string& refusal);
 
-// One bar as the rewrite writes it, with its CR LF line end.
+// One bar as the rewrite writes it, with its CR LF line end; BarText without it.
 std::string BarLine(const DataList& bar);
+std::string BarText(const DataList& bar);
 
 // Merges `bar` into the chain from `first` (`first` becomes `bar` when the chain is empty): the
 // bar of the same date takes its prices, or `bar` is linked in before the first later bar or

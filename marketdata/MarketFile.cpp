@@ -327,6 +327,7 @@ bool StoreMarketRead(std::string_view text, float* row) {
 Problems LoadMarketFiles(ProgramState& state, MarketLoadWay way, unsigned threads, LoadedRecordStep then) {
   Problems problems;
   state.CurrFile = nullptr;
+  state.AnalysisOutOfDate = false;
   MarketWalk walk{state.Head};
   if (threads == 0) threads = UsableCores();
   if (way == MarketLoadWay::Fast && threads > 1 && CanReadAhead(state) && EnterDataDirectory(state)) {

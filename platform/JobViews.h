@@ -31,6 +31,19 @@ struct TrainingChoice {
   std::uint64_t seed = 1;
 };
 
+// The markets to update and their source, as proposed and as chosen.
+struct UpdateChoice {
+  std::vector<std::string> files;   // every market file of the data directory
+  std::vector<std::string> chosen;  // the markets the user ticked
+  bool fromFolder = true;           // the source: a folder of CSV exports, else an address template
+  std::string folder;               // the folder, as last chosen
+  std::string addressTemplate;      // the address template, as last chosen ({env:NAME} as written)
+  bool replaceChanged = false;      // differing bars take the source's prices
+  // The order of day and month in dates with the year last, where no date of a file tells it:
+  // 0 not given (such a file fails), 1 day first, 2 month first.
+  int dateOrder = 0;
+};
+
 // A table of text cells, a row per subject.
 struct TableView {
   std::string caption;

@@ -27,4 +27,5 @@ std::string Platform::ChooseFileToSave(TWindow*, std::string_view, std::string_v
 bool Platform::AskYesNo(TWindow*, std::string_view, std::string_view) { return false; }
 bool Platform::ConfirmImport(TWindow*, const ImportPreview&, std::string&) { return false; }
 bool Platform::ChooseTraining(TWindow*, TrainingChoice&) { return false; }
+bool Platform::ChooseUpdate(TWindow*, UpdateChoice&) { return false; }
 void Platform::ShowTable(TWindow*, const TableView&) {}

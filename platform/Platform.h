@@ -70,6 +70,9 @@ class Platform {
   virtual bool ConfirmImport(TWindow* owner, const ImportPreview& preview, std::string& target);
   // The user's choice of markets and seed in `choice`; false when cancelled.
   virtual bool ChooseTraining(TWindow* owner, TrainingChoice& choice);
+  // The user's choice of markets and source to update in `choice`; false when cancelled. The
+  // source offered first is the one last chosen (which the backend keeps).
+  virtual bool ChooseUpdate(TWindow* owner, UpdateChoice& choice);
   // Shows `table` modally until the user closes it.
   virtual void ShowTable(TWindow* owner, const TableView& table);
 

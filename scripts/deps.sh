@@ -14,7 +14,7 @@ orvant_need_packages() {
   $sudo apt-get install -y --no-install-recommends "${missing[@]}" >&2
 }
 
-ORVANT_BUILD_PACKAGES=(cmake g++ make ninja-build libgtest-dev libgmock-dev libbenchmark-dev
+ORVANT_BUILD_PACKAGES=(cmake g++ make ninja-build libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
   qt6-base-dev qt6-svg-dev fonts-dejavu-core)
 ORVANT_GUI_PACKAGES=(xvfb xauth)
 # scripts/package and the checks of the package: CPack's DEB generator runs dpkg-shlibdeps and

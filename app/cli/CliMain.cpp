@@ -31,6 +31,7 @@ const char kUsage[] =
     "  import-csv  convert a CSV file of daily bars into a market file\n"
     "  sample      write a ready workspace of synthetic markets\n"
     "  backtest    a walk-forward test of the basic report's verdicts on market files\n"
+    "  update      merge new daily bars from CSV exports or a price source into market files\n"
     "\n"
     "Options of every command: --help. Global: --version.\n"
     "Exit status: 0 on success, 1 when work was refused or partly failed, 2 on a usage error.\n";
@@ -54,7 +55,7 @@ int CliMain(const Args& args) {
   static const std::map<std::string, int (*)(const Args&)> commands = {
       {"analyze", AnalyzeCommand},   {"graph", GraphCommand},          {"add-bar", AddBarCommand},
       {"train", TrainCommand},       {"import-csv", ImportCsvCommand}, {"sample", SampleCommand},
-      {"backtest", BacktestCommand}, {"chart", ChartCommand},
+      {"backtest", BacktestCommand}, {"chart", ChartCommand},          {"update", UpdateCommand},
   };
   const auto found = commands.find(command);
   if (found == commands.end()) {

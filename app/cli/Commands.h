@@ -15,6 +15,7 @@ int ImportCsvCommand(const Args& args);
 int SampleCommand(const Args& args);
 int BacktestCommand(const Args& args);
 int ChartCommand(const Args& args);
+int UpdateCommand(const Args& args);
 
 // The exit statuses.
 constexpr int kExitOk = 0;

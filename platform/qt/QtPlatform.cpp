@@ -23,6 +23,7 @@
 #include "platform/qt/QtFileEditor.h"
 #include "platform/qt/QtJobViews.h"
 #include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtUpdateView.h"
 
 namespace {
 
@@ -205,6 +206,8 @@ bool QtPlatform::ConfirmImport(TWindow* owner, const ImportPreview& preview, std
 bool QtPlatform::ChooseTraining(TWindow* owner, TrainingChoice& choice) {
   return QtChooseTraining(WidgetOf(owner), choice);
 }
+
+bool QtPlatform::ChooseUpdate(TWindow* owner, UpdateChoice& choice) { return QtChooseUpdate(WidgetOf(owner), choice); }
 
 void QtPlatform::ShowTable(TWindow* owner, const TableView& table) { QtShowTable(WidgetOf(owner), table); }
 

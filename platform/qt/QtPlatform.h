@@ -32,6 +32,7 @@ class QtPlatform : public Platform {
   bool AskYesNo(TWindow* owner, std::string_view text, std::string_view caption) override;
   bool ConfirmImport(TWindow* owner, const ImportPreview& preview, std::string& target) override;
   bool ChooseTraining(TWindow* owner, TrainingChoice& choice) override;
+  bool ChooseUpdate(TWindow* owner, UpdateChoice& choice) override;
   void ShowTable(TWindow* owner, const TableView& table) override;
   std::unique_ptr<FileEditorView> CreateFileEditor(TFileWindow& window) override;
   int Run(TApplication& application) override;

@@ -131,17 +131,17 @@ TEST_F(SessionTest, TheTableFollowsTheRoadStepByStep) {
   EXPECT_EQ(outcome.texts, std::vector<std::string>{"Correlation complete."});
   EXPECT_EQ(session_.Facts(), (SessionFacts{true, true, true, true}));
   EXPECT_EQ(EnabledRoadCommands(), (std::set<int>{CM_BASICREPORT, CM_CORRELATION, CM_GRAPHS, CM_OVERVIEW}));
-  EXPECT_EQ(StatusFields(session_, 2027).back(), "Step: nets run");
+  EXPECT_EQ(StatusFields(session_, 2027)[3], "Step: nets run");
 
   // A new selection starts the road again.
   session_.Select({"GOLD.DAT"});
   EXPECT_EQ(session_.Facts(), (SessionFacts{true, false, false, false}));
   EXPECT_EQ(EnabledRoadCommands(), std::set<int>{CM_PREPROCESSDATA});
-  EXPECT_EQ(StatusFields(session_, 2027).back(), "Step: selected");
+  EXPECT_EQ(StatusFields(session_, 2027)[3], "Step: selected");
   session_.Preprocess();
   // One market loaded: nothing to correlate.
   EXPECT_EQ(EnabledRoadCommands(), (std::set<int>{CM_RUNNEURALNETS, CM_GRAPHS, CM_OVERVIEW}));
-  EXPECT_EQ(StatusFields(session_, 2027).back(), "Step: preprocessed");
+  EXPECT_EQ(StatusFields(session_, 2027)[3], "Step: preprocessed");
 }
 
 TEST_F(SessionTest, WhileAWorkerRunsTheRoadItsCommandsWaitAndTheReportsStay) {
@@ -168,7 +168,7 @@ TEST_F(SessionTest, CorrelationBeforeTheNetsEnablesTheCorrelationReportOnly) {
   session_.Preprocess();
   session_.Correlate();
   EXPECT_EQ(EnabledRoadCommands(), (std::set<int>{CM_RUNNEURALNETS, CM_CORRELATION, CM_GRAPHS, CM_OVERVIEW}));
-  EXPECT_EQ(StatusFields(session_, 2027).back(), "Step: correlated");
+  EXPECT_EQ(StatusFields(session_, 2027)[3], "Step: correlated");
 }
 
 // Edge cases of the table: an empty selection, a run that stops, a load that drops everything,
@@ -249,6 +249,7 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
   WriteMarket("SILVER.DAT", 80, 2);
   session_.Select({"GOLD.DAT"});  // what the window had: replaced
   session_.Preprocess();
+  state_.AnalysisOutOfDate = true;  // an update changed GOLD.DAT since
 
   ProgramState workerState;
   workerState.Base_Path = state_.Base_Path;
@@ -273,6 +274,7 @@ TEST_F(SessionTest, TakeOverMovesTheListsAndFactsOfAFinishedSession) {
   EXPECT_EQ(workerState.HeadFile, nullptr);
   EXPECT_EQ(workerState.Head, nullptr);
   EXPECT_EQ(workerState.AnalNodes.Size(), 0u);
+  EXPECT_FALSE(state_.AnalysisOutOfDate);
   EXPECT_EQ(EnabledRoadCommands(), (std::set<int>{CM_RUNNEURALNETS, CM_CORRELATION, CM_GRAPHS, CM_OVERVIEW}));
 }
 

@@ -62,7 +62,7 @@ class DesktopRoadQtTest : public ::testing::Test {
   }
   QStringList Status(const QString& markets, const QString& lastDate, const QString& step) const {
     return {"Data: " + QString::fromStdString(fs::canonical(base_ / "data").string()), "Markets: " + markets,
-            "Last date: " + lastDate, "Step: " + step};
+            "Last date: " + lastDate, "Step: " + step, "Updated: never"};
   }
   // Runs the menu item `id` and returns the text of the information message it ends with; the
   // wait cursor must be gone by the time the message shows.
@@ -94,8 +94,8 @@ class DesktopRoadQtTest : public ::testing::Test {
 };
 
 TEST_F(DesktopRoadQtTest, FromTheDataDirectoryToTheReportFiles) {
-  EXPECT_EQ(program_->window->StatusTexts(),
-            (QStringList{"Data: (not set)", "Markets: 0 selected, 0 loaded", "Last date: none", "Step: none"}));
+  EXPECT_EQ(program_->window->StatusTexts(), (QStringList{"Data: (not set)", "Markets: 0 selected, 0 loaded",
+                                                          "Last date: none", "Step: none", "Updated: never"}));
   ExpectAddedItems(false);
   ChooseDataDirectory();
   EXPECT_EQ(fs::path(program_->state.paths.dataDir), fs::canonical(base_ / "data"));

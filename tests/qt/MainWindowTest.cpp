@@ -249,10 +249,10 @@ TEST(QtMainWindow, StatusFieldsTooLongForTheWindowAreShortenedAndShownWholeAsTip
   QtMainWindow& window = *program.window;
   const std::vector<std::string> fields = {"Data: /home/trader/markets/of/a/very/long/directory/name",
                                            "Markets: 10000 selected, 10000 loaded", "Last date: 2026-12-31",
-                                           "Step: nets run"};
+                                           "Step: nets run", "Updated: 2026-12-31 18:00 UTC, analysis out of date"};
   program.frame->SetStatus(fields);
   const auto labels = window.statusBar()->findChildren<QLabel*>(QRegularExpression("^status_"));
-  ASSERT_EQ(labels.size(), 4);
+  ASSERT_EQ(labels.size(), 5);
   for (int width : {640, 1800}) {
     SCOPED_TRACE(width);
     window.resize(width, 480);
@@ -273,7 +273,7 @@ TEST(QtMainWindow, StatusFieldsTooLongForTheWindowAreShortenedAndShownWholeAsTip
     EXPECT_EQ(shortened, width == 640);
   }
   EXPECT_EQ(window.StatusTexts().join("|").toStdString(),
-            fields[0] + "|" + fields[1] + "|" + fields[2] + "|" + fields[3]);
+            fields[0] + "|" + fields[1] + "|" + fields[2] + "|" + fields[3] + "|" + fields[4]);
 }
 
 TEST(QtMainWindow, ClosingAsksTheFrameWindow) {

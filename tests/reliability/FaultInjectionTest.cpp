@@ -16,6 +16,7 @@
 #include "core/TMainWindow.h"
 #include "marketdata/DailyEntry.h"
 #include "marketdata/DataFileEditor.h"
+#include "marketdata/MarketUpdate.h"
 #include "platform/EditWindow.h"
 #include "platform/recording/RecordingEditor.h"
 #include "tests/reliability/FaultOps.h"
@@ -122,6 +123,24 @@ TEST_F(FaultInjection, DailyEntryKeepsTheOldMarketFileAtEveryWrite) {
                        return Joined(ProblemTexts(AddNewData(state_, platform_).problems));
                      }});
   EXPECT_EQ(steps, (Steps{"create", "write", "write", "sync", "close", "rename"}));
+}
+
+// The update of a market file from a folder of CSV exports: a failing step fails that market
+// alone, naming its file, and the file stays as it was.
+TEST_F(FaultInjection, UpdateKeepsTheOldMarketFileAtEveryStep) {
+  const std::string data = Dir("data");
+  const std::string csv = Dir("csv");
+  test::WriteFile(data + "/M.DAT", test::SyntheticMarket(20, 930101));
+  test::WriteFile(csv + "/M.csv", "Date,Open,High,Low,Close\n1993-06-01,1,2,0.5,1.5\n");
+  UpdateSettings settings;
+  settings.folder = csv;
+  const Steps steps = FailEveryStep({data + "/M.DAT", "market file M.DAT", [&] {
+                                       std::string said;
+                                       for (const MarketResult& m : UpdateMarkets(data, {"M.DAT"}, settings).markets)
+                                         said += m.failed ? m.failure + "\n" : "";
+                                       return said;
+                                     }});
+  EXPECT_EQ(steps, kSynced);
 }
 
 TEST_F(FaultInjection, EditorSaveKeepsTheOldFileAndTheText) {
