@@ -77,6 +77,8 @@ std::optional<Problem> ChartWidget::ShowMarket(const std::string& dataDir, const
   prices_.reset();
   crosshair_.reset();
   inSample_.reset();
+  inSampleRecorded_ = false;
+  inSampleProblem_.reset();
   drag_ = Drag::None;
   arrived_ = toCompute_ = 0;
   if (problem) {
@@ -94,7 +96,7 @@ std::optional<Problem> ChartWidget::ShowMarket(const std::string& dataDir, const
   StartWorker(std::move(network));
   update();
   emit Changed();
-  return networkProblem;
+  return networkProblem ? networkProblem : inSampleProblem_;
 }
 
 std::optional<Problem> ChartWidget::SetCompare(const std::string& fileName) {
@@ -116,9 +118,10 @@ void ChartWidget::StartWorker(std::unique_ptr<NetworkStore> network) {
   auto walk = std::make_shared<ChartHistoryWalk>(market_, std::move(network), ReportLimits{});
   hasNetwork_ = walk->HasNetwork();
   toCompute_ = walk->Days();
-  // Until the network's training range is recorded beside it, every day it was trained on may
-  // be any day with a window: all of them are marked.
-  if (hasNetwork_ && walk->Days() > 0) inSample_ = {{walk->BarOfDay(0), walk->BarOfDay(walk->Days() - 1)}};
+  ChartInSample inSample = InSampleBars(*market_, *walk, netsDir_ + "/" + market_->name + ".NET");
+  inSample_ = inSample.bars;
+  inSampleRecorded_ = inSample.recorded;
+  inSampleProblem_ = std::move(inSample.problem);
   stop_ = false;
   const unsigned generation = ++generation_;
   worker_ = std::thread([this, walk, generation] {
@@ -178,6 +181,7 @@ ChartScene ChartWidget::Scene() const {
   scene.compare = compare_.get();
   scene.hasNetwork = hasNetwork_;
   scene.inSample = inSample_;
+  scene.inSampleRecorded = inSampleRecorded_;
   scene.options = options_;
   scene.range = range_;
   scene.prices = prices_;

@@ -88,6 +88,8 @@ class ChartWidget : public QWidget {
   std::unique_ptr<ChartMarket> compare_;
   std::vector<ChartDay> days_;
   std::optional<std::pair<std::size_t, std::size_t>> inSample_;
+  bool inSampleRecorded_ = false;
+  std::optional<Problem> inSampleProblem_;  // a training record that cannot be believed
   bool hasNetwork_ = false;
   ChartOptions options_;
   ChartRange range_;

@@ -6,6 +6,7 @@
 
 #include "analysis/DayRule.h"
 #include "analysis/NetStore.h"
+#include "analysis/TrainingRange.h"
 #include "base/ProgramState.h"
 #include "reports/Backtest.h"
 #include "reports/BasicReport.h"
@@ -98,4 +99,26 @@ std::unique_ptr<NetworkStore> LoadChartNetwork(const std::string& netsDir, const
   if (problems.empty()) return store;
   problem = problems.front();
   return nullptr;
+}
+
+ChartInSample InSampleBars(const ChartMarket& market, const ChartHistoryWalk& walk, const std::string& netFile) {
+  ChartInSample inSample;
+  if (!walk.HasNetwork() || walk.Days() == 0) return inSample;
+  const TrainingRangeRead read = ReadTrainingRange(netFile);
+  if (read.state == TrainingRangeRead::State::Unusable) inSample.problem = read.problem;
+  if (read.state != TrainingRangeRead::State::Read) {
+    inSample.bars = {{walk.BarOfDay(0), walk.BarOfDay(walk.Days() - 1)}};
+    return inSample;
+  }
+  inSample.recorded = true;
+  const long from = DateKey(read.range.firstDate), to = DateKey(read.range.lastTargetDate);
+  std::optional<std::size_t> first, last;
+  for (std::size_t bar = 0; bar < market.bars.size(); ++bar) {
+    const long date = DateKey(market.bars[bar].date);
+    if (date < from || date > to) continue;
+    if (!first) first = bar;
+    last = bar;
+  }
+  if (first) inSample.bars = {{*first, *last}};
+  return inSample;
 }

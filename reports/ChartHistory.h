@@ -59,6 +59,19 @@ class ChartHistoryWalk {
 // Every day's values, by bar.
 std::vector<ChartDay> ComputeChartHistory(ChartHistoryWalk& walk, std::size_t bars);
 
+// The days a market's network was trained on, as the chart marks them "in sample".
+struct ChartInSample {
+  std::optional<std::pair<std::size_t, std::size_t>> bars;  // inclusive; none without a network
+  bool recorded = false;           // from the record beside the network; else every day with values
+  std::optional<Problem> problem;  // a record that is there but cannot be believed
+};
+
+// The bars from the first sample's day to the last day whose price a training target used, as
+// the training-range record beside the network file `netFile` holds them (analysis/
+// TrainingRange.h). A network without a usable record may have been trained on any day with
+// values: then all of them are in sample.
+ChartInSample InSampleBars(const ChartMarket& market, const ChartHistoryWalk& walk, const std::string& netFile);
+
 // The network of market `name` in `netsDir`: null with no problem when it has none, null with
 // the problem when NAME.NET exists but cannot be read.
 std::unique_ptr<NetworkStore> LoadChartNetwork(const std::string& netsDir, const std::string& name,

@@ -135,7 +135,8 @@ void Painter::InSample() {
     if (rect == nullptr) continue;
     surface.FillRect(left, rect->y + 1, right - left, strip, pens.Of(ChartInk::InSample));
     const int label = rect == &prices ? left + 4 : std::max(left + 4, rect->x + surface.TextWidth("Neural index") + 24);
-    if (label + surface.TextWidth("in sample") < right) Text(label, rect->y + strip + 2, "in sample", ChartInk::Frame);
+    const char* text = scene.inSampleRecorded ? "in sample" : "in sample: no training record, every day";
+    if (label + surface.TextWidth(text) < right) Text(label, rect->y + strip + 2, text, ChartInk::Frame);
   }
 }
 

@@ -17,6 +17,7 @@ struct ChartScene {
   bool hasNetwork = false;
   // The bars inside the network's training range, inclusive; none when there is no range.
   std::optional<std::pair<std::size_t, std::size_t>> inSample;
+  bool inSampleRecorded = false;  // from the network's training record, not every day
   ChartOptions options;
   ChartRange range;
   std::optional<PriceScale> prices;  // set by a drag of the price axis; fitted otherwise

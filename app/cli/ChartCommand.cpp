@@ -314,7 +314,10 @@ int Chart(const ChartArgs& o) {
     }
     ChartHistoryWalk walk(market, std::move(network), ReportLimits{});
     scene.hasNetwork = walk.HasNetwork();
-    if (scene.hasNetwork && walk.Days() > 0) scene.inSample = {{walk.BarOfDay(0), walk.BarOfDay(walk.Days() - 1)}};
+    ChartInSample inSample = InSampleBars(*market, walk, o.netsDir + "/" + market->name + ".NET");
+    if (inSample.problem) Say(*inSample.problem);  // told, and every day is marked
+    scene.inSample = inSample.bars;
+    scene.inSampleRecorded = inSample.recorded;
     days = ComputeChartHistory(walk, market->bars.size());
     scene.days = &days;
   }

@@ -240,6 +240,12 @@ TEST_F(ChartQtTest, TheCrosshairReadsTheFilesBarAndTheAnalysisOfTheFileCutAfterI
   options.verdicts = true;
   chart_.SetOptions(options);
   WaitForValues();
+  // The trainer recorded what the network saw: the days it held out for its test are not in
+  // sample.
+  const ChartScene scene = chart_.Scene();
+  EXPECT_TRUE(scene.inSampleRecorded);
+  ASSERT_TRUE(scene.inSample);
+  EXPECT_LT(scene.inSample->second + 100, Bars());
   const std::vector<std::string> lines = FileLines(ChartData::Get().Data() + "/" + kMarket);
   for (const std::size_t back : {1, 37, 400}) {
     const std::size_t bar = Bars() - back;

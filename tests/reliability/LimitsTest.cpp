@@ -180,6 +180,8 @@ TEST_F(Limits, MessagesShowPathsAsTheUserGaveThem) {
   EXPECT_NE(err_.find("Could not write missing/run.json: No such file or directory.\n"), std::string::npos) << err_;
   EXPECT_EQ(Bash("$cli backtest --data data --nets nets --json missing/bt.json ALPHA.DAT"), 1);
   EXPECT_NE(err_.find("Could not write missing/bt.json: No such file or directory.\n"), std::string::npos) << err_;
+  EXPECT_EQ(Bash("$cli graph --data data --nets nets --out out --market ALPHA --png missing/a.png ALPHA.DAT"), 1);
+  EXPECT_NE(err_.find("Could not write missing/a.png: No such file or directory.\n"), std::string::npos) << err_;
 }
 
 // "--" ends the options of every command: what follows is taken as names, never as options.

@@ -7,6 +7,7 @@
 
 #include "analysis/NetFileFormat.h"
 #include "analysis/NetStore.h"
+#include "analysis/TrainingRange.h"
 #include "base/CNumbers.h"
 #include "platform/recording/RecordingSurface.h"
 #include "reports/Backtest.h"
@@ -373,6 +374,50 @@ TEST(ChartHistoryTest, ADayWhoseWindowHoldsValuesTooLargeIsLeftOutAsTheBacktestL
   for (const BacktestDay& day : walked.days) tested.push_back(day.date);
   EXPECT_EQ(known, tested);
   EXPECT_FALSE(days[299].known);
+}
+
+TEST(ChartHistoryTest, InSampleAreTheDaysOfTheTrainingRecordOrEveryDayWithoutOne) {
+  ASSERT_TRUE(test::RealMarketsPresent());
+  test::TempDir nets;
+  const std::string net = nets / "SILVER.NET";
+  test::WriteFile(net, FormatNetworkFile(nettest::UniformNetwork(0.05f, -2.0f, 2.0f)));
+  auto market = std::make_shared<ChartMarket>();
+  ASSERT_FALSE(LoadChartMarket(test::MarketsDir(), "SILVER.DAT", kCurrentYear, *market));
+  std::optional<Problem> problem;
+  ChartHistoryWalk walk(market, LoadChartNetwork(nets.path(), "SILVER", problem), ReportLimits{});
+  ASSERT_TRUE(walk.HasNetwork());
+  const std::pair<std::size_t, std::size_t> everyDay{walk.BarOfDay(0), walk.BarOfDay(walk.Days() - 1)};
+
+  // No record: every day with values.
+  ChartInSample inSample = InSampleBars(*market, walk, net);
+  EXPECT_FALSE(inSample.recorded);
+  EXPECT_FALSE(inSample.problem);
+  EXPECT_EQ(inSample.bars, everyDay);
+
+  // A record: from its first sample's day to the last day a target used.
+  TrainingRange range;
+  range.network = "SILVER.NET";
+  range.market = "SILVER.DAT";
+  range.firstDate = market->bars[100].date;
+  range.lastDate = market->bars[2000].date;
+  range.lastTargetDate = market->bars[2001].date;
+  range.networkChecksum = NetworkChecksum(test::ReadFile(net));
+  test::WriteFile(TrainingRangePath(net), FormatTrainingRange(range));
+  inSample = InSampleBars(*market, walk, net);
+  EXPECT_TRUE(inSample.recorded);
+  EXPECT_FALSE(inSample.problem);
+  EXPECT_EQ(inSample.bars, (std::pair<std::size_t, std::size_t>{100, 2001}));
+
+  // A record of another network is not believed: every day, and the problem told.
+  test::WriteFile(net, FormatNetworkFile(nettest::UniformNetwork(0.25f, -2.0f, 2.0f)));
+  inSample = InSampleBars(*market, walk, net);
+  EXPECT_FALSE(inSample.recorded);
+  ASSERT_TRUE(inSample.problem);
+  EXPECT_EQ(inSample.bars, everyDay);
+
+  // Without a network nothing is in sample.
+  ChartHistoryWalk bare(market, nullptr, ReportLimits{});
+  EXPECT_FALSE(InSampleBars(*market, bare, net).bars);
 }
 
 }  // namespace
