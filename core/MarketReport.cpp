@@ -5,6 +5,7 @@
 
 #include "analysis/NetStore.h"
 #include "analysis/NetTraining.h"
+#include "analysis/TrainingRange.h"
 #include "base/CNumbers.h"
 #include "base/CalendarDate.h"
 #include "base/ProgramState.h"
@@ -103,6 +104,21 @@ MarketReport MakeMarketReport(const ProgramState& state, const SessionFacts& fac
   return report;
 }
 
+// The days the network saw in training, from the record beside it, where one is.
+std::pair<std::string, std::string> TrainingRangeRow(const std::string& netPath, int currentYear) {
+  const TrainingRangeRead read = ReadTrainingRange(netPath);
+  switch (read.state) {
+    case TrainingRangeRead::State::Read:
+      return {"Trained on:", CalendarDate(read.range.firstDate, currentYear) + " to " +
+                                 CalendarDate(read.range.lastDate, currentYear)};
+    case TrainingRangeRead::State::Missing:
+      return {"Trained on:", "no record of the days (an older network)"};
+    case TrainingRangeRead::State::Unusable:
+      break;
+  }
+  return {"Trained on:", ProblemText(read.problem)};
+}
+
 NetworkQuestion MarketNetworkQuestion(const ProgramState& state, const std::string& file) {
   const std::string netsDir = state.paths.netsDir;
   const std::string dataDir = state.paths.dataDir;
@@ -114,7 +130,7 @@ NetworkQuestion MarketNetworkQuestion(const ProgramState& state, const std::stri
   return question;
 }
 
-ReportSection JudgeMarketNetwork(const NetworkQuestion& question) {
+ReportSection JudgeMarketNetwork(const NetworkQuestion& question, int currentYear) {
   ReportSection section{"Network", {}, {}};
   const std::string& file = question.file;
   const std::string& netName = question.netName;
@@ -143,6 +159,7 @@ ReportSection JudgeMarketNetwork(const NetworkQuestion& question) {
       figures.directionDays > 0 ? 100.0 * static_cast<double>(figures.directionRight) / figures.directionDays : 0.0;
   section.rows = {
       {"Network file:", netName},
+      TrainingRangeRow(question.netPath, currentYear),
       {"Test days:", FormatC("%zu", figures.split.test)},
       {"Error of the network:", FormatC("%.6g", figures.rmseNetwork)},
       {"Error of \"no change\":", FormatC("%.6g", figures.rmseNaive)},
@@ -150,6 +167,7 @@ ReportSection JudgeMarketNetwork(const NetworkQuestion& question) {
       {"Direction right:", FormatC("%zu of %zu (%.1f%%)", figures.directionRight, figures.directionDays, share)}};
   section.lines.push_back(
       "The errors are root mean square errors of the next day's move of the mid price, in the file's price unit, "
-      "over the last 15% of the market's days. A ratio below 1 means the network did better than \"no change\".");
+      "over the last 15% of the market's days, which training kept aside. A ratio below 1 means the network did "
+      "better than \"no change\".");
   return section;
 }

@@ -36,7 +36,8 @@ struct NetworkQuestion {
 };
 NetworkQuestion MarketNetworkQuestion(const ProgramState& state, const std::string& file);
 
-// The network's figures: the network file judged on the market's own days (the last 15%, which
-// training never saw) against "no change". It reads the whole market file and touches no
-// program state.
-ReportSection JudgeMarketNetwork(const NetworkQuestion& question);
+// The network's figures: the days it was trained on, where the record beside it says so, and the
+// network file judged on the market's own days (the last 15%, which training kept aside) against
+// "no change", dates with the century of `currentYear`. It reads the whole market file and
+// touches no program state.
+ReportSection JudgeMarketNetwork(const NetworkQuestion& question, int currentYear);

@@ -125,6 +125,8 @@ MarketListView::~MarketListView() { StopFill(); }
 
 QTableView& MarketListView::Table() const { return *table_; }
 
+QString MarketListView::CountText() const { return count_->text(); }
+
 QString MarketListView::CurrentFile() const { return model_->FileAt(table_->currentIndex().row()); }
 
 void MarketListView::SetCurrentFile(const QString& file) {
@@ -170,6 +172,7 @@ void MarketListView::Load(const QString& directory, int currentYear) {
   const std::string dir = directory.toStdString();
   auto files =
       std::make_shared<const std::vector<std::string>>(dir.empty() ? std::vector<std::string>{} : ListFiles(dir));
+  unlistable_ = QString::fromStdString(UnlistableDataDirectoryText(dir));
   const std::size_t first = std::min(kFirstScreen, files->size());
   std::vector<MarketRow> rows = ReadMarketRows(dir, *files, 0, first, currentYear);
   model_->Change([&](MarketList& list) {
@@ -224,6 +227,12 @@ void MarketListView::RestoreTicks() {
 }
 
 void MarketListView::UpdateCount() {
+  // A directory that cannot be listed is said in a sentence, which wraps; the counts do not.
+  count_->setWordWrap(!unlistable_.isEmpty());
+  if (!unlistable_.isEmpty()) {
+    count_->setText(unlistable_);
+    return;
+  }
   const QString shown = QString::number(list_.VisibleCount());
   const QString all = QString::number(list_.Size());
   const QString ticked = QString::number(list_.TickedFiles().size());

@@ -33,6 +33,9 @@ class MarketListView : public QWidget {
 
   MarketList& List() { return list_; }
   MarketTableModel& Model() const { return *model_; }
+  // What the list says under its filter: how many markets it shows and holds, or why the data
+  // directory cannot be listed.
+  QString CountText() const;
   QTableView& Table() const;
   QLineEdit& FilterField() const { return *filter_; }
   // The file of the highlighted market, or empty.
@@ -61,7 +64,8 @@ class MarketListView : public QWidget {
   QLineEdit* filter_ = nullptr;
   QLabel* count_ = nullptr;
   QString directory_;
-  QString told_;  // the market CurrentChanged told last
+  QString told_;        // the market CurrentChanged told last
+  QString unlistable_;  // why the data directory cannot be listed; empty when it can
   bool filled_ = true;
   unsigned generation_ = 0;
   std::thread filler_;

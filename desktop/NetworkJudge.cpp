@@ -1,6 +1,7 @@
 #include "desktop/NetworkJudge.h"
 
-NetworkJudge::NetworkJudge(QObject* parent) : QObject(parent), worker_([this] { Work(); }) {}
+NetworkJudge::NetworkJudge(int currentYear, QObject* parent)
+    : QObject(parent), currentYear_(currentYear), worker_([this] { Work(); }) {}
 
 NetworkJudge::~NetworkJudge() {
   {
@@ -29,7 +30,7 @@ void NetworkJudge::Work() {
       question = std::move(*pending_);
       pending_.reset();
     }
-    ReportSection figures = JudgeMarketNetwork(question);
+    ReportSection figures = JudgeMarketNetwork(question, currentYear_);
     const QString file = QString::fromStdString(question.file);
     QMetaObject::invokeMethod(
         this, [this, file, figures = std::move(figures)] { emit Judged(file, figures); }, Qt::QueuedConnection);

@@ -14,7 +14,8 @@
 class NetworkJudge : public QObject {
   Q_OBJECT
  public:
-  explicit NetworkJudge(QObject* parent = nullptr);
+  // Dates are shown with the century of `currentYear`.
+  explicit NetworkJudge(int currentYear, QObject* parent = nullptr);
   ~NetworkJudge() override;
   void Ask(NetworkQuestion question);
 
@@ -29,5 +30,6 @@ class NetworkJudge : public QObject {
   std::condition_variable wake_;
   std::optional<NetworkQuestion> pending_;
   bool stop_ = false;
-  std::thread worker_;
+  const int currentYear_;
+  std::thread worker_;  // last: it starts once the rest is made
 };

@@ -90,7 +90,7 @@ Workspace::Workspace(QtMainWindow& window)
   frame_.SetCommandHandler(CM_USERGUIDE, [this] { ShowUserGuide(); });
   frame_.SetCommandHandler(CM_ANALYZE, [this] { Analyze(); });
   job_ = new AnalyzeJob(this);
-  judge_ = new NetworkJudge(this);
+  judge_ = new NetworkJudge(CurrentYear(), this);
   connect(judge_, &NetworkJudge::Judged, this, [this](const QString& file, const ReportSection& figures) {
     report_->ShowSection(file.toStdString(), figures);
   });

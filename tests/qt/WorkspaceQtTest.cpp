@@ -4,6 +4,7 @@
 // one run to the next, CSV files dropped on the window, the user guide.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 #include <filesystem>
 #include <sstream>
@@ -211,6 +213,30 @@ TEST_F(WorkspaceQtTest, TheStepsProblemsAreShownOnceAtTheEndEachNamingItsFile) {
   EXPECT_FALSE(program_->window->MenuAction(CM_BASICREPORT)->isEnabled());
 }
 
+TEST_F(WorkspaceQtTest, TheToolbarHoldsTheDaysCommandsAndFollowsTheirMenuItems) {
+  QStringList tools;
+  for (QAction* action : workspace_->ToolBar().actions())
+    if (!action->isSeparator()) tools << action->text();
+  EXPECT_EQ(tools,
+            (QStringList{"Analyze", "Update Markets", "Import CSV", "Chart", "Market Overview", "Verdict History"}));
+  EXPECT_EQ(workspace_->AnalyzeAction()->shortcut(), QKeySequence(Qt::Key_F5));
+  auto* overview = program_->window->findChild<QAction*>(QStringLiteral("tool_%1").arg(CM_OVERVIEW));
+  ASSERT_NE(overview, nullptr);
+  EXPECT_FALSE(overview->isEnabled());  // as its menu item, until the markets are preprocessed
+
+  // F5 with nothing ticked says so.
+  QString told;
+  qtest::WhenModal("ORVANT 1.5", [&](QWidget& box) { told = qtest::AcceptMessage(box); });
+  QApplication::setActiveWindow(program_->window.get());
+  QTest::keyClick(program_->window.get(), Qt::Key_F5);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(told, "No markets ticked.");
+
+  TickAll();
+  Analyze();
+  EXPECT_TRUE(overview->isEnabled());
+}
+
 TEST_F(WorkspaceQtTest, CancelLeavesTheProgramAsItWas) {
   AddMadeMarkets(100);
   TickAll();
@@ -261,6 +287,14 @@ TEST_F(WorkspaceQtTest, ARecentDataDirectoryActsAsPathsDataUntilSavePaths) {
   EXPECT_EQ(Column(MarketColumn::Market), QStringList{"GOLD.DAT"});
   EXPECT_EQ(workspace_->RecentDirectories(), (QStringList{other, data}));
   EXPECT_FALSE(fs::exists(base_ / program_->state.PathFile));  // saved by Save Paths alone
+}
+
+TEST_F(WorkspaceQtTest, ADataDirectoryThatCannotBeListedIsSaidSo) {
+  EXPECT_TRUE(List().CountText().startsWith("4 of 4 shown")) << List().CountText().toStdString();
+  List().Load(QString::fromStdString(base_ / "gone"), program_->platform.Today().year);
+  EXPECT_EQ(List().Model().rowCount(), 0);
+  EXPECT_TRUE(List().CountText().contains("cannot be read")) << List().CountText().toStdString();
+  EXPECT_TRUE(List().CountText().contains(QString::fromStdString(base_ / "gone")));
 }
 
 TEST_F(WorkspaceQtTest, TheReportPanelShowsTheBasicReportDialogsTexts) {
