@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -106,7 +107,10 @@ FetchAnswer HttpFetcher::Fetch(const std::string& address) {
   const std::string host = HostOf(address);
   FetchAnswer answer;
   for (int attempt = 0;; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(limits_.backoff * (1 << (attempt - 1)));
+    // The wait doubles from one retry to the next, up to a minute.
+    if (attempt > 0)
+      std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(
+          limits_.backoff * (1 << std::min(attempt - 1, 16)), std::chrono::minutes(1)));
     turns_.Take(host);
     answer = Once(address);
     turns_.Give(host);

@@ -130,6 +130,10 @@ TEST_F(UpdateHttp, EachAnswerOfTheSourceAndTheFilesItLeavesAlone) {
        "FTP (" + at +
            "/toftp/gold.csv): the source redirected elsewhere than an address of its own scheme; FTP.DAT was not "
            "changed."},
+      {"SCHEME", "/tohttps/gold.csv",
+       "SCHEME (" + at +
+           "/tohttps/gold.csv): the source redirected elsewhere than an address of its own scheme; SCHEME.DAT was "
+           "not changed."},
   };
   std::string sources = "# market  address\n";
   for (const Market& m : markets) {

@@ -147,6 +147,17 @@ TEST_F(UpdateMarketsQtTest, TheTickedMarketsFromAFolderThenTheChangedBarReplaced
     EXPECT_EQ(test::ReadFile(base_ / "data/" + market), test::ReadFile(cli / "data/" + market)) << market;
   EXPECT_NE(test::ReadFile(base_ / "data/GOLD.DAT"), kGold);
 
+  // The folder is offered again the next time.
+  QString offered;
+  qtest::WhenModal("Update Markets", [&offered](QWidget& dialog) {
+    offered = dialog.findChild<QLineEdit*>("folder")->text();
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("fromFolder")->isChecked());
+    ASSERT_TRUE(qtest::ClickButton(dialog, "Cancel"));
+  });
+  program_.Trigger(CM_UPDATEMARKETS);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_EQ(offered.toStdString(), base_ / "csv");
+
   // GOLD, which the analysis loaded, changed: the status bar says so, with the time of the run.
   EXPECT_TRUE(StatusField(4).startsWith("Updated: 20")) << StatusField(4).toStdString();
   EXPECT_TRUE(StatusField(4).endsWith(" UTC, analysis out of date")) << StatusField(4).toStdString();

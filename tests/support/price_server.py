@@ -15,6 +15,7 @@ ANSWERS_DIR:
   /html/NAME      an HTML page
   /endless/NAME   CSV rows without end
   /toftp/NAME     a redirect to ftp://127.0.0.1/NAME
+  /tohttps/NAME   a redirect to the same address with https://
 
 Each request is logged as it arrives: "MONOTONIC_SECONDS PATH USER_AGENT", one line, flushed.
 """
@@ -81,9 +82,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 row = b"2023-09-12,1,2,0.5,1.5\n" * 1000
                 while True:
                     self.wfile.write(row)
-            elif kind == "toftp":
+            elif kind in ("toftp", "tohttps"):
                 self.send_response(302)
-                self.send_header("Location", "ftp://127.0.0.1/" + name)
+                port = self.server.server_address[1]
+                where = "ftp://127.0.0.1/" if kind == "toftp" else "https://127.0.0.1:%d/ok/" % port
+                self.send_header("Location", where + name)
                 self.send_header("Content-Length", "0")
                 self.end_headers()
             else:
