@@ -31,6 +31,8 @@ const char kUsage[] =
     "          the prices in the file's own unit, as decimal numbers: digits with at\n"
     "          most one point (12.5)\n"
     "\n"
+    "A \"--\" ends the options: the arguments after it are FILE, DATE and the prices.\n"
+    "\n"
     "The bar is refused when its date is not a day of the calendar, a price is not\n"
     "above 0, the high is below the low, the open or the close is outside the bar,\n"
     "or its line would be longer than 78 characters. A market file that the merge\n"

@@ -32,6 +32,8 @@ const char kUsage[] =
     "              seed gives the same network file\n"
     "  --epochs N  the most passes over the training days (default 1000)\n"
     "\n"
+    "A \"--\" ends the options: every argument after it is a FILE.\n"
+    "\n"
     "Printed per market, of the network as read back from its file: the samples, the\n"
     "test root mean square error of the network's forecast and of \"no change\" in\n"
     "the file's price unit, and the share of test days whose direction it got right.\n"
