@@ -94,6 +94,10 @@ bool TMainWindow::CanRun(int id) const {
 
 void TMainWindow::SetCommandHandler(int id, std::function<void()> handler) { installed_[id] = std::move(handler); }
 
+void TMainWindow::SetMarketChartOpener(std::function<void(const std::string& file)> opener) {
+  chartOpener_ = std::move(opener);
+}
+
 void TMainWindow::ShowSessionState() {
   ApplyMenuEnabling(session_, *GetMenu());
   SetStatus(StatusFields(session_, GetPlatform().Today().year));
@@ -195,7 +199,7 @@ void TMainWindow::GRAPHS() {
   GetPlatform().ExecDialog(dialog);
 }
 
-void TMainWindow::OVERVIEW() { ShowMarketOverview(*this, session_.Facts().netsRun); }
+void TMainWindow::OVERVIEW() { ShowMarketOverview(*this, session_.Facts().netsRun, chartOpener_); }
 
 void TMainWindow::VERDICTHISTORY() { ShowVerdictHistory(*this); }
 

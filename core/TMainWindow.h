@@ -39,6 +39,9 @@ class TMainWindow : public TFrameWindow {
   // The handler of a command that a view above this layer answers (Chart, Update Markets, the
   // View and Help items, Analyze): installed by that view; without one the command does nothing.
   void SetCommandHandler(int id, std::function<void()> handler);
+  // What opens the chart of one market file of the data directory, for the lists that offer it
+  // (Market Overview): installed by the chart's view; without one they offer no chart.
+  void SetMarketChartOpener(std::function<void(const std::string& file)> opener);
 
   // The sixteen commands, ids 101 to 116.
   void ABOUT();
@@ -86,6 +89,7 @@ class TMainWindow : public TFrameWindow {
   void Show(const StepOutcome& outcome);
 
   AnalysisSession session_;
-  std::map<int, std::function<void()>> installed_;  // the handlers of SetCommandHandler
-  std::unique_ptr<DataFileEditor> editor_;          // at most one editor window, from its opening to its closing
+  std::map<int, std::function<void()>> installed_;            // the handlers of SetCommandHandler
+  std::function<void(const std::string& file)> chartOpener_;  // from SetMarketChartOpener
+  std::unique_ptr<DataFileEditor> editor_;  // at most one editor window, from its opening to its closing
 };

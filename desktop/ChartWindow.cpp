@@ -280,4 +280,8 @@ void ChartWindow::InstallCommand(TMainWindow& window) {
     const PathsData& paths = window.State().paths;
     Open(Directory(paths.dataDir), Directory(paths.netsDir));
   });
+  window.SetMarketChartOpener([&window](const std::string& file) {
+    const PathsData& paths = window.State().paths;
+    Open(Directory(paths.dataDir), Directory(paths.netsDir), file);
+  });
 }

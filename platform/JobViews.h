@@ -59,6 +59,10 @@ struct TableView {
   // What the user's actions do with a row, by its index in `rows` whatever the order shown.
   std::function<void(int row)> onDoubleClick;
   std::function<void(int row)> onEnter;
+  // The "Chart..." button, when set: it closes the view, then this is called with the row that
+  // was highlighted. A chart window stays open beside the main window, which the modal view
+  // would keep from taking input.
+  std::function<void(int row)> onChart;
   // The "Save as CSV..." button, when set: called with the file the user chose.
   std::function<void(const std::string& file)> onSave;
   std::string saveSuggestion;  // the file name first offered

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "reports/BasicReport.h"
 #include "reports/BasicReportDialog.h"
+#include "reports/GraphLookup.h"
 #include "reports/MarketGraphDialog.h"
 
 namespace {
@@ -71,6 +72,13 @@ std::vector<std::string> HeadingTips(const std::vector<std::string>& headings) {
   return tips;
 }
 
+// The selected market file whose records carry `name`: the first, as the reports find them.
+std::string FileOfMarket(const ProgramState& state, const std::string& name) {
+  for (const FileList* file = state.Head; file != nullptr; file = file->next)
+    if (MarketOfFile(file->FileName) == name) return file->FileName;
+  return name;
+}
+
 }  // namespace
 
 MarketOverview MakeMarketOverview(const ProgramState& state, bool netsRun, int currentYear) {
@@ -82,6 +90,7 @@ MarketOverview MakeMarketOverview(const ProgramState& state, bool netsRun, int c
   for (AnalData* record = state.HeadFile; record != nullptr; record = record->next) {
     overview.rows.push_back(RowOf(limits, *record, netsRun, currentYear));
     overview.markets.push_back(record->name);
+    overview.files.push_back(FileOfMarket(state, record->name));
   }
   return overview;
 }
@@ -92,7 +101,7 @@ std::string MarketOverviewCsv(const MarketOverview& overview) {
   return csv;
 }
 
-void ShowMarketOverview(TWindow& owner, bool netsRun) {
+void ShowMarketOverview(TWindow& owner, bool netsRun, const std::function<void(const std::string& file)>& openChart) {
   Platform& platform = owner.GetPlatform();
   const MarketOverview overview = MakeMarketOverview(owner.State(), netsRun, platform.Today().year);
   TableView view;
@@ -120,6 +129,7 @@ void ShowMarketOverview(TWindow& owner, bool netsRun) {
       platform.ExecDialog(report);
     };
   }
+  if (openChart) view.onChart = [&](int row) { openChart(overview.files[row]); };
   view.saveSuggestion = "overview.csv";
   view.onSave = [&](const std::string& file) {
     if (const std::optional<Problem> problem = ReplaceFile(file, MarketOverviewCsv(overview), SyncPolicy::Synced))

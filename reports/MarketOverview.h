@@ -4,6 +4,7 @@
 // once the neural nets have run, the basic report's verdict (the same function the Basic Report
 // dialog uses) and the neural price. A market the basic report refuses shows the refusal in its
 // row. The same table is what `orvant-cli analyze --overview-csv FILE` writes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct MarketOverview {
   std::vector<std::string> headings;
   std::vector<std::vector<std::string>> rows;  // one per analysis record, in list order
   std::vector<std::string> markets;            // the record's name of each row
+  std::vector<std::string> files;              // the market file of each row, as selected
 };
 
 // The overview of `state`'s analysis list; the verdict columns are blank unless `netsRun`.
@@ -26,5 +28,7 @@ std::string MarketOverviewCsv(const MarketOverview& overview);
 
 // The command: the table, sortable and filterable by name; a double click opens the market's
 // graph with no series ticked, Enter its basic report (once the nets have run), and "Save as
-// CSV..." writes the table through the safe replacement.
-void ShowMarketOverview(TWindow& owner, bool netsRun);
+// CSV..." writes the table through the safe replacement. With `openChart`, "Chart..." closes the
+// table and calls it with the highlighted market's file.
+void ShowMarketOverview(TWindow& owner, bool netsRun,
+                        const std::function<void(const std::string& file)>& openChart = {});

@@ -395,6 +395,25 @@ void QtShowTable(QWidget* owner, const TableView& view) {
       if (!file.empty()) view.onSave(file);
     });
   }
+  int chartRow = -1;  // the row whose chart the user asked for
+  if (view.onChart) {
+    QPushButton* chart = buttons->addButton(QStringLiteral("Chart..."), QDialogButtonBox::ActionRole);
+    chart->setObjectName(QStringLiteral("chart"));
+    chart->setAutoDefault(false);
+    const auto allowChart = [table, chart] {
+      const QTableWidgetItem* current = table->currentItem();
+      chart->setEnabled(current != nullptr && !table->isRowHidden(current->row()));
+    };
+    QObject::connect(table, &QTableWidget::currentItemChanged, allowChart);
+    if (filter != nullptr) QObject::connect(filter, &QLineEdit::textChanged, allowChart);
+    allowChart();
+    QObject::connect(chart, &QPushButton::clicked, [&] {
+      const QTableWidgetItem* current = table->currentItem();
+      if (current == nullptr) return;
+      chartRow = table->item(current->row(), 0)->data(Qt::UserRole).toInt();
+      dialog.accept();
+    });
+  }
   QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
   ok->setAutoDefault(false);  // Enter in the table is the table's
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -404,4 +423,5 @@ void QtShowTable(QWidget* owner, const TableView& view) {
   dialog.resize(std::min(std::max(width, 420), 1200), 480);
   table->setFocus();
   dialog.exec();
+  if (chartRow >= 0) view.onChart(chartRow);
 }

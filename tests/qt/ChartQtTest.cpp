@@ -8,8 +8,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -18,6 +20,7 @@
 #include <sstream>
 
 #include "base/CNumbers.h"
+#include "core/AnalysisSession.h"
 #include "core/MainMenu.h"
 #include "desktop/ChartWidget.h"
 #include "desktop/ChartWindow.h"
@@ -488,6 +491,43 @@ TEST(ChartWindowQtTest, ReportsChartOpensTheWindowOnTheProgramsDataDirectory) {
   int windows = 0;
   for (QWidget* widget : QApplication::topLevelWidgets()) windows += qobject_cast<ChartWindow*>(widget) ? 1 : 0;
   EXPECT_EQ(windows, 1);
+  window->close();
+}
+
+TEST(ChartWindowQtTest, MarketOverviewsChartClosesTheTableAndChartsTheHighlightedMarket) {
+  ForgetCharts();
+  qtest::Program program;
+  ChartWindow::InstallCommand(*program.frame);
+  program.state.paths.dataDir = ChartData::Get().Data();
+  program.state.paths.netsDir = ChartData::Get().Nets();
+  AnalysisSession& session = program.frame->Session();
+  session.Select({"CRUDE.DAT", kMarket});
+  ASSERT_TRUE(session.Preprocess().problems.empty());
+  program.frame->ShowSessionState();
+  bool chartWasOffered = false;
+  qtest::WhenModal("Market Overview", [&](QWidget& dialog) {
+    auto* table = dialog.findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    auto* chart = dialog.findChild<QPushButton*>("chart");
+    ASSERT_NE(chart, nullptr);
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0)->text() == "SILVER") table->setCurrentCell(r, 0);
+    chartWasOffered = chart->isEnabled();
+    chart->click();
+  });
+  program.Trigger(CM_OVERVIEW);
+  ASSERT_TRUE(qtest::ModalsHandled());
+  EXPECT_TRUE(chartWasOffered);
+  ChartWindow* window = nullptr;
+  ASSERT_TRUE(qtest::WaitUntil(
+      [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+          if (auto* chart = qobject_cast<ChartWindow*>(widget); chart && chart->isVisible()) window = chart;
+        return window != nullptr;
+      },
+      "the chart window"));
+  ASSERT_NE(window->Chart()->Market(), nullptr);
+  EXPECT_EQ(window->Chart()->Market()->file, kMarket);
   window->close();
 }
 
