@@ -55,7 +55,8 @@ ReportSection BasicReportSection(const ProgramState& state, const SessionFacts& 
                   {report.thirdLabel, report.third},
                   {"Short-term Outlook:", report.outlook},
                   {"Trailing Stop Loss:", report.stopLoss}};
-  section.lines.push_back("Note: Factors affect the financial markets markets that no software can take into account.");
+  // One paragraph, in the dialog's three lines.
+  section.lines.push_back(std::string(kBasicReportNote[0]) + "\n" + kBasicReportNote[1] + "\n" + kBasicReportNote[2]);
   return section;
 }
 

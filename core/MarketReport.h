@@ -14,7 +14,7 @@ struct ProgramState;
 struct ReportSection {
   std::string title;
   std::vector<std::pair<std::string, std::string>> rows;  // label, value
-  std::vector<std::string> lines;                         // text below the rows
+  std::vector<std::string> lines;                         // paragraphs below the rows ("\n" breaks a line)
 };
 
 struct MarketReport {

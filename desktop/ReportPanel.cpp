@@ -54,7 +54,9 @@ void ReportPanel::Render() {
             QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;</td><td><b>%2</b></td></tr>").arg(Html(label), Html(value));
       html += QStringLiteral("</table>");
     }
-    for (const std::string& line : section.lines) html += QStringLiteral("<p>%1</p>").arg(Html(line));
+    // A paragraph's own line breaks stay (the basic report's note keeps the dialog's lines).
+    for (const std::string& line : section.lines)
+      html += QStringLiteral("<p>%1</p>").arg(Html(line).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
   }
   setHtml(html);
   verticalScrollBar()->setValue(scrolled);

@@ -3,6 +3,7 @@
 // or overall strength, short-term outlook and trailing stop loss, graded against the seven
 // report parameters. A plain function of the program state, for the report dialog and for
 // orvant-cli alike.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 
 struct AnalData;
 struct ProgramState;
+
+// The note under the basic report's figures, in the three lines the report shows.
+inline constexpr std::array<const char*, 3> kBasicReportNote = {"Note: Factors affect the financial markets",
+                                                                "markets that no software can", "take into account."};
 
 struct BasicReport {
   // The refusals, in the order they are shown; the fields are empty when there is one.

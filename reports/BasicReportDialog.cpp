@@ -42,8 +42,7 @@ DialogTemplate MakeTemplate() {
   }
   // The note below the values.
   y = 93;
-  for (const char* line :
-       {"Note: Factors affect the financial markets", "markets that no software can", "take into account."}) {
+  for (const char* line : kBasicReportNote) {
     t.controls.push_back(ControlAt(kNoId, ControlKind::Text, line, {.x = 8, .y = y, .cx = 170, .cy = 9}));
     y += 10;
   }
