@@ -16,6 +16,7 @@
 #include "base/SafeWrite.h"
 #include "bench/BenchData.h"
 #include "marketdata/MarketUpdate.h"
+#include "tests/support/PriceServer.h"
 
 namespace {
 
@@ -148,51 +149,17 @@ void BM_UpdateSourcesReadOnly(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * markets);
 }
 
-// The price server of the tests, serving the exports.
-class LocalServer {
- public:
-  LocalServer(const std::string& answers, const std::string& log) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      ::execlp("python3", "python3", ORVANT_PRICE_SERVER, answers.c_str(), log.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string line;
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-    ::close(out[0]);
-    port_ = line.empty() ? 0 : std::stoi(line);
-  }
-  ~LocalServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  int port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
-
 // Args: markets, lines per file, rows per export, requests at a time.
 void BM_UpdateFromLocalServer(benchmark::State& st) {
   const int markets = static_cast<int>(st.range(0));
   UpdateData data(markets, static_cast<int>(st.range(1)), static_cast<int>(st.range(2)));
-  LocalServer server(data.csv, data.dir.path() + "/requests.log");
-  if (server.port() == 0) {
+  test::PriceServer server(data.csv, data.dir.path() + "/requests.log");
+  if (server.Port() == 0) {
     st.SkipWithError("the local server did not start");
     return;
   }
   UpdateSettings settings;
-  settings.addressTemplate = "http://127.0.0.1:" + std::to_string(server.port()) + "/ok/{symbol}.csv";
+  settings.addressTemplate = "http://127.0.0.1:" + std::to_string(server.Port()) + "/ok/{symbol}.csv";
   settings.concurrent = static_cast<unsigned>(st.range(3));
   settings.limits.hostPause = std::chrono::milliseconds(0);
   for (auto _ : st) {

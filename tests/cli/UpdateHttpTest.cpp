@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PriceServer.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -26,41 +27,7 @@ const char kAnswer[] =
     "1993-06-02,10.5,12,10,11\n"
     "1993-06-03,11,11.5,10.5,11.25\n";
 
-// The server of tests/support/price_server.py, on a free port of 127.0.0.1, for as long as it
-// lives.
-class PriceServer {
- public:
-  PriceServer(const std::string& answers, const std::string& log) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      ::execlp("python3", "python3", ORVANT_PRICE_SERVER, answers.c_str(), log.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string line;
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-    ::close(out[0]);
-    port_ = line.empty() ? 0 : std::stoi(line);
-  }
-  ~PriceServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  int Port() const { return port_; }
-  std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
+using test::PriceServer;
 
 struct Request {
   double time;
