@@ -23,6 +23,8 @@
 #include <functional>
 #include <set>
 
+#include "platform/qt/TickedMarkets.h"
+
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -265,60 +267,13 @@ bool QtChooseTraining(QWidget* owner, TrainingChoice& choice) {
   selection->setEnabled(!choice.selected.empty());
   layout->addWidget(all);
   layout->addWidget(selection);
-  auto* filterRow = new QHBoxLayout;
-  filterRow->addWidget(PlainLabel(QStringLiteral("Show markets whose name holds:"), &dialog));
-  auto* filter = new QLineEdit(&dialog);
-  filter->setObjectName(QStringLiteral("filter"));
-  filter->setClearButtonEnabled(true);
-  filterRow->addWidget(filter, 1);
-  layout->addLayout(filterRow);
-  auto* markets = new QListWidget(&dialog);
-  markets->setObjectName(QStringLiteral("markets"));
-  markets->setUniformItemSizes(true);
-  for (const std::string& file : choice.files) {
-    auto* item = new QListWidgetItem(Q(file), markets);
-    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-    item->setCheckState(Qt::Checked);
-  }
-  layout->addWidget(markets);
-  auto* tickRow = new QHBoxLayout;
-  QPushButton* tickAll = new QPushButton(QStringLiteral("Tick All"), &dialog);
-  QPushButton* untickAll = new QPushButton(QStringLiteral("Untick All"), &dialog);
-  QPushButton* tickShown = new QPushButton(QStringLiteral("Tick Only Shown"), &dialog);
-  for (QPushButton* button : {tickAll, untickAll, tickShown}) {
-    button->setAutoDefault(false);  // Enter still trains
-    tickRow->addWidget(button);
-  }
-  tickRow->addStretch(1);
-  layout->addLayout(tickRow);
-  std::function<void()> allowTrain;  // Train, once there is a market ticked and a seed
-  // Ticks of thousands of markets are set in one pass, and Train is weighed once after it.
-  const auto tickWhere = [&](const std::function<bool(int row)>& ticked) {
-    {
-      const QSignalBlocker blocker(markets);
-      for (int i = 0; i < markets->count(); ++i)
-        markets->item(i)->setCheckState(ticked(i) ? Qt::Checked : Qt::Unchecked);
-    }
-    markets->viewport()->update();
-    allowTrain();
-  };
-  const auto tickOnly = [&](const std::vector<std::string>& files) {
-    const std::set<std::string> wanted(files.begin(), files.end());
-    tickWhere([&](int i) { return wanted.count(markets->item(i)->text().toStdString()) > 0; });
-  };
-  QObject::connect(filter, &QLineEdit::textChanged, [&](const QString& text) {
-    for (int i = 0; i < markets->count(); ++i)
-      markets->item(i)->setHidden(!markets->item(i)->text().contains(text, Qt::CaseInsensitive));
-  });
-  QObject::connect(tickAll, &QPushButton::clicked, [&] { tickWhere([](int) { return true; }); });
-  QObject::connect(untickAll, &QPushButton::clicked, [&] { tickWhere([](int) { return false; }); });
-  QObject::connect(tickShown, &QPushButton::clicked,
-                   [&] { tickWhere([&](int i) { return !markets->item(i)->isHidden(); }); });
+  auto* markets = new TickedMarkets(choice.files, &dialog);
+  layout->addWidget(markets, 1);
   QObject::connect(all, &QRadioButton::toggled, [&](bool on) {
-    if (on) tickOnly(choice.files);
+    if (on) markets->TickOnly(choice.files);
   });
   QObject::connect(selection, &QRadioButton::toggled, [&](bool on) {
-    if (on) tickOnly(choice.selected);
+    if (on) markets->TickOnly(choice.selected);
   });
   auto* seedRow = new QHBoxLayout;
   seedRow->addWidget(PlainLabel(QStringLiteral("Seed:"), &dialog));
@@ -332,20 +287,15 @@ bool QtChooseTraining(QWidget* owner, TrainingChoice& choice) {
   buttons->addButton(QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  allowTrain = [&] {
-    bool any = false;
-    for (int i = 0; !any && i < markets->count(); ++i) any = markets->item(i)->checkState() == Qt::Checked;
-    train->setEnabled(any && !seed->text().isEmpty());
-  };
-  QObject::connect(markets, &QListWidget::itemChanged, allowTrain);
+  // Train, once there is a market ticked and a seed.
+  const auto allowTrain = [&] { train->setEnabled(markets->AnyTicked() && !seed->text().isEmpty()); };
+  QObject::connect(markets, &TickedMarkets::TicksChanged, allowTrain);
   QObject::connect(seed, &QLineEdit::textChanged, allowTrain);
   all->setChecked(true);
   layout->addWidget(buttons);
   dialog.resize(380, 420);
   if (dialog.exec() != QDialog::Accepted) return false;
-  choice.chosen.clear();
-  for (int i = 0; i < markets->count(); ++i)
-    if (markets->item(i)->checkState() == Qt::Checked) choice.chosen.push_back(markets->item(i)->text().toStdString());
+  choice.chosen = markets->Ticked();
   choice.seed = seed->text().toULongLong();
   return true;
 }

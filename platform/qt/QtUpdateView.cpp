@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "platform/qt/TickedMarkets.h"
+
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -60,26 +62,8 @@ bool QtChooseUpdate(QWidget* owner, UpdateChoice& choice) {
   address->setPlaceholderText(QStringLiteral("https://prices.example/daily/{symbol}.csv"));
   layout->addWidget(address);
   layout->addWidget(new QLabel(QStringLiteral("Markets to update:"), &dialog));
-  auto* markets = new QListWidget(&dialog);
-  markets->setObjectName(QStringLiteral("markets"));
-  markets->setUniformItemSizes(true);
-  for (const std::string& file : choice.files) {
-    auto* item = new QListWidgetItem(Q(file), markets);
-    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-    item->setCheckState(Qt::Checked);
-  }
+  auto* markets = new TickedMarkets(choice.files, &dialog);
   layout->addWidget(markets, 1);
-  auto* tickRow = new QHBoxLayout;
-  auto* tickAll = new QPushButton(QStringLiteral("Tick All"), &dialog);
-  auto* untickAll = new QPushButton(QStringLiteral("Untick All"), &dialog);
-  tickAll->setObjectName(QStringLiteral("tickAll"));
-  untickAll->setObjectName(QStringLiteral("untickAll"));
-  for (QPushButton* button : {tickAll, untickAll}) {
-    button->setAutoDefault(false);
-    tickRow->addWidget(button);
-  }
-  tickRow->addStretch(1);
-  layout->addLayout(tickRow);
   auto* orderRow = new QHBoxLayout;
   orderRow->addWidget(new QLabel(QStringLiteral("Dates such as 03/04/2023, where no date tells:"), &dialog));
   auto* order = new QComboBox(&dialog);
@@ -103,25 +87,13 @@ bool QtChooseUpdate(QWidget* owner, UpdateChoice& choice) {
 
   // Update, once a market is ticked and the chosen source is filled in.
   const auto allowUpdate = [&] {
-    bool any = false;
-    for (int i = 0; !any && i < markets->count(); ++i) any = markets->item(i)->checkState() == Qt::Checked;
     const QLineEdit* source = fromFolder->isChecked() ? folder : address;
     folder->setEnabled(fromFolder->isChecked());
     browse->setEnabled(fromFolder->isChecked());
     address->setEnabled(!fromFolder->isChecked());
-    update->setEnabled(any && !source->text().trimmed().isEmpty());
+    update->setEnabled(markets->AnyTicked() && !source->text().trimmed().isEmpty());
   };
-  const auto tickEvery = [&](bool ticked) {
-    {
-      const QSignalBlocker blocker(markets);
-      for (int i = 0; i < markets->count(); ++i) markets->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    }
-    markets->viewport()->update();
-    allowUpdate();
-  };
-  QObject::connect(tickAll, &QPushButton::clicked, [&] { tickEvery(true); });
-  QObject::connect(untickAll, &QPushButton::clicked, [&] { tickEvery(false); });
-  QObject::connect(markets, &QListWidget::itemChanged, allowUpdate);
+  QObject::connect(markets, &TickedMarkets::TicksChanged, allowUpdate);
   QObject::connect(folder, &QLineEdit::textChanged, allowUpdate);
   QObject::connect(address, &QLineEdit::textChanged, allowUpdate);
   QObject::connect(fromFolder, &QRadioButton::toggled, allowUpdate);
@@ -139,9 +111,7 @@ bool QtChooseUpdate(QWidget* owner, UpdateChoice& choice) {
   choice.addressTemplate = address->text().trimmed().toStdString();
   choice.replaceChanged = replace->isChecked();
   choice.dateOrder = order->currentIndex();
-  choice.chosen.clear();
-  for (int i = 0; i < markets->count(); ++i)
-    if (markets->item(i)->checkState() == Qt::Checked) choice.chosen.push_back(markets->item(i)->text().toStdString());
+  choice.chosen = markets->Ticked();
   QSettings settings = Settings();
   settings.setValue(kKind, choice.fromFolder);
   settings.setValue(kFolder, Q(choice.folder));
