@@ -66,11 +66,6 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
   return lines;
 }
 
-std::string BarText(const DataList& bar) {
-  std::string line = BarLine(bar);
-  return line.substr(0, line.size() - 2);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
