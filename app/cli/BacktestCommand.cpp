@@ -39,7 +39,7 @@ const char kUsage[] =
     "                     samples whose target lies at least the horizon before the first day it\n"
     "                     judges; days before the first network (a year of samples) are not tested\n"
     "  --retrain-every DAYS  with --walk-forward, days between retrainings (default 250)\n"
-    "  --resamples N      resamples of the bootstrap, 100 to 1000000 (default 10000)\n"
+    "  --resamples N      resamples of the bootstrap, 100 to 100000 (default 10000)\n"
     "  --seed N           the bootstrap's seed (default 1)\n"
     "  --block DAYS       the bootstrap's block length in calendar days (default: chosen from\n"
     "                     the data, the largest of the claims' own Politis-White lengths)\n"
@@ -115,8 +115,8 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
     }
     out.options.horizon = static_cast<int>(number);
   } else if (name == "--resamples") {
-    if (!ParseWhole(value, 1000000, number) || number < 100) {
-      error = "--resamples needs a whole number from 100 to 1000000";
+    if (!ParseWhole(value, 100000, number) || number < 100) {
+      error = "--resamples needs a whole number from 100 to 100000";
       return -1;
     }
     out.family.resamples = static_cast<int>(number);

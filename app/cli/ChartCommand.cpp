@@ -51,7 +51,8 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when the picture was written; 1 when FILE or the compared market cannot\n"
     "be read, no day lies in --from..--to, a neural series was asked for a market without a\n"
-    "readable network, or the picture could not be written; 2 on a usage error.\n";
+    "readable network, or the picture could not be written; 2 on a usage error, and in a\n"
+    "build without Qt, which cannot paint.\n";
 
 struct ChartArgs {
   std::string dataDir, netsDir;
@@ -340,6 +341,11 @@ int ChartCommand(const Args& args) {
   }
   if (!error.empty()) {
     std::fprintf(stderr, "orvant-cli chart: %s\n\n%s", error.c_str(), kUsage);
+    return kExitUsage;
+  }
+  // As graph: a build that cannot paint gives its help and refuses the rest as unusable.
+  if (!CanPaintPictures()) {
+    std::fputs("orvant-cli chart: not available: this build has no Qt to paint with\n", stderr);
     return kExitUsage;
   }
   return Chart(options);

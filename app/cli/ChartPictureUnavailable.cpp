@@ -2,5 +2,5 @@
 #include "app/cli/ChartPicture.h"
 
 std::optional<Problem> WriteChartPicture(const ChartScene&, PictureFile, int, int, const std::string& path) {
-  return Problem(ProblemKind::Refused, path, "orvant-cli chart: not available: this build has no Qt to paint with");
+  return Problem(ProblemKind::Refused, path, "this build has no Qt to paint with");
 }

@@ -87,8 +87,12 @@ void ShootChart(ShotContext& shot, const QString& name, const ChartOptions& opti
   shot.Save(chart.window, name);
 }
 
+// The whole history with the neural index: the strip marks the days the network was trained on.
 void WholeHistoryShot(ShotContext& shot) {
-  ShootChart(shot, "chart-whole-history", ChartOptions{}, false, true, false);
+  ChartOptions options;
+  options.verdicts = true;
+  options.panes = {ChartPane::Neural};
+  ShootChart(shot, "chart-whole-history", options, false, true, false);
 }
 void OneYearShot(ShotContext& shot) { ShootChart(shot, "chart-one-year", YearOptions(), false, false, false); }
 void CrosshairShot(ShotContext& shot) { ShootChart(shot, "chart-crosshair", PaneOptions(), false, false, true); }
