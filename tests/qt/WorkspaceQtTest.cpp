@@ -223,6 +223,11 @@ TEST_F(WorkspaceQtTest, TheToolbarHoldsTheDaysCommandsAndFollowsTheirMenuItems) 
   auto* overview = program_->window->findChild<QAction*>(QStringLiteral("tool_%1").arg(CM_OVERVIEW));
   ASSERT_NE(overview, nullptr);
   EXPECT_FALSE(overview->isEnabled());  // as its menu item, until the markets are preprocessed
+  for (const int id : {CM_UPDATEMARKETS, CM_IMPORTCSV, CM_CHART, CM_VERDICTHISTORY}) {
+    auto* tool = program_->window->findChild<QAction*>(QStringLiteral("tool_%1").arg(id));
+    ASSERT_NE(tool, nullptr) << id;
+    EXPECT_TRUE(tool->isEnabled()) << id;
+  }
 
   // F5 with nothing ticked says so.
   QString told;
