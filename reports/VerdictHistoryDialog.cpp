@@ -58,6 +58,7 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
   BacktestOptions options;
   options.limits = state.limits;
   options.walkForward = walkForward;
+  options.keepDays = false;  // the dialog shows the statistics and the moves, not the days' rows
   history.horizon = options.horizon;
   const auto walking = [&](double done) { return !progress || progress(done * 0.9); };
   history.markets = WalkMarkets(Directory(state, state.paths.dataDir), Directory(state, state.paths.netsDir), files,
