@@ -244,6 +244,9 @@ MoveDistribution DistributionOf(const std::vector<const BacktestMarket*>& market
   };
   MoveDistribution d;
   std::vector<float> sizes;
+  std::size_t days = 0;
+  for (const BacktestMarket* market : markets) days += market->verdicts.size();
+  sizes.reserve(days);
   for (const BacktestMarket* market : markets)
     for (const VerdictDay& day : market->verdicts) {
       sizes.push_back(std::fabs(day.move));
