@@ -25,9 +25,16 @@ struct BacktestData {
   }
 };
 
+// As the run walks: the statistics' few bytes per day, not each day's full row.
+BacktestOptions WalkOptions() {
+  BacktestOptions options;
+  options.keepDays = false;
+  return options;
+}
+
 std::size_t Days(const std::vector<BacktestMarket>& markets) {
   std::size_t days = 0;
-  for (const BacktestMarket& market : markets) days += market.days.size();
+  for (const BacktestMarket& market : markets) days += market.walkedDays;
   return days;
 }
 
@@ -35,7 +42,7 @@ void BM_BacktestWalk(benchmark::State& st) {
   const BacktestData input(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
   std::size_t days = 0;
   for (auto _ : st) {
-    const std::vector<BacktestMarket> markets = WalkMarkets(input.data, input.nets, input.names, BacktestOptions{});
+    const std::vector<BacktestMarket> markets = WalkMarkets(input.data, input.nets, input.names, WalkOptions());
     days = Days(markets);
     benchmark::DoNotOptimize(days);
   }
@@ -45,7 +52,7 @@ void BM_BacktestWalk(benchmark::State& st) {
 // The summaries the command makes: one per market and one over all of them.
 void BM_BacktestSummaries(benchmark::State& st) {
   const BacktestData input(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
-  const std::vector<BacktestMarket> markets = WalkMarkets(input.data, input.nets, input.names, BacktestOptions{});
+  const std::vector<BacktestMarket> markets = WalkMarkets(input.data, input.nets, input.names, WalkOptions());
   std::vector<const BacktestMarket*> all;
   for (const BacktestMarket& market : markets) all.push_back(&market);
   for (auto _ : st) {
@@ -62,7 +69,7 @@ void BM_BacktestWalkOnThreads(benchmark::State& st) {
   std::size_t days = 0;
   for (auto _ : st) {
     const std::vector<BacktestMarket> markets =
-        WalkMarkets(input.data, input.nets, input.names, BacktestOptions{}, {}, threads);
+        WalkMarkets(input.data, input.nets, input.names, WalkOptions(), {}, threads);
     days = Days(markets);
     benchmark::DoNotOptimize(days);
   }
@@ -75,7 +82,7 @@ void BM_BacktestWalkOnThreads(benchmark::State& st) {
 void BM_BacktestFamily(benchmark::State& st) {
   const BacktestData input(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
   const std::vector<BacktestMarket> markets =
-      WalkMarkets(input.data, input.nets, input.names, BacktestOptions{}, {}, static_cast<unsigned>(st.range(2)));
+      WalkMarkets(input.data, input.nets, input.names, WalkOptions(), {}, static_cast<unsigned>(st.range(2)));
   std::vector<const BacktestMarket*> all;
   for (const BacktestMarket& market : markets) all.push_back(&market);
   FamilyOptions options;

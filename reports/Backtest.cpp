@@ -225,6 +225,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
   auto scratch = std::make_unique<AnalData>();
   ProgramState evaluation;  // the evaluation's cursor on the scratch matrix
   window->name = market.name;
+  market.verdicts.reserve(ends.size() - firstWalked);
   for (std::size_t e = firstWalked; e < ends.size(); ++e) {
     if (progress && e % 64 == 0 && !progress(static_cast<double>(e) / static_cast<double>(ends.size()))) {
       market.stopped = true;
@@ -238,6 +239,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
       if (!trained) {
         market.refusal = "A network of the walk-forward could not be trained.";
         market.days.clear();
+        market.verdicts.clear();
         return market;
       }
       net.trainedFrom = samples.front().date;
@@ -257,17 +259,34 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     day.report = ReportOnRecord(options.limits, *window);
     day.report.record = nullptr;
     Outcome(reads, days, days.position[j], options.horizon, day);
-    market.days.push_back(std::move(day));
+    if (market.walkedDays++ == 0) market.firstDate = day.date;
+    market.lastDate = day.date;
+    VerdictDay verdict;
+    if (CondenseDay(day, options.horizon, verdict)) market.verdicts.push_back(verdict);
+    if (options.keepDays) market.days.push_back(std::move(day));
   }
+  market.verdicts.shrink_to_fit();
   return market;
+}
+
+void CondenseDays(BacktestMarket& market, int horizon) {
+  market.verdicts.clear();
+  market.walkedDays = market.days.size();
+  market.firstDate = market.days.empty() ? 0.0f : market.days.front().date;
+  market.lastDate = market.days.empty() ? 0.0f : market.days.back().date;
+  for (const BacktestDay& day : market.days) {
+    VerdictDay verdict;
+    if (CondenseDay(day, horizon, verdict)) market.verdicts.push_back(verdict);
+  }
 }
 
 std::vector<BacktestMarket> WalkMarkets(const std::string& dataDir, const std::string& netsDir,
                                         const std::vector<std::string>& files, const BacktestOptions& options,
-                                        const BacktestProgress& progress, unsigned threads) {
+                                        const BacktestProgress& progress, unsigned threads,
+                                        const BacktestWalked& walked) {
   std::vector<BacktestMarket> markets(files.size());
   std::vector<double> done(files.size(), 0.0);
-  std::mutex mutex;
+  std::mutex mutex, walkedMutex;
   std::atomic<bool> stop = false;
   std::atomic<std::size_t> nextMarket = 0;
   // Each market's share of the whole is the same: the walks are told apart only by their place.
@@ -283,6 +302,10 @@ std::vector<BacktestMarket> WalkMarkets(const std::string& dataDir, const std::s
   const auto work = [&] {
     for (std::size_t m; !stop && (m = nextMarket++) < files.size();) {
       markets[m] = WalkMarket(dataDir, netsDir, files[m], options, [&, m](double share) { return report(m, share); });
+      if (walked) {
+        std::lock_guard<std::mutex> lock(walkedMutex);
+        walked(m, markets[m]);
+      }
       report(m, 1.0);
     }
   };

@@ -5,6 +5,7 @@
 // read once and the loader's window slid over it, one day at a time. Each day keeps what the
 // file shows next: the close a horizon of days later, the lowest low on the way, the next close.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -31,6 +32,10 @@ struct BacktestOptions {
   bool walkForward = false;
   int retrainEvery = 250;
   int trainingEpochs = 1000;  // at most, as training's default
+  // Keep each day's full row (its basic report and prices) in BacktestMarket::days. The statistics
+  // need only the condensed days (`verdicts`); a run over many markets leaves this off, or takes
+  // each market's rows away as its walk ends (WalkMarkets' `walked`).
+  bool keepDays = true;
 };
 
 // One network of a walk-forward: the window ends it judges and what it was trained on.
@@ -68,11 +73,35 @@ struct BacktestDay {
   double trailingVolatility = 0;
 };
 
+// What the statistics keep of a day with a whole horizon and a whole basic report: 28 bytes.
+struct VerdictDay {
+  float date = 0;
+  float move = 0;        // the close `horizon` days later against the close, percent
+  float size = 0;        // the absolute log move in units of trailing volatility over the horizon
+  float nextMove = 0;    // the next close minus the close, thirty-seconds
+  float neuralMove = 0;  // the neural price minus the close
+  float lastMove = 0;    // the close minus the one before
+  // The rows of the verdict table (BacktestStatistics) of the day's General Trend, Market State
+  // or Overall Strength, and Short-term Outlook.
+  std::uint8_t trend = 0, third = 0, outlook = 0;
+  std::uint8_t flags = 0;  // kRose | kStopHit | ...
+  static constexpr std::uint8_t kRose = 1, kStopHit = 2, kMoved = 4, kNetworkRight = 8, kRepeatRight = 16,
+                                kUpRight = 32;
+  bool Has(std::uint8_t flag) const { return (flags & flag) != 0; }
+};
+
+// The condensed day of `day`, whose horizon is `horizon` days; false for a day without a whole
+// horizon or whose report refused or holds a value outside the verdict table.
+bool CondenseDay(const BacktestDay& day, int horizon, VerdictDay& verdict);
+
 struct BacktestMarket {
   std::string file;                          // the market file name as given
   std::string name;                          // the file name up to its first "."
   std::string refusal;                       // why the market was not tested (the analysis's own message), or empty
-  std::vector<BacktestDay> days;             // the days tested, oldest first
+  std::vector<BacktestDay> days;             // the days tested, oldest first, with BacktestOptions::keepDays
+  std::vector<VerdictDay> verdicts;          // the tested days that the statistics count, oldest first
+  std::size_t walkedDays = 0;                // the days tested
+  float firstDate = 0, lastDate = 0;         // the first and the last of them
   bool stopped = false;                      // the walk was stopped before its end
   DaysLeftOut leftOut;                       // the days the analysis refuses (analysis/DayRule.h), not tested
   std::vector<WalkForwardNetwork> networks;  // with the walk-forward
@@ -93,6 +122,10 @@ NeuralDay LastNeuralDay(NetworkStore& store, const AnalData& window, AnalData& s
 // Told the share of a market's walk done (0 to 1); returns false to stop the walk.
 using BacktestProgress = std::function<bool(double done)>;
 
+// Fills market.verdicts (and walkedDays, firstDate, lastDate) from market.days, as the walk does:
+// for markets whose days were made by hand.
+void CondenseDays(BacktestMarket& market, int horizon);
+
 // Walks the market file `file` of `dataDir` with its network NAME.NET of `netsDir` (or, with the
 // walk-forward, networks retrained as it goes). A file that
 // cannot be opened, one of fewer than 49 reads and a missing or unreadable network file are
@@ -108,6 +141,10 @@ inline constexpr const char* kNoWholeWindow = "No day has 60 accepted lines up t
 // Walks the markets `files` as WalkMarket does, several at a time on threads of their own
 // (`threads` 0: one per core, at most 8), and returns them in the order given. `progress`, when
 // given, is told the share of all the walks done, from one thread at a time; false stops them.
+// `walked`, when given, is told each market as its walk ends (from one thread at a time), with
+// its place among `files`; it may take the market's full rows away.
+using BacktestWalked = std::function<void(std::size_t place, BacktestMarket& market)>;
 std::vector<BacktestMarket> WalkMarkets(const std::string& dataDir, const std::string& netsDir,
                                         const std::vector<std::string>& files, const BacktestOptions& options,
-                                        const BacktestProgress& progress = {}, unsigned threads = 0);
+                                        const BacktestProgress& progress = {}, unsigned threads = 0,
+                                        const BacktestWalked& walked = {});

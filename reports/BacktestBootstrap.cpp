@@ -66,6 +66,12 @@ CalendarBlocks::CalendarBlocks(std::size_t days, int length, int resamples, std:
 
 BlockSums::BlockSums(std::size_t days, const std::vector<std::uint32_t>& calendarOfDay,
                      const std::vector<std::int64_t>& values, int width)
+    : BlockSums(days, calendarOfDay, width, [&](std::size_t d, std::int64_t* row) {
+        for (int q = 0; q < width; ++q) row[q] += values[d * static_cast<std::size_t>(width) + q];
+      }) {}
+
+BlockSums::BlockSums(std::size_t days, const std::vector<std::uint32_t>& calendarOfDay, int width,
+                     const std::function<void(std::size_t day, std::int64_t* row)>& valuesOf)
     : width_(width), calendarDays_(days), before_(days + 1, 0) {
   const std::size_t n = calendarOfDay.size();
   std::size_t i = 0;
@@ -74,9 +80,11 @@ BlockSums::BlockSums(std::size_t days, const std::vector<std::uint32_t>& calenda
     before_[t] = static_cast<std::uint32_t>(i);
   }
   prefix_.assign((n + 1) * static_cast<std::size_t>(width), 0);
-  for (std::size_t d = 0; d < n; ++d)
-    for (int q = 0; q < width; ++q)
-      prefix_[(d + 1) * width + q] = prefix_[d * width + q] + values[d * static_cast<std::size_t>(width) + q];
+  for (std::size_t d = 0; d < n; ++d) {
+    std::int64_t* row = &prefix_[(d + 1) * width];
+    valuesOf(d, row);
+    for (int q = 0; q < width; ++q) row[q] += prefix_[d * width + q];
+  }
 }
 
 void BlockSums::Add(std::size_t from, std::size_t to, std::int64_t* sums) const {

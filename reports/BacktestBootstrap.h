@@ -4,6 +4,7 @@
 // between markets on the same day is kept, and the automatic choice of its block length.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The block length that Politis and White's rule gives for a circular block bootstrap of the
@@ -41,6 +42,10 @@ class BlockSums {
   // `calendarOfDay` non-decreasing, below `days`; `values` width numbers per day.
   BlockSums(std::size_t days, const std::vector<std::uint32_t>& calendarOfDay, const std::vector<std::int64_t>& values,
             int width);
+  // The same, each day's quantities added by `valuesOf(day, row)` into a row of zeros, so that
+  // they are never held apart from their sums.
+  BlockSums(std::size_t days, const std::vector<std::uint32_t>& calendarOfDay, int width,
+            const std::function<void(std::size_t day, std::int64_t* row)>& valuesOf);
   // The sums over the days of the blocks of resample b, counted as often as the blocks cover them.
   void Sum(const CalendarBlocks& blocks, int b, std::int64_t* sums) const;
   // The same block by block: `perBlock` receives BlocksPerResample() rows of `width` sums.

@@ -1,6 +1,7 @@
 #include "reports/BacktestStatistics.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <iterator>
@@ -49,76 +50,64 @@ int RowOf(const std::string& label, const std::string& value) {
 
 // ---- The days ----
 
-// What one day with a whole horizon contributes.
-struct Day {
-  std::uint32_t calendar = 0;  // its place in the run's calendar
-  std::uint8_t rows[kRowsPerDay];
-  bool rose = false, stopHit = false;
-  bool moved = false;  // the next close differs from the close
-  bool networkRight = false, repeatRight = false, upRight = false;
-  float move = 0;        // percent
-  float size = 0;        // absolute log move in units of trailing volatility over the horizon
-  float nextMove = 0;    // the next close minus the close, thirty-seconds
-  float neuralMove = 0;  // neural price minus close
-  float lastMove = 0;    // the close minus the one before
-};
+using Day = VerdictDay;
 
 int Sign(double x) { return (x > 0) - (x < 0); }
 
-bool DayOf(const BacktestDay& d, int horizon, Day& day) {
-  if (!d.hasHorizon || !d.report.refusals.empty()) return false;
-  const int trend = RowOf("General Trend:", d.report.trend);
-  const int third = RowOf(d.report.thirdLabel, d.report.third);
-  const int outlook = RowOf("Short-term Outlook:", d.report.outlook);
-  if (trend < 0 || third < 0 || outlook < 0) return false;
-  day.rows[0] = 0;
-  day.rows[1] = static_cast<std::uint8_t>(trend);
-  day.rows[2] = static_cast<std::uint8_t>(third);
-  day.rows[3] = static_cast<std::uint8_t>(outlook);
-  const double close = d.close, after = d.closeAfter;
-  day.move = static_cast<float>((after / close - 1.0) * 100.0);
-  day.rose = after > close;
-  const double volatility = d.trailingVolatility * std::sqrt(static_cast<double>(horizon));
-  day.size = volatility > 0 ? static_cast<float>(std::fabs(std::log(after / close)) / volatility) : 0.0f;
-  day.stopHit = double(d.lowAfter) / 32.0 < close / 32.0 - d.report.stopDistance;
-  const int next = Sign(double(d.nextClose) - close);
-  day.moved = d.hasNext && next != 0;
-  day.networkRight = Sign(double(d.neuralPrice) - close) == next;
-  day.repeatRight = Sign(close - double(d.previousClose)) == next;
-  day.upRight = next > 0;
-  day.nextMove = d.hasNext ? static_cast<float>(double(d.nextClose) - close) : 0.0f;
-  day.neuralMove = static_cast<float>(double(d.neuralPrice) - close);
-  day.lastMove = static_cast<float>(close - double(d.previousClose));
-  return true;
-}
+// The rows a day counts in: all days, then its three verdicts.
+std::array<std::uint8_t, kRowsPerDay> RowsOf(const Day& d) { return {0, d.trend, d.third, d.outlook}; }
+bool HasRow(const Day& d, int row) { return row == 0 || d.trend == row || d.third == row || d.outlook == row; }
+
+// One market's counted days in calendar order, and the place of each in the run's calendar. The
+// days are the market's own unless its file's dates were out of order.
+struct MarketDays {
+  const Day* first = nullptr;
+  std::size_t count = 0;
+  std::vector<Day> sorted;
+  std::vector<std::uint32_t> calendar;
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  const Day& operator[](std::size_t i) const { return first[i]; }
+  const Day* begin() const { return first; }
+  const Day* end() const { return first + count; }
+};
 
 struct RunDays {
   std::size_t calendarDays = 0;
-  std::vector<std::vector<Day>> markets;  // each in calendar order
+  std::vector<MarketDays> markets;
 };
 
-RunDays DaysOf(const std::vector<const BacktestMarket*>& markets, int horizon) {
+RunDays DaysOf(const std::vector<const BacktestMarket*>& markets) {
   RunDays run;
-  std::vector<std::vector<long>> keys(markets.size());
   std::vector<long> calendar;
-  run.markets.resize(markets.size());
-  for (std::size_t m = 0; m < markets.size(); ++m)
-    for (const BacktestDay& d : markets[m]->days) {
-      Day day;
-      if (!DayOf(d, horizon, day)) continue;
-      run.markets[m].push_back(day);
-      keys[m].push_back(DateKey(d.date));
-      calendar.push_back(keys[m].back());
-    }
+  for (const BacktestMarket* market : markets)
+    for (const Day& d : market->verdicts) calendar.push_back(DateKey(d.date));
   std::sort(calendar.begin(), calendar.end());
   calendar.erase(std::unique(calendar.begin(), calendar.end()), calendar.end());
+  calendar.shrink_to_fit();
   run.calendarDays = calendar.size();
+  run.markets.resize(markets.size());
   for (std::size_t m = 0; m < markets.size(); ++m) {
-    std::vector<Day>& days = run.markets[m];
+    const std::vector<Day>& days = markets[m]->verdicts;
+    MarketDays& mine = run.markets[m];
+    mine.calendar.resize(days.size());
     for (std::size_t i = 0; i < days.size(); ++i)
-      days[i].calendar =
-          static_cast<std::uint32_t>(std::lower_bound(calendar.begin(), calendar.end(), keys[m][i]) - calendar.begin());
-    std::stable_sort(days.begin(), days.end(), [](const Day& a, const Day& b) { return a.calendar < b.calendar; });
+      mine.calendar[i] = static_cast<std::uint32_t>(
+          std::lower_bound(calendar.begin(), calendar.end(), DateKey(days[i].date)) - calendar.begin());
+    mine.first = days.data();
+    mine.count = days.size();
+    if (std::is_sorted(mine.calendar.begin(), mine.calendar.end())) continue;
+    std::vector<std::size_t> order(days.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return mine.calendar[a] < mine.calendar[b]; });
+    std::vector<std::uint32_t> calendarSorted(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      mine.sorted.push_back(days[order[i]]);
+      calendarSorted[i] = mine.calendar[order[i]];
+    }
+    mine.calendar = std::move(calendarSorted);
+    mine.first = mine.sorted.data();
   }
   return run;
 }
@@ -139,19 +128,19 @@ constexpr int kPooledWidth = kWidth + kRows;
 int Q(int row, RowQuantity q) { return row * kRowQuantities + q; }
 
 void AddDay(const Day& day, std::int64_t* v) {
-  for (const std::uint8_t row : day.rows) {
+  for (const std::uint8_t row : RowsOf(day)) {
     v[Q(row, qDays)] += 1;
-    v[Q(row, qRose)] += day.rose ? 1 : 0;
+    v[Q(row, qRose)] += day.Has(Day::kRose) ? 1 : 0;
     v[Q(row, qMove)] += Fixed(day.move);
     v[Q(row, qAbsolute)] += Fixed(std::fabs(day.move));
     v[Q(row, qSize)] += Fixed(day.size);
   }
-  v[kStopQ] += day.stopHit ? 1 : 0;
-  if (!day.moved) return;
+  v[kStopQ] += day.Has(Day::kStopHit) ? 1 : 0;
+  if (!day.Has(Day::kMoved)) return;
   v[kMovedQ] += 1;
-  v[kNetworkQ] += day.networkRight ? 1 : 0;
-  v[kRepeatQ] += day.repeatRight ? 1 : 0;
-  v[kUpQ] += day.upRight ? 1 : 0;
+  v[kNetworkQ] += day.Has(Day::kNetworkRight) ? 1 : 0;
+  v[kRepeatQ] += day.Has(Day::kRepeatRight) ? 1 : 0;
+  v[kUpQ] += day.Has(Day::kUpRight) ? 1 : 0;
 }
 
 double Ratio(double part, double whole) { return whole > 0 ? part / whole : kNaN; }
@@ -219,7 +208,6 @@ struct Hypothesis {
   double z = 0;  // studentized
   double p = 1, adjusted = 1, low = 1, high = 1;
   Finding finding = Finding::NotShown;
-  std::vector<std::uint32_t> places, others;  // the calendar days with the verdict and without it
 };
 
 double Oriented(double difference, Claim claim) {
@@ -227,40 +215,51 @@ double Oriented(double difference, Claim claim) {
 }
 
 // The influence of each day on a market's difference for `row`, in its days' order.
-std::vector<double> Influence(const std::vector<Day>& days, int row) {
+std::vector<double> Influence(const MarketDays& days, int row) {
   const RowQuantity q = DifferenceQuantity(row);
-  const auto y = [&](const Day& d) { return q == qRose ? (d.rose ? 1.0 : 0.0) : double(d.size); };
+  const auto y = [&](const Day& d) { return q == qRose ? (d.Has(Day::kRose) ? 1.0 : 0.0) : double(d.size); };
   double all = 0, mine = 0, count = 0;
   for (const Day& d : days) {
     all += y(d);
-    if (std::find(std::begin(d.rows), std::end(d.rows), row) != std::end(d.rows)) mine += y(d), ++count;
+    if (HasRow(d, row)) mine += y(d), ++count;
   }
   const double n = static_cast<double>(days.size());
   std::vector<double> influence(days.size(), 0.0);
   if (count == 0) return influence;
   const double meanAll = all / n, meanMine = mine / count, share = count / n;
   for (std::size_t i = 0; i < days.size(); ++i) {
-    const bool in = std::find(std::begin(days[i].rows), std::end(days[i].rows), row) != std::end(days[i].rows);
+    const bool in = HasRow(days[i], row);
     influence[i] = (in ? (y(days[i]) - meanMine) / share : 0.0) - (y(days[i]) - meanAll);
   }
   return influence;
 }
 
-std::size_t Stretches(const std::vector<std::uint32_t>& places, int length) {
-  std::vector<std::uint32_t> stretches;
-  for (const std::uint32_t p : places) stretches.push_back(p / static_cast<std::uint32_t>(std::max(length, 1)));
-  std::sort(stretches.begin(), stretches.end());
-  return static_cast<std::size_t>(std::unique(stretches.begin(), stretches.end()) - stretches.begin());
+// Whether the days of `row` of market `market` (-1: of all markets) are enough to compare:
+// kFewestTestDays of them, in kFewestTestStretches different stretches of `length` calendar days.
+// Both the verdict's days and the others must be: a verdict of nearly every day differs from all
+// days only through the few it leaves out.
+bool Spread(const RunDays& run, int market, int row, int length) {
+  const std::size_t stride = static_cast<std::size_t>(std::max(length, 1));
+  std::vector<bool> with(run.calendarDays / stride + 1), without(with.size());
+  std::size_t days[2] = {0, 0}, stretches[2] = {0, 0};
+  const auto count = [&](const MarketDays& marketDays) {
+    for (std::size_t i = 0; i < marketDays.size(); ++i) {
+      const bool in = HasRow(marketDays[i], row);
+      std::vector<bool>& seen = in ? with : without;
+      const std::size_t stretch = marketDays.calendar[i] / stride;
+      ++days[in];
+      if (!seen[stretch]) seen[stretch] = true, ++stretches[in];
+    }
+  };
+  if (market >= 0) {
+    count(run.markets[static_cast<std::size_t>(market)]);
+  } else {
+    for (const MarketDays& marketDays : run.markets) count(marketDays);
+  }
+  for (int in = 0; in < 2; ++in)
+    if (days[in] < kFewestTestDays || stretches[in] < kFewestTestStretches) return false;
+  return true;
 }
-
-// Whether days at these places are enough to compare: kFewestTestDays of them, in
-// kFewestTestStretches different stretches of `length`. Both the verdict's days and the others
-// must be: a verdict of nearly every day differs from all days only through the few it leaves out.
-bool Spread(const std::vector<std::uint32_t>& places, int length) {
-  return places.size() >= kFewestTestDays && Stretches(places, length) >= kFewestTestStretches;
-}
-
-bool HasRow(const Day& d, int row) { return std::find(std::begin(d.rows), std::end(d.rows), row) != std::end(d.rows); }
 
 // The hypotheses of the run: each market's claims with enough days, then those over all markets.
 std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::vector<std::int64_t>>& marketSums,
@@ -271,7 +270,7 @@ std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::ve
     return c != Claim::None && c != Claim::MiddleMove;
   };
   for (std::size_t m = 0; m < run.markets.size(); ++m) {
-    const std::vector<Day>& days = run.markets[m];
+    const MarketDays& days = run.markets[m];
     for (int r = 1; r < kRows; ++r) {
       if (!testable(r) || marketSums[m][Q(r, qDays)] < static_cast<std::int64_t>(kFewestTestDays)) continue;
       Hypothesis h;
@@ -279,8 +278,7 @@ std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::ve
       h.row = r;
       h.estimate = Oriented(MarketDifference(marketSums[m].data(), r), ClaimOfRow(r));
       h.ownBlock = AutomaticBlockLength(Influence(days, r));
-      for (const Day& d : days) (HasRow(d, r) ? h.places : h.others).push_back(d.calendar);
-      if (!Spread(h.places, h.ownBlock) || !Spread(h.others, h.ownBlock)) continue;
+      if (!Spread(run, h.market, r, h.ownBlock)) continue;
       family.push_back(std::move(h));
     }
   }
@@ -289,24 +287,20 @@ std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::ve
     if (!testable(r) || pooledSums[Q(r, qDays)] < static_cast<std::int64_t>(kFewestTestDays)) continue;
     // The influence on the weighted mean of the markets' differences, summed per calendar day.
     std::vector<double> series(run.calendarDays, 0.0);
-    std::vector<std::uint32_t> places, others;
     const double total = Count(pooledSums.data(), Q(r, qDays));
     for (std::size_t m = 0; m < run.markets.size(); ++m) {
       const double weight = Count(marketSums[m].data(), Q(r, qDays)) / total;
       if (weight == 0) continue;
       const std::vector<double> influence = Influence(run.markets[m], r);
       for (std::size_t i = 0; i < influence.size(); ++i) {
-        series[run.markets[m][i].calendar] += weight * influence[i];
-        (HasRow(run.markets[m][i], r) ? places : others).push_back(run.markets[m][i].calendar);
+        series[run.markets[m].calendar[i]] += weight * influence[i];
       }
     }
     Hypothesis h;
     h.row = r;
     h.estimate = Oriented(PooledDifference(pooledSums.data(), r), ClaimOfRow(r));
     h.ownBlock = AutomaticBlockLength(series);
-    if (!Spread(places, h.ownBlock) || !Spread(others, h.ownBlock)) continue;
-    h.places = std::move(places);
-    h.others = std::move(others);
+    if (!Spread(run, -1, r, h.ownBlock)) continue;
     family.push_back(std::move(h));
   }
   return family;
@@ -382,14 +376,9 @@ void OnThreads(unsigned threads, const Work& work) {
 
 // A market's days as the rows of quantities that the block sums add up.
 BlockSums MarketSums(const RunDays& run, std::size_t m) {
-  const std::vector<Day>& days = run.markets[m];
-  std::vector<std::int64_t> values(days.size() * kWidth, 0);
-  std::vector<std::uint32_t> calendar(days.size());
-  for (std::size_t i = 0; i < days.size(); ++i) {
-    AddDay(days[i], &values[i * kWidth]);
-    calendar[i] = days[i].calendar;
-  }
-  return BlockSums(run.calendarDays, calendar, values, kWidth);
+  const MarketDays& days = run.markets[m];
+  return BlockSums(run.calendarDays, days.calendar, kWidth,
+                   [&](std::size_t i, std::int64_t* row) { AddDay(days[i], row); });
 }
 
 struct Intervals {
@@ -440,12 +429,39 @@ Intervals IntervalsOfRun(const RunDays& run, const CalendarBlocks& blocks, bool 
 // One bootstrap of the run's hypotheses at one block length: each hypothesis's studentized
 // statistic, from the data (its standard error from every circular stretch of the block length)
 // and from each resample (its standard error from the resample's own blocks), so that the
-// uncertainty of the standard error itself is resampled too.
+// uncertainty of the standard error itself is resampled too. The resampled statistics are
+// counted as each chunk of resamples is made, and not kept: what the stepdown needs of them is,
+// per step, how many resamples reached the step's statistic with their largest among the
+// hypotheses not yet rejected, and per hypothesis how many reached its own.
 struct Bootstrap {
   int resamples = 0;
-  std::vector<double> z;     // per hypothesis
-  std::vector<float> zStar;  // [b * family + k]
+  std::vector<double> z;           // per hypothesis
+  std::vector<std::size_t> order;  // the hypotheses from the largest z down
+  std::vector<long> reach, alone;  // per step of `order`; per hypothesis
 };
+
+// The hypotheses ordered from the largest studentized statistic down.
+std::vector<std::size_t> StepOrder(const std::vector<double>& z) {
+  std::vector<std::size_t> order(z.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return z[a] > z[b]; });
+  return order;
+}
+
+// Counts the resampled statistics `centred` ([b * K + k], `count` resamples) into `bootstrap`.
+void CountResamples(const float* centred, int count, Bootstrap& bootstrap) {
+  const std::size_t K = bootstrap.z.size();
+  for (int b = 0; b < count; ++b) {
+    const float* c = &centred[static_cast<std::size_t>(b) * K];
+    float largest = -std::numeric_limits<float>::infinity();
+    for (std::size_t j = K; j-- > 0;) {
+      const std::size_t k = bootstrap.order[j];
+      largest = std::max(largest, c[k]);
+      bootstrap.reach[j] += largest >= bootstrap.z[k] ? 1 : 0;
+      bootstrap.alone[k] += c[k] >= bootstrap.z[k] ? 1 : 0;
+    }
+  }
+}
 
 Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, const CalendarBlocks& blocks,
                    const std::vector<std::int64_t>& runSums, const FamilyOptions& options) {
@@ -454,7 +470,9 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
   Bootstrap result;
   result.resamples = B;
   result.z.assign(K, 0.0);
-  result.zStar.assign(static_cast<std::size_t>(B) * K, 0.0f);
+  result.reach.assign(K, 0);
+  result.alone.assign(K, 0);
+  std::vector<float> zStar;  // of the chunk's resamples: [(b - first) * K + k]
   std::vector<std::vector<std::size_t>> marketHypotheses(run.markets.size());
   std::vector<std::size_t> pooledHypotheses;
   for (std::size_t k = 0; k < K; ++k)
@@ -462,13 +480,18 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
   const std::size_t P = pooledHypotheses.size();
   const unsigned threads = ThreadsFor(options, run.markets.size());
   // The pooled parts of each block of each resample, a chunk of resamples at a time so that all
-  // threads' parts stay within 32 MB; whole numbers, so that their sums are exact.
-  const int chunk = P == 0 ? B : std::clamp<int>(static_cast<int>(2'000'000 / (std::size_t(nb) * P * threads)), 1, B);
+  // threads' parts stay within 8 MB; whole numbers, so that their sums are exact. The chunk's
+  // resampled statistics take 4 bytes per resample and hypothesis.
+  const int chunk = std::clamp<int>(
+      static_cast<int>(std::min<std::size_t>(P == 0 ? std::size_t(B) : 500'000 / (std::size_t(nb) * P * threads),
+                                             2'000'000 / std::max<std::size_t>(K, 1))),
+      1, B);
   const std::size_t perResample = std::size_t(nb) * P * 2;
   std::vector<std::vector<std::int64_t>> parts(threads), sums(threads), stretchParts(threads);
   std::vector<double> variance(K, 0.0);
   for (int first = 0; first < B; first += chunk) {
     const int count = std::min(chunk, B - first);
+    zStar.assign(static_cast<std::size_t>(count) * K, 0.0f);
     for (unsigned t = 0; t < threads && P > 0; ++t) {
       parts[t].assign(static_cast<std::size_t>(count) * perResample, 0);
       sums[t].assign(static_cast<std::size_t>(count) * kPooledWidth, 0);
@@ -511,7 +534,7 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
               v += u * u;
             }
             const double resampled = Oriented(MarketDifference(total.data(), row), ClaimOfRow(row));
-            result.zStar[static_cast<std::size_t>(b) * K + k] = Studentized(resampled, family[k].estimate, v);
+            zStar[static_cast<std::size_t>(b - first) * K + k] = Studentized(resampled, family[k].estimate, v);
           }
           if (P == 0) continue;
           std::int64_t* pooledSum = &sums[t][static_cast<std::size_t>(b - first) * kPooledWidth];
@@ -529,8 +552,7 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
         }
       }
     });
-    if (P == 0) continue;
-    for (unsigned t = 1; t < threads; ++t) {
+    for (unsigned t = 1; t < threads && P > 0; ++t) {
       for (std::size_t i = 0; i < parts[0].size(); ++i) parts[0][i] += parts[t][i];
       for (std::size_t i = 0; i < sums[0].size(); ++i) sums[0][i] += sums[t][i];
       if (first == 0)
@@ -553,22 +575,26 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
     if (first == 0)
       for (std::size_t p = 0; p < P; ++p)
         variance[pooledHypotheses[p]] = pooledVariance(stretchParts[0].data(), T, runSums.data(), p);
-    for (int b = first; b < first + count; ++b) {
+    for (int b = first; b < first + count && P > 0; ++b) {
       const std::int64_t* sum = &sums[0][static_cast<std::size_t>(b - first) * kPooledWidth];
       const std::int64_t* part = &parts[0][static_cast<std::size_t>(b - first) * perResample];
       for (std::size_t p = 0; p < P; ++p) {
         const std::size_t k = pooledHypotheses[p];
         const int row = family[k].row;
         const double resampled = Oriented(PooledDifference(sum, row), ClaimOfRow(row));
-        result.zStar[static_cast<std::size_t>(b) * K + k] =
+        zStar[static_cast<std::size_t>(b - first) * K + k] =
             Studentized(resampled, family[k].estimate, pooledVariance(part, std::size_t(nb), sum, p));
       }
     }
-  }
-  // Every circular stretch is a block with chance 1 / T: the variance of a sum of nb blocks.
-  for (std::size_t k = 0; k < K; ++k) {
-    const double v = variance[k] * static_cast<double>(nb) / static_cast<double>(std::max<std::size_t>(T, 1));
-    result.z[k] = std::isnan(family[k].estimate) || !(v > 1e-300) ? 0.0 : family[k].estimate / std::sqrt(v);
+    if (first == 0) {
+      // Every circular stretch is a block with chance 1 / T: the variance of a sum of nb blocks.
+      for (std::size_t k = 0; k < K; ++k) {
+        const double v = variance[k] * static_cast<double>(nb) / static_cast<double>(std::max<std::size_t>(T, 1));
+        result.z[k] = std::isnan(family[k].estimate) || !(v > 1e-300) ? 0.0 : family[k].estimate / std::sqrt(v);
+      }
+      result.order = StepOrder(result.z);
+    }
+    CountResamples(zStar.data(), count, result);
   }
   return result;
 }
@@ -589,21 +615,8 @@ void StepDown(std::vector<Hypothesis>& family, const Bootstrap& bootstrap) {
   const int B = bootstrap.resamples;
   if (K == 0) return;
   for (std::size_t k = 0; k < K; ++k) family[k].z = bootstrap.z[k];
-  const std::vector<float>& centred = bootstrap.zStar;
-  std::vector<std::size_t> order(K);
-  for (std::size_t k = 0; k < K; ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return family[a].z > family[b].z; });
-  std::vector<long> reach(K, 0), alone(K, 0);
-  for (int b = 0; b < B; ++b) {
-    const float* c = &centred[static_cast<std::size_t>(b) * K];
-    float largest = -std::numeric_limits<float>::infinity();
-    for (std::size_t j = K; j-- > 0;) {
-      const std::size_t k = order[j];
-      largest = std::max(largest, c[k]);
-      reach[j] += largest >= family[k].z ? 1 : 0;
-      alone[k] += c[k] >= family[k].z ? 1 : 0;
-    }
-  }
+  const std::vector<std::size_t>& order = bootstrap.order;
+  const std::vector<long>&reach = bootstrap.reach, &alone = bootstrap.alone;
   double adjusted = 0;
   for (std::size_t j = 0; j < K; ++j) {
     Hypothesis& h = family[order[j]];
@@ -624,44 +637,74 @@ void StepDown(std::vector<Hypothesis>& family, const Bootstrap& bootstrap) {
 
 // ---- Forecast tests ----
 
-void TestForecasts(const std::vector<const std::vector<Day>*>& markets, NeuralRow& neural) {
-  std::vector<DatedValue> againstNoChange, againstRepeat, againstUp;
+void TestForecasts(const std::vector<const MarketDays*>& markets, NeuralRow& neural) {
+  // Squared errors in units of each market's mean squared move, so that markets can be pooled; a
+  // market without moves is left out.
+  std::vector<double> scales;
   std::vector<SignForecasts> signs;
-  for (const std::vector<Day>* days : markets) {
-    // Squared errors in units of the market's mean squared move, so that markets can be pooled.
+  for (const MarketDays* days : markets) {
     double scale = 0, count = 0;
     for (const Day& d : *days) scale += double(d.nextMove) * d.nextMove, ++count;
     scale = count > 0 ? scale / count : 0;
+    scales.push_back(scale);
     if (!(scale > 0)) continue;
     SignForecasts sign;
     for (const Day& d : *days) {
-      const double a = d.nextMove, f = d.neuralMove, r = d.lastMove;
-      const double network = (a - f) * (a - f);
-      againstNoChange.push_back({d.calendar, (network - a * a) / scale});
-      againstRepeat.push_back({d.calendar, (network - (a - r) * (a - r)) / scale});
-      if (!d.moved) continue;
-      againstUp.push_back({d.calendar, (d.networkRight ? 0.0 : 1.0) - (d.upRight ? 0.0 : 1.0)});
-      sign.forecastUp.push_back(f > 0);
-      sign.actualUp.push_back(a > 0);
+      if (!d.Has(Day::kMoved)) continue;
+      sign.forecastUp.push_back(d.neuralMove > 0);
+      sign.actualUp.push_back(d.nextMove > 0);
     }
     signs.push_back(std::move(sign));
   }
-  neural.errorAgainstNoChange = DieboldMariano(againstNoChange);
-  neural.errorAgainstRepeat = DieboldMariano(againstRepeat);
-  neural.signAgainstUp = DieboldMariano(againstUp);
+  // The loss differences of the days, made again for each pass of a test rather than held.
+  const auto differences = [&](auto difference) {
+    return [&markets, &scales, difference](const DatedValueVisit& visit) {
+      for (std::size_t m = 0; m < markets.size(); ++m) {
+        if (!(scales[m] > 0)) continue;
+        const MarketDays& days = *markets[m];
+        for (std::size_t i = 0; i < days.size(); ++i) {
+          double value = 0;
+          if (difference(days[i], scales[m], value)) visit({days.calendar[i], value});
+        }
+      }
+    };
+  };
+  const auto network = [](const Day& d) {
+    const double a = d.nextMove, f = d.neuralMove;
+    return (a - f) * (a - f);
+  };
+  neural.errorAgainstNoChange = DieboldMariano(differences([&](const Day& d, double scale, double& value) {
+    const double a = d.nextMove;
+    value = (network(d) - a * a) / scale;
+    return true;
+  }));
+  neural.errorAgainstRepeat = DieboldMariano(differences([&](const Day& d, double scale, double& value) {
+    const double a = d.nextMove, r = d.lastMove;
+    value = (network(d) - (a - r) * (a - r)) / scale;
+    return true;
+  }));
+  neural.signAgainstUp = DieboldMariano(differences([](const Day& d, double, double& value) {
+    value = (d.Has(Day::kNetworkRight) ? 0.0 : 1.0) - (d.Has(Day::kUpRight) ? 0.0 : 1.0);
+    return d.Has(Day::kMoved);
+  }));
   neural.signAgainstChance = PesaranTimmermann(signs);
 }
 
 // ---- The summaries ----
 
-double Median(std::vector<double> moves) {
+// The median move of the days of `row`, one row at a time so that only its moves are held.
+double MedianMove(const std::vector<const MarketDays*>& markets, int row) {
+  std::vector<float> moves;
+  for (const MarketDays* days : markets)
+    for (const Day& d : *days)
+      if (HasRow(d, row)) moves.push_back(d.move);
   if (moves.empty()) return kNaN;
   std::sort(moves.begin(), moves.end());
   const std::size_t n = moves.size();
-  return n % 2 ? moves[n / 2] : (moves[n / 2 - 1] + moves[n / 2]) / 2.0;
+  return n % 2 ? double(moves[n / 2]) : (double(moves[n / 2 - 1]) + double(moves[n / 2])) / 2.0;
 }
 
-BacktestSummary SummaryOf(const std::vector<const std::vector<Day>*>& markets, const std::int64_t* sums, bool pooled,
+BacktestSummary SummaryOf(const std::vector<const MarketDays*>& markets, const std::int64_t* sums, bool pooled,
                           const FigureIntervals& intervals, int horizon) {
   BacktestSummary summary;
   summary.horizon = horizon;
@@ -673,10 +716,6 @@ BacktestSummary SummaryOf(const std::vector<const std::vector<Day>*>& markets, c
     if (intervals.empty()) return {point[f], kNaN, kNaN};
     return {point[f], intervals[f].first, intervals[f].second};
   };
-  std::vector<std::vector<double>> moves(kRows);
-  for (const std::vector<Day>* days : markets)
-    for (const Day& d : *days)
-      for (const std::uint8_t r : d.rows) moves[r].push_back(d.move);
   for (int r = 0; r < kRows; ++r) {
     VerdictRow row;
     row.label = r == 0 ? "All days" : kKinds[r - 1].label;
@@ -684,7 +723,7 @@ BacktestSummary SummaryOf(const std::vector<const std::vector<Day>*>& markets, c
     row.claim = ClaimOfRow(r);
     row.days = static_cast<std::size_t>(sums[Q(r, qDays)]);
     row.meanMove = interval(r * kRowFigures + fMean);
-    row.medianMove = {Median(moves[r]), kNaN, kNaN};
+    row.medianMove = {MedianMove(markets, r), kNaN, kNaN};
     row.shareRising = interval(r * kRowFigures + fRising);
     row.meanAbsMove = interval(r * kRowFigures + fAbsolute);
     row.meanSize = interval(r * kRowFigures + fSize);
@@ -731,12 +770,40 @@ const char* FindingWord(Finding finding) {
 
 }  // namespace
 
+bool CondenseDay(const BacktestDay& d, int horizon, VerdictDay& day) {
+  if (!d.hasHorizon || !d.report.refusals.empty()) return false;
+  const int trend = RowOf("General Trend:", d.report.trend);
+  const int third = RowOf(d.report.thirdLabel, d.report.third);
+  const int outlook = RowOf("Short-term Outlook:", d.report.outlook);
+  if (trend < 0 || third < 0 || outlook < 0) return false;
+  day.date = d.date;
+  day.trend = static_cast<std::uint8_t>(trend);
+  day.third = static_cast<std::uint8_t>(third);
+  day.outlook = static_cast<std::uint8_t>(outlook);
+  const double close = d.close, after = d.closeAfter;
+  day.move = static_cast<float>((after / close - 1.0) * 100.0);
+  const double volatility = d.trailingVolatility * std::sqrt(static_cast<double>(horizon));
+  day.size = volatility > 0 ? static_cast<float>(std::fabs(std::log(after / close)) / volatility) : 0.0f;
+  const int next = Sign(double(d.nextClose) - close);
+  const auto flag = [](bool on, std::uint8_t bit) { return on ? bit : std::uint8_t{0}; };
+  day.flags = flag(after > close, VerdictDay::kRose) |
+              flag(double(d.lowAfter) / 32.0 < close / 32.0 - d.report.stopDistance, VerdictDay::kStopHit) |
+              flag(d.hasNext && next != 0, VerdictDay::kMoved) |
+              flag(Sign(double(d.neuralPrice) - close) == next, VerdictDay::kNetworkRight) |
+              flag(Sign(close - double(d.previousClose)) == next, VerdictDay::kRepeatRight) |
+              flag(next > 0, VerdictDay::kUpRight);
+  day.nextMove = d.hasNext ? static_cast<float>(double(d.nextClose) - close) : 0.0f;
+  day.neuralMove = static_cast<float>(double(d.neuralPrice) - close);
+  day.lastMove = static_cast<float>(close - double(d.previousClose));
+  return true;
+}
+
 bool ClaimsDirection(Claim claim) { return claim == Claim::Rise || claim == Claim::Fall; }
 
 BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const FamilyOptions& options) {
   BacktestFamily result;
   result.options = options;
-  const RunDays run = DaysOf(markets, options.horizon);
+  const RunDays run = DaysOf(markets);
   result.calendarDays = run.calendarDays;
   const bool pooled = markets.size() > 1;
   std::vector<std::vector<std::int64_t>> marketSums(markets.size(), std::vector<std::int64_t>(kWidth, 0));
@@ -754,11 +821,8 @@ BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const
   // The resamples take whole blocks of the run's length: a claim whose days, or the days without
   // it, fall in too few of them has no standard error to speak of, and is not tested.
   family.erase(std::remove_if(family.begin(), family.end(),
-                              [&](const Hypothesis& h) {
-                                return !Spread(h.places, result.block) || !Spread(h.others, result.block);
-                              }),
+                              [&](const Hypothesis& h) { return !Spread(run, h.market, h.row, result.block); }),
                family.end());
-  for (Hypothesis& h : family) h.places = {}, h.others = {};
   result.size = family.size();
 
   const bool any = run.calendarDays > 0 && options.resamples > 0;
@@ -768,7 +832,7 @@ BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const
     intervals = IntervalsOfRun(run, blocks, pooled, options);
     StepDown(family, Resample(run, family, blocks, pooledSums, options));
   }
-  std::vector<const std::vector<Day>*> all;
+  std::vector<const MarketDays*> all;
   for (std::size_t m = 0; m < markets.size(); ++m) {
     all.push_back(&run.markets[m]);
     result.markets.push_back(SummaryOf({&run.markets[m]}, marketSums[m].data(), false,
@@ -808,11 +872,7 @@ BacktestSummary Summarize(const std::vector<const BacktestMarket*>& markets, int
 std::vector<double> VerdictMoves(const std::vector<const BacktestMarket*>& markets, int row) {
   std::vector<double> moves;
   for (const BacktestMarket* market : markets)
-    for (const BacktestDay& d : market->days) {
-      Day day;
-      if (!DayOf(d, 1, day)) continue;
-      for (const std::uint8_t r : day.rows)
-        if (r == row) moves.push_back(day.move);
-    }
+    for (const Day& d : market->verdicts)
+      if (HasRow(d, row)) moves.push_back(d.move);
   return moves;
 }

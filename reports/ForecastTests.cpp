@@ -55,19 +55,24 @@ double StudentT(double t, double df) {
 }
 
 ForecastTest DieboldMariano(const std::vector<DatedValue>& differences) {
+  return DieboldMariano([&](const DatedValueVisit& visit) {
+    for (const DatedValue& d : differences) visit(d);
+  });
+}
+
+ForecastTest DieboldMariano(const std::function<void(const DatedValueVisit& visit)>& each) {
   ForecastTest test;
-  test.days = differences.size();
-  if (differences.empty()) return test;
   double sum = 0;
-  for (const DatedValue& d : differences) sum += d.value;
-  test.mean = sum / static_cast<double>(differences.size());
+  each([&](const DatedValue& d) { sum += d.value, ++test.days; });
+  if (test.days == 0) return test;
+  test.mean = sum / static_cast<double>(test.days);
   // The deviations summed per calendar day: the day is the unit of independence.
   std::map<std::uint32_t, double> byDay;
-  for (const DatedValue& d : differences) byDay[d.day] += d.value - test.mean;
+  each([&](const DatedValue& d) { byDay[d.day] += d.value - test.mean; });
   const double days = static_cast<double>(byDay.size());
   double variance = 0;
   for (const auto& [day, deviation] : byDay) variance += deviation * deviation;
-  const double n = static_cast<double>(differences.size());
+  const double n = static_cast<double>(test.days);
   const double standardError = std::sqrt(variance) / n;
   if (days < 2 || !(standardError > 0)) return test;
   test.statistic = test.mean / standardError * std::sqrt((days - 1.0) / days);

@@ -6,6 +6,7 @@
 // is kept) and a pooled test needs no assumption of independent markets.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct ForecastTest {
@@ -25,6 +26,11 @@ struct DatedValue {
 // times sqrt((n - 1) / n) and read against Student's t with n - 1 degrees of freedom, n the
 // calendar days. A negative mean: the forecast's loss is the smaller.
 ForecastTest DieboldMariano(const std::vector<DatedValue>& differences);
+
+// The same on differences that are made, not held: `each(visit)` calls `visit` with every
+// difference in the same order each time it is called (twice).
+using DatedValueVisit = std::function<void(const DatedValue& difference)>;
+ForecastTest DieboldMariano(const std::function<void(const DatedValueVisit& visit)>& each);
 
 // One market's sign forecasts: per day whether the forecast said up and whether it went up.
 struct SignForecasts {

@@ -58,6 +58,7 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
   BacktestOptions options;
   options.limits = state.limits;
   options.walkForward = walkForward;
+  options.keepDays = false;  // the dialog shows the statistics and the moves, not the days' rows
   history.horizon = options.horizon;
   const auto walking = [&](double done) { return !progress || progress(done * 0.9); };
   history.markets = WalkMarkets(Directory(state, state.paths.dataDir), Directory(state, state.paths.netsDir), files,
@@ -169,6 +170,7 @@ void VerdictHistoryDialog::RunWalkForward() {
   if (walked.summaries.empty()) return;
   walked_ = std::move(walked);
   shown_ = &walked_;
+  distributions_.clear();
   ShowHistory();
 }
 
@@ -185,7 +187,11 @@ void VerdictHistoryDialog::PaintWindows() {
   const auto& markets = shown_->scopeMarkets[scope];
   const std::string name =
       static_cast<std::size_t>(verdict) < summary.verdicts.size() ? summary.verdicts[verdict].Name() : "";
-  DrawMoveDistribution(*picture, VerdictMoves(markets, verdict), VerdictMoves(markets, 0), name);
+  // Over many markets the moves are millions: the picture of a scope and verdict is made once.
+  const std::pair<int, int> key{scope, verdict};
+  auto made = distributions_.find(key);
+  if (made == distributions_.end()) made = distributions_.emplace(key, DistributionOf(markets, verdict)).first;
+  DrawMoveDistribution(*picture, made->second, name);
 }
 
 void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
@@ -204,26 +210,80 @@ void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
   }
 }
 
-void DrawMoveDistribution(TSurface& surface, const std::vector<double>& verdictMoves,
-                          const std::vector<double>& allMoves, const std::string& verdict) {
-  const TextMetrics metrics = surface.SelectFixedFont();
-  const int width = surface.Width(), height = surface.Height(), line = LineHeight(metrics);
+MoveDistribution DistributionOf(const std::vector<double>& verdictMoves, const std::vector<double>& allMoves) {
+  MoveDistribution d;
+  d.verdictDays = verdictMoves.size();
+  d.allDays = allMoves.size();
   // The bands cover the moves of 98% of all days, evenly either side of 0.
   std::vector<double> sizes;
+  sizes.reserve(allMoves.size());
   for (const double move : allMoves) sizes.push_back(std::fabs(move));
-  std::sort(sizes.begin(), sizes.end());
-  const double reach = sizes.empty() ? 1.0 : std::max(sizes[std::min(sizes.size() - 1, sizes.size() * 98 / 100)], 0.01);
+  if (!sizes.empty()) {
+    const auto at = sizes.begin() + static_cast<std::ptrdiff_t>(std::min(sizes.size() - 1, sizes.size() * 98 / 100));
+    std::nth_element(sizes.begin(), at, sizes.end());
+    d.reach = std::max(*at, 0.01);
+  }
   const auto shares = [&](const std::vector<double>& moves) {
     std::vector<double> share(kBands, 0.0);
     for (const double move : moves) {
-      const int band = std::clamp(static_cast<int>(std::floor((move + reach) / (2 * reach) * kBands)), 0, kBands - 1);
+      const int band =
+          std::clamp(static_cast<int>(std::floor((move + d.reach) / (2 * d.reach) * kBands)), 0, kBands - 1);
       share[band] += 1.0 / static_cast<double>(moves.size());
     }
     return share;
   };
-  const std::vector<double> all = shares(allMoves), mine = shares(verdictMoves);
+  d.all = shares(allMoves);
+  d.verdict = shares(verdictMoves);
+  return d;
+}
+
+MoveDistribution DistributionOf(const std::vector<const BacktestMarket*>& markets, int row) {
+  // As VerdictMoves gives the moves, in the same order, without holding millions of them twice.
+  const auto in = [row](const VerdictDay& d) {
+    return row == 0 || d.trend == row || d.third == row || d.outlook == row;
+  };
+  MoveDistribution d;
+  std::vector<float> sizes;
+  std::size_t days = 0;
+  for (const BacktestMarket* market : markets) days += market->verdicts.size();
+  sizes.reserve(days);
+  for (const BacktestMarket* market : markets)
+    for (const VerdictDay& day : market->verdicts) {
+      sizes.push_back(std::fabs(day.move));
+      d.verdictDays += in(day) ? 1 : 0;
+    }
+  d.allDays = sizes.size();
+  if (!sizes.empty()) {
+    const auto at = sizes.begin() + static_cast<std::ptrdiff_t>(std::min(sizes.size() - 1, sizes.size() * 98 / 100));
+    std::nth_element(sizes.begin(), at, sizes.end());
+    d.reach = std::max(double(*at), 0.01);
+  }
+  sizes = {};
+  d.all.assign(kBands, 0.0);
+  d.verdict.assign(kBands, 0.0);
+  for (const BacktestMarket* market : markets)
+    for (const VerdictDay& day : market->verdicts) {
+      const double move = day.move;
+      const int band =
+          std::clamp(static_cast<int>(std::floor((move + d.reach) / (2 * d.reach) * kBands)), 0, kBands - 1);
+      d.all[band] += 1.0 / static_cast<double>(d.allDays);
+      if (in(day)) d.verdict[band] += 1.0 / static_cast<double>(d.verdictDays);
+    }
+  return d;
+}
+
+void DrawMoveDistribution(TSurface& surface, const std::vector<double>& verdictMoves,
+                          const std::vector<double>& allMoves, const std::string& verdict) {
+  DrawMoveDistribution(surface, DistributionOf(verdictMoves, allMoves), verdict);
+}
+
+void DrawMoveDistribution(TSurface& surface, const MoveDistribution& d, const std::string& verdict) {
+  const TextMetrics metrics = surface.SelectFixedFont();
+  const int width = surface.Width(), height = surface.Height(), line = LineHeight(metrics);
+  const double reach = d.reach;
+  const std::vector<double>&all = d.all, &mine = d.verdict;
   double top = 0.01;
-  for (int b = 0; b < kBands; ++b) top = std::max({top, all[b], verdictMoves.empty() ? 0.0 : mine[b]});
+  for (int b = 0; b < kBands; ++b) top = std::max({top, all[b], d.verdictDays == 0 ? 0.0 : mine[b]});
   const int left = 4, right = width - 4, bottom = height - line - 4, upper = line + 6;
   const auto x = [&](double band) { return ToPixel(left + (right - left) * band / kBands); };
   const auto y = [&](double share) { return ToPixel(bottom - (bottom - upper) * share / top); };
@@ -242,15 +302,15 @@ void DrawMoveDistribution(TSurface& surface, const std::vector<double>& verdictM
     }
   };
   curve(all, 1);
-  if (!verdictMoves.empty()) curve(mine, 2);
+  if (d.verdictDays > 0) curve(mine, 2);
   surface.SetTextColor(kBlack);
   surface.TextOut(left, bottom + 2, FormatC("%+.1f%%", -reach));
   surface.TextOut(x(kBands / 2.0) - metrics.tmAveCharWidth / 2, bottom + 2, "0");
   const std::string high = FormatC("%+.1f%%", reach);
   surface.TextOut(right - static_cast<int>(high.size()) * metrics.tmAveCharWidth, bottom + 2, high);
   surface.SetTextColor(kVerdictColor);
-  surface.TextOut(left, 2, verdict + " (" + std::to_string(verdictMoves.size()) + " days)");
+  surface.TextOut(left, 2, verdict + " (" + std::to_string(d.verdictDays) + " days)");
   surface.SetTextColor(kAllDaysColor);
-  const std::string allText = "all days (" + std::to_string(allMoves.size()) + ")";
+  const std::string allText = "all days (" + std::to_string(d.allDays) + ")";
   surface.TextOut(right - static_cast<int>(allText.size()) * metrics.tmAveCharWidth, 2, allText);
 }

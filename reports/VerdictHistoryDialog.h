@@ -4,7 +4,9 @@
 // window's thread behind a progress dialog, then shown as a table per market and over all of
 // them, with a picture per verdict: how the close moved over the horizon on that verdict's days
 // against all days.
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Dialog.h"
@@ -37,6 +39,14 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
 // then the dialog when any market was tested.
 void ShowVerdictHistory(TWindow& owner);
 
+// The picture of a verdict (DrawMoveDistribution below): the bands' reach (percent) and the share
+// of days per band, of all days and of the verdict's.
+struct MoveDistribution {
+  double reach = 1.0;
+  std::vector<double> all, verdict;
+  std::size_t allDays = 0, verdictDays = 0;
+};
+
 enum class VerdictHistoryControl {
   Scopes = 101,
   Verdicts = 102,
@@ -68,6 +78,8 @@ class VerdictHistoryDialog : public TDialog {
   TListBox scopes_;
   TListBox verdicts_;
   TStatic method_;
+  // The pictures already made, by scope and verdict: over many markets each takes millions of moves.
+  std::map<std::pair<int, int>, MoveDistribution> distributions_;
 };
 
 // The compact table of `summary`, a line per verdict, in the fixed-pitch font.
@@ -76,3 +88,7 @@ void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary);
 // grey: the share of days per band of moves, over the bands that hold 98% of all days.
 void DrawMoveDistribution(TSurface& surface, const std::vector<double>& verdictMoves,
                           const std::vector<double>& allMoves, const std::string& verdict);
+MoveDistribution DistributionOf(const std::vector<double>& verdictMoves, const std::vector<double>& allMoves);
+// The same for verdict row `row` (0: all days) of a summary over the tested days of `markets`.
+MoveDistribution DistributionOf(const std::vector<const BacktestMarket*>& markets, int row);
+void DrawMoveDistribution(TSurface& surface, const MoveDistribution& distribution, const std::string& verdict);

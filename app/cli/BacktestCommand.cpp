@@ -1,5 +1,11 @@
 // orvant-cli backtest: the walk-forward test of the basic report's verdicts on market files.
+#include <sys/types.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "app/cli/AnalysisRoad.h"
 #include "app/cli/BacktestOutput.h"
@@ -148,6 +154,45 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
   return taken;
 }
 
+// Each market's JSON rows, written aside to an unnamed temporary file as its walk ends: the run
+// then holds no market's full rows beyond its own walk, only the few bytes per day that the
+// statistics need.
+class DayRowsSpool {
+ public:
+  explicit DayRowsSpool(std::size_t markets) : file_(std::tmpfile()), places_(markets) {}
+  ~DayRowsSpool() {
+    if (file_) std::fclose(file_);
+  }
+  DayRowsSpool(const DayRowsSpool&) = delete;
+  DayRowsSpool& operator=(const DayRowsSpool&) = delete;
+  bool Open() const { return file_ != nullptr; }
+  // Whether every market's rows went in and came back whole.
+  bool Whole() const { return whole_; }
+
+  void Put(std::size_t place, BacktestMarket& market) {
+    const std::string text = DayRowsJson(market);
+    market.days = {};
+    places_[place] = {offset_, text.size()};
+    whole_ = whole_ && ::fseeko(file_, offset_, SEEK_SET) == 0 &&
+             std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+    offset_ += static_cast<off_t>(text.size());
+  }
+
+  std::string Get(std::size_t place) {
+    const auto [offset, size] = places_[place];
+    std::string text(size, '\0');
+    whole_ = whole_ && std::fflush(file_) == 0 && ::fseeko(file_, offset, SEEK_SET) == 0 &&
+             std::fread(text.data(), 1, size, file_) == size;
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+  std::vector<std::pair<off_t, std::size_t>> places_;
+  off_t offset_ = 0;
+  bool whole_ = true;
+};
+
 }  // namespace
 
 int BacktestCommand(const Args& args) {
@@ -164,7 +209,15 @@ int BacktestCommand(const Args& args) {
 
   BacktestRun run;
   run.horizon = extra.options.horizon;
-  run.markets = WalkMarkets(road.dataDir, road.netsDir, road.files, extra.options);
+  // Only --json shows the days' full rows; they are kept while a market is walked, then set aside.
+  extra.options.keepDays = !road.jsonPath.empty();
+  DayRowsSpool spool(road.files.size());
+  BacktestWalked walked;
+  if (extra.options.keepDays && spool.Open()) {
+    walked = [&](std::size_t place, BacktestMarket& market) { spool.Put(place, market); };
+    run.dayRows = [&](std::size_t place) { return spool.Get(place); };
+  }
+  run.markets = WalkMarkets(road.dataDir, road.netsDir, road.files, extra.options, {}, 0, walked);
   int status = kExitOk;
   std::vector<const BacktestMarket*> tested;
   for (const BacktestMarket& market : run.markets) {
@@ -183,8 +236,16 @@ int BacktestCommand(const Args& args) {
     const std::string table = BacktestTable(run);
     std::fwrite(table.data(), 1, table.size(), stdout);
   }
-  if (!road.jsonPath.empty() && !WriteCommandOutput(road.jsonPath, BacktestJson(run), road.jsonGiven))
-    status = kExitRefused;
+  if (!road.jsonPath.empty()) {
+    const std::string json = BacktestJson(run);
+    if (!spool.Whole()) {
+      std::fprintf(stderr, "orvant-cli backtest: the days' rows could not be set aside in a temporary file: %s\n",
+                   std::strerror(errno));
+      status = kExitRefused;
+    } else if (!WriteCommandOutput(road.jsonPath, json, road.jsonGiven)) {
+      status = kExitRefused;
+    }
+  }
   if (!extra.csvPath.empty() && !WriteCommandOutput(extra.csvPath, BacktestCsv(run))) status = kExitRefused;
   return status;
 }

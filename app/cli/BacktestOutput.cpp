@@ -40,9 +40,8 @@ std::string WalkForwardLine(const BacktestMarket& market, int summaryHorizon) {
 }
 
 std::string MarketTitle(const BacktestMarket& market, const BacktestSummary& summary) {
-  std::string title = market.name + " (" + market.file + "): " + std::to_string(market.days.size()) + " days";
-  if (!market.days.empty())
-    title += " from " + DateText(market.days.front().date) + " to " + DateText(market.days.back().date);
+  std::string title = market.name + " (" + market.file + "): " + std::to_string(market.walkedDays) + " days";
+  if (market.walkedDays > 0) title += " from " + DateText(market.firstDate) + " to " + DateText(market.lastDate);
   title += ", " + std::to_string(summary.days) + " with the close " + std::to_string(summary.horizon) + " days later";
   return market.networks.empty() ? title : title + "\n" + WalkForwardLine(market, summary.horizon);
 }
@@ -126,11 +125,8 @@ std::string DayJson(const BacktestDay& day) {
          ", \"close_after\": " + (day.hasHorizon ? price(day.closeAfter) : std::string("null")) + "}";
 }
 
-std::string MarketJson(const BacktestMarket& market, const BacktestSummary& summary) {
-  std::string json = "    {\"name\": " + JsonString(market.name) + ",\n     \"days\": [";
-  for (std::size_t i = 0; i < market.days.size(); ++i)
-    json += (i == 0 ? "\n      " : ",\n      ") + DayJson(market.days[i]);
-  json += market.days.empty() ? "]" : "\n     ]";
+std::string MarketJson(const BacktestMarket& market, const std::string& dayRows, const BacktestSummary& summary) {
+  std::string json = "    {\"name\": " + JsonString(market.name) + ",\n     \"days\": " + dayRows;
   if (!market.networks.empty()) {
     json += ",\n     \"walk_forward\": {\"retrain_seconds\": " + Number(market.retrainSeconds) + ", \"networks\": [";
     for (std::size_t i = 0; i < market.networks.size(); ++i) {
@@ -183,6 +179,13 @@ std::string SummaryCsv(const std::string& market, const BacktestSummary& summary
 
 }  // namespace
 
+std::string DayRowsJson(const BacktestMarket& market) {
+  std::string json = "[";
+  for (std::size_t i = 0; i < market.days.size(); ++i)
+    json += (i == 0 ? "\n      " : ",\n      ") + DayJson(market.days[i]);
+  return json + (market.days.empty() ? "]" : "\n     ]");
+}
+
 std::string BacktestTable(const BacktestRun& run) {
   const std::vector<const BacktestMarket*> tested = Tested(run);
   const BacktestFamily& family = run.family;
@@ -210,7 +213,11 @@ std::string BacktestJson(const BacktestRun& run) {
   const std::vector<const BacktestMarket*> tested = Tested(run);
   std::string json = "{\n  \"markets\": [";
   for (std::size_t i = 0; i < tested.size(); ++i)
-    json += (i == 0 ? "\n" : ",\n") + MarketJson(*tested[i], run.family.markets[i]);
+    json += (i == 0 ? "\n" : ",\n") +
+            MarketJson(*tested[i],
+                       run.dayRows ? run.dayRows(static_cast<std::size_t>(tested[i] - run.markets.data()))
+                                   : DayRowsJson(*tested[i]),
+                       run.family.markets[i]);
   json += tested.empty() ? "],\n" : "\n  ],\n";
   return json + "  \"summary\": " + SummaryJson(run.family.overall, "    ") +
          ",\n  \"family\": " + FamilyJson(run.family) + "\n}\n";

@@ -1,5 +1,6 @@
 #pragma once
 // What orvant-cli backtest writes: the readable table, the CSV file and the JSON document.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,13 @@ struct BacktestRun {
   int horizon = 5;
   std::vector<BacktestMarket> markets;  // in the order given, refused ones included
   BacktestFamily family;                // of the tested markets: a summary each, in order, and over all
+  // The JSON "days" array of the market at a place of `markets`, when its rows were written aside
+  // as its walk ended; without it, DayRowsJson of the market's own rows.
+  std::function<std::string(std::size_t place)> dayRows;
 };
+
+// The JSON "days" array of a market's full rows.
+std::string DayRowsJson(const BacktestMarket& market);
 
 // The readable table of every tested market, and over all of them when there are several.
 std::string BacktestTable(const BacktestRun& run);

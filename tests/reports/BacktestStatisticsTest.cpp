@@ -3,8 +3,10 @@
 // anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/NetFileFormat.h"
@@ -143,6 +145,7 @@ BacktestMarket MadeMarket(const std::string& name, int days, Trend trend, Outcom
     day.trailingVolatility = volatility(t);
     market.days.push_back(day);
   }
+  CondenseDays(market, 5);
   return market;
 }
 
@@ -248,3 +251,76 @@ TEST(BacktestStatistics, SummarizingNoDayGivesNoFigures) {
 }
 
 }  // namespace
+
+namespace {
+
+void ExpectSameSummary(const BacktestSummary& a, const BacktestSummary& b, const std::string& scope) {
+  ASSERT_EQ(a.verdicts.size(), b.verdicts.size()) << scope;
+  EXPECT_EQ(a.days, b.days) << scope;
+  for (std::size_t r = 0; r < a.verdicts.size(); ++r) {
+    const VerdictRow &x = a.verdicts[r], &y = b.verdicts[r];
+    const std::string what = scope + " " + x.Name();
+    EXPECT_EQ(x.days, y.days) << what;
+    EXPECT_EQ(x.finding, y.finding) << what;
+    for (const auto& [p, q] : {std::pair{x.meanMove, y.meanMove},
+                               {x.medianMove, y.medianMove},
+                               {x.shareRising, y.shareRising},
+                               {x.meanSize, y.meanSize},
+                               {x.difference, y.difference}})
+      EXPECT_TRUE(Same(p.value, q.value) && Same(p.low, q.low) && Same(p.high, q.high)) << what;
+    EXPECT_TRUE(Same(x.pValue, y.pValue) && Same(x.adjustedP, y.adjustedP)) << what;
+  }
+  EXPECT_EQ(a.stop.hits, b.stop.hits) << scope;
+  EXPECT_TRUE(Same(a.neural.errorAgainstNoChange.p, b.neural.errorAgainstNoChange.p)) << scope;
+  EXPECT_TRUE(Same(a.neural.errorAgainstRepeat.statistic, b.neural.errorAgainstRepeat.statistic)) << scope;
+  EXPECT_TRUE(Same(a.neural.signAgainstUp.p, b.neural.signAgainstUp.p)) << scope;
+  EXPECT_TRUE(Same(a.neural.signAgainstChance.p, b.neural.signAgainstChance.p)) << scope;
+}
+
+void ExpectSameFamily(const BacktestFamily& a, const BacktestFamily& b) {
+  EXPECT_EQ(a.size, b.size);
+  EXPECT_EQ(a.block, b.block);
+  ASSERT_EQ(a.markets.size(), b.markets.size());
+  for (std::size_t m = 0; m < a.markets.size(); ++m) ExpectSameSummary(a.markets[m], b.markets[m], std::to_string(m));
+  ExpectSameSummary(a.overall, b.overall, "all");
+}
+
+}  // namespace
+
+TEST(BacktestStatistics, AWalkThatKeepsOnlyWhatTheStatisticsNeedIsJudgedAsOneThatKeepsEveryRow) {
+  Markets markets;
+  BacktestOptions lean;
+  lean.keepDays = false;
+  std::vector<BacktestMarket> full, kept;
+  for (std::uint64_t seed : {31, 32}) {
+    const std::string file = "LEAN" + std::to_string(seed) + ".DAT";
+    full.push_back(markets.Walk(file, MarketText(1500, seed, [](int day) { return (day / 50) % 2 ? 0.003 : -0.002; })));
+    kept.push_back(WalkMarket(markets.data.path(), markets.nets.path(), file, lean));
+    const BacktestMarket &a = full.back(), &b = kept.back();
+    EXPECT_TRUE(b.days.empty());
+    EXPECT_EQ(b.walkedDays, a.days.size());
+    EXPECT_EQ(b.firstDate, a.days.front().date);
+    EXPECT_EQ(b.lastDate, a.days.back().date);
+    EXPECT_EQ(b.verdicts.size(), a.days.size() - 5);  // the last five have no whole horizon
+  }
+  FamilyOptions options;
+  options.resamples = 600;
+  ExpectSameFamily(JudgeRun({&full[0], &full[1]}, options), JudgeRun({&kept[0], &kept[1]}, options));
+}
+
+TEST(BacktestStatistics, DaysOutOfDateOrderAreJudgedInTheOrderOfTheirDates) {
+  SeededRandom random(41);
+  const auto outcome = [&](int) { return 0.01 * random.Normal(); };
+  const auto trend = [](int t) { return (t / 30) % 3 ? "Up" : "Down"; };
+  const BacktestMarket ordered = MadeMarket("ORDER", 900, trend, outcome, [](int) { return 0.01; });
+  BacktestMarket reversed = ordered;
+  std::reverse(reversed.days.begin(), reversed.days.end());
+  CondenseDays(reversed, 5);
+  ASSERT_EQ(reversed.verdicts.size(), ordered.verdicts.size());
+  EXPECT_EQ(reversed.verdicts.front().date, ordered.verdicts.back().date);
+  FamilyOptions options;
+  options.resamples = 600;
+  const BacktestFamily a = JudgeRun({&ordered}, options), b = JudgeRun({&reversed}, options);
+  EXPECT_GT(a.size, 0u);
+  ExpectSameFamily(a, b);
+}
