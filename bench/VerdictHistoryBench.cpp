@@ -51,15 +51,7 @@ VerdictHistory MadeHistory(int markets) {
   FamilyOptions options;
   options.resamples = 100;
   options.sensitivity = false;
-  history.family = JudgeRun(tested, options);
-  history.scopes.push_back("All markets");
-  history.scopeMarkets.push_back(tested);
-  history.summaries.push_back(history.family.overall);
-  for (std::size_t m = 0; m < tested.size(); ++m) {
-    history.scopes.push_back(tested[m]->name);
-    history.scopeMarkets.push_back({tested[m]});
-    history.summaries.push_back(history.family.markets[m]);
-  }
+  JudgeHistory(history, tested, options);
   return history;
 }
 

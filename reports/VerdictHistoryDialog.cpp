@@ -70,7 +70,13 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
   if (progress && !progress(0.9)) return history;
   FamilyOptions family;
   family.horizon = history.horizon;
-  history.family = JudgeRun(tested, family);
+  JudgeHistory(history, tested, family);
+  return history;
+}
+
+void JudgeHistory(VerdictHistory& history, const std::vector<const BacktestMarket*>& tested,
+                  const FamilyOptions& options) {
+  history.family = JudgeRun(tested, options);
   history.scopes.push_back("All markets");
   history.scopeMarkets.push_back(tested);
   history.summaries.push_back(history.family.overall);
@@ -79,7 +85,6 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
     history.scopeMarkets.push_back({tested[m]});
     history.summaries.push_back(history.family.markets[m]);
   }
-  return history;
 }
 
 void ShowVerdictHistory(TWindow& owner) {

@@ -39,6 +39,11 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
 // then the dialog when any market was tested.
 void ShowVerdictHistory(TWindow& owner);
 
+// The family of the run over `tested` (markets of `history`), and the scopes the dialog offers:
+// "All markets" first, then each market.
+void JudgeHistory(VerdictHistory& history, const std::vector<const BacktestMarket*>& tested,
+                  const FamilyOptions& options);
+
 // The picture of a verdict (DrawMoveDistribution below): the bands' reach (percent) and the share
 // of days per band, of all days and of the verdict's.
 struct MoveDistribution {

@@ -57,6 +57,19 @@ class ChartData {
   test::TempDir dir_;
 };
 
+// The chart window once it is shown; null, with a test failure, when it never is.
+ChartWindow* ShownChartWindow() {
+  ChartWindow* window = nullptr;
+  qtest::WaitUntil(
+      [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+          if (auto* chart = qobject_cast<ChartWindow*>(widget); chart && chart->isVisible()) window = chart;
+        return window != nullptr;
+      },
+      "the chart window");
+  return window;
+}
+
 void ForgetCharts() {
   QSettings settings(QStringLiteral("orvant"), QStringLiteral("ORVANT"));
   settings.remove("chart");
@@ -476,14 +489,8 @@ TEST(ChartWindowQtTest, ReportsChartOpensTheWindowOnTheProgramsDataDirectory) {
   program.state.paths.netsDir = ChartData::Get().Nets();
   EXPECT_TRUE(program.frame->GetMenu()->IsEnabled(CM_CHART));
   program.Trigger(CM_CHART);
-  ChartWindow* window = nullptr;
-  ASSERT_TRUE(qtest::WaitUntil(
-      [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-          if (auto* chart = qobject_cast<ChartWindow*>(widget); chart && chart->isVisible()) window = chart;
-        return window != nullptr;
-      },
-      "the chart window"));
+  ChartWindow* window = ShownChartWindow();
+  ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Picker()->count(), 2);
   ASSERT_NE(window->Chart()->Market(), nullptr);
   // Chosen again, the one window comes up.
@@ -518,14 +525,8 @@ TEST(ChartWindowQtTest, MarketOverviewsChartClosesTheTableAndChartsTheHighlighte
   program.Trigger(CM_OVERVIEW);
   ASSERT_TRUE(qtest::ModalsHandled());
   EXPECT_TRUE(chartWasOffered);
-  ChartWindow* window = nullptr;
-  ASSERT_TRUE(qtest::WaitUntil(
-      [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-          if (auto* chart = qobject_cast<ChartWindow*>(widget); chart && chart->isVisible()) window = chart;
-        return window != nullptr;
-      },
-      "the chart window"));
+  ChartWindow* window = ShownChartWindow();
+  ASSERT_NE(window, nullptr);
   ASSERT_NE(window->Chart()->Market(), nullptr);
   EXPECT_EQ(window->Chart()->Market()->file, kMarket);
   window->close();
