@@ -421,6 +421,14 @@ class TrainingQtTest : public DesktopJobsQtTest {
     });
     return results_;
   }
+  // The files of the nets directory, by name.
+  std::vector<std::string> NetsWritten() const {
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(base_ / "nets"))
+      written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    return written;
+  }
   std::vector<QStringList> results_;
 };
 
@@ -482,9 +490,7 @@ TEST_F(TrainingQtTest, CancelStopsAfterTheMarketAtWorkAndKeepsItsNetwork) {
   const std::vector<QStringList>& results = ResultsOnClose();
   program_.Trigger(CM_TRAINNETS);
   ASSERT_TRUE(qtest::ModalsHandled());
-  std::vector<std::string> written;
-  for (const auto& entry : fs::directory_iterator(base_ / "nets")) written.push_back(entry.path().filename().string());
-  std::sort(written.begin(), written.end());
+  const std::vector<std::string> written = NetsWritten();
   // The network with the record of its training beside it.
   EXPECT_EQ(written, (std::vector<std::string>{"CRUDE.NET", "CRUDE.NET.range"}));
   ASSERT_EQ(results.size(), 2u);
@@ -550,9 +556,7 @@ TEST_F(TrainingQtTest, TheFilterAndTheTickButtonsChooseAFewOfManyMarkets) {
   const std::vector<QStringList>& results = ResultsOnClose();
   program_.Trigger(CM_TRAINNETS);
   ASSERT_TRUE(qtest::ModalsHandled());
-  std::vector<std::string> written;
-  for (const auto& entry : fs::directory_iterator(base_ / "nets")) written.push_back(entry.path().filename().string());
-  std::sort(written.begin(), written.end());
+  const std::vector<std::string> written = NetsWritten();
   // The network with the record of its training beside it.
   EXPECT_EQ(written, (std::vector<std::string>{"SILVER.NET", "SILVER.NET.range"}));
   ASSERT_EQ(results.size(), 2u);
