@@ -290,6 +290,10 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     day.date = reads[j].row[col::date];
     day.close = reads[j].row[col::close];
     day.neuralPrice = LastNeuralDay(store, *window, *scratch, evaluation).price;
+    if (!std::isfinite(day.neuralPrice)) {
+      ++market.leftOut.neuralNotFinite;
+      continue;
+    }
     day.report = ReportOnRecord(options.limits, *window);
     day.report.record = nullptr;
     Outcome(reads, days, days.position[j], options.horizons, day);
