@@ -2,17 +2,22 @@
 // What orvant-cli backtest writes: the readable table, the CSV file and the JSON document.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reports/BacktestStatistics.h"
+
+// Takes the next piece of a document being written; false stops the writing.
+using BacktestJsonPut = std::function<bool(std::string_view piece)>;
 
 struct BacktestRun {
   int horizon = 5;
   std::vector<BacktestMarket> markets;  // in the order given, refused ones included
   BacktestFamily family;                // of the tested markets: a summary each, in order, and over all
-  // The JSON "days" array of the market at a place of `markets`, when its rows were written aside
-  // as its walk ended; without it, DayRowsJson of the market's own rows.
-  std::function<std::string(std::size_t place)> dayRows;
+  // Gives `put` the JSON "days" array of the market at a place of `markets`, in pieces, when its
+  // rows were written aside as its walk ended; false when they could not be read back or `put`
+  // refused one. Without it, DayRowsJson of the market's own rows.
+  std::function<bool(std::size_t place, const BacktestJsonPut& put)> dayRows;
 };
 
 // The JSON "days" array of a market's full rows.
@@ -23,5 +28,8 @@ std::string BacktestTable(const BacktestRun& run);
 // One line per figure: market, verdict, claim, days, figure, value, low, high, finding.
 std::string BacktestCsv(const BacktestRun& run);
 // {"markets": [{"name", "days": [{"date", "basic_report", "neural_price", "close",
-// "close_after"}...], "summary": [ROW...]}...], "summary": [ROW...], "family": {...}}.
-std::string BacktestJson(const BacktestRun& run);
+// "close_after"}...], "summary": [ROW...]}...], "summary": [ROW...], "family": {...}}, given to
+// `put` piece by piece in order: for each tested market its opening, its day rows and its
+// summary, then the summary over all and the family. The whole is never held. False when a
+// piece could not be had or `put` refused it.
+bool WriteBacktestJson(const BacktestRun& run, const BacktestJsonPut& put);
