@@ -174,7 +174,8 @@ class DayRowsSpool {
 
   void Put(std::size_t place, BacktestMarket& market) {
     const std::string text = DayRowsJson(market);
-    market.days = {};
+    // A vector of its own frees the rows: "= {}" would clear them and keep the room they took.
+    market.days = std::vector<BacktestDay>();
     places_[place] = {offset_, text.size()};
     errno = 0;
     if (whole_)
