@@ -59,7 +59,7 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
   options.limits = state.limits;
   options.walkForward = walkForward;
   options.keepDays = false;  // the dialog shows the statistics and the moves, not the days' rows
-  history.horizon = options.horizon;
+  history.horizon = options.horizons.front();
   const auto walking = [&](double done) { return !progress || progress(done * 0.9); };
   history.markets = WalkMarkets(Directory(state, state.paths.dataDir), Directory(state, state.paths.netsDir), files,
                                 options, walking);
@@ -69,7 +69,7 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
   if (tested.empty()) return history;
   if (progress && !progress(0.9)) return history;
   FamilyOptions family;
-  family.horizon = history.horizon;
+  family.horizons = {history.horizon};
   JudgeHistory(history, tested, family);
   return history;
 }
@@ -79,11 +79,12 @@ void JudgeHistory(VerdictHistory& history, const std::vector<const BacktestMarke
   history.family = JudgeRun(tested, options);
   history.scopes.push_back("All markets");
   history.scopeMarkets.push_back(tested);
-  history.summaries.push_back(history.family.overall);
+  const HorizonSummaries& summaries = history.family.horizons.front();
+  history.summaries.push_back(summaries.overall);
   for (std::size_t m = 0; m < tested.size(); ++m) {
     history.scopes.push_back(tested[m]->name);
     history.scopeMarkets.push_back({tested[m]});
-    history.summaries.push_back(history.family.markets[m]);
+    history.summaries.push_back(summaries.markets[m]);
   }
 }
 
@@ -250,10 +251,10 @@ MoveDistribution DistributionOf(const std::vector<const BacktestMarket*>& market
   MoveDistribution d;
   std::vector<float> sizes;
   std::size_t days = 0;
-  for (const BacktestMarket* market : markets) days += market->verdicts.size();
+  for (const BacktestMarket* market : markets) days += VerdictsAt(*market, 0).size();
   sizes.reserve(days);
   for (const BacktestMarket* market : markets)
-    for (const VerdictDay& day : market->verdicts) {
+    for (const VerdictDay& day : VerdictsAt(*market, 0)) {
       sizes.push_back(std::fabs(day.move));
       d.verdictDays += in(day) ? 1 : 0;
     }
@@ -267,7 +268,7 @@ MoveDistribution DistributionOf(const std::vector<const BacktestMarket*>& market
   d.all.assign(kBands, 0.0);
   d.verdict.assign(kBands, 0.0);
   for (const BacktestMarket* market : markets)
-    for (const VerdictDay& day : market->verdicts) {
+    for (const VerdictDay& day : VerdictsAt(*market, 0)) {
       const double move = day.move;
       const int band =
           std::clamp(static_cast<int>(std::floor((move + d.reach) / (2 * d.reach) * kBands)), 0, kBands - 1);

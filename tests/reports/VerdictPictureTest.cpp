@@ -13,6 +13,7 @@ namespace {
 BacktestMarket RandomMarket(const std::string& name, int days, std::uint64_t seed) {
   BacktestMarket market;
   market.name = name;
+  market.verdicts.resize(1);
   SeededRandom random(seed);
   for (int t = 0; t < days; ++t) {
     VerdictDay day;
@@ -21,7 +22,7 @@ BacktestMarket RandomMarket(const std::string& name, int days, std::uint64_t see
     day.trend = static_cast<std::uint8_t>(1 + random.Below(3));
     day.third = static_cast<std::uint8_t>(4 + random.Below(6));
     day.outlook = static_cast<std::uint8_t>(10 + random.Below(3));
-    market.verdicts.push_back(day);
+    market.verdicts[0].push_back(day);
   }
   return market;
 }
