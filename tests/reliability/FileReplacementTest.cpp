@@ -71,8 +71,8 @@ TEST(FileReplacement, PiecesBecomeTheFileAtTheCommitWrittenAsOneWholeWriteWouldB
     ASSERT_EQ(ReplaceFile(dir / "whole.json", Joined(Pieces()), SyncPolicy::Synced), std::nullopt);
   }
   EXPECT_EQ(never.Steps(), whole.Steps());
-  EXPECT_EQ(never.Steps(), (Names{"create", "write", "write", "write", "write", "write", "write", "sync", "close",
-                                  "rename"}));
+  EXPECT_EQ(never.Steps(),
+            (Names{"create", "write", "write", "write", "write", "write", "write", "sync", "close", "rename"}));
   // A writer written to after its commit writes nothing.
   EXPECT_NE(writer.Write("more"), std::nullopt);
   EXPECT_EQ(test::ReadFile(path), Joined(Pieces()));
