@@ -54,7 +54,8 @@ constexpr long kStaleTemporarySeconds = 10 * 60;
 // temporary file (or opens the device, FIFO or socket that `path` names) with the refusals of
 // ReplaceFile, Write takes the pieces in order, and Commit puts the whole in place. A writer that
 // ends without a Commit that succeeded removes its temporary and leaves the old file as it was;
-// what a stream was given stays given.
+// what a stream was given stays given. While the writer is open, a termination signal removes
+// its temporary too (base/LiveTemporaries.h).
 //
 // Each step returns the problem FileNotWritten of `path` on failure, whose detail is the reason
 // ("Could not write NAME: REASON."); errno then holds the system's error, or 0 where the reason
