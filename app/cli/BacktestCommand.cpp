@@ -1,4 +1,5 @@
 // orvant-cli backtest: the walk-forward test of the basic report's verdicts on market files.
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -177,7 +178,8 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
 
 // Each market's JSON rows, written aside to an unnamed temporary file as its walk ends: the run
 // then holds no market's full rows beyond its own walk, only the few bytes per day that the
-// statistics need.
+// statistics need. As the rows are copied into the document, the disk they took in the file is
+// given back, so that the two together take about the document's size on the disk, not twice.
 class DayRowsSpool {
  public:
   explicit DayRowsSpool(std::size_t markets) : file_(std::tmpfile()), places_(markets) {}
@@ -216,6 +218,9 @@ class DayRowsSpool {
       if (!put(piece)) return false;
       left -= piece.size();
     }
+    // Where the file system cannot free a part of a file, the rows stay until the run ends.
+    ::fallocate(::fileno(file_), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset,
+                static_cast<off_t>(places_[place].second));
     return true;
   }
 
