@@ -32,16 +32,22 @@ FileOps& RealOps() {
 }
 FileOps* g_ops = nullptr;
 
-bool Fail(std::string* error, const std::string& reason) {
-  if (error != nullptr) *error = reason;
-  errno = 0;
-  return false;
-}
-// errno keeps the code, for a caller that tells a limit of the system apart (base/Problem.h).
-bool FailErrno(std::string* error, int code) {
-  Fail(error, std::strerror(code != 0 ? code : EIO));
-  errno = code != 0 ? code : EIO;
-  return false;
+// The piece a replacement writes at a time.
+constexpr std::size_t kPiece = 1 << 16;
+
+// Why a step failed: the reason its message gives, and the system's error, which errno keeps
+// for a caller that tells a limit of the system apart (base/Problem.h); 0 where the reason is
+// the program's own.
+struct StepFailure {
+  std::string reason;
+  int code = 0;
+};
+using Step = std::optional<StepFailure>;
+
+StepFailure OwnReason(std::string reason) { return {std::move(reason), 0}; }
+StepFailure SystemError(int code) {
+  code = code != 0 ? code : EIO;
+  return {std::strerror(code), code};
 }
 
 // An open descriptor, closed with its scope.
@@ -54,7 +60,6 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -85,64 +90,43 @@ bool IsSharedDirectory(const struct stat& dir) { return (dir.st_mode & S_ISVTX) 
 
 // Follows the links of `path` one by one, as the kernel would, but follows none in a shared
 // directory that belongs to a user other than the directory's owner and the program's user.
-bool ResolveOutput(const std::string& path, OutputTarget& target, std::string* error) {
+Step ResolveOutput(const std::string& path, OutputTarget& target) {
   std::string current = path;
   for (int links = 0; links <= kMostLinksFollowed; ++links) {
     Split(current, target.dir, target.name);
-    if (target.name.empty() || target.name == "." || target.name == "..") return FailErrno(error, EISDIR);
+    if (target.name.empty() || target.name == "." || target.name == "..") return SystemError(EISDIR);
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0) {
-      if (errno != ENOENT) return FailErrno(error, errno);
+      if (errno != ENOENT) return SystemError(errno);
       target.exists = false;
-      return true;
+      return std::nullopt;
     }
     if (!S_ISLNK(info.st_mode)) {
       target.exists = true;
       target.info = info;
-      return true;
+      return std::nullopt;
     }
     struct stat dir {};
     if (::stat(target.dir.c_str(), &dir) == 0 && IsSharedDirectory(dir) && info.st_uid != dir.st_uid &&
         info.st_uid != ::geteuid())
-      return Fail(error, "it is a symbolic link of another user in a shared directory, which is not followed");
+      return OwnReason("it is a symbolic link of another user in a shared directory, which is not followed");
     std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
     const ssize_t got = ::readlink(current.c_str(), link.data(), link.size());
-    if (got < 0) return FailErrno(error, errno);
+    if (got < 0) return SystemError(errno);
     link.resize(static_cast<std::size_t>(got));
     current = link.front() == '/' ? link : target.dir + "/" + link;
   }
-  return FailErrno(error, ELOOP);
+  return SystemError(ELOOP);
 }
 
 bool IsStream(const struct stat& info) {
   return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
 }
 
-bool WriteAll(FileOps& ops, int fd, std::string_view content) {
-  constexpr std::size_t kChunk = 1 << 16;
-  for (std::size_t at = 0; at < content.size(); at += kChunk) {
-    errno = 0;
-    if (!ops.Write(fd, content.data() + at, std::min(kChunk, content.size() - at))) return false;
-  }
-  return true;
-}
-
-// A device or a FIFO takes the content as a stream: nothing is renamed over it.
-bool WriteStream(const std::string& path, const OutputTarget& target, std::string_view content, std::string* error) {
-  FileOps& ops = CurrentFileOps();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return FailErrno(error, errno);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino) {
-    ops.Close(fd);
-    return Fail(error, "it was replaced while it was opened");
-  }
-  const bool written = WriteAll(ops, fd, content);
-  const int writeError = errno;
+Step WriteOut(FileOps& ops, int fd, std::string_view bytes) {
   errno = 0;
-  const bool closed = ops.Close(fd);
-  if (!written) return FailErrno(error, writeError);
-  return closed || FailErrno(error, errno);
+  if (!ops.Write(fd, bytes.data(), bytes.size())) return SystemError(errno);
+  return std::nullopt;
 }
 
 mode_t NewFileMode() {
@@ -152,17 +136,20 @@ mode_t NewFileMode() {
 }
 
 // The replaced file's owner, group and mode go to the temporary file before the rename.
-bool KeepAttributes(int fd, const OutputTarget& target, std::string* error) {
-  if (!target.exists) return ::fchmod(fd, NewFileMode()) == 0 || FailErrno(error, errno);
+Step KeepAttributes(int fd, const OutputTarget& target) {
+  if (!target.exists) {
+    if (::fchmod(fd, NewFileMode()) != 0) return SystemError(errno);
+    return std::nullopt;
+  }
   struct stat temp {};
-  if (::fstat(fd, &temp) != 0) return FailErrno(error, errno);
+  if (::fstat(fd, &temp) != 0) return SystemError(errno);
   const bool otherUser = temp.st_uid != target.info.st_uid;
   const bool otherGroup = temp.st_gid != target.info.st_gid;
   if ((otherUser || otherGroup) && ::fchown(fd, otherUser ? target.info.st_uid : static_cast<uid_t>(-1),
                                             otherGroup ? target.info.st_gid : static_cast<gid_t>(-1)) != 0)
-    return Fail(error, std::string("its owner and group could not be kept (") + std::strerror(errno) + ")");
-  if (::fchmod(fd, target.info.st_mode & 07777) != 0) return FailErrno(error, errno);
-  return true;
+    return OwnReason(std::string("its owner and group could not be kept (") + std::strerror(errno) + ")");
+  if (::fchmod(fd, target.info.st_mode & 07777) != 0) return SystemError(errno);
+  return std::nullopt;
 }
 
 // Temporaries of killed writers: of our naming pattern, ours, older than the limit and not
@@ -222,45 +209,6 @@ int OpenDirectory(const std::string& dir) {
   return ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-bool ReplaceRegular(const OutputTarget& target, std::string_view content, SyncPolicy policy, std::string* error) {
-  FileOps& ops = CurrentFileOps();
-  const Descriptor dir(OpenDirectory(target.dir));
-  if (dir.get() < 0) return FailErrno(error, errno);
-  if (CleanUpDue(dir.get())) RemoveStaleTemporaries(dir.get());
-
-  std::string temp;
-  errno = 0;
-  LiveTemporary live(dir.get());  // removed by a termination signal until it is renamed
-  const int fd = ops.CreateTemp(dir.get(), temp);
-  const int createError = errno;
-  live.Created(fd >= 0 ? temp : std::string());
-  if (fd < 0) return FailErrno(error, createError);
-  ::flock(fd, LOCK_EX);  // in use, for the clean-up of another writer
-  std::string reason;
-  bool ok = KeepAttributes(fd, target, &reason);
-  int code = 0;
-  if (ok && !(ok = WriteAll(ops, fd, content))) code = errno;
-  if (ok && policy == SyncPolicy::Synced) {
-    errno = 0;
-    if (!(ok = ops.Sync(fd))) code = errno;
-  }
-  errno = 0;
-  if (!ops.Close(fd) && ok) {
-    ok = false;
-    code = errno;
-  }
-  if (ok) {
-    errno = 0;
-    if (!(ok = ops.Rename(dir.get(), temp, target.name))) code = errno;
-  }
-  if (!ok) {
-    ops.Remove(dir.get(), temp);
-    return reason.empty() ? FailErrno(error, code) : Fail(error, reason);
-  }
-  if (policy == SyncPolicy::Synced) ::fsync(dir.get());
-  return true;
-}
-
 }  // namespace
 
 int FileOps::CreateTemp(int dir, std::string& name) {
@@ -304,22 +252,155 @@ bool IsTemporaryName(std::string_view name) {
   return name.substr(prefix.size()).find_first_not_of(kTempAlphabet) == std::string_view::npos;
 }
 
-namespace {
+// ---- FileReplacement ----
 
-bool Replace(const std::string& path, std::string_view content, SyncPolicy policy, std::string* error) {
+struct FileReplacement::Progress {
+  Progress(std::string path, SyncPolicy policy) : path(std::move(path)), policy(policy) {}
+  // An unfinished replacement takes its temporary away.
+  ~Progress() {
+    FileOps& ops = CurrentFileOps();
+    if (fd >= 0) ops.Close(fd);
+    if (!temp.empty()) ops.Remove(dir, temp);
+    live.reset();
+    if (dir >= 0) ::close(dir);
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  std::optional<Problem> Fail(StepFailure failure) {
+    code = failure.code;
+    return Problem(ProblemKind::FileNotWritten, path, std::move(failure.reason));
+  }
+
+  std::optional<Problem> Open() {
+    if (const Step failed = ResolveOutput(path, target)) return Fail(*failed);
+    if (target.exists && S_ISDIR(target.info.st_mode)) return Fail(SystemError(EISDIR));
+    if (target.exists && IsStream(target.info)) return OpenStream();
+    if (target.exists && !S_ISREG(target.info.st_mode)) return Fail(OwnReason("it is not a regular file"));
+    return OpenTemporary();
+  }
+
+  // A device or a FIFO takes the content as a stream: nothing is renamed over it.
+  std::optional<Problem> OpenStream() {
+    stream = true;
+    const std::string resolved = target.dir + "/" + target.name;
+    fd = ::open(resolved.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Fail(SystemError(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino)
+      return Fail(OwnReason("it was replaced while it was opened"));
+    return std::nullopt;
+  }
+
+  std::optional<Problem> OpenTemporary() {
+    dir = OpenDirectory(target.dir);
+    if (dir < 0) return Fail(SystemError(errno));
+    if (CleanUpDue(dir)) RemoveStaleTemporaries(dir);
+    FileOps& ops = CurrentFileOps();
+    live.emplace(dir);  // removed by a termination signal until it is renamed
+    errno = 0;
+    fd = ops.CreateTemp(dir, temp);
+    const int createError = errno;
+    live->Created(fd >= 0 ? temp : std::string());
+    if (fd < 0) {
+      temp.clear();  // the name of a failed creation may be another writer's
+      return Fail(SystemError(createError));
+    }
+    ::flock(fd, LOCK_EX);  // in use, for the clean-up of another writer
+    if (const Step failed = KeepAttributes(fd, target)) return Fail(*failed);
+    return std::nullopt;
+  }
+
+  // Whole pieces go out as they fill, so that the pieces are those of the content written in
+  // one go, whatever sizes it came in.
+  std::optional<Problem> Write(std::string_view bytes) {
+    FileOps& ops = CurrentFileOps();
+    if (!pending.empty()) {
+      const std::size_t taken = std::min(bytes.size(), kPiece - pending.size());
+      pending.append(bytes.substr(0, taken));
+      bytes.remove_prefix(taken);
+      if (pending.size() < kPiece) return std::nullopt;
+      if (const Step failed = WriteOut(ops, fd, pending)) return Fail(*failed);
+      pending.clear();
+    }
+    for (; bytes.size() >= kPiece; bytes.remove_prefix(kPiece))
+      if (const Step failed = WriteOut(ops, fd, bytes.substr(0, kPiece))) return Fail(*failed);
+    pending.assign(bytes);
+    return std::nullopt;
+  }
+
+  std::optional<Problem> Commit() {
+    FileOps& ops = CurrentFileOps();
+    if (!pending.empty()) {
+      if (const Step failed = WriteOut(ops, fd, pending)) return Fail(*failed);
+      pending.clear();
+    }
+    if (!stream && policy == SyncPolicy::Synced) {
+      errno = 0;
+      if (!ops.Sync(fd)) return Fail(SystemError(errno));
+    }
+    errno = 0;
+    if (!ops.Close(std::exchange(fd, -1))) return Fail(SystemError(errno));
+    if (stream) return std::nullopt;
+    errno = 0;
+    if (!ops.Rename(dir, temp, target.name)) return Fail(SystemError(errno));
+    temp.clear();
+    if (policy == SyncPolicy::Synced) ::fsync(dir);
+    return std::nullopt;
+  }
+
+  const std::string path;  // as the caller names it
+  const SyncPolicy policy;
   OutputTarget target;
-  if (!ResolveOutput(path, target, error)) return false;
-  if (target.exists && S_ISDIR(target.info.st_mode)) return FailErrno(error, EISDIR);
-  if (target.exists && IsStream(target.info))
-    return WriteStream(target.dir + "/" + target.name, target, content, error);
-  if (target.exists && !S_ISREG(target.info.st_mode)) return Fail(error, "it is not a regular file");
-  return ReplaceRegular(target, content, policy, error);
+  bool stream = false;
+  int dir = -1;  // of the temporary; open as long as `live` lives
+  std::optional<LiveTemporary> live;
+  int fd = -1;          // the temporary's or the stream's, closed through the file operations
+  std::string temp;     // the temporary's name, until it is renamed
+  std::string pending;  // the bytes of the piece not yet full
+  int code = 0;         // the system's error of the failure
+};
+
+FileReplacement::FileReplacement() = default;
+FileReplacement::~FileReplacement() = default;
+
+std::optional<Problem> FileReplacement::Ended(std::optional<Problem> problem) {
+  if (!problem) return std::nullopt;
+  failureCode_ = progress_->code;
+  progress_.reset();
+  failure_ = std::move(problem);
+  errno = failureCode_;
+  return failure_;
 }
 
-}  // namespace
+std::optional<Problem> FileReplacement::Stopped() const {
+  errno = failureCode_;
+  if (failure_) return failure_;
+  return Problem(ProblemKind::FileNotWritten, {}, "it is not open");
+}
+
+std::optional<Problem> FileReplacement::Open(const std::string& path, SyncPolicy policy) {
+  progress_ = std::make_unique<Progress>(path, policy);
+  failure_.reset();
+  failureCode_ = 0;
+  return Ended(progress_->Open());
+}
+
+std::optional<Problem> FileReplacement::Write(std::string_view piece) {
+  if (!progress_) return Stopped();
+  return Ended(progress_->Write(piece));
+}
+
+std::optional<Problem> FileReplacement::Commit() {
+  if (!progress_) return Stopped();
+  if (std::optional<Problem> problem = progress_->Commit()) return Ended(std::move(problem));
+  progress_.reset();
+  return std::nullopt;
+}
 
 std::optional<Problem> ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy) {
-  std::string reason;
-  if (Replace(path, content, policy, &reason)) return std::nullopt;
-  return Problem(ProblemKind::FileNotWritten, path, std::move(reason));
+  FileReplacement replacement;
+  if (std::optional<Problem> problem = replacement.Open(path, policy)) return problem;
+  if (std::optional<Problem> problem = replacement.Write(content)) return problem;
+  return replacement.Commit();
 }

@@ -13,6 +13,7 @@
 // Temporary files of the program's own naming pattern that are older than ten minutes and not
 // held open by a writer (a writer that was killed) are removed by the next write in their
 // directory.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +50,42 @@ bool IsTemporaryName(std::string_view name);
 // Age in seconds after which a temporary file nobody holds is taken as left by a killed writer.
 constexpr long kStaleTemporarySeconds = 10 * 60;
 
+// A replacement written piece by piece, for content that is never held whole: Open makes the
+// temporary file (or opens the device, FIFO or socket that `path` names) with the refusals of
+// ReplaceFile, Write takes the pieces in order, and Commit puts the whole in place. A writer that
+// ends without a Commit that succeeded removes its temporary and leaves the old file as it was;
+// what a stream was given stays given. While the writer is open, a termination signal removes
+// its temporary too (base/LiveTemporaries.h).
+//
+// Each step returns the problem FileNotWritten of `path` on failure, whose detail is the reason
+// ("Could not write NAME: REASON."); errno then holds the system's error, or 0 where the reason
+// is the program's own. After a failure the writer writes nothing more and every later step
+// returns the same problem.
+class FileReplacement {
+ public:
+  FileReplacement();
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  std::optional<Problem> Open(const std::string& path, SyncPolicy policy);
+  // Writes full pieces of 64 KiB as they fill; holds at most one piece between calls.
+  std::optional<Problem> Write(std::string_view piece);
+  std::optional<Problem> Commit();
+
+ private:
+  struct Progress;
+  // `problem` of a step, kept as the writer's failure once the temporary is removed.
+  std::optional<Problem> Ended(std::optional<Problem> problem);
+  // The failure again, for a step after it (or after the Commit, or before any Open).
+  std::optional<Problem> Stopped() const;
+
+  std::unique_ptr<Progress> progress_;
+  std::optional<Problem> failure_;
+  int failureCode_ = 0;
+};
+
 // Replaces (or creates) `path` with `content`, or writes it to the device, FIFO or socket that
-// `path` names. On failure leaves the old file whole and returns the problem FileNotWritten of
-// `path`, whose detail is the reason ("Could not write NAME: REASON."); errno then holds the
-// system's error, or 0 where the reason is the program's own.
+// `path` names: one Write of a FileReplacement. On failure leaves the old file whole and returns
+// the problem, errno as FileReplacement's steps leave it.
 std::optional<Problem> ReplaceFile(const std::string& path, std::string_view content, SyncPolicy policy);

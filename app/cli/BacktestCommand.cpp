@@ -1,10 +1,12 @@
 // orvant-cli backtest: the walk-forward test of the basic report's verdicts on market files.
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -176,7 +178,8 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
 
 // Each market's JSON rows, written aside to an unnamed temporary file as its walk ends: the run
 // then holds no market's full rows beyond its own walk, only the few bytes per day that the
-// statistics need.
+// statistics need. As the rows are copied into the document, the disk they took in the file is
+// given back, so that the two together take about the document's size on the disk, not twice.
 class DayRowsSpool {
  public:
   explicit DayRowsSpool(std::size_t markets) : file_(std::tmpfile()), places_(markets) {}
@@ -186,24 +189,39 @@ class DayRowsSpool {
   DayRowsSpool(const DayRowsSpool&) = delete;
   DayRowsSpool& operator=(const DayRowsSpool&) = delete;
   bool Open() const { return file_ != nullptr; }
-  // Whether every market's rows went in and came back whole.
+  // Whether every market's rows went in and came back whole; if not, the system's reason.
   bool Whole() const { return whole_; }
+  const char* Reason() const { return std::strerror(error_); }
 
   void Put(std::size_t place, BacktestMarket& market) {
     const std::string text = DayRowsJson(market);
-    market.days = {};
+    // A vector of its own frees the rows: "= {}" would clear them and keep the room they took.
+    market.days = std::vector<BacktestDay>();
     places_[place] = {offset_, text.size()};
-    whole_ = whole_ && ::fseeko(file_, offset_, SEEK_SET) == 0 &&
-             std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+    errno = 0;
+    if (whole_)
+      Kept(::fseeko(file_, offset_, SEEK_SET) == 0 && std::fwrite(text.data(), 1, text.size(), file_) == text.size());
     offset_ += static_cast<off_t>(text.size());
   }
 
-  std::string Get(std::size_t place) {
-    const auto [offset, size] = places_[place];
-    std::string text(size, '\0');
-    whole_ = whole_ && std::fflush(file_) == 0 && ::fseeko(file_, offset, SEEK_SET) == 0 &&
-             std::fread(text.data(), 1, size, file_) == size;
-    return text;
+  // Gives `put` the market's rows in pieces of a bounded size; false when they could not be read
+  // back whole (Whole() then tells) or `put` refused a piece.
+  bool Copy(std::size_t place, const BacktestJsonPut& put) {
+    constexpr std::size_t kPiece = 1 << 16;
+    auto [offset, left] = places_[place];
+    errno = 0;
+    if (!whole_ || !Kept(std::fflush(file_) == 0 && ::fseeko(file_, offset, SEEK_SET) == 0)) return false;
+    std::string piece;
+    while (left > 0) {
+      piece.resize(std::min(left, kPiece));
+      if (!Kept(std::fread(piece.data(), 1, piece.size(), file_) == piece.size())) return false;
+      if (!put(piece)) return false;
+      left -= piece.size();
+    }
+    // Where the file system cannot free a part of a file, the rows stay until the run ends.
+    ::fallocate(::fileno(file_), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset,
+                static_cast<off_t>(places_[place].second));
+    return true;
   }
 
  private:
@@ -211,7 +229,28 @@ class DayRowsSpool {
   std::vector<std::pair<off_t, std::size_t>> places_;
   off_t offset_ = 0;
   bool whole_ = true;
+  int error_ = 0;
+
+  // Whether a step that was `ok` kept the rows whole; the first failure keeps its error.
+  bool Kept(bool ok) {
+    if (!ok && whole_) error_ = errno != 0 ? errno : EIO;
+    whole_ = whole_ && ok;
+    return whole_;
+  }
 };
+
+// The JSON document, written as it is made. A market whose rows did not come back whole from
+// the spool ends the write before its place: the old file stays as it was.
+bool WriteJson(const BacktestRun& run, DayRowsSpool& spool, const RoadOptions& road) {
+  CommandOutputWriter output;
+  if (!output.Open(road.jsonPath, road.jsonGiven)) return false;
+  if (WriteBacktestJson(run, [&](std::string_view piece) { return output.Write(piece); }) && output.Commit())
+    return true;
+  if (!spool.Whole())
+    std::fprintf(stderr, "orvant-cli backtest: the days' rows could not be set aside in a temporary file: %s\n",
+                 spool.Reason());
+  return false;
+}
 
 }  // namespace
 
@@ -235,7 +274,7 @@ int BacktestCommand(const Args& args) {
   BacktestWalked walked;
   if (extra.options.keepDays && spool.Open()) {
     walked = [&](std::size_t place, BacktestMarket& market) { spool.Put(place, market); };
-    run.dayRows = [&](std::size_t place) { return spool.Get(place); };
+    run.dayRows = [&](std::size_t place, const BacktestJsonPut& put) { return spool.Copy(place, put); };
   }
   run.markets = WalkMarkets(road.dataDir, road.netsDir, road.files, extra.options, {}, 0, walked);
   int status = kExitOk;
@@ -256,16 +295,7 @@ int BacktestCommand(const Args& args) {
     const std::string table = BacktestTable(run);
     std::fwrite(table.data(), 1, table.size(), stdout);
   }
-  if (!road.jsonPath.empty()) {
-    const std::string json = BacktestJson(run);
-    if (!spool.Whole()) {
-      std::fprintf(stderr, "orvant-cli backtest: the days' rows could not be set aside in a temporary file: %s\n",
-                   std::strerror(errno));
-      status = kExitRefused;
-    } else if (!WriteCommandOutput(road.jsonPath, json, road.jsonGiven)) {
-      status = kExitRefused;
-    }
-  }
+  if (!road.jsonPath.empty() && !WriteJson(run, spool, road)) status = kExitRefused;
   if (!extra.csvPath.empty() && !WriteCommandOutput(extra.csvPath, BacktestCsv(run))) status = kExitRefused;
   return status;
 }

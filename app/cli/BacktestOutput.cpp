@@ -151,10 +151,19 @@ std::string OtherHorizonsJson(const BacktestFamily& family, const SummaryOf& sum
   return json + "]";
 }
 
-std::string MarketJson(const BacktestMarket& market, const std::string& dayRows, const BacktestFamily& family,
-                       std::size_t place) {
+// ---- The JSON document, in the order it is written ----
+
+std::string DocumentOpening() { return "{\n  \"markets\": ["; }
+
+// A market's object up to its "days" array; `first` among the tested markets.
+std::string MarketOpening(const BacktestMarket& market, bool first) {
+  return std::string(first ? "\n" : ",\n") + "    {\"name\": " + JsonString(market.name) + ",\n     \"days\": ";
+}
+
+// A market's object after its "days" array; `place` among the tested markets.
+std::string MarketClosing(const BacktestMarket& market, const BacktestFamily& family, std::size_t place) {
   const BacktestSummary& summary = family.horizons.front().markets[place];
-  std::string json = "    {\"name\": " + JsonString(market.name) + ",\n     \"days\": " + dayRows;
+  std::string json;
   if (!market.networks.empty()) {
     json += ",\n     \"walk_forward\": {\"retrain_seconds\": " + Number(market.retrainSeconds) + ", \"networks\": [";
     for (std::size_t i = 0; i < market.networks.size(); ++i) {
@@ -170,6 +179,15 @@ std::string MarketJson(const BacktestMarket& market, const std::string& dayRows,
              family, [place](const HorizonSummaries& at) -> const BacktestSummary& { return at.markets[place]; },
              "     ") +
          "}";
+}
+
+// The document after the last market's object.
+std::string DocumentClosing(const BacktestFamily& family, bool anyTested) {
+  return std::string(anyTested ? "\n  ],\n" : "],\n") +
+         "  \"summary\": " + SummaryJson(family.horizons.front().overall, "    ") +
+         OtherHorizonsJson(
+             family, [](const HorizonSummaries& at) -> const BacktestSummary& { return at.overall; }, "  ") +
+         ",\n  \"family\": " + FamilyJson(family) + "\n}\n";
 }
 
 // ---- CSV ----
@@ -250,18 +268,15 @@ std::string BacktestCsv(const BacktestRun& run) {
   return csv;
 }
 
-std::string BacktestJson(const BacktestRun& run) {
+bool WriteBacktestJson(const BacktestRun& run, const BacktestJsonPut& put) {
   const std::vector<const BacktestMarket*> tested = Tested(run);
-  std::string json = "{\n  \"markets\": [";
-  for (std::size_t i = 0; i < tested.size(); ++i)
-    json += (i == 0 ? "\n" : ",\n") +
-            MarketJson(*tested[i],
-                       run.dayRows ? run.dayRows(static_cast<std::size_t>(tested[i] - run.markets.data()))
-                                   : DayRowsJson(*tested[i]),
-                       run.family, i);
-  json += tested.empty() ? "],\n" : "\n  ],\n";
-  return json + "  \"summary\": " + SummaryJson(run.family.horizons.front().overall, "    ") +
-         OtherHorizonsJson(
-             run.family, [](const HorizonSummaries& at) -> const BacktestSummary& { return at.overall; }, "  ") +
-         ",\n  \"family\": " + FamilyJson(run.family) + "\n}\n";
+  if (!put(DocumentOpening())) return false;
+  for (std::size_t i = 0; i < tested.size(); ++i) {
+    const BacktestMarket& market = *tested[i];
+    if (!put(MarketOpening(market, i == 0))) return false;
+    const bool rows = run.dayRows ? run.dayRows(static_cast<std::size_t>(&market - run.markets.data()), put)
+                                  : put(DayRowsJson(market));
+    if (!rows || !put(MarketClosing(market, run.family, i))) return false;
+  }
+  return put(DocumentClosing(run.family, !tested.empty()));
 }

@@ -5,16 +5,39 @@
 #include "base/CNumbers.h"
 #include "base/SafeWrite.h"
 
-bool WriteCommandOutput(const std::string& path, const std::string& text, const std::string& shownAs) {
-  if (path == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0;
-  }
-  std::optional<Problem> problem = ReplaceFile(path, text, SyncPolicy::RenameOnly);
+bool CommandOutputWriter::Told(std::optional<Problem> problem) {
   if (!problem) return true;
-  if (!shownAs.empty()) problem->file = shownAs;
+  failed_ = true;
+  if (!shownAs_.empty()) problem->file = shownAs_;
   std::fprintf(stderr, "%s\n", ProblemText(*problem).c_str());
   return false;
+}
+
+bool CommandOutputWriter::Open(const std::string& path, const std::string& shownAs) {
+  toStandardOutput_ = path == "-";
+  failed_ = false;
+  shownAs_ = shownAs;
+  return toStandardOutput_ || Told(file_.Open(path, SyncPolicy::RenameOnly));
+}
+
+bool CommandOutputWriter::Write(std::string_view piece) {
+  if (failed_) return false;
+  if (!toStandardOutput_) return Told(file_.Write(piece));
+  // The error stays on the stream, for the program's last word on standard output.
+  failed_ = std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size();
+  return !failed_;
+}
+
+bool CommandOutputWriter::Commit() {
+  if (failed_) return false;
+  if (!toStandardOutput_) return Told(file_.Commit());
+  failed_ = std::fflush(stdout) != 0;
+  return !failed_;
+}
+
+bool WriteCommandOutput(const std::string& path, std::string_view text, const std::string& shownAs) {
+  CommandOutputWriter output;
+  return output.Open(path, shownAs) && output.Write(text) && output.Commit();
 }
 
 bool ParsePictureSize(const std::string& text, int& width, int& height) {

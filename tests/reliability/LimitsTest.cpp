@@ -65,6 +65,21 @@ TEST_F(Limits, AFileSizeLimitFailsTheWriteNamingTheFileAndKeepsTheOldOne) {
   }
 }
 
+// The backtest's document is written as it is made, after its days' rows were set aside in a
+// temporary file: a limit that leaves room for the rows but not for the whole document is met
+// in the middle of the document's write.
+TEST_F(Limits, AFileSizeLimitMetWhileTheBacktestJsonIsWrittenKeepsTheOldFile) {
+  ASSERT_EQ(Bash("$cli backtest --data data --nets nets --json - ALPHA.DAT"), 0) << err_;
+  // The summaries after the rows take some 18 KB of the document.
+  ASSERT_GT(out_.size(), 65536u);
+  const std::string blocks = std::to_string((out_.size() - 8192) / 1024);
+  test::WriteFile(ws_ + "/bt.json", "old");
+  EXPECT_EQ(Bash("ulimit -f " + blocks + "; $cli backtest --data data --nets nets --json bt.json ALPHA.DAT"), 1);
+  EXPECT_EQ(err_, "Could not write bt.json: File too large.\n");
+  EXPECT_EQ(test::ReadFile(ws_ + "/bt.json"), "old");
+  EXPECT_EQ(Temporaries(ws_), 0);
+}
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
