@@ -34,6 +34,7 @@ VerdictHistory MakeHistory(int markets) {
     market.name = "M" + std::to_string(100000 + m);
     market.file = market.name + ".DAT";
     market.walkedDays = kDays + 5;
+    market.verdicts.resize(1);
     for (int t = 0; t < kDays; ++t) {
       VerdictDay day;
       day.date = static_cast<float>(1000101 + t);
@@ -44,7 +45,7 @@ VerdictHistory MakeHistory(int markets) {
       day.third = static_cast<std::uint8_t>(4 + random.Below(3));
       day.outlook = 12;
       day.flags = static_cast<std::uint8_t>(random.Below(64));
-      market.verdicts.push_back(day);
+      market.verdicts[0].push_back(day);
     }
   }
   std::vector<const BacktestMarket*> tested;

@@ -62,20 +62,32 @@ double TrailingVolatility(const std::vector<MarketRead>& reads, const AcceptedDa
   return std::sqrt(squares / static_cast<double>(moves));
 }
 
-// What the file shows after the day at accepted place p.
-void Outcome(const std::vector<MarketRead>& reads, const AcceptedDays& days, std::size_t p, int horizon,
-             BacktestDay& day) {
+// What the file shows after the day at accepted place p, over each of `horizons`.
+void Outcome(const std::vector<MarketRead>& reads, const AcceptedDays& days, std::size_t p,
+             const std::vector<int>& horizons, BacktestDay& day) {
   const auto row = [&](std::size_t place) { return reads[days.reads[place]].row; };
   day.previousClose = p > 0 ? row(p - 1)[col::close] : 0;
   day.trailingVolatility = TrailingVolatility(reads, days, p);
   day.hasNext = p + 1 < days.reads.size();
   if (day.hasNext) day.nextClose = row(p + 1)[col::close];
-  day.hasHorizon = p + static_cast<std::size_t>(horizon) < days.reads.size();
-  if (!day.hasHorizon) return;
-  day.closeAfter = row(p + horizon)[col::close];
-  day.lowAfter = row(p + 1)[col::low];
-  for (std::size_t q = p + 2; q <= p + static_cast<std::size_t>(horizon); ++q)
-    day.lowAfter = std::min(day.lowAfter, row(q)[col::low]);
+  day.ahead.assign(horizons.size(), HorizonOutcome{});
+  for (std::size_t h = 0; h < horizons.size(); ++h) {
+    const std::size_t horizon = static_cast<std::size_t>(horizons[h]);
+    HorizonOutcome& ahead = day.ahead[h];
+    ahead.whole = p + horizon < days.reads.size();
+    if (!ahead.whole) continue;
+    ahead.closeAfter = row(p + horizon)[col::close];
+    ahead.lowAfter = row(p + 1)[col::low];
+    for (std::size_t q = p + 2; q <= p + horizon; ++q) ahead.lowAfter = std::min(ahead.lowAfter, row(q)[col::low]);
+  }
+}
+
+// Condenses `day` into the verdicts of each horizon it has whole.
+void Condense(const BacktestDay& day, const std::vector<int>& horizons, BacktestMarket& market) {
+  for (std::size_t h = 0; h < horizons.size(); ++h) {
+    VerdictDay verdict;
+    if (CondenseDay(day, day.ahead[h], horizons[h], verdict)) market.verdicts[h].push_back(verdict);
+  }
 }
 
 // Where the days that the network never saw begin: the first window end after the last day whose
@@ -122,6 +134,15 @@ bool RetrainedNetwork(const std::vector<TrainingSample>& samples, std::size_t co
 }
 
 }  // namespace
+
+const std::vector<VerdictDay>& VerdictsAt(const BacktestMarket& market, std::size_t horizon) {
+  static const std::vector<VerdictDay> none;
+  return horizon < market.verdicts.size() ? market.verdicts[horizon] : none;
+}
+
+int BacktestOptions::LongestHorizon() const {
+  return horizons.empty() ? 0 : *std::max_element(horizons.begin(), horizons.end());
+}
 
 std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& endPlaces,
                                                 const std::vector<std::size_t>& targetPlaces, int every, int gap,
@@ -214,7 +235,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
       market.refusal = "The walk-forward's samples do not match the days counted.";
       return market;
     }
-    market.networks = PlanWalkForward(places, targets, options.retrainEvery, options.horizon,
+    market.networks = PlanWalkForward(places, targets, options.retrainEvery, options.LongestHorizon(),
                                       std::max<std::size_t>(kMinTrainingSamples, 250));
     if (market.networks.empty()) {
       market.refusal = "Too few days for a walk-forward: its first network needs a year of samples.";
@@ -226,7 +247,8 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
   auto scratch = std::make_unique<AnalData>();
   ProgramState evaluation;  // the evaluation's cursor on the scratch matrix
   window->name = market.name;
-  market.verdicts.reserve(ends.size() - firstWalked);
+  market.verdicts.resize(options.horizons.size());
+  for (std::vector<VerdictDay>& verdicts : market.verdicts) verdicts.reserve(ends.size() - firstWalked);
   for (std::size_t e = firstWalked; e < ends.size(); ++e) {
     if (progress && e % 64 == 0 && !progress(static_cast<double>(e) / static_cast<double>(ends.size()))) {
       market.stopped = true;
@@ -240,7 +262,7 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
       if (!trained) {
         market.refusal = "A network of the walk-forward could not be trained.";
         market.days.clear();
-        market.verdicts.clear();
+        market.verdicts.assign(options.horizons.size(), {});
         return market;
       }
       net.trainedFrom = samples.front().date;
@@ -259,26 +281,22 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     day.neuralPrice = LastNeuralDay(store, *window, *scratch, evaluation).price;
     day.report = ReportOnRecord(options.limits, *window);
     day.report.record = nullptr;
-    Outcome(reads, days, days.position[j], options.horizon, day);
+    Outcome(reads, days, days.position[j], options.horizons, day);
     if (market.walkedDays++ == 0) market.firstDate = day.date;
     market.lastDate = day.date;
-    VerdictDay verdict;
-    if (CondenseDay(day, options.horizon, verdict)) market.verdicts.push_back(verdict);
+    Condense(day, options.horizons, market);
     if (options.keepDays) market.days.push_back(std::move(day));
   }
-  market.verdicts.shrink_to_fit();
+  for (std::vector<VerdictDay>& verdicts : market.verdicts) verdicts.shrink_to_fit();
   return market;
 }
 
-void CondenseDays(BacktestMarket& market, int horizon) {
-  market.verdicts.clear();
+void CondenseDays(BacktestMarket& market, const std::vector<int>& horizons) {
+  market.verdicts.assign(horizons.size(), {});
   market.walkedDays = market.days.size();
   market.firstDate = market.days.empty() ? 0.0f : market.days.front().date;
   market.lastDate = market.days.empty() ? 0.0f : market.days.back().date;
-  for (const BacktestDay& day : market.days) {
-    VerdictDay verdict;
-    if (CondenseDay(day, horizon, verdict)) market.verdicts.push_back(verdict);
-  }
+  for (const BacktestDay& day : market.days) Condense(day, horizons, market);
 }
 
 std::vector<BacktestMarket> WalkMarkets(const std::string& dataDir, const std::string& netsDir,

@@ -16,8 +16,14 @@
 
 struct NetworkStore;
 
+// The most horizons one run tests.
+inline constexpr std::size_t kMostHorizons = 8;
+
 struct BacktestOptions {
-  int horizon = 5;  // trading days (accepted lines) ahead
+  // The days ahead (accepted lines) that a verdict is judged on: each of them, in this order,
+  // the first being the one the days' own rows show. Every day's window is computed once for all.
+  std::vector<int> horizons{5};
+  int LongestHorizon() const;
   // Only days whose date, as the file holds it, lies from `from` to `to`.
   double from = 0;
   double to = std::numeric_limits<double>::infinity();
@@ -26,8 +32,9 @@ struct BacktestOptions {
   bool heldOut = false;
   ReportLimits limits;
   // Instead of the market's network file, networks retrained on an expanding window: a new one
-  // every `retrainEvery` days, each trained on the samples whose target lies at least `horizon`
-  // accepted days before the first day it judges, so that every neural price is out of sample.
+  // every `retrainEvery` days, each trained on the samples whose target lies at least the longest
+  // horizon of accepted days before the first day it judges, so that every neural price is out of
+  // sample.
   // Days before the first network (a year of samples) are not tested.
   bool walkForward = false;
   int retrainEvery = 250;
@@ -57,6 +64,13 @@ std::vector<WalkForwardNetwork> PlanWalkForward(const std::vector<std::size_t>& 
 // The trailing volatility of a day: the daily log moves of its window, up to the day.
 inline constexpr int kVolatilityMoves = 59;
 
+// What the file shows over one horizon after a day.
+struct HorizonOutcome {
+  bool whole = false;    // the file holds the horizon's accepted days
+  float closeAfter = 0;  // the close `horizon` accepted days later
+  float lowAfter = 0;    // the lowest low of those days
+};
+
 struct BacktestDay {
   float date = 0;
   BasicReport report;       // as the Basic Report shows it for the cut file (no record)
@@ -65,9 +79,7 @@ struct BacktestDay {
   float previousClose = 0;  // the close of the accepted day before
   bool hasNext = false;     // a later accepted day exists
   float nextClose = 0;
-  bool hasHorizon = false;  // the file holds `horizon` more accepted days
-  float closeAfter = 0;     // the close `horizon` accepted days later
-  float lowAfter = 0;       // the lowest low of those days
+  std::vector<HorizonOutcome> ahead;  // one per horizon of BacktestOptions::horizons, in order
   // The volatility of the daily log moves of the close over the window up to the day (their root
   // mean square over its last 59 moves, none after the day).
   double trailingVolatility = 0;
@@ -90,16 +102,18 @@ struct VerdictDay {
   bool Has(std::uint8_t flag) const { return (flags & flag) != 0; }
 };
 
-// The condensed day of `day`, whose horizon is `horizon` days; false for a day without a whole
-// horizon or whose report refused or holds a value outside the verdict table.
-bool CondenseDay(const BacktestDay& day, int horizon, VerdictDay& verdict);
+// The condensed day of `day` over its horizon `ahead` of `horizon` days; false for a day without a
+// whole horizon or whose report refused or holds a value outside the verdict table.
+bool CondenseDay(const BacktestDay& day, const HorizonOutcome& ahead, int horizon, VerdictDay& verdict);
 
 struct BacktestMarket {
-  std::string file;                          // the market file name as given
-  std::string name;                          // the file name up to its first "."
-  std::string refusal;                       // why the market was not tested (the analysis's own message), or empty
-  std::vector<BacktestDay> days;             // the days tested, oldest first, with BacktestOptions::keepDays
-  std::vector<VerdictDay> verdicts;          // the tested days that the statistics count, oldest first
+  std::string file;               // the market file name as given
+  std::string name;               // the file name up to its first "."
+  std::string refusal;            // why the market was not tested (the analysis's own message), or empty
+  std::vector<BacktestDay> days;  // the days tested, oldest first, with BacktestOptions::keepDays
+  // Per horizon of BacktestOptions::horizons, in order: the tested days that the statistics count,
+  // oldest first.
+  std::vector<std::vector<VerdictDay>> verdicts;
   std::size_t walkedDays = 0;                // the days tested
   float firstDate = 0, lastDate = 0;         // the first and the last of them
   bool stopped = false;                      // the walk was stopped before its end
@@ -107,6 +121,10 @@ struct BacktestMarket {
   std::vector<WalkForwardNetwork> networks;  // with the walk-forward
   double retrainSeconds = 0;                 // the time its retraining took
 };
+
+// The counted days of `market` at the horizon in place `horizon` of its run; none for a market
+// that was not tested.
+const std::vector<VerdictDay>& VerdictsAt(const BacktestMarket& market, std::size_t horizon);
 
 // The neural index and the neural price of a window's last day.
 struct NeuralDay {
@@ -122,9 +140,9 @@ NeuralDay LastNeuralDay(NetworkStore& store, const AnalData& window, AnalData& s
 // Told the share of a market's walk done (0 to 1); returns false to stop the walk.
 using BacktestProgress = std::function<bool(double done)>;
 
-// Fills market.verdicts (and walkedDays, firstDate, lastDate) from market.days, as the walk does:
-// for markets whose days were made by hand.
-void CondenseDays(BacktestMarket& market, int horizon);
+// Fills market.verdicts (and walkedDays, firstDate, lastDate) from market.days, whose `ahead`
+// follow `horizons`, as the walk does: for markets whose days were made by hand.
+void CondenseDays(BacktestMarket& market, const std::vector<int>& horizons);
 
 // Walks the market file `file` of `dataDir` with its network NAME.NET of `netsDir` (or, with the
 // walk-forward, networks retrained as it goes). A file that

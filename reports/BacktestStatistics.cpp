@@ -12,6 +12,7 @@
 #include "analysis/TrainingRange.h"
 #include "base/UsableCores.h"
 #include "reports/BacktestBootstrap.h"
+#include "reports/BacktestText.h"
 
 namespace {
 
@@ -73,24 +74,33 @@ struct MarketDays {
   const Day* end() const { return first + count; }
 };
 
+// The days of the run on one calendar: each market's at each horizon, a unit each. Unit u holds
+// market u % marketCount at the horizon in place u / marketCount.
 struct RunDays {
   std::size_t calendarDays = 0;
-  std::vector<MarketDays> markets;
+  std::size_t marketCount = 0, horizons = 1;
+  std::vector<MarketDays> markets;  // the units
+  std::size_t HorizonOf(std::size_t unit) const { return unit / std::max<std::size_t>(marketCount, 1); }
+  std::size_t MarketOf(std::size_t unit) const { return unit % std::max<std::size_t>(marketCount, 1); }
+  std::size_t Unit(std::size_t horizon, std::size_t market) const { return horizon * marketCount + market; }
 };
 
-RunDays DaysOf(const std::vector<const BacktestMarket*>& markets) {
+RunDays DaysOf(const std::vector<const BacktestMarket*>& markets, std::size_t horizons) {
   RunDays run;
+  run.marketCount = markets.size();
+  run.horizons = horizons;
   std::vector<long> calendar;
   for (const BacktestMarket* market : markets)
-    for (const Day& d : market->verdicts) calendar.push_back(DateKey(d.date));
+    for (std::size_t h = 0; h < horizons; ++h)
+      for (const Day& d : VerdictsAt(*market, h)) calendar.push_back(DateKey(d.date));
   std::sort(calendar.begin(), calendar.end());
   calendar.erase(std::unique(calendar.begin(), calendar.end()), calendar.end());
   calendar.shrink_to_fit();
   run.calendarDays = calendar.size();
-  run.markets.resize(markets.size());
-  for (std::size_t m = 0; m < markets.size(); ++m) {
-    const std::vector<Day>& days = markets[m]->verdicts;
-    MarketDays& mine = run.markets[m];
+  run.markets.resize(markets.size() * horizons);
+  for (std::size_t u = 0; u < run.markets.size(); ++u) {
+    const std::vector<Day>& days = VerdictsAt(*markets[run.MarketOf(u)], run.HorizonOf(u));
+    MarketDays& mine = run.markets[u];
     mine.calendar.resize(days.size());
     for (std::size_t i = 0; i < days.size(); ++i)
       mine.calendar[i] = static_cast<std::uint32_t>(
@@ -202,7 +212,8 @@ void FiguresOf(const std::int64_t* s, bool pooled, float* f) {
 // ---- The family ----
 
 struct Hypothesis {
-  int market = -1;  // -1: over all markets
+  int market = -1;          // the unit of a market's claim; -1: over all markets
+  std::size_t horizon = 0;  // the place of its horizon
   int row = 0;
   double estimate = 0;  // the difference, signed so that the claim is positive
   int ownBlock = 1;
@@ -235,11 +246,12 @@ std::vector<double> Influence(const MarketDays& days, int row) {
   return influence;
 }
 
-// Whether the days of `row` of market `market` (-1: of all markets) are enough to compare:
-// kFewestTestDays of them, in kFewestTestStretches different stretches of `length` calendar days.
-// Both the verdict's days and the others must be: a verdict of nearly every day differs from all
-// days only through the few it leaves out.
-bool Spread(const RunDays& run, int market, int row, int length) {
+// Whether the days of `row` of hypothesis `h` (a unit, or all markets at its horizon) are enough
+// to compare: kFewestTestDays of them, in kFewestTestStretches different stretches of `length`
+// calendar days. Both the verdict's days and the others must be: a verdict of nearly every day
+// differs from all days only through the few it leaves out.
+bool Spread(const RunDays& run, const Hypothesis& h, int length) {
+  const int row = h.row;
   const std::size_t stride = static_cast<std::size_t>(std::max(length, 1));
   std::vector<bool> with(run.calendarDays / stride + 1), without(with.size());
   std::size_t days[2] = {0, 0}, stretches[2] = {0, 0};
@@ -252,19 +264,20 @@ bool Spread(const RunDays& run, int market, int row, int length) {
       if (!seen[stretch]) seen[stretch] = true, ++stretches[in];
     }
   };
-  if (market >= 0) {
-    count(run.markets[static_cast<std::size_t>(market)]);
+  if (h.market >= 0) {
+    count(run.markets[static_cast<std::size_t>(h.market)]);
   } else {
-    for (const MarketDays& marketDays : run.markets) count(marketDays);
+    for (std::size_t m = 0; m < run.marketCount; ++m) count(run.markets[run.Unit(h.horizon, m)]);
   }
   for (int in = 0; in < 2; ++in)
     if (days[in] < kFewestTestDays || stretches[in] < kFewestTestStretches) return false;
   return true;
 }
 
-// The hypotheses of the run: each market's claims with enough days, then those over all markets.
+// The hypotheses of the run: each unit's claims with enough days, then those over all markets at
+// each horizon. `marketSums` per unit, `pooledSums` per horizon.
 std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::vector<std::int64_t>>& marketSums,
-                                   const std::vector<std::int64_t>& pooledSums, bool pooled) {
+                                   const std::vector<std::vector<std::int64_t>>& pooledSums, bool pooled) {
   std::vector<Hypothesis> family;
   const auto testable = [](int row) {
     const Claim c = ClaimOfRow(row);
@@ -276,33 +289,39 @@ std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::ve
       if (!testable(r) || marketSums[m][Q(r, qDays)] < static_cast<std::int64_t>(kFewestTestDays)) continue;
       Hypothesis h;
       h.market = static_cast<int>(m);
+      h.horizon = run.HorizonOf(m);
       h.row = r;
       h.estimate = Oriented(MarketDifference(marketSums[m].data(), r), ClaimOfRow(r));
       h.ownBlock = AutomaticBlockLength(Influence(days, r));
-      if (!Spread(run, h.market, r, h.ownBlock)) continue;
+      if (!Spread(run, h, h.ownBlock)) continue;
       family.push_back(std::move(h));
     }
   }
   if (!pooled) return family;
-  for (int r = 1; r < kRows; ++r) {
-    if (!testable(r) || pooledSums[Q(r, qDays)] < static_cast<std::int64_t>(kFewestTestDays)) continue;
-    // The influence on the weighted mean of the markets' differences, summed per calendar day.
-    std::vector<double> series(run.calendarDays, 0.0);
-    const double total = Count(pooledSums.data(), Q(r, qDays));
-    for (std::size_t m = 0; m < run.markets.size(); ++m) {
-      const double weight = Count(marketSums[m].data(), Q(r, qDays)) / total;
-      if (weight == 0) continue;
-      const std::vector<double> influence = Influence(run.markets[m], r);
-      for (std::size_t i = 0; i < influence.size(); ++i) {
-        series[run.markets[m].calendar[i]] += weight * influence[i];
+  for (std::size_t g = 0; g < run.horizons; ++g) {
+    const std::vector<std::int64_t>& sums = pooledSums[g];
+    for (int r = 1; r < kRows; ++r) {
+      if (!testable(r) || sums[Q(r, qDays)] < static_cast<std::int64_t>(kFewestTestDays)) continue;
+      // The influence on the weighted mean of the markets' differences, summed per calendar day.
+      std::vector<double> series(run.calendarDays, 0.0);
+      const double total = Count(sums.data(), Q(r, qDays));
+      for (std::size_t market = 0; market < run.marketCount; ++market) {
+        const std::size_t m = run.Unit(g, market);
+        const double weight = Count(marketSums[m].data(), Q(r, qDays)) / total;
+        if (weight == 0) continue;
+        const std::vector<double> influence = Influence(run.markets[m], r);
+        for (std::size_t i = 0; i < influence.size(); ++i) {
+          series[run.markets[m].calendar[i]] += weight * influence[i];
+        }
       }
+      Hypothesis h;
+      h.horizon = g;
+      h.row = r;
+      h.estimate = Oriented(PooledDifference(sums.data(), r), ClaimOfRow(r));
+      h.ownBlock = AutomaticBlockLength(series);
+      if (!Spread(run, h, h.ownBlock)) continue;
+      family.push_back(std::move(h));
     }
-    Hypothesis h;
-    h.row = r;
-    h.estimate = Oriented(PooledDifference(pooledSums.data(), r), ClaimOfRow(r));
-    h.ownBlock = AutomaticBlockLength(series);
-    if (!Spread(run, -1, r, h.ownBlock)) continue;
-    family.push_back(std::move(h));
   }
   return family;
 }
@@ -383,18 +402,20 @@ BlockSums MarketSums(const RunDays& run, std::size_t m) {
 }
 
 struct Intervals {
-  std::vector<FigureIntervals> markets;
-  FigureIntervals pooled;
+  std::vector<FigureIntervals> markets;  // per unit
+  std::vector<FigureIntervals> pooled;   // per horizon
 };
 
 // The 95% intervals of the figures of every market and over all of them.
 Intervals IntervalsOfRun(const RunDays& run, const CalendarBlocks& blocks, bool pooled, const FamilyOptions& options) {
   const int B = std::min(blocks.Resamples(), kIntervalResamples);
+  const std::size_t G = run.horizons;
   Intervals result;
   result.markets.resize(run.markets.size());
   const unsigned threads = ThreadsFor(options, run.markets.size());
+  // Per thread, per resample and horizon: the pooled sums.
   std::vector<std::vector<std::int64_t>> pooledSums(
-      pooled ? threads : 0, std::vector<std::int64_t>(static_cast<std::size_t>(B) * kPooledWidth, 0));
+      pooled ? threads : 0, std::vector<std::int64_t>(static_cast<std::size_t>(B) * G * kPooledWidth, 0));
   std::atomic<std::size_t> next = 0;
   OnThreads(threads, [&](unsigned t) {
     std::vector<std::int64_t> sums(kWidth);
@@ -408,7 +429,7 @@ Intervals IntervalsOfRun(const RunDays& run, const CalendarBlocks& blocks, bool 
         FiguresOf(sums.data(), false, figures.data());
         for (int f = 0; f < kFigures; ++f) resampled[static_cast<std::size_t>(f) * B + b] = figures[f];
         if (!pooled) continue;
-        std::int64_t* p = &pooledSums[t][static_cast<std::size_t>(b) * kPooledWidth];
+        std::int64_t* p = &pooledSums[t][(static_cast<std::size_t>(b) * G + run.HorizonOf(m)) * kPooledWidth];
         for (int q = 0; q < kWidth; ++q) p[q] += sums[q];
         for (int r = 1; r < kRows; ++r) p[kWidth + r] += PooledNumerator(sums.data(), r);
       }
@@ -419,11 +440,13 @@ Intervals IntervalsOfRun(const RunDays& run, const CalendarBlocks& blocks, bool 
   for (unsigned t = 1; t < threads; ++t)
     for (std::size_t i = 0; i < pooledSums[0].size(); ++i) pooledSums[0][i] += pooledSums[t][i];
   std::vector<float> resampled(static_cast<std::size_t>(kFigures) * B), figures(kFigures);
-  for (int b = 0; b < B; ++b) {
-    FiguresOf(&pooledSums[0][static_cast<std::size_t>(b) * kPooledWidth], true, figures.data());
-    for (int f = 0; f < kFigures; ++f) resampled[static_cast<std::size_t>(f) * B + b] = figures[f];
+  for (std::size_t g = 0; g < G; ++g) {
+    for (int b = 0; b < B; ++b) {
+      FiguresOf(&pooledSums[0][(static_cast<std::size_t>(b) * G + g) * kPooledWidth], true, figures.data());
+      for (int f = 0; f < kFigures; ++f) resampled[static_cast<std::size_t>(f) * B + b] = figures[f];
+    }
+    result.pooled.push_back(IntervalsOf(resampled, B));
   }
-  result.pooled = IntervalsOf(resampled, B);
   return result;
 }
 
@@ -465,9 +488,10 @@ void CountResamples(const float* centred, int count, Bootstrap& bootstrap) {
 }
 
 Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, const CalendarBlocks& blocks,
-                   const std::vector<std::int64_t>& runSums, const FamilyOptions& options) {
+                   const std::vector<std::vector<std::int64_t>>& runSums, const FamilyOptions& options) {
   const int B = blocks.Resamples(), nb = blocks.BlocksPerResample();
   const std::size_t K = family.size(), T = run.calendarDays, L = static_cast<std::size_t>(blocks.Length());
+  const std::size_t G = run.horizons;
   Bootstrap result;
   result.resamples = B;
   result.z.assign(K, 0.0);
@@ -479,6 +503,10 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
   for (std::size_t k = 0; k < K; ++k)
     (family[k].market < 0 ? pooledHypotheses : marketHypotheses[family[k].market]).push_back(k);
   const std::size_t P = pooledHypotheses.size();
+  // The pooled hypotheses of each horizon, as places among pooledHypotheses: a unit adds to those
+  // of its own horizon only.
+  std::vector<std::vector<std::size_t>> pooledAt(G);
+  for (std::size_t p = 0; p < P; ++p) pooledAt[family[pooledHypotheses[p]].horizon].push_back(p);
   const unsigned threads = ThreadsFor(options, run.markets.size());
   // The pooled parts of each block of each resample, a chunk of resamples at a time so that all
   // threads' parts stay within 8 MB; whole numbers, so that their sums are exact. The chunk's
@@ -495,7 +523,7 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
     zStar.assign(static_cast<std::size_t>(count) * K, 0.0f);
     for (unsigned t = 0; t < threads && P > 0; ++t) {
       parts[t].assign(static_cast<std::size_t>(count) * perResample, 0);
-      sums[t].assign(static_cast<std::size_t>(count) * kPooledWidth, 0);
+      sums[t].assign(static_cast<std::size_t>(count) * G * kPooledWidth, 0);
       if (first == 0) stretchParts[t].assign(T * P * 2, 0);
     }
     std::atomic<std::size_t> next = 0;
@@ -505,6 +533,7 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
         if (run.markets[m].empty()) continue;
         const BlockSums blockSums = MarketSums(run, m);
         const std::vector<std::size_t>& mine = marketHypotheses[m];
+        const std::vector<std::size_t>& pooledMine = pooledAt[run.HorizonOf(m)];
         if (first == 0) {
           // The data's own standard errors: every circular stretch of the block length.
           std::vector<std::int64_t> all(kWidth, 0);
@@ -515,7 +544,7 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
               const double u = MarketInfluence(stretch.data(), all.data(), family[k].row);
               variance[k] += u * u;
             }
-            for (std::size_t p = 0; p < P; ++p) {
+            for (const std::size_t p : pooledMine) {
               const int row = family[pooledHypotheses[p]].row;
               stretchParts[t][(s * P + p) * 2] += Fixed(PooledPart(stretch.data(), all.data(), row));
               stretchParts[t][(s * P + p) * 2 + 1] += stretch[Q(row, qDays)];
@@ -538,13 +567,14 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
             zStar[static_cast<std::size_t>(b - first) * K + k] = Studentized(resampled, family[k].estimate, v);
           }
           if (P == 0) continue;
-          std::int64_t* pooledSum = &sums[t][static_cast<std::size_t>(b - first) * kPooledWidth];
+          std::int64_t* pooledSum =
+              &sums[t][(static_cast<std::size_t>(b - first) * G + run.HorizonOf(m)) * kPooledWidth];
           for (int q = 0; q < kWidth; ++q) pooledSum[q] += total[q];
           for (int r = 1; r < kRows; ++r) pooledSum[kWidth + r] += PooledNumerator(total.data(), r);
           std::int64_t* part = &parts[t][static_cast<std::size_t>(b - first) * perResample];
           for (int j = 0; j < nb; ++j) {
             const std::int64_t* block = &perBlock[static_cast<std::size_t>(j) * kWidth];
-            for (std::size_t p = 0; p < P; ++p) {
+            for (const std::size_t p : pooledMine) {
               const int row = family[pooledHypotheses[p]].row;
               part[(j * P + p) * 2] += Fixed(PooledPart(block, total.data(), row));
               part[(j * P + p) * 2 + 1] += block[Q(row, qDays)];
@@ -575,12 +605,14 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
     };
     if (first == 0)
       for (std::size_t p = 0; p < P; ++p)
-        variance[pooledHypotheses[p]] = pooledVariance(stretchParts[0].data(), T, runSums.data(), p);
+        variance[pooledHypotheses[p]] =
+            pooledVariance(stretchParts[0].data(), T, runSums[family[pooledHypotheses[p]].horizon].data(), p);
     for (int b = first; b < first + count && P > 0; ++b) {
-      const std::int64_t* sum = &sums[0][static_cast<std::size_t>(b - first) * kPooledWidth];
       const std::int64_t* part = &parts[0][static_cast<std::size_t>(b - first) * perResample];
       for (std::size_t p = 0; p < P; ++p) {
         const std::size_t k = pooledHypotheses[p];
+        const std::int64_t* sum =
+            &sums[0][(static_cast<std::size_t>(b - first) * G + family[k].horizon) * kPooledWidth];
         const int row = family[k].row;
         const double resampled = Oriented(PooledDifference(sum, row), ClaimOfRow(row));
         zStar[static_cast<std::size_t>(b - first) * K + k] =
@@ -754,10 +786,6 @@ void Record(const Hypothesis& h, BacktestSummary& summary) {
   ++summary.tested;
 }
 
-std::string ScopeName(const std::vector<const BacktestMarket*>& markets, int market) {
-  return market < 0 ? std::string("All markets") : markets[market]->name;
-}
-
 const char* FindingWord(Finding finding) {
   switch (finding) {
     case Finding::Skilful:
@@ -771,8 +799,8 @@ const char* FindingWord(Finding finding) {
 
 }  // namespace
 
-bool CondenseDay(const BacktestDay& d, int horizon, VerdictDay& day) {
-  if (!d.hasHorizon || !d.report.refusals.empty()) return false;
+bool CondenseDay(const BacktestDay& d, const HorizonOutcome& ahead, int horizon, VerdictDay& day) {
+  if (!ahead.whole || !d.report.refusals.empty()) return false;
   const int trend = RowOf("General Trend:", d.report.trend);
   const int third = RowOf(d.report.thirdLabel, d.report.third);
   const int outlook = RowOf("Short-term Outlook:", d.report.outlook);
@@ -781,14 +809,14 @@ bool CondenseDay(const BacktestDay& d, int horizon, VerdictDay& day) {
   day.trend = static_cast<std::uint8_t>(trend);
   day.third = static_cast<std::uint8_t>(third);
   day.outlook = static_cast<std::uint8_t>(outlook);
-  const double close = d.close, after = d.closeAfter;
+  const double close = d.close, after = ahead.closeAfter;
   day.move = static_cast<float>((after / close - 1.0) * 100.0);
   const double volatility = d.trailingVolatility * std::sqrt(static_cast<double>(horizon));
   day.size = volatility > 0 ? static_cast<float>(std::fabs(std::log(after / close)) / volatility) : 0.0f;
   const int next = Sign(double(d.nextClose) - close);
   const auto flag = [](bool on, std::uint8_t bit) { return on ? bit : std::uint8_t{0}; };
   day.flags = flag(after > close, VerdictDay::kRose) |
-              flag(double(d.lowAfter) / 32.0 < close / 32.0 - d.report.stopDistance, VerdictDay::kStopHit) |
+              flag(double(ahead.lowAfter) / 32.0 < close / 32.0 - d.report.stopDistance, VerdictDay::kStopHit) |
               flag(d.hasNext && next != 0, VerdictDay::kMoved) |
               flag(Sign(double(d.neuralPrice) - close) == next, VerdictDay::kNetworkRight) |
               flag(Sign(close - double(d.previousClose)) == next, VerdictDay::kRepeatRight) |
@@ -804,15 +832,20 @@ bool ClaimsDirection(Claim claim) { return claim == Claim::Rise || claim == Clai
 BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const FamilyOptions& options) {
   BacktestFamily result;
   result.options = options;
-  const RunDays run = DaysOf(markets);
+  if (result.options.horizons.empty()) result.options.horizons = {5};
+  const std::vector<int>& horizons = result.options.horizons;
+  const std::size_t G = horizons.size();
+  const RunDays run = DaysOf(markets, G);
   result.calendarDays = run.calendarDays;
   const bool pooled = markets.size() > 1;
-  std::vector<std::vector<std::int64_t>> marketSums(markets.size(), std::vector<std::int64_t>(kWidth, 0));
-  std::vector<std::int64_t> pooledSums(kPooledWidth, 0);
-  for (std::size_t m = 0; m < markets.size(); ++m) {
-    for (const Day& d : run.markets[m]) AddDay(d, marketSums[m].data());
-    for (int q = 0; q < kWidth; ++q) pooledSums[q] += marketSums[m][q];
-    for (int r = 1; r < kRows; ++r) pooledSums[kWidth + r] += PooledNumerator(marketSums[m].data(), r);
+  // The sums of each unit, and those over all markets at each horizon.
+  std::vector<std::vector<std::int64_t>> marketSums(run.markets.size(), std::vector<std::int64_t>(kWidth, 0));
+  std::vector<std::vector<std::int64_t>> pooledSums(G, std::vector<std::int64_t>(kPooledWidth, 0));
+  for (std::size_t u = 0; u < run.markets.size(); ++u) {
+    for (const Day& d : run.markets[u]) AddDay(d, marketSums[u].data());
+    std::vector<std::int64_t>& sums = pooledSums[run.HorizonOf(u)];
+    for (int q = 0; q < kWidth; ++q) sums[q] += marketSums[u][q];
+    for (int r = 1; r < kRows; ++r) sums[kWidth + r] += PooledNumerator(marketSums[u].data(), r);
   }
   std::vector<Hypothesis> family = Hypotheses(run, marketSums, pooledSums, pooled);
   result.automaticBlock = 1;
@@ -821,9 +854,9 @@ BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const
   result.block = std::clamp<int>(result.block, 1, static_cast<int>(std::max<std::size_t>(run.calendarDays, 1)));
   // The resamples take whole blocks of the run's length: a claim whose days, or the days without
   // it, fall in too few of them has no standard error to speak of, and is not tested.
-  family.erase(std::remove_if(family.begin(), family.end(),
-                              [&](const Hypothesis& h) { return !Spread(run, h.market, h.row, result.block); }),
-               family.end());
+  family.erase(
+      std::remove_if(family.begin(), family.end(), [&](const Hypothesis& h) { return !Spread(run, h, result.block); }),
+      family.end());
   result.size = family.size();
 
   const bool any = run.calendarDays > 0 && options.resamples > 0;
@@ -833,20 +866,37 @@ BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const
     intervals = IntervalsOfRun(run, blocks, pooled, options);
     StepDown(family, Resample(run, family, blocks, pooledSums, options));
   }
-  std::vector<const MarketDays*> all;
-  for (std::size_t m = 0; m < markets.size(); ++m) {
-    all.push_back(&run.markets[m]);
-    result.markets.push_back(SummaryOf({&run.markets[m]}, marketSums[m].data(), false,
-                                       any ? intervals.markets[m] : FigureIntervals{}, options.horizon));
+  result.horizons.resize(G);
+  for (std::size_t g = 0; g < G; ++g) {
+    HorizonSummaries& at = result.horizons[g];
+    at.horizon = horizons[g];
+    std::vector<const MarketDays*> all;
+    for (std::size_t m = 0; m < markets.size(); ++m) {
+      const std::size_t u = run.Unit(g, m);
+      all.push_back(&run.markets[u]);
+      at.markets.push_back(SummaryOf({&run.markets[u]}, marketSums[u].data(), false,
+                                     any ? intervals.markets[u] : FigureIntervals{}, at.horizon));
+    }
+    if (pooled)
+      at.overall =
+          SummaryOf(all, pooledSums[g].data(), true, any ? intervals.pooled[g] : FigureIntervals{}, at.horizon);
   }
-  if (pooled)
-    result.overall =
-        SummaryOf(all, pooledSums.data(), true, any ? intervals.pooled : FigureIntervals{}, options.horizon);
-  for (const Hypothesis& h : family) Record(h, h.market < 0 ? result.overall : result.markets[h.market]);
-  if (!pooled)
-    result.overall = markets.empty() ? SummaryOf({}, pooledSums.data(), true, {}, options.horizon) : result.markets[0];
+  for (const Hypothesis& h : family) {
+    HorizonSummaries& at = result.horizons[h.horizon];
+    Record(h, h.market < 0 ? at.overall : at.markets[run.MarketOf(static_cast<std::size_t>(h.market))]);
+  }
+  for (HorizonSummaries& at : result.horizons)
+    if (!pooled)
+      at.overall = markets.empty() ? SummaryOf({}, pooledSums[0].data(), true, {}, at.horizon) : at.markets[0];
 
   if (!any || !options.sensitivity || family.empty()) return result;
+  // A finding's name: its scope and verdict, and its horizon when the run tests several.
+  const auto name = [&](const Hypothesis& h) {
+    std::string scope =
+        h.market < 0 ? std::string("All markets") : markets[run.MarketOf(static_cast<std::size_t>(h.market))]->name;
+    scope += " " + result.horizons[0].markets.front().verdicts[h.row].Name();
+    return G > 1 ? scope + " (" + DaysText(horizons[h.horizon]) + ")" : scope;
+  };
   for (const int factor : {2, 4}) {
     Sensitivity line;
     line.block = std::min<int>(result.block * factor, static_cast<int>(run.calendarDays));
@@ -855,9 +905,8 @@ BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const
     StepDown(again, Resample(run, again, blocks, pooledSums, options));
     for (std::size_t k = 0; k < family.size(); ++k)
       if (again[k].finding != family[k].finding)
-        line.changes.push_back(ScopeName(markets, family[k].market) + " " +
-                               result.markets.front().verdicts[family[k].row].Name() + ": " +
-                               FindingWord(family[k].finding) + " -> " + FindingWord(again[k].finding));
+        line.changes.push_back(name(family[k]) + ": " + FindingWord(family[k].finding) + " -> " +
+                               FindingWord(again[k].finding));
     result.sensitivity.push_back(line);
   }
   return result;
@@ -865,15 +914,15 @@ BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const
 
 BacktestSummary Summarize(const std::vector<const BacktestMarket*>& markets, int horizon) {
   FamilyOptions options;
-  options.horizon = horizon;
+  options.horizons = {horizon};
   options.sensitivity = false;
-  return JudgeRun(markets, options).overall;
+  return JudgeRun(markets, options).horizons[0].overall;
 }
 
-std::vector<double> VerdictMoves(const std::vector<const BacktestMarket*>& markets, int row) {
+std::vector<double> VerdictMoves(const std::vector<const BacktestMarket*>& markets, int row, std::size_t horizon) {
   std::vector<double> moves;
   for (const BacktestMarket* market : markets)
-    for (const Day& d : market->verdicts)
+    for (const Day& d : VerdictsAt(*market, horizon))
       if (HasRow(d, row)) moves.push_back(d.move);
   return moves;
 }

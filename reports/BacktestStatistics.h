@@ -110,7 +110,9 @@ struct BacktestSummary {
 };
 
 struct FamilyOptions {
-  int horizon = 5;
+  // The horizons of the markets' verdicts (BacktestMarket::verdicts), in order: every claim of
+  // each is in the one family.
+  std::vector<int> horizons{5};
   int resamples = kDefaultResamples;
   std::uint64_t seed = kDefaultBootstrapSeed;
   int block = 0;            // calendar days; 0: chosen from the data
@@ -124,23 +126,30 @@ struct Sensitivity {
   std::vector<std::string> changes;  // "USDJPY General Trend: Sideways: skilful -> borderline"
 };
 
+// The summaries of one horizon.
+struct HorizonSummaries {
+  int horizon = 0;
+  std::vector<BacktestSummary> markets;  // one per market given, in order
+  BacktestSummary overall;               // over all markets (the market itself when one)
+};
+
 struct BacktestFamily {
   FamilyOptions options;
   int block = 0;           // the length used
   int automaticBlock = 0;  // the largest of the statistics' own lengths
   std::size_t size = 0;    // hypotheses in the family
   std::size_t calendarDays = 0;
-  std::vector<BacktestSummary> markets;  // one per market given, in order
-  BacktestSummary overall;               // over all markets (the market itself when one)
+  std::vector<HorizonSummaries> horizons;  // one per horizon of the options, in order
   std::vector<Sensitivity> sensitivity;
 };
 
-// Judges the tested days of `markets` as one family.
+// Judges the tested days of `markets`, over every horizon of the options, as one family.
 BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const FamilyOptions& options);
 
-// The summary over all of `markets`, judged as a family of their own with the default options.
+// The summary over all of `markets`, whose verdicts are of the one horizon `horizon`, judged as a
+// family of their own with the default options.
 BacktestSummary Summarize(const std::vector<const BacktestMarket*>& markets, int horizon);
 
 // The moves, in percent, of the days of verdict row `row` of a summary (0: all days) over the
-// tested days of `markets`, in day order.
-std::vector<double> VerdictMoves(const std::vector<const BacktestMarket*>& markets, int row);
+// tested days of `markets` at the horizon in place `horizon` of their verdicts, in day order.
+std::vector<double> VerdictMoves(const std::vector<const BacktestMarket*>& markets, int row, std::size_t horizon = 0);

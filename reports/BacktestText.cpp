@@ -129,9 +129,9 @@ std::vector<std::string> SummaryRows(const BacktestSummary& summary) {
 
 std::string StopLine(const BacktestSummary& summary) {
   const StopRow& stop = summary.stop;
-  return "Trailing Stop Loss: the low of the next " + std::to_string(summary.horizon) +
-         " days fell below the close minus the stop on " + std::to_string(stop.hits) + " of " +
-         std::to_string(stop.days) + " days, " + ShareText(stop.share);
+  return "Trailing Stop Loss: the low of the next " + DaysText(summary.horizon) +
+         " fell below the close minus the stop on " + std::to_string(stop.hits) + " of " + std::to_string(stop.days) +
+         " days, " + ShareText(stop.share);
 }
 
 std::string NeuralLine(const BacktestSummary& summary) {
@@ -162,12 +162,24 @@ std::string SkillLine(const BacktestSummary& summary) {
   return line;
 }
 
+std::string DaysText(int days) { return std::to_string(days) + (days == 1 ? " day" : " days"); }
+
+std::string HorizonsText(const std::vector<int>& horizons) {
+  std::string text;
+  for (std::size_t h = 0; h < horizons.size(); ++h)
+    text += (h == 0 ? "" : h + 1 == horizons.size() ? " and " : ", ") + std::to_string(horizons[h]);
+  return text;
+}
+
 std::vector<std::string> FamilyLines(const BacktestFamily& family) {
   std::vector<std::string> lines;
+  const std::vector<int>& horizons = family.options.horizons;
+  const std::string over =
+      horizons.size() > 1 ? " at the horizons of " + HorizonsText(horizons) + " days" : std::string();
   lines.push_back(
-      FormatC("Family: %zu claims tested as one family over the whole run (Romano-Wolf stepdown, "
+      FormatC("Family: %zu claims tested as one family over the whole run%s (Romano-Wolf stepdown, "
               "family-wise 5%%), %d resamples of %zu calendar days, seed %llu.",
-              family.size, family.options.resamples, family.calendarDays,
+              family.size, over.c_str(), family.options.resamples, family.calendarDays,
               static_cast<unsigned long long>(family.options.seed)));
   int shortest = 0, longest = 0;
   const auto scan = [&](const BacktestSummary& s) {
@@ -177,8 +189,10 @@ std::vector<std::string> FamilyLines(const BacktestFamily& family) {
         longest = std::max(longest, row.blockLength);
       }
   };
-  for (const BacktestSummary& s : family.markets) scan(s);
-  if (family.markets.size() > 1) scan(family.overall);
+  for (const HorizonSummaries& at : family.horizons) {
+    for (const BacktestSummary& s : at.markets) scan(s);
+    if (at.markets.size() > 1) scan(at.overall);
+  }
   std::string block = FormatC("Block length: %d calendar days", family.block);
   if (family.options.block > 0)
     block += FormatC(", as given (the claims' own lengths, Politis-White, give %d)", family.automaticBlock);
@@ -201,13 +215,14 @@ std::vector<std::string> FamilyLines(const BacktestFamily& family) {
 
 std::string MethodLine(const BacktestFamily& family) {
   return FormatC(
-      "Move: the close %d days later against the day's close; its size in units of the market's trailing "
+      "Move: the close %s days later against the day's close; its size in units of the market's trailing "
       "volatility (the root mean square of the %d daily log moves up to the day). Intervals: 95%%, from the first "
       "%d resamples of the circular block bootstrap of the run's calendar in blocks of %d days, every market on the "
       "same dates. Skilful: the claim holds against all days (within each market, over several) after the "
       "Romano-Wolf stepdown over the whole family on statistics studentized in every resample, with the 95%% "
       "Monte-Carlo interval of its adjusted p value below 5%%; borderline: that interval holds 5%%.",
-      family.options.horizon, kVolatilityMoves, std::min(family.options.resamples, kIntervalResamples), family.block);
+      HorizonsText(family.options.horizons).c_str(), kVolatilityMoves,
+      std::min(family.options.resamples, kIntervalResamples), family.block);
 }
 
 namespace {
@@ -257,7 +272,7 @@ std::vector<std::string> CompactTable(const BacktestSummary& summary) {
 }
 
 std::string CompactStopLine(const BacktestSummary& summary) {
-  return "Stop hit within " + std::to_string(summary.horizon) + " days: " + ShareText(summary.stop.share) + " of " +
+  return "Stop hit within " + DaysText(summary.horizon) + ": " + ShareText(summary.stop.share) + " of " +
          std::to_string(summary.stop.days) + " days";
 }
 

@@ -34,6 +34,10 @@ std::string CompactFamilyLine(const BacktestFamily& family);
 // The family of the run: its size, resamples and seed; the block length and where it came from;
 // what changes at twice and four times the length.
 std::vector<std::string> FamilyLines(const BacktestFamily& family);
+// A count of days in words: "1 day", "5 days".
+std::string DaysText(int days);
+// The horizons in words: "5", "1, 5 and 20".
+std::string HorizonsText(const std::vector<int>& horizons);
 // How the intervals and the tests were made.
 std::string MethodLine(const BacktestFamily& family);
 

@@ -62,7 +62,7 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
   options.limits = state.limits;
   options.walkForward = walkForward;
   options.keepDays = false;  // the dialog shows the statistics and the moves, not the days' rows
-  history.horizon = options.horizon;
+  history.horizon = options.horizons.front();
   const auto walking = [&](double done) { return !progress || progress(done * 0.9); };
   history.markets = WalkMarkets(Directory(state, state.paths.dataDir), Directory(state, state.paths.netsDir), files,
                                 options, walking);
@@ -72,7 +72,7 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
   if (tested.empty()) return history;
   if (progress && !progress(0.9)) return history;
   FamilyOptions family;
-  family.horizon = history.horizon;
+  family.horizons = {history.horizon};
   JudgeHistory(history, tested, family);
   return history;
 }
@@ -82,11 +82,12 @@ void JudgeHistory(VerdictHistory& history, const std::vector<const BacktestMarke
   history.family = JudgeRun(tested, options);
   history.scopes.push_back("All markets");
   history.scopeMarkets.push_back(tested);
-  history.summaries.push_back(history.family.overall);
+  const HorizonSummaries& summaries = history.family.horizons.front();
+  history.summaries.push_back(summaries.overall);
   for (std::size_t m = 0; m < tested.size(); ++m) {
     history.scopes.push_back(tested[m]->name);
     history.scopeMarkets.push_back({tested[m]});
-    history.summaries.push_back(history.family.markets[m]);
+    history.summaries.push_back(summaries.markets[m]);
   }
   history.allMarketsBands = CountMoveBands(tested, UsableCores());
 }
@@ -223,8 +224,8 @@ void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
 
 namespace {
 
-// The counted days of a tested market, of the horizon the history shows.
-const std::vector<VerdictDay>& DaysOf(const BacktestMarket& market) { return market.verdicts; }
+// The counted days of a tested market, of the horizon the history shows (its run's first).
+const std::vector<VerdictDay>& DaysOf(const BacktestMarket& market) { return VerdictsAt(market, 0); }
 
 // The band of the picture that holds `move`, for bands reaching `reach` either side of 0.
 int BandOf(double move, double reach) {
@@ -377,6 +378,7 @@ MoveDistribution DistributionOf(const MoveBands& bands, int row) {
 MoveDistribution DistributionOf(const std::vector<const BacktestMarket*>& markets, int row) {
   return DistributionOf(CountMoveBands(markets), row);
 }
+
 void DrawMoveDistribution(TSurface& surface, const std::vector<double>& verdictMoves,
                           const std::vector<double>& allMoves, const std::string& verdict) {
   DrawMoveDistribution(surface, DistributionOf(verdictMoves, allMoves), verdict);

@@ -1,6 +1,7 @@
 // orvant-cli backtest: the walk-forward test of the basic report's verdicts on market files.
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvant-cli backtest --data DIR --nets DIR [--horizon DAYS] [--from YYMMDD]\n"
+    "usage: orvant-cli backtest --data DIR --nets DIR [--horizon DAYS[,DAYS]...] [--from YYMMDD]\n"
     "                           [--to YYMMDD] [--held-out] [--param NAME=VALUE]...\n"
     "                           [--walk-forward [--retrain-every DAYS]]\n"
     "                           [--resamples N] [--seed N] [--block DAYS]\n"
@@ -31,7 +32,9 @@ const char kUsage[] =
     "Options:\n"
     "  --data DIR         the data directory, which holds the market files\n"
     "  --nets DIR         the neural-net directory, which holds the NAME.NET network files\n"
-    "  --horizon DAYS     the days ahead that a verdict is judged on, 1 to 250 (default 5)\n"
+    "  --horizon DAYS[,DAYS]...  the days ahead that a verdict is judged on, 1 to 250 (default 5);\n"
+    "                     several, as 1,5,20 (at most 8), are tested together: every claim at\n"
+    "                     every horizon is in the one family, and each day is analysed once\n"
     "  --from YYMMDD      test only days from this date on, as the file writes dates\n"
     "  --to YYMMDD        test only days up to this date\n"
     "  --held-out         test only the days after the last day whose price the network's\n"
@@ -42,7 +45,7 @@ const char kUsage[] =
     "                     stopstd, to an integer from -32768 to 32767 (the last one counts)\n"
     "  --walk-forward     instead of NAME.NET, networks retrained as the walk goes: on an expanding\n"
     "                     window of the market's samples, a new one every DAYS days, each on the\n"
-    "                     samples whose target lies at least the horizon before the first day it\n"
+    "                     samples whose target lies at least the longest horizon before the day it\n"
     "                     judges; days before the first network (a year of samples) are not tested\n"
     "  --retrain-every DAYS  with --walk-forward, days between retrainings (default 250)\n"
     "  --resamples N      resamples of the bootstrap, 100 to 100000 (default 10000)\n"
@@ -63,18 +66,21 @@ const char kUsage[] =
     "market resampled on the same dates). What each value claims is stated: Up and Oversold a\n"
     "rise, Down and Overbought a fall, Sideways, Neutral and Weak a smaller move, Strong a larger\n"
     "one, Moderate no direction. Every claim of the run, per market and over all markets (taken\n"
-    "within each market), is one hypothesis of one family, controlled at 5% by the Romano-Wolf\n"
-    "stepdown; a claim is skilful when the Monte-Carlo interval of its adjusted p value lies\n"
-    "below 5%, borderline when it holds 5%. The run is judged again at twice and four times the\n"
-    "block length. It also prints how often the low of the next DAYS days fell below the close\n"
-    "minus the trailing stop, and tests the neural price's forecast of the next day's move\n"
-    "against \"no change\" and \"the close repeats its last move\" (Diebold-Mariano) and its sign\n"
-    "against chance (Pesaran-Timmermann) and \"up every day\". Trading costs are not counted.\n"
+    "within each market) and at every horizon, is one hypothesis of one family, controlled at 5% by\n"
+    "the Romano-Wolf stepdown; a claim is skilful when the Monte-Carlo interval of its adjusted p\n"
+    "value lies below 5%, borderline when it holds 5%. The run is judged again at twice and four\n"
+    "times the block length. It also prints how often the low of the next DAYS days fell below\n"
+    "the close minus the trailing stop, and tests the neural price's forecast of the next day's\n"
+    "move against \"no change\" and \"the close repeats its last move\" (Diebold-Mariano) and its\n"
+    "sign against chance (Pesaran-Timmermann) and \"up every day\". Trading costs are not counted.\n"
     "\n"
     "JSON: {\"markets\": [{\"name\", \"days\": [{\"date\", \"basic_report\", \"neural_price\",\n"
     "\"close\", \"close_after\"}...], \"summary\": [ROW...]}...], \"summary\": [ROW...], \"family\"}; prices in\n"
     "the file's unit, \"basic_report\" as `analyze` writes it, \"close_after\" null when the file\n"
-    "ends within the horizon. CSV: market, verdict, claim, days, figure, value, low, high, finding.\n"
+    "ends within the horizon. \"close_after\" and \"summary\" are of the first horizon; with several,\n"
+    "each day also has \"closes_after\" (one per horizon) and each market and the whole run\n"
+    "\"other_horizons\": [{\"horizon\", \"summary\"}...]. CSV: market, verdict, claim, days, figure,\n"
+    "value, low, high, finding, horizon.\n"
     "\n"
     "Exit status: 0 when every market was tested, 1 when a market was refused (a missing or too\n"
     "short file, a missing network file, no day of 60 accepted lines) or a file could not be\n"
@@ -90,6 +96,21 @@ bool ParseWhole(const std::string& text, unsigned long max, unsigned long& value
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   value = ParseULong(text.c_str());
   return value <= max;
+}
+
+// Horizons separated by commas, each from 1 to 250 and given once, at most kMostHorizons.
+bool ParseHorizons(const std::string& text, std::vector<int>& horizons) {
+  horizons.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    unsigned long days = 0;
+    if (!ParseWhole(text.substr(start, comma - start), 250, days) || days == 0) return false;
+    if (std::find(horizons.begin(), horizons.end(), static_cast<int>(days)) != horizons.end()) return false;
+    horizons.push_back(static_cast<int>(days));
+    if (comma == std::string::npos) return horizons.size() <= kMostHorizons;
+    start = comma + 1;
+  }
 }
 
 // The options of backtest beyond those of the analysis road.
@@ -115,11 +136,10 @@ int ExtraOption(const Args& args, std::size_t at, std::string& error, BacktestAr
   if (name == "--csv") {
     out.csvPath = value;
   } else if (name == "--horizon") {
-    if (!ParseWhole(value, 250, number) || number == 0) {
-      error = "--horizon needs a whole number of days from 1 to 250";
+    if (!ParseHorizons(value, out.options.horizons)) {
+      error = "--horizon needs a whole number of days from 1 to 250, or up to 8 different ones separated by commas";
       return -1;
     }
-    out.options.horizon = static_cast<int>(number);
   } else if (name == "--resamples") {
     if (!ParseWhole(value, 100000, number) || number < 100) {
       error = "--resamples needs a whole number from 100 to 100000";
@@ -208,7 +228,7 @@ int BacktestCommand(const Args& args) {
   for (const auto& [parameter, value] : road.params) ParameterOf(extra.options.limits, parameter) = value;
 
   BacktestRun run;
-  run.horizon = extra.options.horizon;
+  run.horizons = extra.options.horizons;
   // Only --json shows the days' full rows; they are kept while a market is walked, then set aside.
   extra.options.keepDays = !road.jsonPath.empty();
   DayRowsSpool spool(road.files.size());
@@ -230,7 +250,7 @@ int BacktestCommand(const Args& args) {
     std::fprintf(stderr, "%s: %s\n", market.file.c_str(), market.refusal.c_str());
     status = kExitRefused;
   }
-  extra.family.horizon = run.horizon;
+  extra.family.horizons = run.horizons;
   run.family = JudgeRun(tested, extra.family);
   if (road.jsonPath != "-") {
     const std::string table = BacktestTable(run);

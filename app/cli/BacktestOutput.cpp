@@ -1,5 +1,6 @@
 #include "app/cli/BacktestOutput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/cli/JsonText.h"
@@ -27,8 +28,11 @@ std::string ScopeTable(const std::string& title, const BacktestSummary& summary)
          SkillLine(summary) + "\n\n";
 }
 
-// The retrained networks of a walk-forward, and the time their training took.
-std::string WalkForwardLine(const BacktestMarket& market, int summaryHorizon) {
+int Longest(const std::vector<int>& horizons) { return *std::max_element(horizons.begin(), horizons.end()); }
+
+// The retrained networks of a walk-forward, and the time their training took; `gap` the longest
+// horizon.
+std::string WalkForwardLine(const BacktestMarket& market, int gap) {
   if (market.networks.empty()) return "";
   const WalkForwardNetwork &first = market.networks.front(), &last = market.networks.back();
   return FormatC(
@@ -36,14 +40,14 @@ std::string WalkForwardLine(const BacktestMarket& market, int summaryHorizon) {
       "the last on %zu; every judged day at least %d accepted days after its network's last target; "
       "retraining took %.1f s.",
       market.networks.size(), first.samples, DateText(first.trainedFrom).c_str(), DateText(first.lastTarget).c_str(),
-      last.samples, summaryHorizon, market.retrainSeconds);
+      last.samples, gap, market.retrainSeconds);
 }
 
-std::string MarketTitle(const BacktestMarket& market, const BacktestSummary& summary) {
+std::string MarketTitle(const BacktestMarket& market, const BacktestSummary& summary, int gap) {
   std::string title = market.name + " (" + market.file + "): " + std::to_string(market.walkedDays) + " days";
   if (market.walkedDays > 0) title += " from " + DateText(market.firstDate) + " to " + DateText(market.lastDate);
-  title += ", " + std::to_string(summary.days) + " with the close " + std::to_string(summary.horizon) + " days later";
-  return market.networks.empty() ? title : title + "\n" + WalkForwardLine(market, summary.horizon);
+  title += ", " + std::to_string(summary.days) + " with the close " + DaysText(summary.horizon) + " later";
+  return market.networks.empty() ? title : title + "\n" + WalkForwardLine(market, gap);
 }
 
 // ---- JSON ----
@@ -107,7 +111,10 @@ std::string FamilyJson(const BacktestFamily& family) {
       "{\"size\": " + std::to_string(family.size) + ", \"resamples\": " + std::to_string(family.options.resamples) +
       ", \"seed\": " + std::to_string(family.options.seed) +
       ", \"calendar_days\": " + std::to_string(family.calendarDays) + ", \"block\": " + std::to_string(family.block) +
-      ", \"automatic_block\": " + std::to_string(family.automaticBlock) + ", \"sensitivity\": [";
+      ", \"automatic_block\": " + std::to_string(family.automaticBlock) + ", \"horizons\": [";
+  for (std::size_t h = 0; h < family.options.horizons.size(); ++h)
+    json += (h ? ", " : "") + std::to_string(family.options.horizons[h]);
+  json += "], \"sensitivity\": [";
   for (std::size_t i = 0; i < family.sensitivity.size(); ++i) {
     const Sensitivity& s = family.sensitivity[i];
     json += std::string(i ? ", " : "") + "{\"block\": " + std::to_string(s.block) + ", \"changes\": [";
@@ -120,12 +127,33 @@ std::string FamilyJson(const BacktestFamily& family) {
 std::string DayJson(const BacktestDay& day) {
   // Prices in the file's unit: a thirty-second divided by 32 is exact in a float.
   const auto price = [](float thirtySeconds) { return JsonFloat(thirtySeconds / 32.0f); };
-  return "{\"date\": " + DateText(day.date) + ", \"basic_report\": " + BasicReportJson(day.report) +
-         ", \"neural_price\": " + price(day.neuralPrice) + ", \"close\": " + price(day.close) +
-         ", \"close_after\": " + (day.hasHorizon ? price(day.closeAfter) : std::string("null")) + "}";
+  const auto after = [&](const HorizonOutcome& ahead) {
+    return ahead.whole ? price(ahead.closeAfter) : std::string("null");
+  };
+  std::string json = "{\"date\": " + DateText(day.date) + ", \"basic_report\": " + BasicReportJson(day.report) +
+                     ", \"neural_price\": " + price(day.neuralPrice) + ", \"close\": " + price(day.close) +
+                     ", \"close_after\": " + (day.ahead.empty() ? std::string("null") : after(day.ahead.front()));
+  if (day.ahead.size() <= 1) return json + "}";
+  json += ", \"closes_after\": [";
+  for (std::size_t h = 0; h < day.ahead.size(); ++h) json += (h ? ", " : "") + after(day.ahead[h]);
+  return json + "]}";
 }
 
-std::string MarketJson(const BacktestMarket& market, const std::string& dayRows, const BacktestSummary& summary) {
+// The summaries of the horizons after the first, as "other_horizons", each the summary that
+// `summaryOf` picks; empty with one horizon.
+template <class SummaryOf>
+std::string OtherHorizonsJson(const BacktestFamily& family, const SummaryOf& summaryOf, const std::string& indent) {
+  if (family.horizons.size() <= 1) return "";
+  std::string json = ",\n" + indent + "\"other_horizons\": [";
+  for (std::size_t h = 1; h < family.horizons.size(); ++h)
+    json += (h > 1 ? ", " : "") + std::string("{\"horizon\": ") + std::to_string(family.horizons[h].horizon) +
+            ", \"summary\": " + SummaryJson(summaryOf(family.horizons[h]), (indent + "  ").c_str()) + "}";
+  return json + "]";
+}
+
+std::string MarketJson(const BacktestMarket& market, const std::string& dayRows, const BacktestFamily& family,
+                       std::size_t place) {
+  const BacktestSummary& summary = family.horizons.front().markets[place];
   std::string json = "    {\"name\": " + JsonString(market.name) + ",\n     \"days\": " + dayRows;
   if (!market.networks.empty()) {
     json += ",\n     \"walk_forward\": {\"retrain_seconds\": " + Number(market.retrainSeconds) + ", \"networks\": [";
@@ -137,7 +165,11 @@ std::string MarketJson(const BacktestMarket& market, const std::string& dayRows,
     }
     json += "]}";
   }
-  return json + ",\n     \"summary\": " + SummaryJson(summary, "      ") + "}";
+  return json + ",\n     \"summary\": " + SummaryJson(summary, "      ") +
+         OtherHorizonsJson(
+             family, [place](const HorizonSummaries& at) -> const BacktestSummary& { return at.markets[place]; },
+             "     ") +
+         "}";
 }
 
 // ---- CSV ----
@@ -149,31 +181,35 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string CsvLine(const std::string& market, const std::string& verdict, const std::string& claim, std::size_t days,
-                    const char* figure, const Interval& interval, const std::string& finding) {
+std::string CsvLine(const std::string& market, int horizon, const std::string& verdict, const std::string& claim,
+                    std::size_t days, const char* figure, const Interval& interval, const std::string& finding) {
   return CsvField(market) + "," + CsvField(verdict) + "," + CsvField(claim) + "," + std::to_string(days) + "," +
          figure + "," + (std::isfinite(interval.value) ? Number(interval.value) : "") + "," +
          (std::isfinite(interval.low) ? Number(interval.low) : "") + "," +
-         (std::isfinite(interval.high) ? Number(interval.high) : "") + "," + CsvField(finding) + "\n";
+         (std::isfinite(interval.high) ? Number(interval.high) : "") + "," + CsvField(finding) + "," +
+         std::to_string(horizon) + "\n";
 }
 
 std::string SummaryCsv(const std::string& market, const BacktestSummary& summary) {
   std::string csv;
   for (const VerdictRow& row : summary.verdicts) {
     const std::string claim = ClaimText(row.claim), finding = FindingText(row);
-    csv += CsvLine(market, row.Name(), claim, row.days, "mean_move_pct", row.meanMove, finding);
-    csv += CsvLine(market, row.Name(), claim, row.days, "median_move_pct", row.medianMove, finding);
-    csv += CsvLine(market, row.Name(), claim, row.days, "mean_size_in_volatility", row.meanSize, finding);
+    csv += CsvLine(market, summary.horizon, row.Name(), claim, row.days, "mean_move_pct", row.meanMove, finding);
+    csv += CsvLine(market, summary.horizon, row.Name(), claim, row.days, "median_move_pct", row.medianMove, finding);
+    csv +=
+        CsvLine(market, summary.horizon, row.Name(), claim, row.days, "mean_size_in_volatility", row.meanSize, finding);
     if (row.claim != Claim::None)
-      csv += CsvLine(market, row.Name(), claim, row.days, "difference_from_all_days", row.difference, finding);
-    csv += CsvLine(market, row.Name(), claim, row.days, "share_rising", row.shareRising, finding);
-    csv += CsvLine(market, row.Name(), claim, row.days, "mean_abs_move_pct", row.meanAbsMove, finding);
+      csv += CsvLine(market, summary.horizon, row.Name(), claim, row.days, "difference_from_all_days", row.difference,
+                     finding);
+    csv += CsvLine(market, summary.horizon, row.Name(), claim, row.days, "share_rising", row.shareRising, finding);
+    csv += CsvLine(market, summary.horizon, row.Name(), claim, row.days, "mean_abs_move_pct", row.meanAbsMove, finding);
   }
-  csv += CsvLine(market, "Trailing Stop Loss", "", summary.stop.days, "share_hit", summary.stop.share, "");
+  csv += CsvLine(market, summary.horizon, "Trailing Stop Loss", "", summary.stop.days, "share_hit", summary.stop.share,
+                 "");
   const NeuralRow& n = summary.neural;
-  csv += CsvLine(market, "Neural price", "", n.days, "share_right", n.network, "");
-  csv += CsvLine(market, "Neural price", "", n.days, "close_repeats_last_move", n.repeat, "");
-  csv += CsvLine(market, "Neural price", "", n.days, "up_every_day", n.upEveryDay, "");
+  csv += CsvLine(market, summary.horizon, "Neural price", "", n.days, "share_right", n.network, "");
+  csv += CsvLine(market, summary.horizon, "Neural price", "", n.days, "close_repeats_last_move", n.repeat, "");
+  csv += CsvLine(market, summary.horizon, "Neural price", "", n.days, "up_every_day", n.upEveryDay, "");
   return csv;
 }
 
@@ -189,24 +225,29 @@ std::string DayRowsJson(const BacktestMarket& market) {
 std::string BacktestTable(const BacktestRun& run) {
   const std::vector<const BacktestMarket*> tested = Tested(run);
   const BacktestFamily& family = run.family;
+  const int gap = Longest(run.horizons);
   std::string text;
   for (std::size_t i = 0; i < tested.size(); ++i)
-    text += ScopeTable(MarketTitle(*tested[i], family.markets[i]), family.markets[i]);
+    for (const HorizonSummaries& at : family.horizons)
+      text += ScopeTable(MarketTitle(*tested[i], at.markets[i], gap), at.markets[i]);
   if (tested.size() > 1)
-    text += ScopeTable("All " + std::to_string(tested.size()) + " markets: " + std::to_string(family.overall.days) +
-                           " days with the close " + std::to_string(run.horizon) +
-                           " days later (differences taken within each market)",
-                       family.overall);
+    for (const HorizonSummaries& at : family.horizons)
+      text += ScopeTable("All " + std::to_string(tested.size()) + " markets: " + std::to_string(at.overall.days) +
+                             " days with the close " + DaysText(at.horizon) +
+                             " later (differences taken within each market)",
+                         at.overall);
   if (tested.empty()) text += "No market was tested.\n\n";
   for (const std::string& line : FamilyLines(family)) text += line + "\n";
   return text + MethodLine(family) + "\n";
 }
 
 std::string BacktestCsv(const BacktestRun& run) {
-  std::string csv = "market,verdict,claim,days,figure,value,low,high,finding\n";
+  std::string csv = "market,verdict,claim,days,figure,value,low,high,finding,horizon\n";
   const std::vector<const BacktestMarket*> tested = Tested(run);
-  for (std::size_t i = 0; i < tested.size(); ++i) csv += SummaryCsv(tested[i]->name, run.family.markets[i]);
-  return csv + SummaryCsv("all", run.family.overall);
+  for (const HorizonSummaries& at : run.family.horizons)
+    for (std::size_t i = 0; i < tested.size(); ++i) csv += SummaryCsv(tested[i]->name, at.markets[i]);
+  for (const HorizonSummaries& at : run.family.horizons) csv += SummaryCsv("all", at.overall);
+  return csv;
 }
 
 std::string BacktestJson(const BacktestRun& run) {
@@ -217,8 +258,10 @@ std::string BacktestJson(const BacktestRun& run) {
             MarketJson(*tested[i],
                        run.dayRows ? run.dayRows(static_cast<std::size_t>(tested[i] - run.markets.data()))
                                    : DayRowsJson(*tested[i]),
-                       run.family.markets[i]);
+                       run.family, i);
   json += tested.empty() ? "],\n" : "\n  ],\n";
-  return json + "  \"summary\": " + SummaryJson(run.family.overall, "    ") +
+  return json + "  \"summary\": " + SummaryJson(run.family.horizons.front().overall, "    ") +
+         OtherHorizonsJson(
+             run.family, [](const HorizonSummaries& at) -> const BacktestSummary& { return at.overall; }, "  ") +
          ",\n  \"family\": " + FamilyJson(run.family) + "\n}\n";
 }

@@ -211,7 +211,7 @@ TEST(Backtest, NoDayOfTheWalkForwardLiesInItsNetworksTrainingRangeOrGap) {
   options.walkForward = true;
   options.retrainEvery = 100;
   options.trainingEpochs = 3;
-  options.horizon = 4;
+  options.horizons = {4};
   const BacktestMarket market = WalkMarket(data.path(), nets.path(), "WALK.DAT", options);
   ASSERT_EQ(market.refusal, "");  // no network file is needed
   ASSERT_GE(market.networks.size(), 3u);
@@ -223,7 +223,7 @@ TEST(Backtest, NoDayOfTheWalkForwardLiesInItsNetworksTrainingRangeOrGap) {
     for (const WalkForwardNetwork& net : market.networks) {
       if (day.date < net.firstJudged || day.date > net.lastJudged) continue;
       ++judging;
-      EXPECT_GE(place(day.date) - place(net.lastTarget), options.horizon) << day.date;
+      EXPECT_GE(place(day.date) - place(net.lastTarget), options.LongestHorizon()) << day.date;
       EXPECT_GE(place(net.trainedFrom), 59);
     }
     EXPECT_EQ(judging, 1) << day.date;
@@ -239,7 +239,7 @@ TEST(Backtest, OnlyDaysWithSixtyAcceptedLinesUpToThemAreTested) {
   test::WriteFile(data / "GAP.DAT", MarketText(200, 100));
   WriteNetwork(nets / "GAP.NET");
   BacktestOptions options;
-  options.horizon = 3;
+  options.horizons = {3};
   const BacktestMarket market = WalkMarket(data.path(), nets.path(), "GAP.DAT", options);
   ASSERT_EQ(market.refusal, "");
   std::vector<float> dates;
@@ -250,9 +250,9 @@ TEST(Backtest, OnlyDaysWithSixtyAcceptedLinesUpToThemAreTested) {
   EXPECT_EQ(dates, expected);
   // The horizon counts accepted lines: three days after line 98, over the refused line 100, is line 102.
   EXPECT_EQ(market.days[39].date, 100098.0f);
-  EXPECT_EQ(market.days[39].closeAfter, ReadClose(102));
-  EXPECT_FALSE(market.days.back().hasHorizon);
-  EXPECT_TRUE(market.days[market.days.size() - 4].hasHorizon);
+  EXPECT_EQ(market.days[39].ahead.at(0).closeAfter, ReadClose(102));
+  EXPECT_FALSE(market.days.back().ahead.at(0).whole);
+  EXPECT_TRUE(market.days[market.days.size() - 4].ahead.at(0).whole);
 
   options.from = 100170, options.to = 100180;
   EXPECT_EQ(WalkMarket(data.path(), nets.path(), "GAP.DAT", options).days.size(), 11u);
@@ -343,9 +343,55 @@ TEST(BacktestCommand, WritesTheTableTheCsvAndTheJson) {
   EXPECT_EQ((*doc)["summary"][13]["verdict"].text, "Trailing Stop Loss");
 
   const std::string table = test::ReadFile(csv);
-  EXPECT_EQ(table.substr(0, table.find('\n')), "market,verdict,claim,days,figure,value,low,high,finding");
+  EXPECT_EQ(table.substr(0, table.find('\n')), "market,verdict,claim,days,figure,value,low,high,finding,horizon");
   EXPECT_NE(table.find("\nall,All days,,158,mean_move_pct,"), std::string::npos);
   EXPECT_NE(table.find("\nTWO,General Trend: Up,a rise,"), std::string::npos);
+}
+
+TEST(BacktestCommand, SeveralHorizonsAreTestedAsOneFamily) {
+  Workspace ws;
+  const std::string json = ws.base / "run.json", csv = ws.base / "run.csv";
+  std::string out, err;
+  ASSERT_EQ(
+      ws.Run("--horizon 2,4 --resamples 500 --json " + Quoted(json) + " --csv " + Quoted(csv) + " ONE.DAT TWO.DAT",
+             &out, &err),
+      0)
+      << err;
+  for (const char* title : {"ONE (ONE.DAT): 91 days from 100059 to 100149, 89 with the close 2 days later\n",
+                            "ONE (ONE.DAT): 91 days from 100059 to 100149, 87 with the close 4 days later\n",
+                            "All 2 markets: 154 days with the close 4 days later"})
+    EXPECT_NE(out.find(title), std::string::npos) << title << out;
+  EXPECT_NE(out.find("one family over the whole run at the horizons of 2 and 4 days"), std::string::npos) << out;
+
+  const std::optional<jsontest::Value> doc = jsontest::Reader(test::ReadFile(json)).Parse();
+  ASSERT_TRUE(doc.has_value());
+  EXPECT_EQ(doc->order, (std::vector<std::string>{"markets", "summary", "other_horizons", "family"}));
+  EXPECT_EQ((*doc)["family"]["horizons"].items.size(), 2u);
+  // The family holds the rows tested at both horizons, over each market and over both.
+  std::size_t testedRows = 0;
+  const auto count = [&](const jsontest::Value& scope) {
+    for (const jsontest::Value* summary : {&scope["summary"], &scope["other_horizons"][0]["summary"]})
+      for (const jsontest::Value& row : summary->items)
+        testedRows += row.members.count("tested") && row["tested"].boolean ? 1 : 0;
+  };
+  count(*doc);
+  for (const jsontest::Value& market : (*doc)["markets"].items) count(market);
+  EXPECT_EQ((*doc)["family"]["size"].text, std::to_string(testedRows));
+  const jsontest::Value& one = (*doc)["markets"][0];
+  EXPECT_EQ(one["other_horizons"][0]["horizon"].text, "4");
+  EXPECT_EQ(one["other_horizons"][0]["summary"][0]["days"].text, "87");
+  // Each day holds the close at every horizon; the first is its "close_after".
+  const jsontest::Value& day = one["days"][0];
+  ASSERT_EQ(day["closes_after"].items.size(), 2u);
+  EXPECT_EQ(day["closes_after"][0].text, day["close_after"].text);
+  EXPECT_EQ(day["closes_after"][1].text, JsonFloat(ReadClose(63) / 32.0f));
+  EXPECT_FALSE(one["days"][88]["closes_after"][0].IsNull());
+  EXPECT_TRUE(one["days"][88]["closes_after"][1].IsNull());
+
+  const std::string table = test::ReadFile(csv);
+  EXPECT_NE(table.find("\nall,All days,,158,mean_move_pct,"), std::string::npos);
+  EXPECT_NE(table.find("\nall,All days,,154,mean_move_pct,"), std::string::npos);
+  EXPECT_NE(table.find(",4\n"), std::string::npos);
 }
 
 TEST(BacktestCommand, ExitStatusesAndUsageErrors) {
@@ -359,6 +405,9 @@ TEST(BacktestCommand, ExitStatusesAndUsageErrors) {
     const char* message;
   } usage[] = {
       {"--horizon 0 ONE.DAT", "--horizon needs a whole number of days from 1 to 250"},
+      {"--horizon 2,2 ONE.DAT", "--horizon needs a whole number of days from 1 to 250, or up to 8 different"},
+      {"--horizon 5, ONE.DAT", "--horizon needs a whole number of days from 1 to 250, or up to 8 different"},
+      {"--horizon 1,2,3,4,5,6,7,8,9 ONE.DAT", "--horizon needs a whole number of days from 1 to 250, or up to 8"},
       {"--from 2023-01-01 ONE.DAT", "--from needs a date YYMMDD"},
       {"--out /tmp ONE.DAT", "unknown option --out"},
       {"--param foo=1 ONE.DAT", "unknown report parameter"},

@@ -139,20 +139,18 @@ BacktestMarket MadeMarket(const std::string& name, int days, Trend trend, Outcom
     day.neuralPrice = 3200;
     day.hasNext = true;
     day.nextClose = 3201;
-    day.hasHorizon = true;
-    day.closeAfter = static_cast<float>(3200 * std::exp(outcome(t)));
-    day.lowAfter = 3000;
+    day.ahead = {{true, static_cast<float>(3200 * std::exp(outcome(t))), 3000}};
     day.trailingVolatility = volatility(t);
     market.days.push_back(day);
   }
-  CondenseDays(market, 5);
+  CondenseDays(market, {5});
   return market;
 }
 
 bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 const VerdictRow& Row(const BacktestFamily& family, int market, const std::string& name) {
-  return Row(market < 0 ? family.overall : family.markets[market], name);
+  return Row(market < 0 ? family.horizons[0].overall : family.horizons[0].markets[market], name);
 }
 
 TEST(BacktestStatistics, APooledFindingCannotComeFromOneMarketsBaseRate) {
@@ -172,7 +170,7 @@ TEST(BacktestStatistics, APooledFindingCannotComeFromOneMarketsBaseRate) {
   options.resamples = 2000;
   const BacktestFamily family = JudgeRun({&riser, &faller}, options);
   const VerdictRow& pooledUp = Row(family, -1, "General Trend: Up");
-  const VerdictRow& pooledAll = family.overall.verdicts.front();
+  const VerdictRow& pooledAll = family.horizons[0].overall.verdicts.front();
   EXPECT_GT(pooledUp.shareRising.value - pooledAll.shareRising.value, 0.08);  // the plain pooled figure
   EXPECT_LT(std::fabs(pooledUp.difference.value), 0.05);                      // within the markets
   EXPECT_NE(pooledUp.finding, Finding::Skilful) << FindingText(pooledUp);
@@ -191,7 +189,7 @@ TEST(BacktestStatistics, SizesAreJudgedInUnitsOfTrailingVolatility) {
   options.resamples = 2000;
   const BacktestFamily family = JudgeRun({&market}, options);
   const VerdictRow& sideways = Row(family, 0, "General Trend: Sideways");
-  const VerdictRow& all = family.markets[0].verdicts.front();
+  const VerdictRow& all = family.horizons[0].markets[0].verdicts.front();
   EXPECT_LT(sideways.meanAbsMove.value, 0.95 * all.meanAbsMove.value);  // smaller in percent
   EXPECT_LT(std::fabs(sideways.meanSize.value - all.meanSize.value), 0.05);
   EXPECT_NEAR(all.meanSize.value, std::sqrt(2.0 / 3.14159265358979), 0.05);  // E|Z| of a normal
@@ -208,23 +206,26 @@ TEST(BacktestStatistics, TheWholeRunIsOneFamilyOnTheSameBlocksOfDates) {
   options.threads = 1;
   const BacktestFamily family = JudgeRun({&first, &second, &other}, options);
   // The family holds every tested row of every market and of the pooled summary.
-  std::size_t tested = family.overall.tested;
-  for (const BacktestSummary& s : family.markets) tested += s.tested;
+  std::size_t tested = family.horizons[0].overall.tested;
+  for (const BacktestSummary& s : family.horizons[0].markets) tested += s.tested;
   EXPECT_EQ(family.size, tested);
-  EXPECT_GT(family.markets[2].tested, 0u);
-  EXPECT_GT(family.overall.tested, 0u);
+  EXPECT_GT(family.horizons[0].markets[2].tested, 0u);
+  EXPECT_GT(family.horizons[0].overall.tested, 0u);
   // The block is the largest of the rows' own lengths; the sensitivity at twice and four times it.
   int largest = 0;
-  for (const BacktestSummary* s : {&family.markets[0], &family.markets[1], &family.markets[2], &family.overall})
+  for (const BacktestSummary* s : {&family.horizons[0].markets[0], &family.horizons[0].markets[1],
+                                   &family.horizons[0].markets[2], &family.horizons[0].overall})
     for (const VerdictRow& row : s->verdicts) largest = std::max(largest, row.blockLength);
   EXPECT_EQ(family.block, largest);
   ASSERT_EQ(family.sensitivity.size(), 2u);
   EXPECT_EQ(family.sensitivity[0].block, 2 * family.block);
   EXPECT_EQ(family.sensitivity[1].block, std::min<int>(4 * family.block, static_cast<int>(family.calendarDays)));
   // Twin markets on the same dates are resampled on the same blocks: the same adjusted p values.
-  for (std::size_t r = 1; r < family.markets[0].verdicts.size(); ++r) {
-    EXPECT_EQ(family.markets[0].verdicts[r].adjustedP, family.markets[1].verdicts[r].adjustedP) << r;
-    EXPECT_EQ(family.markets[0].verdicts[r].finding, family.markets[1].verdicts[r].finding) << r;
+  for (std::size_t r = 1; r < family.horizons[0].markets[0].verdicts.size(); ++r) {
+    EXPECT_EQ(family.horizons[0].markets[0].verdicts[r].adjustedP, family.horizons[0].markets[1].verdicts[r].adjustedP)
+        << r;
+    EXPECT_EQ(family.horizons[0].markets[0].verdicts[r].finding, family.horizons[0].markets[1].verdicts[r].finding)
+        << r;
   }
   // The threads change nothing; a given block is taken as given.
   options.threads = 3;
@@ -235,12 +236,14 @@ TEST(BacktestStatistics, TheWholeRunIsOneFamilyOnTheSameBlocksOfDates) {
   options.block = 0;
   const BacktestFamily threaded = JudgeRun({&first, &second, &other}, options);
   for (std::size_t m = 0; m < 3; ++m)
-    for (std::size_t r = 0; r < family.markets[m].verdicts.size(); ++r) {
-      EXPECT_EQ(threaded.markets[m].verdicts[r].adjustedP, family.markets[m].verdicts[r].adjustedP);
-      EXPECT_TRUE(Same(threaded.markets[m].verdicts[r].shareRising.low, family.markets[m].verdicts[r].shareRising.low));
+    for (std::size_t r = 0; r < family.horizons[0].markets[m].verdicts.size(); ++r) {
+      EXPECT_EQ(threaded.horizons[0].markets[m].verdicts[r].adjustedP,
+                family.horizons[0].markets[m].verdicts[r].adjustedP);
+      EXPECT_TRUE(Same(threaded.horizons[0].markets[m].verdicts[r].shareRising.low,
+                       family.horizons[0].markets[m].verdicts[r].shareRising.low));
     }
-  for (std::size_t r = 0; r < family.overall.verdicts.size(); ++r)
-    EXPECT_EQ(threaded.overall.verdicts[r].adjustedP, family.overall.verdicts[r].adjustedP);
+  for (std::size_t r = 0; r < family.horizons[0].overall.verdicts.size(); ++r)
+    EXPECT_EQ(threaded.horizons[0].overall.verdicts[r].adjustedP, family.horizons[0].overall.verdicts[r].adjustedP);
 }
 
 TEST(BacktestStatistics, SummarizingNoDayGivesNoFigures) {
@@ -280,9 +283,10 @@ void ExpectSameSummary(const BacktestSummary& a, const BacktestSummary& b, const
 void ExpectSameFamily(const BacktestFamily& a, const BacktestFamily& b) {
   EXPECT_EQ(a.size, b.size);
   EXPECT_EQ(a.block, b.block);
-  ASSERT_EQ(a.markets.size(), b.markets.size());
-  for (std::size_t m = 0; m < a.markets.size(); ++m) ExpectSameSummary(a.markets[m], b.markets[m], std::to_string(m));
-  ExpectSameSummary(a.overall, b.overall, "all");
+  ASSERT_EQ(a.horizons[0].markets.size(), b.horizons[0].markets.size());
+  for (std::size_t m = 0; m < a.horizons[0].markets.size(); ++m)
+    ExpectSameSummary(a.horizons[0].markets[m], b.horizons[0].markets[m], std::to_string(m));
+  ExpectSameSummary(a.horizons[0].overall, b.horizons[0].overall, "all");
 }
 
 }  // namespace
@@ -301,7 +305,7 @@ TEST(BacktestStatistics, AWalkThatKeepsOnlyWhatTheStatisticsNeedIsJudgedAsOneTha
     EXPECT_EQ(b.walkedDays, a.days.size());
     EXPECT_EQ(b.firstDate, a.days.front().date);
     EXPECT_EQ(b.lastDate, a.days.back().date);
-    EXPECT_EQ(b.verdicts.size(), a.days.size() - 5);  // the last five have no whole horizon
+    EXPECT_EQ(b.verdicts.at(0).size(), a.days.size() - 5);  // the last five have no whole horizon
   }
   FamilyOptions options;
   options.resamples = 600;
@@ -315,12 +319,69 @@ TEST(BacktestStatistics, DaysOutOfDateOrderAreJudgedInTheOrderOfTheirDates) {
   const BacktestMarket ordered = MadeMarket("ORDER", 900, trend, outcome, [](int) { return 0.01; });
   BacktestMarket reversed = ordered;
   std::reverse(reversed.days.begin(), reversed.days.end());
-  CondenseDays(reversed, 5);
-  ASSERT_EQ(reversed.verdicts.size(), ordered.verdicts.size());
-  EXPECT_EQ(reversed.verdicts.front().date, ordered.verdicts.back().date);
+  CondenseDays(reversed, {5});
+  ASSERT_EQ(reversed.verdicts.at(0).size(), ordered.verdicts.at(0).size());
+  EXPECT_EQ(reversed.verdicts[0].front().date, ordered.verdicts[0].back().date);
   FamilyOptions options;
   options.resamples = 600;
   const BacktestFamily a = JudgeRun({&ordered}, options), b = JudgeRun({&reversed}, options);
   EXPECT_GT(a.size, 0u);
   ExpectSameFamily(a, b);
+}
+
+namespace {
+
+bool SameDays(const std::vector<VerdictDay>& a, const std::vector<VerdictDay>& b) {
+  const auto same = [](const VerdictDay& x, const VerdictDay& y) {
+    return x.date == y.date && x.move == y.move && x.size == y.size && x.nextMove == y.nextMove &&
+           x.neuralMove == y.neuralMove && x.lastMove == y.lastMove && x.trend == y.trend && x.third == y.third &&
+           x.outlook == y.outlook && x.flags == y.flags;
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
+}  // namespace
+
+TEST(BacktestStatistics, EveryHorizonOfARunIsInTheOneFamily) {
+  Markets markets;
+  const std::string text = MarketText(1500, 51, [](int day) { return (day / 70) % 2 ? 0.002 : -0.002; });
+  markets.Walk("HOR.DAT", text);
+  BacktestOptions both;
+  both.horizons = {5, 20};
+  const BacktestMarket two = WalkMarket(markets.data.path(), markets.nets.path(), "HOR.DAT", both);
+  ASSERT_EQ(two.verdicts.size(), 2u);
+  // One walk gives each horizon's days exactly as a walk of that horizon alone.
+  for (std::size_t h = 0; h < 2; ++h) {
+    BacktestOptions alone;
+    alone.horizons = {both.horizons[h]};
+    const BacktestMarket one = WalkMarket(markets.data.path(), markets.nets.path(), "HOR.DAT", alone);
+    EXPECT_TRUE(SameDays(two.verdicts[h], one.verdicts.at(0))) << both.horizons[h];
+  }
+  EXPECT_EQ(two.verdicts[0].size(), two.verdicts[1].size() + 15);
+
+  FamilyOptions options;
+  options.resamples = 1000;
+  options.block = 40;  // the same blocks for both runs
+  options.horizons = {5};
+  const BacktestFamily single = JudgeRun({&two}, options);
+  options.horizons = {5, 20};
+  const BacktestFamily family = JudgeRun({&two}, options);
+  ASSERT_EQ(family.horizons.size(), 2u);
+  EXPECT_EQ(family.horizons[1].horizon, 20);
+  EXPECT_EQ(family.horizons[1].markets[0].horizon, 20);
+  EXPECT_EQ(family.size, family.horizons[0].markets[0].tested + family.horizons[1].markets[0].tested);
+  EXPECT_GT(family.horizons[1].markets[0].tested, 0u);
+  // The five-day claims are counted with the twenty-day ones: the same figures, and adjusted p
+  // values no smaller than in a family of their own.
+  const BacktestSummary &fiveAlone = single.horizons[0].markets[0], &fiveAmong = family.horizons[0].markets[0];
+  for (std::size_t r = 0; r < fiveAlone.verdicts.size(); ++r) {
+    const VerdictRow &a = fiveAlone.verdicts[r], &b = fiveAmong.verdicts[r];
+    EXPECT_EQ(a.days, b.days) << a.Name();
+    EXPECT_TRUE(Same(a.difference.value, b.difference.value)) << a.Name();
+    EXPECT_TRUE(Same(a.pValue, b.pValue)) << a.Name();
+    if (a.finding == Finding::Skilful || a.finding == Finding::Borderline || a.finding == Finding::NotShown) {
+      EXPECT_GE(b.adjustedP, a.adjustedP) << a.Name();
+    }
+  }
+  EXPECT_NE(FamilyLines(family).front().find("at the horizons of 5 and 20 days"), std::string::npos);
 }

@@ -14,6 +14,7 @@ namespace {
 BacktestMarket RandomMarket(const std::string& name, int days, std::uint64_t seed) {
   BacktestMarket market;
   market.name = name;
+  market.verdicts.resize(1);
   SeededRandom random(seed);
   for (int t = 0; t < days; ++t) {
     VerdictDay day;
@@ -22,7 +23,7 @@ BacktestMarket RandomMarket(const std::string& name, int days, std::uint64_t see
     day.trend = static_cast<std::uint8_t>(1 + random.Below(3));
     day.third = static_cast<std::uint8_t>(4 + random.Below(6));
     day.outlook = static_cast<std::uint8_t>(10 + random.Below(3));
-    market.verdicts.push_back(day);
+    market.verdicts[0].push_back(day);
   }
   return market;
 }
@@ -57,7 +58,7 @@ BacktestMarket CoarseMarket(const std::string& name, int days, std::uint64_t see
   BacktestMarket market = RandomMarket(name, days, seed);
   SeededRandom random(seed + 100);
   const float values[] = {-0.0f, 0.0f, 0.25f, -0.5f, 3.0f, -3.0f, 1e-6f, 250.0f, -7.5f};
-  for (VerdictDay& day : market.verdicts) day.move = values[random.Below(std::size(values))];
+  for (VerdictDay& day : market.verdicts[0]) day.move = values[random.Below(std::size(values))];
   return market;
 }
 
