@@ -354,6 +354,11 @@ MoveBands CountMoveBands(const std::vector<const BacktestMarket*>& markets, unsi
   bands.rowDays.assign(kRowsCounted, 0);
   for (std::size_t row = 0; row < kRowsCounted; ++row)
     for (int b = 0; b < kMoveBands; ++b) bands.rowDays[row] += bands.counts[row * kMoveBands + b];
+  // Kept up to the last row that has days: a dialog keeps the counts of every market shown.
+  std::size_t rows = kRowsCounted;
+  while (bands.rowDays[rows - 1] == 0) --rows;
+  bands.rowDays.resize(rows);
+  bands.counts.resize(rows * kMoveBands);
   return bands;
 }
 
