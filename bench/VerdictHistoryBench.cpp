@@ -81,15 +81,18 @@ struct Desktop {
 
 QListWidget* ScopesOf(QWidget* dialog) { return dialog->findChildren<QListWidget*>().value(0); }
 
-// The dialog, counting the times its pictures were painted; with `closeAfterFirst` it closes
-// itself once they were painted the first time.
+// The dialog, counting the times its pictures were painted, each time with the whole window's
+// frame; with `closeAfterFirst` it closes itself after the first.
 class PaintCounting : public VerdictHistoryDialog {
  public:
   PaintCounting(TWindow* parent, const VerdictHistory& history, bool closeAfterFirst)
       : VerdictHistoryDialog(parent, history), closeAfterFirst_(closeAfterFirst) {}
   void AfterPaint() override {
     ++paints;
-    if (auto* view = QApplication::activeModalWidget()) listed = ScopesOf(view)->count();
+    auto* view = QApplication::activeModalWidget();
+    if (view == nullptr) return;
+    listed = ScopesOf(view)->count();
+    view->grab();  // the frame, painted into an image: the offscreen window may not be exposed yet
     if (closeAfterFirst_) CloseWindow(IDCANCEL);
   }
   int paints = 0;
