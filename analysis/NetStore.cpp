@@ -9,6 +9,15 @@
 #include "base/Paths.h"
 #include "base/ProgramState.h"
 
+void StoreValues(const NetworkValues& values, NetworkStore& store) {
+  std::copy_n(values.inputMin, kNetInputs, store.inputMin.begin());
+  std::copy_n(values.inputMax, kNetInputs, store.inputMax.begin());
+  store.outputMin = values.outputMin;
+  store.outputMax = values.outputMax;
+  for (int k = 0; k < kNetHidden; ++k) std::copy_n(values.hidden[k], kNetInputs + 1, store.hiddenWeights[k].begin());
+  std::copy_n(values.output, kNetHidden + 1, store.outputWeights[0].begin());
+}
+
 namespace {
 
 constexpr std::size_t kReadSize = sizeof(NetworkStore::Buffer2) - 1;  // 119, the line end included
@@ -37,15 +46,6 @@ int ReadAllLines(DosTextReader& reader, NetworkStore& store, NetworkValues& valu
     if (!std::all_of(cells.values, cells.values + cells.count, [](float v) { return std::isfinite(v); })) return line;
   }
   return 0;
-}
-
-void StoreValues(const NetworkValues& values, NetworkStore& store) {
-  std::copy_n(values.inputMin, kNetInputs, store.inputMin.begin());
-  std::copy_n(values.inputMax, kNetInputs, store.inputMax.begin());
-  store.outputMin = values.outputMin;
-  store.outputMax = values.outputMax;
-  for (int k = 0; k < kNetHidden; ++k) std::copy_n(values.hidden[k], kNetInputs + 1, store.hiddenWeights[k].begin());
-  std::copy_n(values.output, kNetHidden + 1, store.outputWeights[0].begin());
 }
 
 constexpr int kNotOpened = -1;

@@ -7,6 +7,7 @@
 
 #include "base/Problem.h"
 
+struct NetworkValues;
 struct ProgramState;
 
 // The shape of every network: nine inputs, ten hidden neurons, one output neuron.
@@ -42,6 +43,9 @@ struct NetworkStore {
   // The row of neuron `neuron` of layer `layer` + 1.
   const float* WeightRow(int layer, int neuron) const;
 };
+
+// Puts every value of `values` into the store, as a read of their network file does.
+void StoreValues(const NetworkValues& values, NetworkStore& store);
 
 // Fills the store from the network file named in MinMaxFile, in the neural-net directory. A
 // file that is missing or unreadable (a value line with too few values, fewer than 17 lines, a

@@ -1,9 +1,9 @@
 #include "base/Problem.h"
 
-#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -15,48 +15,64 @@ struct KindText {
   std::string_view text;
 };
 
-constexpr std::array kTexts = {
-    KindText{ProblemKind::Refused, "{detail}"},
-    KindText{ProblemKind::FileNotFound, "File name not found."},
-    KindText{ProblemKind::InsufficientData, "Insufficient data in file.{ detail}"},
-    KindText{ProblemKind::NotPreprocessed, "You must pre-process first."},
-    KindText{ProblemKind::NetFileUnreadable, "Could not find neural net files.{ detail}"},
-    KindText{ProblemKind::ReportNotWritten, "Could not write report file {file}.{ detail}"},
-    KindText{ProblemKind::NoMarketSelected, "No market selected."},
-    KindText{ProblemKind::ImproperFileName, "Improper file name."},
-    KindText{ProblemKind::BeforeWindow, "New data not within 60 day window."},
-    KindText{ProblemKind::MarketHoldsNul, "Market file {file} contains a NUL byte; it was not changed."},
-    KindText{ProblemKind::MarketDataAfterEnd,
-             "Market file {file} holds data after an end-of-file mark (Ctrl-Z); it was not changed."},
-    KindText{ProblemKind::MarketReadCut, "Market file {file} could not be read completely; it was not changed."},
-    KindText{ProblemKind::MarketNotWritten, "Could not write market file {file}: {detail}. The file was not changed."},
-    KindText{ProblemKind::MarketBeingChanged, "{file} is being changed by another program."},
-    KindText{ProblemKind::MarketWindowDamaged, "Market file {file}: {detail}; it was not changed."},
-    KindText{ProblemKind::NewBarRefused, "The new bar was not added: {detail}."},
-    KindText{ProblemKind::ValuesTooLarge, "Values too large to analyse."},
-    KindText{ProblemKind::ReportWouldReplace,
-             "The report of {detail} would replace the market file {file}, which is in the output directory: "
-             "no report was written."},
-    KindText{ProblemKind::FileNotRead, "Could not read {file}: {detail}."},
-    KindText{ProblemKind::FileTooLarge, "Could not read {file}: {detail}."},
-    KindText{ProblemKind::FileNotWritten, "Could not write {file}: {detail}."},
-    KindText{ProblemKind::CsvNotImported, "Could not import {file}: {line}{detail}"},
-    KindText{ProblemKind::CsvRowLeftOut, "{file}: {line}a row left out with {detail}"},
-    KindText{ProblemKind::CsvRowBeforeCentury,
-             "{file}: {line}a row left out before {detail}: a two-digit year keeps the days of one century only"},
+constexpr KindText kTexts[] = {
+    {ProblemKind::Refused, "{detail}"},
+    {ProblemKind::FileNotFound, "File name not found."},
+    {ProblemKind::InsufficientData, "Insufficient data in file.{ detail}"},
+    {ProblemKind::NotPreprocessed, "You must pre-process first."},
+    {ProblemKind::NetFileUnreadable, "Could not find neural net files.{ detail}"},
+    {ProblemKind::ReportNotWritten, "Could not write report file {file}.{ detail}"},
+    {ProblemKind::NoMarketSelected, "No market selected."},
+    {ProblemKind::ImproperFileName, "Improper file name."},
+    {ProblemKind::BeforeWindow, "New data not within 60 day window."},
+    {ProblemKind::MarketHoldsNul, "Market file {file} contains a NUL byte; it was not changed."},
+    {ProblemKind::MarketDataAfterEnd,
+     "Market file {file} holds data after an end-of-file mark (Ctrl-Z); it was not changed."},
+    {ProblemKind::MarketReadCut, "Market file {file} could not be read completely; it was not changed."},
+    {ProblemKind::MarketNotWritten, "Could not write market file {file}: {detail}. The file was not changed."},
+    {ProblemKind::MarketBeingChanged, "{file} is being changed by another program."},
+    {ProblemKind::MarketWindowDamaged, "Market file {file}: {detail}; it was not changed."},
+    {ProblemKind::NewBarRefused, "The new bar was not added: {detail}."},
+    {ProblemKind::ValuesTooLarge, "Values too large to analyse."},
+    {ProblemKind::ReportWouldReplace,
+     "The report of {detail} would replace the market file {file}, which is in the output directory: "
+     "no report was written."},
+    {ProblemKind::FileNotRead, "Could not read {file}: {detail}."},
+    {ProblemKind::FileTooLarge, "Could not read {file}: {detail}."},
+    {ProblemKind::FileNotWritten, "Could not write {file}: {detail}."},
+    {ProblemKind::CsvNotImported, "Could not import {file}: {line}{detail}"},
+    {ProblemKind::CsvRowLeftOut, "{file}: {line}a row left out with {detail}"},
+    {ProblemKind::CsvRowBeforeCentury,
+     "{file}: {line}a row left out before {detail}: a two-digit year keeps the days of one century only"},
 };
 
 constexpr bool InKindOrder() {
-  for (std::size_t i = 0; i < kTexts.size(); ++i)
+  for (std::size_t i = 0; i < std::size(kTexts); ++i)
     if (static_cast<std::size_t>(kTexts[i].kind) != i) return false;
-  return kTexts.size() == static_cast<std::size_t>(ProblemKind::Last) + 1;
+  return std::size(kTexts) == static_cast<std::size_t>(ProblemKind::Last) + 1;
 }
 static_assert(InKindOrder(), "one text per problem kind, in the order of the kinds");
 
+// The placeholders of the texts, each with what it stands for in a problem.
+struct Placeholder {
+  std::string_view name;
+  std::string (*text)(const Problem& problem);
+};
+
 constexpr std::string_view kFile = "{file}";
-constexpr std::string_view kDetail = "{detail}";
-constexpr std::string_view kLine = "{line}";
-constexpr std::string_view kMoreDetail = "{ detail}";
+
+constexpr Placeholder kPlaceholders[] = {
+    {kFile, [](const Problem& p) { return p.file; }},
+    {"{detail}", [](const Problem& p) { return p.detail; }},
+    {"{ detail}", [](const Problem& p) { return p.detail.empty() ? std::string() : " " + p.detail; }},
+    {"{line}", [](const Problem& p) { return p.line > 0 ? "line " + std::to_string(p.line) + ": " : std::string(); }},
+};
+
+const Placeholder* PlaceholderAt(std::string_view form, std::size_t at) {
+  for (const Placeholder& placeholder : kPlaceholders)
+    if (form.substr(at, placeholder.name.size()) == placeholder.name) return &placeholder;
+  return nullptr;
+}
 
 std::string_view TemplateOf(ProblemKind kind) { return kTexts[static_cast<std::size_t>(kind)].text; }
 
@@ -88,18 +104,9 @@ std::string ProblemText(const Problem& problem) {
   const std::string_view form = TemplateOf(problem.kind);
   std::string text;
   for (std::size_t at = 0; at < form.size();) {
-    if (form.substr(at, kFile.size()) == kFile) {
-      text += problem.file;
-      at += kFile.size();
-    } else if (form.substr(at, kDetail.size()) == kDetail) {
-      text += problem.detail;
-      at += kDetail.size();
-    } else if (form.substr(at, kMoreDetail.size()) == kMoreDetail) {
-      if (!problem.detail.empty()) text += " " + problem.detail;
-      at += kMoreDetail.size();
-    } else if (form.substr(at, kLine.size()) == kLine) {
-      if (problem.line > 0) text += "line " + std::to_string(problem.line) + ": ";
-      at += kLine.size();
+    if (const Placeholder* placeholder = PlaceholderAt(form, at)) {
+      text += placeholder->text(problem);
+      at += placeholder->name.size();
     } else {
       text += form[at++];
     }

@@ -108,6 +108,20 @@ void Check(benchmark::State& st, const UpdateRun& run, std::size_t markets) {
   if (run.Failed() || appended != markets) st.SkipWithError("the update did not append one bar to every market");
 }
 
+// Times the update of every market of `data` by `settings`, each from the files as they were
+// made; only the update itself is timed.
+void TimeUpdates(benchmark::State& st, UpdateData& data, const UpdateSettings& settings) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    data.Restore();
+    st.ResumeTiming();
+    const UpdateRun run = UpdateMarkets(data.data, data.files, settings);
+    st.PauseTiming();
+    Check(st, run, data.files.size());
+    st.ResumeTiming();
+  }
+}
+
 // Args: markets, lines per file, rows per export (before the new day), threads, syncs (1 made, 0 counted only).
 void BM_UpdateFromFolder(benchmark::State& st) {
   const int markets = static_cast<int>(st.range(0));
@@ -117,15 +131,7 @@ void BM_UpdateFromFolder(benchmark::State& st) {
   settings.concurrent = static_cast<unsigned>(st.range(3));
   UnsyncedOps unsynced;
   if (st.range(4) == 0) SetFileOps(&unsynced);
-  for (auto _ : st) {
-    st.PauseTiming();
-    data.Restore();
-    st.ResumeTiming();
-    const UpdateRun run = UpdateMarkets(data.data, data.files, settings);
-    st.PauseTiming();
-    Check(st, run, static_cast<std::size_t>(markets));
-    st.ResumeTiming();
-  }
+  TimeUpdates(st, data, settings);
   SetFileOps(nullptr);
   st.counters["syncs_skipped"] = static_cast<double>(unsynced.syncs.load()) / static_cast<double>(st.iterations());
   st.SetItemsProcessed(st.iterations() * markets);
@@ -162,15 +168,7 @@ void BM_UpdateFromLocalServer(benchmark::State& st) {
   settings.addressTemplate = "http://127.0.0.1:" + std::to_string(server.Port()) + "/ok/{symbol}.csv";
   settings.concurrent = static_cast<unsigned>(st.range(3));
   settings.limits.hostPause = std::chrono::milliseconds(0);
-  for (auto _ : st) {
-    st.PauseTiming();
-    data.Restore();
-    st.ResumeTiming();
-    const UpdateRun run = UpdateMarkets(data.data, data.files, settings);
-    st.PauseTiming();
-    Check(st, run, static_cast<std::size_t>(markets));
-    st.ResumeTiming();
-  }
+  TimeUpdates(st, data, settings);
   st.SetItemsProcessed(st.iterations() * markets);
 }
 

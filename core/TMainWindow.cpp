@@ -108,32 +108,23 @@ void TMainWindow::Show(const StepOutcome& outcome) {
   for (const std::string& text : outcome.texts) ShowInformation(text);
 }
 
+template <typename Dialog>
+int TMainWindow::RunDialog() {
+  Dialog dialog(this);
+  return GetPlatform().ExecDialog(dialog);
+}
+
 // --- System ---
 
-void TMainWindow::ABOUT() {
-  AboutDialog dialog(this);
-  GetPlatform().ExecDialog(dialog);
-}
+void TMainWindow::ABOUT() { RunDialog<AboutDialog>(); }
 
-void TMainWindow::REPORTPARAMETERS() {
-  ReportParametersDialog dialog(this);
-  GetPlatform().ExecDialog(dialog);
-}
+void TMainWindow::REPORTPARAMETERS() { RunDialog<ReportParametersDialog>(); }
 
-void TMainWindow::ChooseDataDir() {
-  DataDirDialog dialog(this);
-  GetPlatform().ExecDialog(dialog);
-}
+void TMainWindow::ChooseDataDir() { RunDialog<DataDirDialog>(); }
 
-void TMainWindow::ChooseOutputDir() {
-  OutputDirDialog dialog(this);
-  GetPlatform().ExecDialog(dialog);
-}
+void TMainWindow::ChooseOutputDir() { RunDialog<OutputDirDialog>(); }
 
-void TMainWindow::ChooseNetsDir() {
-  NetsDirDialog dialog(this);
-  GetPlatform().ExecDialog(dialog);
-}
+void TMainWindow::ChooseNetsDir() { RunDialog<NetsDirDialog>(); }
 
 void TMainWindow::SAVEPATHS() {
   EnterDirectory(State().Base_Path);
@@ -142,16 +133,12 @@ void TMainWindow::SAVEPATHS() {
 }
 
 void TMainWindow::CHANGECURRENTDIRECTORY() {
-  BaseDirDialog dialog(this);
-  if (GetPlatform().ExecDialog(dialog) == IDOK) EnterDirectory(State().Base_Path);
+  if (RunDialog<BaseDirDialog>() == IDOK) EnterDirectory(State().Base_Path);
 }
 
 // --- Data ---
 
-void TMainWindow::ADDDAILYDATA() {
-  DailyMarketPickerDialog dialog(this);
-  GetPlatform().ExecDialog(dialog);
-}
+void TMainWindow::ADDDAILYDATA() { RunDialog<DailyMarketPickerDialog>(); }
 
 void TMainWindow::EDITDATAFILE() {
   if (editor_ != nullptr) {
@@ -170,8 +157,7 @@ bool TMainWindow::CanClose() { return editor_ == nullptr || editor_->CloseWindow
 // --- Analysis ---
 
 void TMainWindow::SELECTMARKETS() {
-  SelectMarketsDialog dialog(this);
-  if (GetPlatform().ExecDialog(dialog) == IDOK) SelectionConfirmed();
+  if (RunDialog<SelectMarketsDialog>() == IDOK) SelectionConfirmed();
 }
 
 void TMainWindow::PREPROCESSDATA() { Show(session_.Preprocess()); }
@@ -184,20 +170,11 @@ void TMainWindow::TRAINNETS() { TrainNeuralNets(*this); }
 
 // --- Reports ---
 
-void TMainWindow::BASICREPORT() {
-  BasicReportPickerDialog dialog(this);
-  GetPlatform().ExecDialog(dialog);
-}
+void TMainWindow::BASICREPORT() { RunDialog<BasicReportPickerDialog>(); }
 
-void TMainWindow::CORRELATION() {
-  CorrelationPickerDialog dialog(this);
-  GetPlatform().ExecDialog(dialog);
-}
+void TMainWindow::CORRELATION() { RunDialog<CorrelationPickerDialog>(); }
 
-void TMainWindow::GRAPHS() {
-  GraphMarketPickerDialog dialog(this);
-  GetPlatform().ExecDialog(dialog);
-}
+void TMainWindow::GRAPHS() { RunDialog<GraphMarketPickerDialog>(); }
 
 void TMainWindow::OVERVIEW() { ShowMarketOverview(*this, session_.Facts().netsRun, chartOpener_); }
 

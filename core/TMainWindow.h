@@ -84,6 +84,9 @@ class TMainWindow : public TFrameWindow {
   void ShowSessionState();
 
  private:
+  // Runs the dialog `Dialog` of this window; its result.
+  template <typename Dialog>
+  int RunDialog();
   void ReadPaths();
   // The problems of a step, then its texts, as message boxes owned by the window.
   void Show(const StepOutcome& outcome);

@@ -5,6 +5,13 @@
 
 #include "base/SeededRandom.h"
 
+std::int64_t RoundedWhole(double x) {
+  if (!(std::fabs(x) < 4503599627370496.0)) return std::llround(x);
+  const auto whole = static_cast<std::int64_t>(x);  // towards zero
+  const double rest = x - static_cast<double>(whole);
+  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
+
 int AutomaticBlockLength(const std::vector<double>& series) {
   const std::size_t n = series.size();
   if (n < 10) return 1;
@@ -72,29 +79,39 @@ BlockSums::BlockSums(std::size_t days, const std::vector<std::uint32_t>& calenda
 
 BlockSums::BlockSums(std::size_t days, const std::vector<std::uint32_t>& calendarOfDay, int width,
                      const std::function<void(std::size_t day, std::int64_t* row)>& valuesOf)
-    : width_(width), calendarDays_(days), before_(days + 1, 0) {
+    : BlockSums(days, calendarOfDay, width, static_cast<std::size_t>(width), valuesOf) {}
+
+BlockSums::BlockSums(std::size_t days, const std::vector<std::uint32_t>& calendarOfDay, int width, std::size_t kept,
+                     const std::function<void(std::size_t day, std::int64_t* row)>& valuesOf)
+    : width_(width),
+      stored_(std::min(kept, static_cast<std::size_t>(width))),
+      calendarDays_(days),
+      before_(days + 1, 0) {
   const std::size_t n = calendarOfDay.size();
   std::size_t i = 0;
   for (std::size_t t = 0; t <= days; ++t) {
     while (i < n && calendarOfDay[i] < t) ++i;
     before_[t] = static_cast<std::uint32_t>(i);
   }
-  prefix_.assign((n + 1) * static_cast<std::size_t>(width), 0);
+  prefix_.assign((n + 1) * stored_, 0);
+  std::vector<std::int64_t> whole(static_cast<std::size_t>(width));
   for (std::size_t d = 0; d < n; ++d) {
-    std::int64_t* row = &prefix_[(d + 1) * width];
-    valuesOf(d, row);
-    for (int q = 0; q < width; ++q) row[q] += prefix_[d * width + q];
+    std::fill(whole.begin(), whole.end(), 0);
+    valuesOf(d, whole.data());
+    std::int64_t* row = &prefix_[(d + 1) * stored_];
+    const std::int64_t* before = &prefix_[d * stored_];
+    for (std::size_t q = 0; q < stored_; ++q) row[q] = before[q] + whole[q];
   }
 }
 
 void BlockSums::Add(std::size_t from, std::size_t to, std::int64_t* sums) const {
-  const std::int64_t* high = &prefix_[static_cast<std::size_t>(before_[to]) * width_];
-  const std::int64_t* low = &prefix_[static_cast<std::size_t>(before_[from]) * width_];
-  for (int q = 0; q < width_; ++q) sums[q] += high[q] - low[q];
+  const std::int64_t* high = &prefix_[static_cast<std::size_t>(before_[to]) * stored_];
+  const std::int64_t* low = &prefix_[static_cast<std::size_t>(before_[from]) * stored_];
+  for (std::size_t q = 0; q < stored_; ++q) sums[q] += high[q] - low[q];
 }
 
 void BlockSums::Stretch(std::size_t start, std::size_t length, std::int64_t* sums) const {
-  std::fill(sums, sums + width_, 0);
+  std::fill(sums, sums + stored_, 0);
   const std::size_t end = start + length;
   if (end <= calendarDays_) {
     Add(start, end, sums);
@@ -105,7 +122,7 @@ void BlockSums::Stretch(std::size_t start, std::size_t length, std::int64_t* sum
 }
 
 void BlockSums::Sum(const CalendarBlocks& blocks, int b, std::int64_t* sums) const {
-  std::fill(sums, sums + width_, 0);
+  std::fill(sums, sums + stored_, 0);
   const std::uint32_t* starts = blocks.Starts(b);
   const std::size_t length = static_cast<std::size_t>(blocks.Length());
   for (int j = 0; j < blocks.BlocksPerResample(); ++j) {

@@ -14,6 +14,10 @@
 // min(3 sqrt n, n / 3). 1 for a series too short or without variance.
 int AutomaticBlockLength(const std::vector<double>& series);
 
+// std::llround(x), without its call, for the billions of parts of a bootstrap that are rounded
+// to whole numbers: below 2^52 the whole part of a double and what remains of it are both exact.
+std::int64_t RoundedWhole(double x);
+
 // The blocks of every resample: `resamples` times, ceil(days / length) blocks of `length`
 // calendar days, each starting on a uniformly drawn day and wrapping round to the first. Each
 // resample has a random stream of its own, fixed by the seed, so that the blocks do not depend
@@ -46,6 +50,11 @@ class BlockSums {
   // they are never held apart from their sums.
   BlockSums(std::size_t days, const std::vector<std::uint32_t>& calendarOfDay, int width,
             const std::function<void(std::size_t day, std::int64_t* row)>& valuesOf);
+  // The same, keeping only the first `kept` quantities of each row: the sums written hold those,
+  // and whatever was there before beyond them. A bootstrap that reads a few of many quantities
+  // puts them first and sums only those.
+  BlockSums(std::size_t days, const std::vector<std::uint32_t>& calendarOfDay, int width, std::size_t kept,
+            const std::function<void(std::size_t day, std::int64_t* row)>& valuesOf);
   // The sums over the days of the blocks of resample b, counted as often as the blocks cover them.
   void Sum(const CalendarBlocks& blocks, int b, std::int64_t* sums) const;
   // The same block by block: `perBlock` receives BlocksPerResample() rows of `width` sums.
@@ -54,9 +63,10 @@ class BlockSums {
   void Stretch(std::size_t start, std::size_t length, std::int64_t* sums) const;
 
  private:
-  int width_;
+  int width_;           // of the rows of quantities
+  std::size_t stored_;  // the first quantities of a row that are kept
   std::size_t calendarDays_;
   std::vector<std::uint32_t> before_;  // per calendar day t (and the end): the days before t
-  std::vector<std::int64_t> prefix_;   // per day i (and the end): the sums of the days before i
+  std::vector<std::int64_t> prefix_;   // per day i (and the end): the sums of the days before i, `stored_` each
   void Add(std::size_t from, std::size_t to, std::int64_t* sums) const;  // calendar days [from, to)
 };

@@ -127,7 +127,7 @@ RunDays DaysOf(const std::vector<const BacktestMarket*>& markets, std::size_t ho
 
 // Fixed point: sums of whole numbers are exact in any order.
 constexpr double kFixed = 65536.0;
-std::int64_t Fixed(double x) { return std::llround(x * kFixed); }
+std::int64_t Fixed(double x) { return RoundedWhole(x * kFixed); }
 
 enum RowQuantity { qDays, qRose, qMove, qAbsolute, qSize, kRowQuantities };
 constexpr int kStopQ = kRows * kRowQuantities;
@@ -136,7 +136,39 @@ constexpr int kWidth = kStopQ + 5;
 // Over several markets, per row, the within-market numerator of its difference (below).
 constexpr int kPooledWidth = kWidth + kRows;
 
-int Q(int row, RowQuantity q) { return row * kRowQuantities + q; }
+// The quantity a row's difference is taken on: the share rising for a direction claim, the
+// mean size otherwise.
+constexpr RowQuantity DifferenceQuantity(int row) {
+  if (row == 0) return qSize;
+  const Claim claim = kKinds[row - 1].claim;
+  return claim == Claim::Rise || claim == Claim::Fall ? qRose : qSize;
+}
+
+// Where each row's quantities lie among the sums. First, for every row, its days and the
+// quantity its difference is taken on, then the share rising of all days: all that the family's
+// resamples read (kResampledQuantities), so that they sum only those; then the rest.
+struct QuantityPlaces {
+  int at[kRows][kRowQuantities];
+};
+constexpr QuantityPlaces PlaceQuantities() {
+  QuantityPlaces places{};
+  for (auto& row : places.at)
+    for (int& place : row) place = -1;
+  int next = 0;
+  for (int r = 0; r < kRows; ++r) {
+    places.at[r][qDays] = next++;
+    places.at[r][DifferenceQuantity(r)] = next++;
+  }
+  places.at[0][qRose] = next++;
+  for (auto& row : places.at)
+    for (int& place : row)
+      if (place < 0) place = next++;
+  return places;
+}
+constexpr QuantityPlaces kPlaces = PlaceQuantities();
+constexpr int kResampledQuantities = 2 * kRows + 1;
+
+int Q(int row, RowQuantity q) { return kPlaces.at[row][q]; }
 
 void AddDay(const Day& day, std::int64_t* v) {
   for (const std::uint8_t row : RowsOf(day)) {
@@ -158,9 +190,6 @@ double Ratio(double part, double whole) { return whole > 0 ? part / whole : kNaN
 double Count(const std::int64_t* s, int q) { return static_cast<double>(s[q]); }
 double FixedSum(const std::int64_t* s, int q) { return static_cast<double>(s[q]) / kFixed; }
 
-// The quantity a row's difference is taken on: the share rising for a direction claim, the
-// mean size otherwise.
-RowQuantity DifferenceQuantity(int row) { return ClaimsDirection(ClaimOfRow(row)) ? qRose : qSize; }
 double QuantitySum(const std::int64_t* s, int row, RowQuantity q) {
   return q == qRose ? Count(s, Q(row, q)) : FixedSum(s, Q(row, q));
 }
@@ -350,27 +379,36 @@ FigureIntervals IntervalsOf(const std::vector<float>& resampled, int resamples) 
   return intervals;
 }
 
+// What the influences of stretches on a row's difference take from the days summed in `total`:
+// taken once for all the stretches of a resample.
+struct RowMeans {
+  int row = 0;
+  RowQuantity q = qDays;
+  double mine = 0, all = 0;  // the days of the row and all days
+  double mineMean = 0, allMean = 0;
+  RowMeans(const std::int64_t* total, int row) : row(row), q(DifferenceQuantity(row)) {
+    mine = Count(total, Q(row, qDays)), all = Count(total, Q(0, qDays));
+    if (mine > 0) mineMean = QuantitySum(total, row, q) / mine;
+    if (all > 0) allMean = QuantitySum(total, 0, q) / all;
+  }
+};
+
 // The linearized influence of a stretch of days, whose sums are `s`, on a market's difference for
-// `row`, at the means of the days summed in `total`.
-double MarketInfluence(const std::int64_t* s, const std::int64_t* total, int row) {
-  const RowQuantity q = DifferenceQuantity(row);
-  const double mine = Count(total, Q(row, qDays)), all = Count(total, Q(0, qDays));
-  if (!(mine > 0) || !(all > 0)) return 0;
-  const double mineMean = QuantitySum(total, row, q) / mine, allMean = QuantitySum(total, 0, q) / all;
-  return (QuantitySum(s, row, q) - Count(s, Q(row, qDays)) * mineMean) / mine -
-         (QuantitySum(s, 0, q) - Count(s, Q(0, qDays)) * allMean) / all;
+// the row of `at`, at the means of the days it was taken from.
+double MarketInfluence(const std::int64_t* s, const RowMeans& at) {
+  if (!(at.mine > 0) || !(at.all > 0)) return 0;
+  return (QuantitySum(s, at.row, at.q) - Count(s, Q(at.row, qDays)) * at.mineMean) / at.mine -
+         (QuantitySum(s, 0, at.q) - Count(s, Q(0, qDays)) * at.allMean) / at.all;
 }
 
-// A market's part of the linearized influence of a stretch on the pooled difference for `row`,
-// before the pooled difference times the stretch's verdict days is taken away and the whole is
-// divided by all the verdict's days.
-double PooledPart(const std::int64_t* s, const std::int64_t* total, int row) {
-  const RowQuantity q = DifferenceQuantity(row);
-  const double mine = Count(total, Q(row, qDays)), all = Count(total, Q(0, qDays));
-  if (!(all > 0)) return 0;
-  const double rate = QuantitySum(total, 0, q) / all;
-  return QuantitySum(s, row, q) - rate * Count(s, Q(row, qDays)) -
-         mine / all * (QuantitySum(s, 0, q) - rate * Count(s, Q(0, qDays)));
+// A market's part of the linearized influence of a stretch on the pooled difference for the row
+// of `at`, before the pooled difference times the stretch's verdict days is taken away and the
+// whole is divided by all the verdict's days.
+double PooledPart(const std::int64_t* s, const RowMeans& at) {
+  if (!(at.all > 0)) return 0;
+  const double rate = at.allMean;
+  return QuantitySum(s, at.row, at.q) - rate * Count(s, Q(at.row, qDays)) -
+         at.mine / at.all * (QuantitySum(s, 0, at.q) - rate * Count(s, Q(0, qDays)));
 }
 
 // The centred, studentized statistic of a resample: its difference from the run's over its own
@@ -394,10 +432,10 @@ void OnThreads(unsigned threads, const Work& work) {
   for (std::thread& thread : pool) thread.join();
 }
 
-// A market's days as the rows of quantities that the block sums add up.
-BlockSums MarketSums(const RunDays& run, std::size_t m) {
+// A market's days as the rows of quantities that the block sums add up: the first `kept` of them.
+BlockSums MarketSums(const RunDays& run, std::size_t m, std::size_t kept = kWidth) {
   const MarketDays& days = run.markets[m];
-  return BlockSums(run.calendarDays, days.calendar, kWidth,
+  return BlockSums(run.calendarDays, days.calendar, kWidth, kept,
                    [&](std::size_t i, std::int64_t* row) { AddDay(days[i], row); });
 }
 
@@ -472,112 +510,184 @@ std::vector<std::size_t> StepOrder(const std::vector<double>& z) {
   return order;
 }
 
-// Counts the resampled statistics `centred` ([b * K + k], `count` resamples) into `bootstrap`.
-void CountResamples(const float* centred, int count, Bootstrap& bootstrap) {
-  const std::size_t K = bootstrap.z.size();
+// Counts the resampled statistics `centred` (`count` resamples of K, each in step order) into the
+// counts per step, against the data's statistics `z` in step order: a pass over memory in order.
+void CountResamples(const float* centred, int count, const std::vector<double>& z, std::vector<long>& reach,
+                    std::vector<long>& alone) {
+  const std::size_t K = z.size();
   for (int b = 0; b < count; ++b) {
     const float* c = &centred[static_cast<std::size_t>(b) * K];
     float largest = -std::numeric_limits<float>::infinity();
     for (std::size_t j = K; j-- > 0;) {
-      const std::size_t k = bootstrap.order[j];
-      largest = std::max(largest, c[k]);
-      bootstrap.reach[j] += largest >= bootstrap.z[k] ? 1 : 0;
-      bootstrap.alone[k] += c[k] >= bootstrap.z[k] ? 1 : 0;
+      largest = std::max(largest, c[j]);
+      reach[j] += largest >= z[j] ? 1 : 0;
+      alone[j] += c[j] >= z[j] ? 1 : 0;
     }
   }
+}
+
+// Who tests what: each unit's own hypotheses, the pooled ones, and the pooled ones of each
+// horizon (as places among `pooled`: a unit adds to those of its own horizon only).
+struct FamilyPlan {
+  std::vector<std::vector<std::size_t>> mine;
+  std::vector<std::size_t> pooled;
+  std::vector<std::vector<std::size_t>> pooledAt;
+};
+
+FamilyPlan PlanOf(const RunDays& run, const std::vector<Hypothesis>& family) {
+  FamilyPlan plan;
+  plan.mine.resize(run.markets.size());
+  plan.pooledAt.resize(run.horizons);
+  for (std::size_t k = 0; k < family.size(); ++k)
+    (family[k].market < 0 ? plan.pooled : plan.mine[family[k].market]).push_back(k);
+  for (std::size_t p = 0; p < plan.pooled.size(); ++p) plan.pooledAt[family[plan.pooled[p]].horizon].push_back(p);
+  return plan;
+}
+
+// The variance of a pooled difference from its parts in `blocks` blocks ([(j * P + p) * 2] the
+// part, [+ 1] the verdict's days), over all markets whose sums are `sum`.
+double PooledVariance(const std::int64_t* part, std::size_t blocks, std::size_t P, std::size_t p,
+                      const std::int64_t* sum, int row) {
+  const double difference = PooledDifference(sum, row), days = Count(sum, Q(row, qDays));
+  if (!(days > 0) || std::isnan(difference)) return kNaN;
+  double v = 0;
+  for (std::size_t j = 0; j < blocks; ++j) {
+    const double u = (static_cast<double>(part[(j * P + p) * 2]) / kFixed -
+                      difference * static_cast<double>(part[(j * P + p) * 2 + 1])) /
+                     days;
+    v += u * u;
+  }
+  return v;
+}
+
+// The studentized statistics of the data, their standard errors from every circular stretch of
+// `length` calendar days; `nb` blocks make a resample.
+std::vector<double> DataStatistics(const RunDays& run, const std::vector<Hypothesis>& family, const FamilyPlan& plan,
+                                   std::size_t length, int nb, const std::vector<std::vector<std::int64_t>>& runSums,
+                                   unsigned threads) {
+  const std::size_t K = family.size(), T = run.calendarDays, P = plan.pooled.size();
+  std::vector<double> variance(K, 0.0);
+  std::vector<std::vector<std::int64_t>> stretchParts(threads, std::vector<std::int64_t>(P > 0 ? T * P * 2 : 0, 0));
+  std::atomic<std::size_t> next = 0;
+  OnThreads(threads, [&](unsigned t) {
+    std::vector<std::int64_t> all(kWidth), stretch(kWidth);
+    for (std::size_t m; (m = next++) < run.markets.size();) {
+      if (run.markets[m].empty()) continue;
+      const BlockSums blockSums = MarketSums(run, m, kResampledQuantities);
+      const std::vector<std::size_t>& mine = plan.mine[m];
+      const std::vector<std::size_t>& pooledMine = plan.pooledAt[run.HorizonOf(m)];
+      blockSums.Stretch(0, T, all.data());
+      std::vector<RowMeans> means, pooledMeans;
+      for (const std::size_t k : mine) means.emplace_back(all.data(), family[k].row);
+      for (const std::size_t p : pooledMine) pooledMeans.emplace_back(all.data(), family[plan.pooled[p]].row);
+      for (std::size_t s = 0; s < T; ++s) {
+        blockSums.Stretch(s, length, stretch.data());
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+          const double u = MarketInfluence(stretch.data(), means[i]);
+          variance[mine[i]] += u * u;
+        }
+        for (std::size_t i = 0; i < pooledMine.size(); ++i) {
+          const std::size_t p = pooledMine[i];
+          stretchParts[t][(s * P + p) * 2] += Fixed(PooledPart(stretch.data(), pooledMeans[i]));
+          stretchParts[t][(s * P + p) * 2 + 1] += stretch[Q(pooledMeans[i].row, qDays)];
+        }
+      }
+    }
+  });
+  for (unsigned t = 1; t < threads; ++t)
+    for (std::size_t i = 0; i < stretchParts[0].size(); ++i) stretchParts[0][i] += stretchParts[t][i];
+  for (std::size_t p = 0; p < P; ++p) {
+    const Hypothesis& h = family[plan.pooled[p]];
+    variance[plan.pooled[p]] = PooledVariance(stretchParts[0].data(), T, P, p, runSums[h.horizon].data(), h.row);
+  }
+  // Every circular stretch is a block with chance 1 / T: the variance of a sum of nb blocks.
+  std::vector<double> z(K, 0.0);
+  for (std::size_t k = 0; k < K; ++k) {
+    const double v = variance[k] * static_cast<double>(nb) / static_cast<double>(std::max<std::size_t>(T, 1));
+    z[k] = std::isnan(family[k].estimate) || !(v > 1e-300) ? 0.0 : family[k].estimate / std::sqrt(v);
+  }
+  return z;
 }
 
 Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, const CalendarBlocks& blocks,
                    const std::vector<std::vector<std::int64_t>>& runSums, const FamilyOptions& options) {
   const int B = blocks.Resamples(), nb = blocks.BlocksPerResample();
-  const std::size_t K = family.size(), T = run.calendarDays, L = static_cast<std::size_t>(blocks.Length());
-  const std::size_t G = run.horizons;
+  const std::size_t K = family.size(), G = run.horizons;
+  const FamilyPlan plan = PlanOf(run, family);
+  const std::size_t P = plan.pooled.size();
+  const unsigned threads = ThreadsFor(options, run.markets.size());
   Bootstrap result;
   result.resamples = B;
-  result.z.assign(K, 0.0);
-  result.reach.assign(K, 0);
-  result.alone.assign(K, 0);
-  std::vector<float> zStar;  // of the chunk's resamples: [(b - first) * K + k]
-  std::vector<std::vector<std::size_t>> marketHypotheses(run.markets.size());
-  std::vector<std::size_t> pooledHypotheses;
-  for (std::size_t k = 0; k < K; ++k)
-    (family[k].market < 0 ? pooledHypotheses : marketHypotheses[family[k].market]).push_back(k);
-  const std::size_t P = pooledHypotheses.size();
-  // The pooled hypotheses of each horizon, as places among pooledHypotheses: a unit adds to those
-  // of its own horizon only.
-  std::vector<std::vector<std::size_t>> pooledAt(G);
-  for (std::size_t p = 0; p < P; ++p) pooledAt[family[pooledHypotheses[p]].horizon].push_back(p);
-  const unsigned threads = ThreadsFor(options, run.markets.size());
-  // The pooled parts of each block of each resample, a chunk of resamples at a time so that all
-  // threads' parts stay within 8 MB; whole numbers, so that their sums are exact. The chunk's
-  // resampled statistics take 4 bytes per resample and hypothesis.
+  result.z = DataStatistics(run, family, plan, static_cast<std::size_t>(blocks.Length()), nb, runSums, threads);
+  result.order = StepOrder(result.z);
+  // The resampled statistics are written in step order, so that counting them reads in order.
+  std::vector<std::size_t> step(K);
+  std::vector<double> zInOrder(K);
+  for (std::size_t j = 0; j < K; ++j) step[result.order[j]] = j, zInOrder[j] = result.z[result.order[j]];
+  std::vector<long> reach(K, 0), alone(K, 0);
+  // A chunk of resamples at a time: the chunk's resampled statistics, 4 bytes per resample and
+  // hypothesis, and the pooled parts of each of its blocks, 16 bytes per block and pooled
+  // hypothesis on each thread (whole numbers, so that their sums are exact). Each chunk makes every
+  // market's block sums again, which over thousands of markets costs more than their resamples
+  // unless a chunk holds hundreds of them; so the chunk may hold as many statistics as the run
+  // has market-days, and parts for a quarter of them, at the least 8 MB of each.
+  std::size_t marketDays = 0;
+  for (const MarketDays& days : run.markets) marketDays += days.size();
+  const std::size_t statistics = std::max<std::size_t>(2'000'000, marketDays);
+  const std::size_t partsRoom = std::max<std::size_t>(1'000'000, marketDays / 4);
   const int chunk = std::clamp<int>(
-      static_cast<int>(std::min<std::size_t>(P == 0 ? std::size_t(B) : 500'000 / (std::size_t(nb) * P * threads),
-                                             2'000'000 / std::max<std::size_t>(K, 1))),
+      static_cast<int>(std::min<std::size_t>(P == 0 ? std::size_t(B) : partsRoom / (std::size_t(nb) * P * 2 * threads),
+                                             statistics / std::max<std::size_t>(K, 1))),
       1, B);
   const std::size_t perResample = std::size_t(nb) * P * 2;
-  std::vector<std::vector<std::int64_t>> parts(threads), sums(threads), stretchParts(threads);
-  std::vector<double> variance(K, 0.0);
+  std::vector<float> zStar;  // of the chunk's resamples: [(b - first) * K + step]
+  std::vector<std::vector<std::int64_t>> parts(threads), sums(threads);
   for (int first = 0; first < B; first += chunk) {
     const int count = std::min(chunk, B - first);
     zStar.assign(static_cast<std::size_t>(count) * K, 0.0f);
     for (unsigned t = 0; t < threads && P > 0; ++t) {
       parts[t].assign(static_cast<std::size_t>(count) * perResample, 0);
       sums[t].assign(static_cast<std::size_t>(count) * G * kPooledWidth, 0);
-      if (first == 0) stretchParts[t].assign(T * P * 2, 0);
     }
     std::atomic<std::size_t> next = 0;
     OnThreads(threads, [&](unsigned t) {
-      std::vector<std::int64_t> total(kWidth), perBlock(static_cast<std::size_t>(nb) * kWidth), stretch(kWidth);
+      std::vector<std::int64_t> total(kWidth), perBlock(static_cast<std::size_t>(nb) * kWidth);
+      std::vector<RowMeans> pooledMeans;
       for (std::size_t m; (m = next++) < run.markets.size();) {
         if (run.markets[m].empty()) continue;
-        const BlockSums blockSums = MarketSums(run, m);
-        const std::vector<std::size_t>& mine = marketHypotheses[m];
-        const std::vector<std::size_t>& pooledMine = pooledAt[run.HorizonOf(m)];
-        if (first == 0) {
-          // The data's own standard errors: every circular stretch of the block length.
-          std::vector<std::int64_t> all(kWidth, 0);
-          blockSums.Stretch(0, T, all.data());
-          for (std::size_t s = 0; s < T; ++s) {
-            blockSums.Stretch(s, L, stretch.data());
-            for (const std::size_t k : mine) {
-              const double u = MarketInfluence(stretch.data(), all.data(), family[k].row);
-              variance[k] += u * u;
-            }
-            for (const std::size_t p : pooledMine) {
-              const int row = family[pooledHypotheses[p]].row;
-              stretchParts[t][(s * P + p) * 2] += Fixed(PooledPart(stretch.data(), all.data(), row));
-              stretchParts[t][(s * P + p) * 2 + 1] += stretch[Q(row, qDays)];
-            }
-          }
-        }
+        const BlockSums blockSums = MarketSums(run, m, kResampledQuantities);
+        const std::vector<std::size_t>& pooledMine = plan.pooledAt[run.HorizonOf(m)];
         for (int b = first; b < first + count; ++b) {
           blockSums.SumBlocks(blocks, b, perBlock.data());
           std::fill(total.begin(), total.end(), 0);
           for (int j = 0; j < nb; ++j)
-            for (int q = 0; q < kWidth; ++q) total[q] += perBlock[static_cast<std::size_t>(j) * kWidth + q];
-          for (const std::size_t k : mine) {
+            for (int q = 0; q < kResampledQuantities; ++q)
+              total[q] += perBlock[static_cast<std::size_t>(j) * kWidth + q];
+          for (const std::size_t k : plan.mine[m]) {
             const int row = family[k].row;
+            const RowMeans means(total.data(), row);
             double v = 0;
             for (int j = 0; j < nb; ++j) {
-              const double u = MarketInfluence(&perBlock[static_cast<std::size_t>(j) * kWidth], total.data(), row);
+              const double u = MarketInfluence(&perBlock[static_cast<std::size_t>(j) * kWidth], means);
               v += u * u;
             }
             const double resampled = Oriented(MarketDifference(total.data(), row), ClaimOfRow(row));
-            zStar[static_cast<std::size_t>(b - first) * K + k] = Studentized(resampled, family[k].estimate, v);
+            zStar[static_cast<std::size_t>(b - first) * K + step[k]] = Studentized(resampled, family[k].estimate, v);
           }
           if (P == 0) continue;
           std::int64_t* pooledSum =
               &sums[t][(static_cast<std::size_t>(b - first) * G + run.HorizonOf(m)) * kPooledWidth];
-          for (int q = 0; q < kWidth; ++q) pooledSum[q] += total[q];
+          for (int q = 0; q < kResampledQuantities; ++q) pooledSum[q] += total[q];
           for (int r = 1; r < kRows; ++r) pooledSum[kWidth + r] += PooledNumerator(total.data(), r);
           std::int64_t* part = &parts[t][static_cast<std::size_t>(b - first) * perResample];
+          pooledMeans.clear();
+          for (const std::size_t p : pooledMine) pooledMeans.emplace_back(total.data(), family[plan.pooled[p]].row);
           for (int j = 0; j < nb; ++j) {
             const std::int64_t* block = &perBlock[static_cast<std::size_t>(j) * kWidth];
-            for (const std::size_t p : pooledMine) {
-              const int row = family[pooledHypotheses[p]].row;
-              part[(j * P + p) * 2] += Fixed(PooledPart(block, total.data(), row));
-              part[(j * P + p) * 2 + 1] += block[Q(row, qDays)];
+            for (std::size_t i = 0; i < pooledMine.size(); ++i) {
+              const std::size_t p = pooledMine[i];
+              part[(j * P + p) * 2] += Fixed(PooledPart(block, pooledMeans[i]));
+              part[(j * P + p) * 2 + 1] += block[Q(pooledMeans[i].row, qDays)];
             }
           }
         }
@@ -586,49 +696,24 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
     for (unsigned t = 1; t < threads && P > 0; ++t) {
       for (std::size_t i = 0; i < parts[0].size(); ++i) parts[0][i] += parts[t][i];
       for (std::size_t i = 0; i < sums[0].size(); ++i) sums[0][i] += sums[t][i];
-      if (first == 0)
-        for (std::size_t i = 0; i < stretchParts[0].size(); ++i) stretchParts[0][i] += stretchParts[t][i];
     }
-    const auto pooledVariance = [&](const std::int64_t* part, std::size_t blocksCount, const std::int64_t* sum,
-                                    std::size_t p) {
-      const int row = family[pooledHypotheses[p]].row;
-      const double difference = PooledDifference(sum, row), days = Count(sum, Q(row, qDays));
-      if (!(days > 0) || std::isnan(difference)) return kNaN;
-      double v = 0;
-      for (std::size_t j = 0; j < blocksCount; ++j) {
-        const double u = (static_cast<double>(part[(j * P + p) * 2]) / kFixed -
-                          difference * static_cast<double>(part[(j * P + p) * 2 + 1])) /
-                         days;
-        v += u * u;
-      }
-      return v;
-    };
-    if (first == 0)
-      for (std::size_t p = 0; p < P; ++p)
-        variance[pooledHypotheses[p]] =
-            pooledVariance(stretchParts[0].data(), T, runSums[family[pooledHypotheses[p]].horizon].data(), p);
     for (int b = first; b < first + count && P > 0; ++b) {
       const std::int64_t* part = &parts[0][static_cast<std::size_t>(b - first) * perResample];
       for (std::size_t p = 0; p < P; ++p) {
-        const std::size_t k = pooledHypotheses[p];
+        const std::size_t k = plan.pooled[p];
         const std::int64_t* sum =
             &sums[0][(static_cast<std::size_t>(b - first) * G + family[k].horizon) * kPooledWidth];
         const int row = family[k].row;
         const double resampled = Oriented(PooledDifference(sum, row), ClaimOfRow(row));
-        zStar[static_cast<std::size_t>(b - first) * K + k] =
-            Studentized(resampled, family[k].estimate, pooledVariance(part, std::size_t(nb), sum, p));
+        zStar[static_cast<std::size_t>(b - first) * K + step[k]] =
+            Studentized(resampled, family[k].estimate, PooledVariance(part, std::size_t(nb), P, p, sum, row));
       }
     }
-    if (first == 0) {
-      // Every circular stretch is a block with chance 1 / T: the variance of a sum of nb blocks.
-      for (std::size_t k = 0; k < K; ++k) {
-        const double v = variance[k] * static_cast<double>(nb) / static_cast<double>(std::max<std::size_t>(T, 1));
-        result.z[k] = std::isnan(family[k].estimate) || !(v > 1e-300) ? 0.0 : family[k].estimate / std::sqrt(v);
-      }
-      result.order = StepOrder(result.z);
-    }
-    CountResamples(zStar.data(), count, result);
+    CountResamples(zStar.data(), count, zInOrder, reach, alone);
   }
+  result.reach = std::move(reach);
+  result.alone.assign(K, 0);
+  for (std::size_t j = 0; j < K; ++j) result.alone[result.order[j]] = alone[j];
   return result;
 }
 

@@ -39,7 +39,10 @@ one_universe() {
   python3 - "$dir/run.json" "$seed" "$kind" <<'PY'
 import json, sys
 run = json.load(open(sys.argv[1]))
-rows = [r for m in run["markets"] for r in m["summary"]] + run["summary"]
+# Every horizon's rows: the first horizon's summaries, and those of "other_horizons".
+scopes = run["markets"] + [run]
+rows = [r for s in scopes for r in s["summary"]]
+rows += [r for s in scopes for h in s.get("other_horizons", []) for r in h["summary"]]
 skilful = any(r.get("skilful") for r in rows)
 up = [r for r in run["summary"] if r["verdict"] == "General Trend: Up"][0]
 label = "skilful" if up.get("skilful") else "borderline" if up.get("borderline") else "not"

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/cli/Commands.h"
+#include "app/cli/OptionParser.h"
 #include "base/CNumbers.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
@@ -44,10 +45,7 @@ const char kUsage[] =
     "Exit status: 0 when the bar was added, 1 when it was refused, 2 on a usage\n"
     "error (also a DATE or a price that is not a number).\n";
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "orvant-cli add-bar: %s\nTry 'orvant-cli add-bar --help'.\n", problem.c_str());
-  return kExitUsage;
-}
+int Usage(const std::string& problem) { return TryHelpUsageError("add-bar", problem); }
 
 bool ParseDate(const std::string& text, std::uint32_t& date) {
   if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -84,31 +82,19 @@ int AddBarCommand(const Args& args) {
   std::string dataDir;
   bool haveData = false;
   Args positional;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded) {
-      positional.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-    if (arg == "--data") {
-      if (i + 1 >= args.size()) return Usage("--data needs a directory");
-      dataDir = args[++i];
-      haveData = true;
-    } else if (arg.rfind("--", 0) == 0) {
-      return Usage("unknown option '" + arg + "'");
-    } else {
-      positional.push_back(arg);
-    }
-  }
+  const CliOption data = ValueOption(
+      "--data",
+      [&](const std::string& value) {
+        dataDir = value;
+        haveData = true;
+        return std::string();
+      },
+      "--data needs a directory");
+  OptionRules rules;
+  rules.words = OptionRules::Words::DoubleDash;  // "-1.5" is a price, told as one
+  rules.quoteUnknown = true;
+  const OptionsParse parse = ParseOptions(args, {data}, Collected(positional), rules);
+  if (parse.outcome != OptionsParse::Outcome::Run) return ParseOutcomeTryHelp(parse, "add-bar", kUsage);
   if (!haveData) return Usage("--data DIR is required");
   if (positional.size() != 6) return Usage("expected FILE DATE OPEN HIGH LOW CLOSE");
   std::error_code ec;

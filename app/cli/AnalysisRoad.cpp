@@ -43,139 +43,50 @@ bool ParseInt16(const std::string& text, std::int16_t& value) {
   return true;
 }
 
-}  // namespace
-
-int TakeOptionValue(const Args& args, std::size_t at, const std::string& name, std::string& value, std::string& error) {
-  const std::string& arg = args[at];
-  if (arg.size() > name.size() && arg[name.size()] == '=') {
-    value = arg.substr(name.size() + 1);
-    return 1;
-  }
-  if (at + 1 >= args.size()) {
-    error = "option " + name + " needs a value";
-    return -1;
-  }
-  value = args[at + 1];
-  return 2;
-}
-
-int ParseOutcomeStatus(const RoadParse& parse, const char* command, const char* usage) {
-  if (parse.outcome == RoadParse::Outcome::Help) {
-    std::fputs(usage, stdout);
-    return kExitOk;
-  }
-  std::fprintf(stderr, "orvant-cli %s: %s\n\n%s", command, parse.error.c_str(), usage);
-  return kExitUsage;
-}
-
-namespace {
-
 class RoadParser {
  public:
-  RoadParser(const Args& args, const ExtraOptionParser& extra, bool outDir)
-      : args_(args), extra_(extra), outDir_(outDir) {}
+  RoadParser(const std::vector<CliOption>& extra, bool outDir) : extra_(extra), outDir_(outDir) {}
 
-  RoadParse Parse() {
-    bool optionsEnded = false;
-    for (at_ = 0; at_ < args_.size() && result_.outcome == RoadParse::Outcome::Run; ++at_) {
-      const std::string& arg = args_[at_];
-      if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-")
-        AddFile(arg);
-      else if (arg == "--")
-        optionsEnded = true;
-      else if (arg == "--help" || arg == "-h")
-        result_.outcome = RoadParse::Outcome::Help;
-      else
-        Option(arg);
-    }
+  RoadParse Parse(const Args& args, const ExtraOptionParser& extraParser) {
+    RoadOptions& o = result_.options;
+    std::vector<CliOption> options = {StoredOption("--data", o.dataDir), StoredOption("--nets", o.netsDir)};
+    if (outDir_) options.push_back(StoredOption("--out", o.outDir));
+    options.push_back(StoredOption("--json", o.jsonPath));
+    options.push_back(ValueOption("--param", [this](const std::string& value) { return Param(value); }));
+    options.insert(options.end(), extra_.begin(), extra_.end());
+    OptionRules rules;
+    rules.extra = extraParser;
+    static_cast<OptionsParse&>(result_) = ParseOptions(
+        args, options, [this](const std::string& file) { return AddFile(file); }, rules);
     if (result_.outcome == RoadParse::Outcome::Run) Check();
     return std::move(result_);
   }
 
  private:
-  void Fail(std::string error) {
-    if (result_.outcome != RoadParse::Outcome::Run) return;
-    result_.outcome = RoadParse::Outcome::UsageError;
-    result_.error = std::move(error);
-  }
+  void Fail(std::string error) { result_.Refuse(std::move(error)); }
 
-  // The value of an option given as "--name VALUE" or "--name=VALUE".
-  bool Value(const std::string& name, std::string& value) {
-    std::string error;
-    const int taken = TakeOptionValue(args_, at_, name, value, error);
-    if (taken < 0) {
-      Fail(std::move(error));
-      return false;
-    }
-    at_ += static_cast<std::size_t>(taken) - 1;
-    return true;
-  }
-
-  static bool Names(const std::string& arg, const std::string& name) {
-    return arg == name ||
-           (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=');
-  }
-
-  void Option(const std::string& arg) {
-    RoadOptions& o = result_.options;
-    std::string value;
-    if (Names(arg, "--data")) {
-      if (Value("--data", value)) o.dataDir = value;
-    } else if (Names(arg, "--nets")) {
-      if (Value("--nets", value)) o.netsDir = value;
-    } else if (outDir_ && Names(arg, "--out")) {
-      if (Value("--out", value)) o.outDir = value;
-    } else if (Names(arg, "--json")) {
-      if (Value("--json", value)) o.jsonPath = value;
-    } else if (Names(arg, "--param")) {
-      if (Value("--param", value)) Param(value);
-    } else
-      Extra(arg);
-  }
-
-  void Extra(const std::string& arg) {
-    std::string error;
-    const int taken = extra_ ? extra_(args_, at_, error) : 0;
-    if (taken < 0)
-      Fail(error);
-    else if (taken == 0)
-      Fail("unknown option " + arg);
-    else
-      at_ += static_cast<std::size_t>(taken) - 1;
-  }
-
-  void Param(const std::string& assignment) {
+  std::string Param(const std::string& assignment) {
     const std::size_t equals = assignment.find('=');
     ReportParameter parameter{};
-    if (equals == std::string::npos || !FindReportParameter(assignment.substr(0, equals), parameter)) {
-      Fail("unknown report parameter in --param " + assignment + " (known: " + ReportParameterNames() + ")");
-      return;
-    }
+    if (equals == std::string::npos || !FindReportParameter(assignment.substr(0, equals), parameter))
+      return "unknown report parameter in --param " + assignment + " (known: " + ReportParameterNames() + ")";
     std::int16_t value = 0;
-    if (!ParseInt16(assignment.substr(equals + 1), value)) {
-      Fail("the value of --param " + assignment + " is not an integer from -32768 to 32767");
-      return;
-    }
+    if (!ParseInt16(assignment.substr(equals + 1), value))
+      return "the value of --param " + assignment + " is not an integer from -32768 to 32767";
     result_.options.params.emplace_back(parameter, value);
+    return {};
   }
 
-  void AddFile(const std::string& file) {
-    if (file.empty() || file.find('/') != std::string::npos) {
-      Fail("FILE must be a bare file name in the data directory: '" + file + "'");
-      return;
-    }
-    if (!files_.insert(file).second) {
-      Fail("FILE given twice: " + file);
-      return;
-    }
+  std::string AddFile(const std::string& file) {
+    if (file.empty() || file.find('/') != std::string::npos)
+      return "FILE must be a bare file name in the data directory: '" + file + "'";
+    if (!files_.insert(file).second) return "FILE given twice: " + file;
     // A market is known by its name, the file name up to its first point: two files of one
     // name would share one report file and be correlated with each other.
     const auto [named, fresh] = marketNames_.emplace(MarketNameOf(file), file);
-    if (!fresh) {
-      Fail("FILE " + named->second + " and FILE " + file + " are both the market " + named->first);
-      return;
-    }
+    if (!fresh) return "FILE " + named->second + " and FILE " + file + " are both the market " + named->first;
     result_.options.files.push_back(file);
+    return {};
   }
 
   static std::string MarketNameOf(const std::string& file) { return file.substr(0, file.find('.')); }
@@ -210,10 +121,8 @@ class RoadParser {
     if (!o.jsonPath.empty() && o.jsonPath != "-") o.jsonPath = Absolute(o.jsonPath);
   }
 
-  const Args& args_;
-  const ExtraOptionParser& extra_;
+  const std::vector<CliOption>& extra_;
   const bool outDir_;
-  std::size_t at_ = 0;
   std::set<std::string> files_;
   std::map<std::string, std::string> marketNames_;  // market name -> its file
   RoadParse result_;
@@ -221,8 +130,12 @@ class RoadParser {
 
 }  // namespace
 
+RoadParse ParseRoadArgs(const Args& args, const std::vector<CliOption>& extra, bool outDir) {
+  return RoadParser(extra, outDir).Parse(args, {});
+}
+
 RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra, bool outDir) {
-  return RoadParser(args, extra, outDir).Parse();
+  return RoadParser({}, outDir).Parse(args, extra);
 }
 
 AnalysisRoad::AnalysisRoad(RoadOptions options, bool echoMessages)

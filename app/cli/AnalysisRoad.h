@@ -4,12 +4,12 @@
 // basic reports, each step as far as the session's menu table allows, as the desktop's menu
 // would. `analyze` runs it and writes what it computed; `graph` runs it before painting.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/cli/Commands.h"
+#include "app/cli/OptionParser.h"
 #include "base/ProgramState.h"
 #include "core/AnalysisSession.h"
 
@@ -24,31 +24,16 @@ struct RoadOptions {
   std::vector<std::string> files;  // market file names in the data directory, in order
 };
 
-// An option of a subcommand that runs the road, beyond the road's own. Called with the
-// arguments and the index of an option the road does not know; returns how many arguments it
-// took (0 when the option is not its own), or -1 with `error` set.
-using ExtraOptionParser = std::function<int(const Args& args, std::size_t at, std::string& error)>;
-
-struct RoadParse {
-  enum class Outcome { Run, Help, UsageError };
-  Outcome outcome = Outcome::Run;
-  std::string error;  // what was wrong, for a usage error
+struct RoadParse : OptionsParse {
   RoadOptions options;
 };
 
-// The value of the option at `args[at]`, written "--name VALUE" or "--name=VALUE" (`name` is the
-// part before any "="): returns how many arguments the option takes, 1 or 2, or -1 with `error`
-// set when no value follows.
-int TakeOptionValue(const Args& args, std::size_t at, const std::string& name, std::string& value, std::string& error);
-
-// What `orvant-cli COMMAND` does when the parse did not end in Run: the usage on standard output
-// for help, or the error and the usage on standard error; returns the exit status.
-int ParseOutcomeStatus(const RoadParse& parse, const char* command, const char* usage);
-
 // Parses: --data DIR --nets DIR --out DIR [--json FILE] [--param NAME=VALUE]... FILE...
-// (each option also as --name=VALUE; "--" ends the options). Directories must exist; they and
-// the JSON path are made absolute against the current working directory. A command that writes
-// no report files has no --out (`outDir` false).
+// (each option also as --name=VALUE; "--" ends the options) and the command's own `extra`
+// options. Directories must exist; they and the JSON path are made absolute against the current
+// working directory. A command that writes no report files has no --out (`outDir` false).
+RoadParse ParseRoadArgs(const Args& args, const std::vector<CliOption>& extra, bool outDir = true);
+// The same with the command's own options read by a function of their own.
 RoadParse ParseRoadArgs(const Args& args, const ExtraOptionParser& extra = {}, bool outDir = true);
 
 // What the road made of one market beyond its analysis record.

@@ -52,17 +52,12 @@ const char kUsage[] =
     "could not be written, 2 on a usage error (then nothing is computed or written).\n";
 
 // --overview-csv FILE (or --overview-csv=FILE).
-int ParseOverviewOption(const Args& args, std::size_t at, std::string& error, std::string& overviewPath) {
-  const std::string& arg = args[at];
-  const std::string name = arg.substr(0, arg.find('='));
-  if (name != "--overview-csv") return 0;
-  const int taken = TakeOptionValue(args, at, name, overviewPath, error);
-  if (taken < 0) return -1;
-  if (overviewPath.empty()) {
-    error = "option --overview-csv needs a file name";
-    return -1;
-  }
-  return taken;
+CliOption OverviewOption(std::string& overviewPath) {
+  return ValueOption("--overview-csv", [&overviewPath](const std::string& value) {
+    if (value.empty()) return std::string("option --overview-csv needs a file name");
+    overviewPath = value;
+    return std::string();
+  });
 }
 
 bool WriteOverview(const std::string& path, AnalysisRoad& road) {
@@ -78,9 +73,7 @@ bool WriteOverview(const std::string& path, AnalysisRoad& road) {
 
 int AnalyzeCommand(const Args& args) {
   std::string overviewPath;
-  const RoadParse parse = ParseRoadArgs(args, [&](const Args& all, std::size_t at, std::string& error) {
-    return ParseOverviewOption(all, at, error, overviewPath);
-  });
+  const RoadParse parse = ParseRoadArgs(args, {OverviewOption(overviewPath)});
   if (parse.outcome != RoadParse::Outcome::Run) return ParseOutcomeStatus(parse, "analyze", kUsage);
   AnalysisRoad road(parse.options);
   road.Run();

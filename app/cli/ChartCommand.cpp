@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "analysis/NetStore.h"
-#include "app/cli/AnalysisRoad.h"
 #include "app/cli/ChartPicture.h"
-#include "app/cli/CommandOutput.h"
 #include "app/cli/Commands.h"
+#include "app/cli/OptionParser.h"
+#include "app/cli/PictureOptions.h"
 #include "platform/console/ConsolePlatform.h"
 
 namespace {
@@ -54,16 +56,12 @@ const char kUsage[] =
     "readable network, or the picture could not be written; 2 on a usage error, and in a\n"
     "build without Qt, which cannot paint.\n";
 
-struct ChartArgs {
+struct ChartArgs : PictureTarget {
   std::string dataDir, netsDir;
   long from = 0, to = std::numeric_limits<long>::max();
   bool datesGiven = false;
   ChartOptions options;
   std::string compare;
-  PictureFile format = PictureFile::Png;
-  std::string picture;
-  int pictures = 0;
-  int width = 1280, height = 720;
   std::string file;
   int files = 0;
 };
@@ -82,180 +80,110 @@ std::optional<long> ParseIsoDate(const std::string& text) {
   return value;
 }
 
-// A list of names separated by commas, each found by `find`.
+// A list of names separated by commas, each found by `find`; what was wrong, empty when every
+// name was found.
 template <typename Find>
-bool ParseList(const std::string& list, const char* option, const std::string& known, Find find, std::string& error) {
+std::string ParseList(const std::string& list, const char* option, const std::string& known, Find find) {
   std::size_t start = 0;
   do {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string name = list.substr(start, comma - start);
-    if (!find(name)) {
-      error = "unknown name '" + name + "' in " + option + " (known: " + known + ")";
-      return false;
-    }
+    if (!find(name)) return "unknown name '" + name + "' in " + option + " (known: " + known + ")";
     start = comma + 1;
   } while (start <= list.size());
-  return true;
+  return {};
 }
 
 class ChartParser {
  public:
-  ChartParser(const Args& args, ChartArgs& o) : args_(args), o_(o) {}
+  explicit ChartParser(ChartArgs& o) : o_(o) {}
 
-  // The parse's error, empty when the arguments are whole.
-  std::string Parse() {
-    bool optionsEnded = false;
-    for (at_ = 0; at_ < args_.size() && error_.empty(); ++at_) {
-      const std::string& arg = args_[at_];
-      if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-        o_.file = arg;
-        ++o_.files;
-      } else if (arg == "--") {
-        optionsEnded = true;
-      } else if (arg == "--help" || arg == "-h") {
-        help_ = true;
-        return {};
-      } else {
-        Option(arg);
-      }
-    }
-    if (error_.empty()) Check();
-    return error_;
+  OptionsParse Parse(const Args& args) {
+    std::vector<CliOption> options = {
+        StoredOption("--data", o_.dataDir),
+        StoredOption("--nets", o_.netsDir),
+        ValueOption("--from", [this](const std::string& value) { return Date("--from", value, o_.from); }),
+        ValueOption("--to", [this](const std::string& value) { return Date("--to", value, o_.to); }),
+        ValueOption("--style", [this](const std::string& value) { return Style(value); }),
+        FlagOption("--log", o_.options.logScale),
+        FlagOption("--verdicts", o_.options.verdicts),
+        ValueOption("--overlay", [this](const std::string& value) { return Overlays(value); }),
+        ValueOption("--panes", [this](const std::string& value) { return Panes(value); }),
+        StoredOption("--compare", o_.compare)};
+    for (CliOption& option : PictureOptions(o_)) options.push_back(std::move(option));
+    OptionsParse parse = ParseOptions(args, options, [this](const std::string& file) {
+      o_.file = file;
+      ++o_.files;
+      return std::string();
+    });
+    if (parse.outcome == OptionsParse::Outcome::Run) parse.Refuse(Check());
+    return parse;
   }
-  bool Help() const { return help_; }
 
  private:
-  static bool Names(const std::string& arg, const char* name) {
-    const std::string n = name;
-    return arg == n || (arg.size() > n.size() && arg.compare(0, n.size(), n) == 0 && arg[n.size()] == '=');
-  }
-
-  bool Value(const char* name, std::string& value) {
-    const int taken = TakeOptionValue(args_, at_, name, value, error_);
-    if (taken < 0) return false;
-    at_ += static_cast<std::size_t>(taken) - 1;
-    return true;
-  }
-
-  void Flag(const std::string& arg, const char* name, bool& flag) {
-    if (arg != name) error_ = std::string("option ") + name + " takes no value";
-    flag = true;
-  }
-
-  void Date(const char* name, long& date) {
-    std::string value;
-    if (!Value(name, value)) return;
+  std::string Date(const char* name, const std::string& value, long& date) {
     const std::optional<long> parsed = ParseIsoDate(value);
-    if (!parsed) {
-      error_ = std::string(name) + " needs a date YYYY-MM-DD: '" + value + "'";
-      return;
-    }
+    if (!parsed) return std::string(name) + " needs a date YYYY-MM-DD: '" + value + "'";
     date = *parsed;
     o_.datesGiven = true;
+    return {};
   }
 
-  void Option(const std::string& arg) {
-    std::string value;
-    if (Names(arg, "--data")) {
-      if (Value("--data", value)) o_.dataDir = value;
-    } else if (Names(arg, "--nets")) {
-      if (Value("--nets", value)) o_.netsDir = value;
-    } else if (Names(arg, "--from")) {
-      Date("--from", o_.from);
-    } else if (Names(arg, "--to")) {
-      Date("--to", o_.to);
-    } else if (Names(arg, "--style")) {
-      if (!Value("--style", value)) return;
-      if (value == "candles")
-        o_.options.style = ChartStyle::Candles;
-      else if (value == "ohlc")
-        o_.options.style = ChartStyle::Ohlc;
-      else if (value == "line")
-        o_.options.style = ChartStyle::Line;
-      else
-        error_ = "--style takes candles, ohlc or line: '" + value + "'";
-    } else if (Names(arg, "--log")) {
-      Flag(arg, "--log", o_.options.logScale);
-    } else if (Names(arg, "--verdicts")) {
-      Flag(arg, "--verdicts", o_.options.verdicts);
-    } else if (Names(arg, "--overlay")) {
-      if (Value("--overlay", value)) Overlays(value);
-    } else if (Names(arg, "--panes")) {
-      if (Value("--panes", value)) Panes(value);
-    } else if (Names(arg, "--compare")) {
-      if (Value("--compare", value)) o_.compare = value;
-    } else if (Names(arg, "--size")) {
-      if (Value("--size", value) && !ParsePictureSize(value, o_.width, o_.height))
-        error_ = "--size needs WxH, each a whole number from 16 to 8192: '" + value + "'";
-    } else if (Names(arg, "--png") || Names(arg, "--svg") || Names(arg, "--pdf")) {
-      const std::string name = arg.substr(0, 5);
-      if (!Value(name.c_str(), value)) return;
-      if (value.empty()) {
-        error_ = "option " + name + " needs a file name";
-        return;
-      }
-      o_.format = name == "--png" ? PictureFile::Png : name == "--svg" ? PictureFile::Svg : PictureFile::Pdf;
-      o_.picture = value;
-      ++o_.pictures;
-    } else {
-      error_ = "unknown option " + arg;
-    }
+  std::string Style(const std::string& value) {
+    if (value == "candles")
+      o_.options.style = ChartStyle::Candles;
+    else if (value == "ohlc")
+      o_.options.style = ChartStyle::Ohlc;
+    else if (value == "line")
+      o_.options.style = ChartStyle::Line;
+    else
+      return "--style takes candles, ohlc or line: '" + value + "'";
+    return {};
   }
 
-  void Overlays(const std::string& list) {
+  std::string Overlays(const std::string& list) {
     o_.options.overlays.fill(false);
-    ParseList(
-        list, "--overlay", OverlayNames(),
-        [&](const std::string& name) {
-          const std::optional<ChartOverlay> overlay = FindOverlay(name);
-          if (overlay) o_.options.overlays[static_cast<std::size_t>(*overlay)] = true;
-          return overlay.has_value();
-        },
-        error_);
+    return ParseList(list, "--overlay", OverlayNames(), [&](const std::string& name) {
+      const std::optional<ChartOverlay> overlay = FindOverlay(name);
+      if (overlay) o_.options.overlays[static_cast<std::size_t>(*overlay)] = true;
+      return overlay.has_value();
+    });
   }
 
-  void Panes(const std::string& list) {
+  std::string Panes(const std::string& list) {
     o_.options.panes.clear();
-    ParseList(
-        list, "--panes", PaneNames(),
-        [&](const std::string& name) {
-          const std::optional<ChartPane> pane = FindPane(name);
-          if (!pane) return false;
-          for (const ChartPane shown : o_.options.panes)
-            if (shown == *pane) return true;  // a pane named twice is shown once
-          o_.options.panes.push_back(*pane);
-          return true;
-        },
-        error_);
+    return ParseList(list, "--panes", PaneNames(), [&](const std::string& name) {
+      const std::optional<ChartPane> pane = FindPane(name);
+      if (!pane) return false;
+      for (const ChartPane shown : o_.options.panes)
+        if (shown == *pane) return true;  // a pane named twice is shown once
+      o_.options.panes.push_back(*pane);
+      return true;
+    });
   }
 
   static bool BareName(const std::string& file) { return !file.empty() && file.find('/') == std::string::npos; }
 
-  void Check() {
+  std::string Check() {
     std::error_code failure;
-    if (o_.dataDir.empty())
-      error_ = "missing option --data DIR";
-    else if (!std::filesystem::is_directory(o_.dataDir, failure))
-      error_ = "--data " + o_.dataDir + ": no such directory";
-    else if (!o_.netsDir.empty() && !std::filesystem::is_directory(o_.netsDir, failure))
-      error_ = "--nets " + o_.netsDir + ": no such directory";
-    else if (o_.pictures != 1)
-      error_ = "give one of --png OUT, --svg OUT and --pdf OUT";
-    else if (o_.files != 1)
-      error_ = "give one market FILE";
-    else if (!BareName(o_.file))
-      error_ = "FILE must be a bare file name in the data directory: '" + o_.file + "'";
-    else if (!o_.compare.empty() && !BareName(o_.compare))
-      error_ = "--compare FILE must be a bare file name in the data directory: '" + o_.compare + "'";
-    else if (o_.from > o_.to)
-      error_ = "--from lies after --to";
+    if (o_.dataDir.empty()) return "missing option --data DIR";
+    if (!std::filesystem::is_directory(o_.dataDir, failure)) return "--data " + o_.dataDir + ": no such directory";
+    if (!o_.netsDir.empty() && !std::filesystem::is_directory(o_.netsDir, failure))
+      return "--nets " + o_.netsDir + ": no such directory";
+    if (o_.pictures != 1) return "give one of --png OUT, --svg OUT and --pdf OUT";
+    if (o_.files != 1) return "give one market FILE";
+    if (!BareName(o_.file)) return "FILE must be a bare file name in the data directory: '" + o_.file + "'";
+    if (!o_.compare.empty() && !BareName(o_.compare))
+      return "--compare FILE must be a bare file name in the data directory: '" + o_.compare + "'";
+    if (o_.from > o_.to) return "--from lies after --to";
+    if (o_.width == 0) {
+      o_.width = 1280;
+      o_.height = 720;
+    }
+    return {};
   }
 
-  const Args& args_;
   ChartArgs& o_;
-  std::size_t at_ = 0;
-  std::string error_;
-  bool help_ = false;
 };
 
 bool WantsNetwork(const ChartOptions& options) {
@@ -333,16 +261,8 @@ int Chart(const ChartArgs& o) {
 
 int ChartCommand(const Args& args) {
   ChartArgs options;
-  ChartParser parser(args, options);
-  const std::string error = parser.Parse();
-  if (parser.Help()) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  if (!error.empty()) {
-    std::fprintf(stderr, "orvant-cli chart: %s\n\n%s", error.c_str(), kUsage);
-    return kExitUsage;
-  }
+  const OptionsParse parse = ChartParser(options).Parse(args);
+  if (parse.outcome != OptionsParse::Outcome::Run) return ParseOutcomeStatus(parse, "chart", kUsage);
   // As graph: a build that cannot paint gives its help and refuses the rest as unusable.
   if (!CanPaintPictures()) {
     std::fputs("orvant-cli chart: not available: this build has no Qt to paint with\n", stderr);

@@ -2,8 +2,9 @@
 // into a picture file (app/cli/GraphPicture.h) after the road of `analyze`. Here: its options.
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/cli/AnalysisRoad.h"
 #include "app/cli/CommandOutput.h"
@@ -45,10 +46,8 @@ const char kUsage[] =
     "Exit status: as `analyze`; 1 also when NAME or the pair was not analysed (then no picture\n"
     "is written) or the picture could not be written; 2 on a usage error.\n";
 
-void Usage(const std::string& error) { std::fprintf(stderr, "orvant-cli graph: %s\n\n%s", error.c_str(), kUsage); }
-
-// The flags of checkBoxData for a series list; false with `error` for an unknown name.
-bool ParseSeries(const std::string& list, std::array<unsigned, kSeriesCount>& flags, std::string& error) {
+// The flags of checkBoxData for a series list; what was wrong, empty when every name is known.
+std::string ParseSeries(const std::string& list, std::array<unsigned, kSeriesCount>& flags) {
   flags.fill(0);
   std::size_t start = 0;
   while (start <= list.size() && !list.empty()) {
@@ -59,73 +58,45 @@ bool ParseSeries(const std::string& list, std::array<unsigned, kSeriesCount>& fl
     } else if (const std::size_t series = FindSeries(name); series < kSeriesCount) {
       flags[series] = 1;
     } else {
-      error = "unknown series '" + name + "' in --series (known: " + SeriesNames() + ", all)";
-      return false;
+      return "unknown series '" + name + "' in --series (known: " + SeriesNames() + ", all)";
     }
     start = comma + 1;
   }
-  return true;
+  return {};
 }
 
-// The parser of graph's own options, for the road's parser.
-class GraphOptionParser {
- public:
-  explicit GraphOptionParser(GraphOptions& options) : o_(options) {}
-
-  int operator()(const Args& args, std::size_t at, std::string& error) {
-    const std::string& arg = args[at];
-    const std::string name = arg.substr(0, arg.find('='));
-    if (name != "--market" && name != "--series" && name != "--correlation" && name != "--size" && name != "--png" &&
-        name != "--svg" && name != "--pdf")
-      return 0;
-    std::string value;
-    const int taken = TakeOptionValue(args, at, name, value, error);
-    if (taken < 0 || !Take(name, value, error)) return -1;
-    return taken;
-  }
-
- private:
-  bool Take(const std::string& name, const std::string& value, std::string& error) {
-    if (name == "--market") {
-      o_.market = value;
-      o_.marketGiven = true;
-    } else if (name == "--series") {
-      o_.series = value;
-      o_.seriesGiven = true;
-    } else if (name == "--correlation") {
-      const std::size_t comma = value.find(',');
-      if (comma == std::string::npos || comma == 0 || comma + 1 == value.size() ||
-          value.find(',', comma + 1) != std::string::npos) {
-        error = "--correlation needs two market names: A,B";
-        return false;
-      }
-      o_.pairA = value.substr(0, comma);
-      o_.pairB = value.substr(comma + 1);
-      o_.correlationGiven = true;
-    } else if (name == "--size") {
-      if (!ParsePictureSize(value, o_.width, o_.height)) {
-        error = "--size needs WxH, each a whole number from 16 to 8192: '" + value + "'";
-        return false;
-      }
-    } else {
-      if (value.empty()) {
-        error = "option " + name + " needs a file name";
-        return false;
-      }
-      o_.format = name == "--png" ? PictureFile::Png : name == "--svg" ? PictureFile::Svg : PictureFile::Pdf;
-      o_.picture = value;  // made absolute where it is written
-      ++o_.pictureOptions;
-    }
-    return true;
-  }
-
-  GraphOptions& o_;
-};
+// Graph's own options, beside those of the road.
+std::vector<CliOption> GraphOptionTable(GraphOptions& o) {
+  std::vector<CliOption> options = {ValueOption("--market",
+                                                [&o](const std::string& value) {
+                                                  o.market = value;
+                                                  o.marketGiven = true;
+                                                  return std::string();
+                                                }),
+                                    ValueOption("--series",
+                                                [&o](const std::string& value) {
+                                                  o.series = value;
+                                                  o.seriesGiven = true;
+                                                  return std::string();
+                                                }),
+                                    ValueOption("--correlation", [&o](const std::string& value) {
+                                      const std::size_t comma = value.find(',');
+                                      if (comma == std::string::npos || comma == 0 || comma + 1 == value.size() ||
+                                          value.find(',', comma + 1) != std::string::npos)
+                                        return std::string("--correlation needs two market names: A,B");
+                                      o.pairA = value.substr(0, comma);
+                                      o.pairB = value.substr(comma + 1);
+                                      o.correlationGiven = true;
+                                      return std::string();
+                                    })};
+  for (CliOption& option : PictureOptions(o)) options.push_back(std::move(option));
+  return options;
+}
 
 std::string CheckGraphOptions(GraphOptions& o, const RoadOptions& road) {
   if (o.marketGiven == o.correlationGiven) return "give one of --market NAME and --correlation A,B";
   if (o.seriesGiven && !o.marketGiven) return "--series belongs to --market";
-  if (o.pictureOptions != 1) return "give one of --png FILE, --svg FILE and --pdf FILE";
+  if (o.pictures != 1) return "give one of --png FILE, --svg FILE and --pdf FILE";
   if (!road.jsonPath.empty()) return "--json is an option of analyze, not of graph";
   if (o.width == 0) {
     o.width = 640;
@@ -151,18 +122,9 @@ int GraphWithoutPictures(const Args& args) {
 int GraphCommand(const Args& args) {
   if (!CanPaintPictures()) return GraphWithoutPictures(args);
   GraphOptions options;
-  GraphOptionParser extra(options);
-  RoadParse parse = ParseRoadArgs(args, std::ref(extra));
-  if (parse.outcome == RoadParse::Outcome::Help) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  std::string error =
-      parse.outcome == RoadParse::Outcome::UsageError ? parse.error : CheckGraphOptions(options, parse.options);
-  if (error.empty()) ParseSeries(options.series, options.ticked, error);
-  if (!error.empty()) {
-    Usage(error);
-    return kExitUsage;
-  }
+  RoadParse parse = ParseRoadArgs(args, GraphOptionTable(options));
+  if (parse.outcome == RoadParse::Outcome::Run) parse.Refuse(CheckGraphOptions(options, parse.options));
+  if (parse.outcome == RoadParse::Outcome::Run) parse.Refuse(ParseSeries(options.series, options.ticked));
+  if (parse.outcome != RoadParse::Outcome::Run) return ParseOutcomeStatus(parse, "graph", kUsage);
   return PaintGraph(parse.options, options);
 }

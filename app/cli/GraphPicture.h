@@ -5,12 +5,11 @@
 #include <string>
 
 #include "app/cli/AnalysisRoad.h"
+#include "app/cli/PictureOptions.h"
 #include "reports/GraphSeries.h"
 
-enum class PictureFile { Png, Svg, Pdf };
-
-// What graph was asked to paint.
-struct GraphOptions {
+// What graph was asked to paint, and the picture it goes into.
+struct GraphOptions : PictureTarget {
   std::string market;
   bool marketGiven = false;
   std::string series;
@@ -18,11 +17,8 @@ struct GraphOptions {
   std::array<unsigned, kSeriesCount> ticked{};  // the series of --series, as checkBoxData holds them
   std::string pairA, pairB;
   bool correlationGiven = false;
-  int width = 0, height = 0;  // 0: the default of the picture
-  PictureFile format = PictureFile::Png;
-  std::string picture;       // as given, then made absolute where it is written
-  std::string pictureGiven;  // as given: the name messages show
-  int pictureOptions = 0;
+  // `picture` as given, the name messages show (`picture` is made absolute where it is written).
+  std::string pictureGiven;
 };
 
 // Whether this build paints pictures.

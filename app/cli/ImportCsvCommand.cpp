@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "app/cli/Commands.h"
+#include "app/cli/DateOrderOption.h"
+#include "app/cli/OptionParser.h"
 #include "base/FileLock.h"
 #include "base/InputFile.h"
 #include "base/SafeWrite.h"
@@ -46,52 +48,31 @@ std::optional<Problem> ReadInput(const std::string& path, const std::string& in,
 struct Invocation {
   std::vector<std::string> files;
   CsvReadOptions options;
-  std::string usageError;  // empty when the arguments are usable
+  OptionsParse parse;
 };
 
 Invocation ReadArgs(const Args& args) {
   Invocation call;
-  bool optionsEnd = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
-      call.files.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnd = true;
-    } else if (arg == "--date-order" || arg.rfind("--date-order=", 0) == 0) {
-      std::string value;
-      if (arg == "--date-order") {
-        if (i + 1 == args.size()) return {{}, {}, "--date-order needs dmy or mdy"};
-        value = args[++i];
-      } else {
-        value = arg.substr(std::string("--date-order=").size());
-      }
-      if (value == "dmy") {
-        call.options.dateOrder = DateOrder::DayFirst;
-      } else if (value == "mdy") {
-        call.options.dateOrder = DateOrder::MonthFirst;
-      } else {
-        return {{}, {}, "--date-order takes dmy or mdy, not '" + value + "'"};
-      }
-    } else {
-      return {{}, {}, "unknown option '" + arg + "'"};
-    }
-  }
+  OptionRules rules;
+  rules.help = OptionRules::Help::Alone;
+  rules.quoteUnknown = true;
+  call.parse = ParseOptions(args, {DateOrderOption(call.options.dateOrder, "--date-order needs dmy or mdy")},
+                            Collected(call.files), rules);
   if (call.files.size() != 2 || call.files[0].empty() || call.files[1].empty() || call.files[1] == "-")
-    call.usageError = "expected IN.csv and OUT.DAT";
+    call.parse.Refuse("expected IN.csv and OUT.DAT");
   return call;
 }
 
 }  // namespace
 
 int ImportCsvCommand(const Args& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+  const Invocation call = ReadArgs(args);
+  if (call.parse.outcome == OptionsParse::Outcome::Help) {
     std::fputs(kUsage, stdout);
     return kExitOk;
   }
-  const Invocation call = ReadArgs(args);
-  if (!call.usageError.empty()) {
-    std::fprintf(stderr, "orvant-cli import-csv: %s\n%s", call.usageError.c_str(), kUsage);
+  if (call.parse.outcome == OptionsParse::Outcome::UsageError) {
+    std::fprintf(stderr, "orvant-cli import-csv: %s\n%s", call.parse.error.c_str(), kUsage);
     return kExitUsage;
   }
   const std::string& input = call.files[0];

@@ -9,6 +9,7 @@
 
 #include "analysis/NetTraining.h"
 #include "app/cli/Commands.h"
+#include "app/cli/OptionParser.h"
 #include "app/cli/TrainingReport.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
@@ -43,10 +44,7 @@ const char kUsage[] =
     "Exit status: 0 when the workspace was written, 1 when it could not be,\n"
     "2 on a usage error.\n";
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "orvant-cli sample: %s\nTry 'orvant-cli sample --help'.\n", problem.c_str());
-  return kExitUsage;
-}
+int Usage(const std::string& problem) { return TryHelpUsageError("sample", problem); }
 
 int Fail(const std::string& problem) {
   std::fprintf(stderr, "orvant-cli sample: %s\n", problem.c_str());

@@ -1,10 +1,12 @@
 // orvant-cli train: trains the network of each market and writes its network file.
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "analysis/NetTraining.h"
 #include "app/cli/Commands.h"
+#include "app/cli/OptionParser.h"
 #include "app/cli/TrainingReport.h"
 #include "base/CNumbers.h"
 #include "base/ProgramState.h"
@@ -43,10 +45,7 @@ const char kUsage[] =
     "Exit status: 0 when every market was trained, 1 when one was refused, 2 on a\n"
     "usage error.\n";
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "orvant-cli train: %s\nTry 'orvant-cli train --help'.\n", problem.c_str());
-  return kExitUsage;
-}
+int Usage(const std::string& problem) { return TryHelpUsageError("train", problem); }
 
 bool ParseCount(const std::string& text, unsigned long long& value) {
   if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -61,52 +60,49 @@ struct TrainArgs {
   Args files;
 };
 
-// Fills `out`; returns a usage problem, or empty when the arguments are sound.
-std::string ParseArgs(const Args& args, TrainArgs& out) {
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    unsigned long long number = 0;
-    if (optionsEnded) {
-      out.files.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--data" || arg == "--nets") {
-      if (!hasValue) return arg + " needs a directory";
-      (arg == "--data" ? out.dataDir : out.netsDir) = args[++i];
-    } else if (arg == "--seed") {
-      if (!hasValue || !ParseCount(args[++i], number)) return "--seed needs a whole number";
-      out.options.seed = number;
-    } else if (arg == "--epochs") {
-      if (!hasValue || !ParseCount(args[++i], number) || number == 0 || number > 1000000)
-        return "--epochs needs a whole number from 1 to 1000000";
-      out.options.epochs = static_cast<int>(number);
-    } else if (arg.rfind("--", 0) == 0) {
-      return "unknown option '" + arg + "'";
-    } else {
-      out.files.push_back(arg);
-    }
-  }
-  if (out.dataDir.empty()) return "--data DIR is required";
-  if (out.netsDir.empty()) return "--nets DIR is required";
-  if (out.files.empty()) return "no market FILE given";
-  return {};
+// The option `name` of a whole number from `low` to `high`, handed to `keep`; `problem` is the
+// error when the number is missing or not such a number.
+template <typename Keep>
+CliOption CountOption(const char* name, const char* problem, unsigned long long low, unsigned long long high,
+                      Keep keep) {
+  return ValueOption(
+      name,
+      [=](const std::string& value) {
+        unsigned long long number = 0;
+        if (!ParseCount(value, number) || number < low || number > high) return std::string(problem);
+        keep(number);
+        return std::string();
+      },
+      problem);
+}
+
+// Fills `out`; the parse, whose error is a usage problem.
+OptionsParse ParseArgs(const Args& args, TrainArgs& out) {
+  const CliOption seed = CountOption("--seed", "--seed needs a whole number", 0, ULLONG_MAX,
+                                     [&out](unsigned long long number) { out.options.seed = number; });
+  const CliOption epochs =
+      CountOption("--epochs", "--epochs needs a whole number from 1 to 1000000", 1, 1000000,
+                  [&out](unsigned long long number) { out.options.epochs = static_cast<int>(number); });
+  OptionRules rules;
+  rules.help = OptionRules::Help::BeforeOptionsEnd;
+  rules.words = OptionRules::Words::DoubleDash;
+  rules.quoteUnknown = true;
+  OptionsParse parse = ParseOptions(args,
+                                    {StoredOption("--data", out.dataDir, "--data needs a directory"),
+                                     StoredOption("--nets", out.netsDir, "--nets needs a directory"), seed, epochs},
+                                    Collected(out.files), rules);
+  if (out.dataDir.empty()) parse.Refuse("--data DIR is required");
+  if (out.netsDir.empty()) parse.Refuse("--nets DIR is required");
+  if (out.files.empty()) parse.Refuse("no market FILE given");
+  return parse;
 }
 
 }  // namespace
 
 int TrainCommand(const Args& args) {
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-  }
   TrainArgs parsed;
-  const std::string problem = ParseArgs(args, parsed);
-  if (!problem.empty()) return Usage(problem);
+  const OptionsParse parse = ParseArgs(args, parsed);
+  if (parse.outcome != OptionsParse::Outcome::Run) return ParseOutcomeTryHelp(parse, "train", kUsage);
   std::error_code ec;
   if (!std::filesystem::is_directory(parsed.dataDir, ec)) return Usage("'" + parsed.dataDir + "' is not a directory");
   std::filesystem::create_directories(parsed.netsDir, ec);

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "app/cli/AnalysisRoad.h"
 #include "app/cli/Commands.h"
+#include "app/cli/DateOrderOption.h"
 #include "app/cli/JsonText.h"
+#include "app/cli/OptionParser.h"
 #include "base/CNumbers.h"
 #include "marketdata/LastUpdate.h"
 #include "marketdata/MarketUpdate.h"
@@ -52,14 +55,7 @@ const char kUsage[] =
     "standard error. Exit status: 0 when every market was updated or up to date, 1 when any\n"
     "market failed (the others are still updated), 2 on a usage error.\n";
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "orvant-cli update: %s\nTry 'orvant-cli update --help'.\n", problem.c_str());
-  return kExitUsage;
-}
-
-bool Names(const std::string& arg, const std::string& name) {
-  return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=');
-}
+int Usage(const std::string& problem) { return TryHelpUsageError("update", problem); }
 
 // A number of seconds (decimal, not negative) as milliseconds.
 bool ParseSeconds(const std::string& text, std::chrono::milliseconds& time) {
@@ -84,76 +80,58 @@ struct UpdateArgs {
   std::vector<std::string> markets;
 };
 
+// The option `name` of a number that `parse` reads into the settings; `problem` is the error
+// when it does not.
+CliOption NumberOption(const char* name, const char* problem, std::function<bool(const std::string&)> parse) {
+  return ValueOption(name, [name, problem, parse](const std::string& value) {
+    if (parse(value)) return std::string();
+    return std::string(name) + " needs " + problem + ", not '" + value + "'";
+  });
+}
+
+std::vector<CliOption> UpdateOptions(UpdateArgs& parsed) {
+  UpdateSettings& s = parsed.settings;
+  const auto count = [](unsigned long low, unsigned long high, auto keep) {
+    return [=](const std::string& value) {
+      unsigned long number = 0;
+      if (!ParseCount(value, low, high, number)) return false;
+      keep(number);
+      return true;
+    };
+  };
+  return {
+      FlagOption("--replace-changed", s.options.replaceChanged),
+      FlagOption("--dry-run", s.options.dryRun),
+      FlagOption("--json", parsed.json),
+      StoredOption("--data", parsed.dataDir),
+      StoredOption("--from", s.folder),
+      StoredOption("--url", s.addressTemplate),
+      NumberOption("--timeout", "a number of seconds above 0",
+                   [&s](const std::string& value) {
+                     return ParseSeconds(value, s.limits.timeout) && s.limits.timeout.count() != 0;
+                   }),
+      NumberOption("--retries", "a number from 0 to 10",
+                   count(0, 10, [&s](unsigned long number) { s.limits.retries = static_cast<int>(number); })),
+      NumberOption("--concurrent", "a number from 1 to 64",
+                   count(1, 64, [&s](unsigned long number) { s.concurrent = static_cast<unsigned>(number); })),
+      NumberOption("--pause", "a number of seconds",
+                   [&s](const std::string& value) { return ParseSeconds(value, s.limits.hostPause); }),
+      NumberOption(
+          "--max-size", "a number of MiB from 1 to 4096",
+          count(1, 4096, [&s](unsigned long number) { s.limits.maxBytes = static_cast<std::size_t>(number) << 20; })),
+      DateOrderOption(s.csv.dateOrder),
+  };
+}
+
 // Parses the arguments; returns -1 to run, or the exit status.
 int Parse(const Args& args, UpdateArgs& parsed) {
-  bool optionsEnded = false;
-  UpdateSettings& s = parsed.settings;
-  for (std::size_t at = 0; at < args.size(); ++at) {
-    const std::string& arg = args[at];
-    if (optionsEnded || arg.empty() || arg[0] != '-') {
-      parsed.markets.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-    if (arg == "--replace-changed") {
-      s.options.replaceChanged = true;
-      continue;
-    }
-    if (arg == "--dry-run") {
-      s.options.dryRun = true;
-      continue;
-    }
-    if (arg == "--json") {
-      parsed.json = true;
-      continue;
-    }
-    static const char* const kValued[] = {"--data",       "--from",  "--url",      "--timeout",   "--retries",
-                                          "--concurrent", "--pause", "--max-size", "--date-order"};
-    const char* option = nullptr;
-    for (const char* name : kValued)
-      if (Names(arg, name)) option = name;
-    if (option == nullptr) return Usage("unknown option '" + arg + "'");
-    std::string value, error;
-    const int taken = TakeOptionValue(args, at, option, value, error);
-    if (taken < 0) return Usage(error);
-    at += static_cast<std::size_t>(taken) - 1;
-    const std::string name = option;
-    unsigned long count = 0;
-    if (name == "--data") {
-      parsed.dataDir = value;
-    } else if (name == "--from") {
-      s.folder = value;
-    } else if (name == "--url") {
-      s.addressTemplate = value;
-    } else if (name == "--date-order") {
-      if (value != "dmy" && value != "mdy") return Usage("--date-order takes dmy or mdy, not '" + value + "'");
-      s.csv.dateOrder = value == "dmy" ? DateOrder::DayFirst : DateOrder::MonthFirst;
-    } else if (name == "--timeout") {
-      if (!ParseSeconds(value, s.limits.timeout) || s.limits.timeout.count() == 0)
-        return Usage("--timeout needs a number of seconds above 0, not '" + value + "'");
-    } else if (name == "--pause") {
-      if (!ParseSeconds(value, s.limits.hostPause))
-        return Usage("--pause needs a number of seconds, not '" + value + "'");
-    } else if (name == "--retries") {
-      if (!ParseCount(value, 0, 10, count)) return Usage("--retries needs a number from 0 to 10, not '" + value + "'");
-      s.limits.retries = static_cast<int>(count);
-    } else if (name == "--concurrent") {
-      if (!ParseCount(value, 1, 64, count))
-        return Usage("--concurrent needs a number from 1 to 64, not '" + value + "'");
-      s.concurrent = static_cast<unsigned>(count);
-    } else if (name == "--max-size") {
-      if (!ParseCount(value, 1, 4096, count))
-        return Usage("--max-size needs a number of MiB from 1 to 4096, not '" + value + "'");
-      s.limits.maxBytes = static_cast<std::size_t>(count) << 20;
-    }
-  }
+  OptionRules rules;
+  rules.words = OptionRules::Words::DashAndLoneDash;
+  rules.quoteUnknown = true;
+  rules.flagValueUnknown = true;
+  const OptionsParse parse = ParseOptions(args, UpdateOptions(parsed), Collected(parsed.markets), rules);
+  if (parse.outcome != OptionsParse::Outcome::Run) return ParseOutcomeTryHelp(parse, "update", kUsage);
+  const UpdateSettings& s = parsed.settings;
   if (parsed.dataDir.empty()) return Usage("--data DIR is required");
   if (!s.folder.empty() && !s.addressTemplate.empty()) return Usage("give --from or --url, not both");
   std::error_code ec;

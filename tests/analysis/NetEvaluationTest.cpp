@@ -8,19 +8,6 @@
 
 namespace {
 
-// Puts every value of `values` into the store, as a read of its file would.
-void Load(NetworkStore& store, const NetworkValues& values) {
-  for (int i = 0; i < kNetInputs; ++i) {
-    store.inputMin[i] = values.inputMin[i];
-    store.inputMax[i] = values.inputMax[i];
-  }
-  store.outputMin = values.outputMin;
-  store.outputMax = values.outputMax;
-  for (int k = 0; k < kNetHidden; ++k)
-    for (int j = 0; j <= kNetInputs; ++j) store.hiddenWeights[k][j] = values.hidden[k][j];
-  for (int j = 0; j <= kNetHidden; ++j) store.outputWeights[0][j] = values.output[j];
-}
-
 class NetEvaluationTest : public ::testing::Test {
  protected:
   AnalData& Market(int rows) {
@@ -32,7 +19,7 @@ class NetEvaluationTest : public ::testing::Test {
 };
 
 TEST_F(NetEvaluationTest, AllZeroWeightsGiveTheMiddleOfTheOutputBoundsOnEveryEvaluatedRow) {
-  Load(store_, nettest::UniformNetwork(0.0f, -3.0f, 5.5f));
+  StoreValues(nettest::UniformNetwork(0.0f, -3.0f, 5.5f), store_);
   AnalData& market = Market(60);
   RunNetwork(state_, store_);
   for (int r = 0; r < kMatrixRows; ++r)
@@ -67,7 +54,7 @@ TEST_F(NetEvaluationTest, TheDotProductRoundsItsSumAtEveryStep) {
 }
 
 TEST_F(NetEvaluationTest, VectorTransformSetsTheThresholdInputAndUsesEveryElement) {
-  Load(store_, nettest::UniformNetwork(0.5f, 0.0f, 1.0f));
+  StoreValues(nettest::UniformNetwork(0.5f, 0.0f, 1.0f), store_);
   float source[11] = {};
   for (int i = 0; i < 10; ++i) source[i] = static_cast<float>(i);
   source[10] = 7.0f;  // replaced by the threshold input
@@ -82,7 +69,7 @@ TEST_F(NetEvaluationTest, VectorTransformSetsTheThresholdInputAndUsesEveryElemen
 TEST_F(NetEvaluationTest, EqualBoundsAreParted) {
   NetworkValues values = nettest::UniformNetwork(0.0f, 0.0f, 1.0f);
   values.inputMin[0] = values.inputMax[0] = 0.5f;
-  Load(store_, values);
+  StoreValues(values, store_);
   AnalData& market = Market(21);
   const float raised = static_cast<float>(0.5 + 0.00001);
   market.Market_Info[18][col::pdi] = 0.5f;
@@ -102,7 +89,7 @@ TEST_F(NetEvaluationTest, EqualBoundsAreParted) {
 TEST_F(NetEvaluationTest, LargeEqualBoundsScaleTo0) {
   NetworkValues values = nettest::UniformNetwork(1.0f, 0.0f, 1.0f);
   values.inputMin[4] = values.inputMax[4] = 1000.0f;
-  Load(store_, values);
+  StoreValues(values, store_);
   AnalData& market = Market(19);
   RunNetwork(state_, store_);
   EXPECT_EQ(store_.inputs[4], 0.0f);
@@ -113,7 +100,7 @@ TEST_F(NetEvaluationTest, InputsOutsideTheirBoundsAreNotClamped) {
   NetworkValues values = nettest::UniformNetwork(0.0f, 0.0f, 1.0f);
   values.inputMin[8] = 0.0f;
   values.inputMax[8] = 2.0f;
-  Load(store_, values);
+  StoreValues(values, store_);
   AnalData& market = Market(19);
   market.Market_Info[18][col::pct_r] = 5.0f;
   RunNetwork(state_, store_);
@@ -121,7 +108,7 @@ TEST_F(NetEvaluationTest, InputsOutsideTheirBoundsAreNotClamped) {
 }
 
 TEST_F(NetEvaluationTest, ShortMatricesGetNeuralValuesOnlyWhereTheirWalksHaveRows) {
-  Load(store_, nettest::UniformNetwork(0.0f, 2.0f, 4.0f));
+  StoreValues(nettest::UniformNetwork(0.0f, 2.0f, 4.0f), store_);
   AnalData& twenty = Market(20);
   RunNetwork(state_, store_);
   RunScale(state_);

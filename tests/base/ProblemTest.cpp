@@ -1,6 +1,8 @@
 // A problem's text and its line: the words of each kind, and the file named once.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "base/Problem.h"
 
 namespace {
@@ -23,6 +25,16 @@ TEST(Problem, ALineNamesTheFileOnceAndOnlyWhereThereIsOne) {
        "Could not read the pipe: it is larger than 10 bytes.", "Could not read the pipe: it is larger than 10 bytes."},
       {Problem(ProblemKind::NetFileUnreadable, "GOLD.NET", "", 7), "Could not find neural net files.",
        "GOLD.NET: Could not find neural net files."},
+      // A detail that goes after a blank only where there is one, a line number only where there is one.
+      {Problem(ProblemKind::InsufficientData, "GOLD.DAT", "GOLD.DAT has 30 lines"),
+       "Insufficient data in file. GOLD.DAT has 30 lines",
+       "GOLD.DAT: Insufficient data in file. GOLD.DAT has 30 lines"},
+      {Problem(ProblemKind::CsvNotImported, "in.csv", "no Date column", 3),
+       "Could not import in.csv: line 3: no Date column", "Could not import in.csv: line 3: no Date column"},
+      {Problem(ProblemKind::CsvRowLeftOut, "in.csv", "a high below the low"),
+       "in.csv: a row left out with a high below the low", "in.csv: a row left out with a high below the low"},
+      {WithSystemReason(Problem(ProblemKind::FileNotWritten, "o.csv", "cut short"), EFBIG),
+       "Could not write o.csv: cut short. (File too large)", "Could not write o.csv: cut short. (File too large)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProblemText(c.problem), c.text);

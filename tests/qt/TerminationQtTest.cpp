@@ -51,6 +51,37 @@ int Temporaries(const std::string& dir) {
   return found;
 }
 
+// Forks a child that runs `child`, handing it the function that tells this process the child is
+// ready for a signal; returns the child's id once it told, -1 when it never did. A child whose
+// `child` returns ends with the status 92.
+pid_t StartChild(const std::function<void(const std::function<void()>& ready)>& child) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::close(ready[0]);
+    child([&ready] {
+      if (::write(ready[1], "r", 1) != 1) ::_exit(91);
+    });
+    ::_exit(92);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  const bool told = ::read(ready[0], &byte, 1) == 1;
+  ::close(ready[0]);
+  if (told) return pid;
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+// Sends `signal` to `child` and waits for it to end: its wait status, -1 when it could not.
+int EndBy(pid_t child, int signal) {
+  int status = 0;
+  if (::kill(child, signal) != 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return status;
+}
+
 class TerminationQtTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(TerminationQtTest, KeepsTheEditorsTextAsksNothingAndEndsByTheSignal) {
@@ -59,13 +90,8 @@ TEST_P(TerminationQtTest, KeepsTheEditorsTextAsksNothingAndEndsByTheSignal) {
   const test::ScopedCwd cwd(dir.path());
   const std::string path = dir / "NOTES.TXT";
   test::WriteFile(path, "first line\r\nsecond line\r\n");
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const pid_t child = StartChild([&path](const std::function<void()>& ready) {
     // The program with the file open and changed, then at rest in its event loop.
-    ::close(ready[0]);
     qtest::Program program;
     DataFileEditor* editor = OpenInEditor(program, path);
     if (editor == nullptr || !qtest::ModalsHandled()) ::_exit(90);
@@ -73,17 +99,12 @@ TEST_P(TerminationQtTest, KeepsTheEditorsTextAsksNothingAndEndsByTheSignal) {
     editor->View()->SetModified(true);
     EndOnTerminationSignalsKeepingEditorTexts();
     // Any question would stay open, and the program would not end: the test would time out.
-    if (::write(ready[1], "r", 1) != 1) ::_exit(91);
+    ready();
     QApplication::exec();
-    ::_exit(92);
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child did not open the file";
-  ::close(ready[0]);
-  ASSERT_EQ(::kill(child, signal), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  });
+  ASSERT_GT(child, 0) << "the child did not open the file";
+  const int status = EndBy(child, signal);
+  ASSERT_NE(status, -1);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
 
   EXPECT_EQ(test::ReadFile(path), "first line\r\nsecond line\r\n");
@@ -130,12 +151,7 @@ TEST(TerminationDuringTrainingQtTest, EveryNetworkFileIsOldOrNewAndNoTemporaryIs
             0);
   int ended = 0;  // rounds the signal ended: the others finished training first
   for (int round = 0; round < 3; ++round) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
+    const pid_t child = StartChild([&](const std::function<void()>& ready) {
       qtest::Program program;
       program.state.Base_Path = dir.path();
       program.state.paths.dataDir = data;
@@ -144,21 +160,14 @@ TEST(TerminationDuringTrainingQtTest, EveryNetworkFileIsOldOrNewAndNoTemporaryIs
       qtest::WhenModal("Train Neural Nets", [](QWidget& dialog) { qtest::ClickButton(dialog, "Train"); });
       // The old networks are replaced only on Yes.
       qtest::WhenModal("Train Neural Nets", [](QWidget& box) { qtest::ClickButton(box, "Yes"); });
-      qtest::WhenModal("ORVANT", [&ready](QWidget&) {
-        if (::write(ready[1], "r", 1) != 1) ::_exit(91);
-      });
-      program.Trigger(CM_TRAINNETS);
-      ::_exit(92);  // training ended before the signal
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child did not start training";
-    ::close(ready[0]);
+      qtest::WhenModal("ORVANT", [&ready](QWidget&) { ready(); });
+      program.Trigger(CM_TRAINNETS);  // returning: training ended before the signal
+    });
+    ASSERT_GT(child, 0) << "the child did not start training";
     // Some way into the work: the first market, the second, or between them.
     ::usleep(static_cast<useconds_t>(200000 * round));
-    ASSERT_EQ(::kill(child, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = EndBy(child, SIGTERM);
+    ASSERT_NE(status, -1);
     EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
                 (WIFEXITED(status) && WEXITSTATUS(status) == 92))
         << "status " << status;

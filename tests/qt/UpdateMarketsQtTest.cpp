@@ -79,6 +79,16 @@ class UpdateMarketsQtTest : public ::testing::Test {
     const QStringList texts = program_.window->StatusTexts();
     return index < texts.size() ? texts[index] : QString();
   }
+  // Update Markets, when it opens, updates the ticked markets from the folder csv.
+  void UpdateFromTheCsvFolder() {
+    qtest::WhenModal("Update Markets", [this](QWidget& dialog) {
+      dialog.findChild<QRadioButton*>("fromFolder")->setChecked(true);
+      auto* folder = dialog.findChild<QLineEdit*>("folder");
+      folder->clear();
+      QTest::keyClicks(folder, QString::fromStdString(base_ / "csv"));
+      ASSERT_TRUE(qtest::ClickButton(dialog, "Update"));
+    });
+  }
   std::vector<QStringList> TableOnClose(const QString& caption) {
     std::vector<QStringList> rows;
     qtest::WhenModal(caption, [&rows](QWidget& dialog) {
@@ -165,13 +175,7 @@ TEST_F(UpdateMarketsQtTest, TheTickedMarketsFromAFolderThenTheChangedBarReplaced
 
 TEST_F(UpdateMarketsQtTest, AFailedMarketIsShownAndTheRunIsNotKeptAsTheLastUpdate) {
   fs::remove(base_ / "csv/SILVER.csv");
-  qtest::WhenModal("Update Markets", [this](QWidget& dialog) {
-    dialog.findChild<QRadioButton*>("fromFolder")->setChecked(true);
-    auto* folder = dialog.findChild<QLineEdit*>("folder");
-    folder->clear();
-    QTest::keyClicks(folder, QString::fromStdString(base_ / "csv"));
-    ASSERT_TRUE(qtest::ClickButton(dialog, "Update"));
-  });
+  UpdateFromTheCsvFolder();
   const std::vector<QStringList> rows = TableOnClose("Update Results");
   program_.Trigger(CM_UPDATEMARKETS);
   ASSERT_TRUE(qtest::ModalsHandled(20000));
@@ -199,13 +203,7 @@ TEST_F(UpdateMarketsQtTest, CancelStopsAfterTheMarketsAtWork) {
     test::WriteFile(base_ / ("data/" + name + ".DAT"), kGold.substr(0, kGold.find("\n") + 1));
     test::WriteFile(base_ / ("csv/" + name + ".csv"), history);
   }
-  qtest::WhenModal("Update Markets", [this](QWidget& dialog) {
-    dialog.findChild<QRadioButton*>("fromFolder")->setChecked(true);
-    auto* folder = dialog.findChild<QLineEdit*>("folder");
-    folder->clear();
-    QTest::keyClicks(folder, QString::fromStdString(base_ / "csv"));
-    ASSERT_TRUE(qtest::ClickButton(dialog, "Update"));
-  });
+  UpdateFromTheCsvFolder();
   qtest::WhenModal("ORVANT", [](QWidget& progress) { ASSERT_TRUE(qtest::ClickButton(progress, "Cancel")); });
   QString note;
   qtest::WhenModal("Update Results", [&note](QWidget& dialog) {

@@ -3,7 +3,6 @@
 // leaves the old file as it was and no temporary behind, and the status is 1.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,14 +40,7 @@ class Limits : public ::testing::Test {
 };
 
 TEST_F(Limits, AFileSizeLimitFailsTheWriteNamingTheFileAndKeepsTheOldOne) {
-  std::string csv = "Date,Open,High,Low,Close\n";
-  for (int day = 0; day < 1000; ++day) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%04d-%02d-%02d,10.5,11,9.5,10.25\n", 2001 + day / 336, 1 + day / 28 % 12,
-                  1 + day % 28);
-    csv += line;
-  }
-  test::WriteFile(ws_ + "/big.csv", csv);
+  test::WriteFile(ws_ + "/big.csv", test::SameBarsCsv(1000, 2001));
   struct Case {
     const char* command;
     const char* file;     // the file written, in the workspace

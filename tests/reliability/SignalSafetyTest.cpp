@@ -120,14 +120,7 @@ class SignalSafety : public ::testing::Test {
     // A large market file and a large CSV, so that a write lasts long enough to be met.
     std::string market = test::SyntheticMarket(60000, 500101);
     test::WriteFile(template_ + "/data/LARGE.DAT", market);
-    std::string csv = "Date,Open,High,Low,Close\n";
-    for (int day = 0; day < 30000; ++day) {
-      char line[64];
-      std::snprintf(line, sizeof line, "%04d-%02d-%02d,10.5,11,9.5,10.25\n", 1951 + day / 336, 1 + day / 28 % 12,
-                    1 + day % 28);
-      csv += line;
-    }
-    test::WriteFile(template_ + "/large.csv", csv);
+    test::WriteFile(template_ + "/large.csv", test::SameBarsCsv(30000, 1951));
   }
 
   // The template copied to `work`, fresh.

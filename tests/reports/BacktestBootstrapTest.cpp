@@ -43,6 +43,8 @@ TEST(BacktestBootstrap, BlockSumsCountEachDayAsOftenAsTheBlocksCoverItsDate) {
   std::vector<std::int64_t> values;
   for (std::size_t d = 0; d < dates.size(); ++d) values.insert(values.end(), {1, static_cast<std::int64_t>(d + 1)});
   const BlockSums sums(calendar, dates, values, 2);
+  const BlockSums kept(calendar, dates, 2, 1,
+                       [&](std::size_t d, std::int64_t* row) { row[0] += values[2 * d], row[1] += values[2 * d + 1]; });
   for (const int length : {1, 3, 8}) {
     const CalendarBlocks blocks(calendar, length, 50, 9);
     ASSERT_EQ(blocks.BlocksPerResample(), static_cast<int>((calendar + length - 1) / length));
@@ -56,7 +58,24 @@ TEST(BacktestBootstrap, BlockSumsCountEachDayAsOftenAsTheBlocksCoverItsDate) {
       sums.Sum(blocks, b, got);
       EXPECT_EQ(got[0], count) << "length " << length << " resample " << b;
       EXPECT_EQ(got[1], weighted) << "length " << length << " resample " << b;
+      // Keeping the first quantity only sums it alike and leaves the rest of the row alone.
+      std::int64_t first[2] = {-5, -7};
+      kept.Sum(blocks, b, first);
+      EXPECT_EQ(first[0], count);
+      EXPECT_EQ(first[1], -7);
     }
+  }
+}
+
+TEST(BacktestBootstrap, WholeNumbersAreRoundedAsLlroundRoundsThem) {
+  for (const double x :
+       {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994, 1e-300,
+        3.4999999999999996, 4503599627370495.5, -4503599627370495.5, 4503599627370496.0, 9007199254740993.0, -1e18})
+    EXPECT_EQ(RoundedWhole(x), std::llround(x)) << x;
+  SeededRandom random(17);
+  for (int i = 0; i < 200000; ++i) {
+    const double x = random.Normal() * std::pow(10.0, static_cast<double>(random.Below(17)));
+    ASSERT_EQ(RoundedWhole(x), std::llround(x)) << x;
   }
 }
 

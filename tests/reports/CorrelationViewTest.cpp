@@ -46,6 +46,14 @@ class CorrelationViewTest : public graphs_test::GraphFixture {
   }
   static std::vector<std::string> Listed(TDialog& d) { return d.Item(Picker::Markets)->items; }
   static std::string Picked(TDialog& d, Picker name) { return d.Item(name)->text; }
+  // The picker's first state: nothing picked, both markets listed, Use enabled and View not.
+  static void ExpectFirstState(TDialog& d) {
+    EXPECT_EQ(Picked(d, Picker::FirstMarket), "");
+    EXPECT_EQ(Picked(d, Picker::SecondMarket), "");
+    EXPECT_EQ(Listed(d), (std::vector<std::string>{"P", "Q"}));
+    EXPECT_FALSE(d.Item(Picker::View)->enabled);
+    EXPECT_TRUE(d.Item(Picker::Use)->enabled);
+  }
 
   AnalData* p_ = nullptr;
   AnalData* q_ = nullptr;
@@ -176,8 +184,7 @@ TEST_F(CorrelationViewTest, PickerStatesFromOpeningToPairAndBack) {
   Then("DIA_15", [](TDialog& chart) { chart.UserClosed(); });
   Then("DIA_15", [](TDialog& chart) { chart.UserClicked(IDOK); });
   RunPicker([](TDialog& d) {
-    EXPECT_EQ(Listed(d), (std::vector<std::string>{"P", "Q"}));
-    EXPECT_FALSE(d.Item(Picker::View)->enabled);
+    ExpectFirstState(d);
     d.UserClicked(Picker::Use);  // nothing selected: ignored
     EXPECT_EQ(Listed(d).size(), 2u);
     d.UserSelectedText(Picker::Markets, "P");
@@ -196,11 +203,7 @@ TEST_F(CorrelationViewTest, PickerStatesFromOpeningToPairAndBack) {
     EXPECT_FALSE(d.Item(Picker::Use)->enabled);
     // View acts on any notification; the chart ended with OK: back to the first state.
     d.Dispatch(Picker::View, LBN_DBLCLK);
-    EXPECT_EQ(Picked(d, Picker::FirstMarket), "");
-    EXPECT_EQ(Picked(d, Picker::SecondMarket), "");
-    EXPECT_EQ(Listed(d), (std::vector<std::string>{"P", "Q"}));
-    EXPECT_FALSE(d.Item(Picker::View)->enabled);
-    EXPECT_TRUE(d.Item(Picker::Use)->enabled);
+    ExpectFirstState(d);
     // The next Use picks the first market again.
     Pick(d, "Q");
     EXPECT_EQ(Picked(d, Picker::FirstMarket), "Q");
@@ -225,11 +228,7 @@ TEST_F(CorrelationViewTest, APairWithoutRecordSaysOopsAndStartsThePickAgain) {
     RunPicker([](TDialog& d) {
       Pick(d, "P");
       Pick(d, "Q");
-      EXPECT_EQ(Picked(d, Picker::FirstMarket), "");
-      EXPECT_EQ(Picked(d, Picker::SecondMarket), "");
-      EXPECT_EQ(Listed(d), (std::vector<std::string>{"P", "Q"}));
-      EXPECT_FALSE(d.Item(Picker::View)->enabled);
-      EXPECT_TRUE(d.Item(Picker::Use)->enabled);
+      ExpectFirstState(d);
       // The pick starts again with the first market.
       Pick(d, "Q");
       EXPECT_EQ(Picked(d, Picker::FirstMarket), "Q");

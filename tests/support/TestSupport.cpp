@@ -113,6 +113,13 @@ std::string SyntheticMarket(int lines, unsigned firstDate, double start, int see
   return content;
 }
 
+std::string SameBarsCsv(int days, int firstYear) {
+  std::string csv = "Date,Open,High,Low,Close\n";
+  for (int day = 0; day < days; ++day)
+    csv += FormatC("%04d-%02d-%02d,10.5,11,9.5,10.25\n", firstYear + day / 336, 1 + day / 28 % 12, 1 + day % 28);
+  return csv;
+}
+
 bool OthersCanReach(const std::string& path) {
   std::error_code ec;
   std::filesystem::path at = std::filesystem::weakly_canonical(path, ec);

@@ -74,6 +74,10 @@ std::vector<float> DateRange(int first, int last);
 // move so that every indicator is defined; `firstDate` as yymmdd, one day apart.
 std::string SyntheticMarket(int lines, unsigned firstDate = 930101, double start = 100.0, int seed = 1);
 
+// A CSV export of `days` daily bars of the same prices, headed Date,Open,High,Low,Close: 28
+// days a month, 12 months a year from January 1 of `firstYear` (dates as YYYY-MM-DD).
+std::string SameBarsCsv(int days, int firstYear);
+
 // Whether a user other than the owner may pass through every directory above `path` (and reach
 // `path` itself): what a test that runs a child as another user needs of its files and programs.
 bool OthersCanReach(const std::string& path);
