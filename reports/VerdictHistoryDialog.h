@@ -92,6 +92,8 @@ class VerdictHistoryDialog : public TDialog {
 
  private:
   void ShowHistory();
+  // The counted moves of scope `scope`: those of the run for "All markets", else counted once.
+  const MoveBands& BandsOf(int scope);
 
   const VerdictHistory* shown_;
   VerdictHistory walked_;
@@ -100,7 +102,6 @@ class VerdictHistoryDialog : public TDialog {
   TStatic method_;
   // The moves of each market shown so far, counted for its pictures.
   std::map<int, MoveBands> bands_;
-  const MoveBands& BandsOf(int scope);
 };
 
 // The compact table of `summary`, a line per verdict, in the fixed-pitch font.
