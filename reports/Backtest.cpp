@@ -21,6 +21,7 @@
 #include "analysis/TrainingRange.h"
 #include "base/CNumbers.h"
 #include "base/ProgramState.h"
+#include "base/UsableCores.h"
 #include "marketdata/MarketFile.h"
 
 namespace {
@@ -343,7 +344,7 @@ std::vector<BacktestMarket> WalkMarkets(const std::string& dataDir, const std::s
       report(m, 1.0);
     }
   };
-  if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  if (threads == 0) threads = std::min(UsableCores(), 8u);
   threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(files.size(), 1)));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "analysis/TrainingRange.h"
+#include "base/UsableCores.h"
 #include "reports/BacktestBootstrap.h"
 #include "reports/BacktestText.h"
 
@@ -421,7 +422,7 @@ float Studentized(double resampled, double estimate, double variance) {
 }
 
 unsigned ThreadsFor(const FamilyOptions& options, std::size_t markets) {
-  const unsigned threads = options.threads ? options.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const unsigned threads = options.threads ? options.threads : std::min(UsableCores(), 8u);
   return std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(markets, 1))));
 }
 
