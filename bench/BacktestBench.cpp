@@ -5,12 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench/BenchData.h"
 #include "reports/Backtest.h"
 #include "reports/BacktestStatistics.h"
+#include "reports/VerdictHistoryDialog.h"
 
 namespace {
 
@@ -108,8 +111,45 @@ void BM_BacktestFamily(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(Days(markets)));
 }
 
+// Reports > Verdict History's run as the desktop makes it (MakeVerdictHistory, on the usable
+// cores): the walk of every market with its network, the family judged with the default options,
+// the moves counted for the pictures. Counters: the walked days a second and the process's peak
+// resident memory per market-day (the market files are written before, and take little). The
+// argument is the number of markets of 5,000 lines.
+void BM_VerdictHistoryRun(benchmark::State& st) {
+  const int markets = static_cast<int>(st.range(0)), lines = 5000;
+  const BacktestData input(markets, lines);
+  ProgramState state;
+  state.Base_Path = input.dir.path();
+  state.paths.dataDir = input.data;
+  state.paths.netsDir = input.nets;
+  std::size_t days = 0;
+  for (auto _ : st) {
+    const VerdictHistory history = MakeVerdictHistory(state, input.names);
+    days = Days(history.markets);
+    benchmark::DoNotOptimize(history.summaries.size());
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(days));
+  st.counters["peak_bytes_per_market_day"] =
+      static_cast<double>(bench::PeakResidentBytes()) / (static_cast<double>(markets) * lines);
+}
+
+// The run over 10,000 markets takes some 12 minutes on two cores and 2.9 GB of market files: it
+// is measured only when ORVANT_BENCH_10000=1 is set.
+[[maybe_unused]] const bool kLargeHistory = [] {
+  const char* large = std::getenv("ORVANT_BENCH_10000");
+  if (large != nullptr && std::string(large) == "1")
+    benchmark::RegisterBenchmark("BM_VerdictHistoryRun", BM_VerdictHistoryRun)
+        ->Arg(10000)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  return true;
+}();
+
 }  // namespace
 
+BENCHMARK(BM_VerdictHistoryRun)->Arg(1000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BacktestWalkOnThreads)
     ->Args({100, 5000, 2, 1})
     ->Args({100, 5000, 2, 3})
