@@ -8,6 +8,7 @@
 #include "analysis/CorrelationLanes.h"
 #include "analysis/CorrelationSums.h"
 #include "base/ProgramState.h"
+#include "base/UsableCores.h"
 #include "base/WorkAhead.h"
 
 namespace {

@@ -35,7 +35,7 @@ CountedDays CountDays(const std::vector<MarketRead>& reads) {
 std::string LeftOutText(const DaysLeftOut& leftOut) {
   if (!leftOut.Any()) return {};
   const auto days = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " day" : " days"); };
-  std::string text = days(leftOut.unreadableLine + leftOut.valuesTooLarge + leftOut.nextLeftOut) + " left out:";
+  std::string text = days(leftOut.Count()) + " left out:";
   std::string separator = " ";
   const auto add = [&](std::size_t count, const char* why) {
     if (count == 0) return;
@@ -45,5 +45,6 @@ std::string LeftOutText(const DaysLeftOut& leftOut) {
   add(leftOut.unreadableLine, " whose window holds a line that cannot be read");
   add(leftOut.valuesTooLarge, " whose window holds values too large to analyse");
   add(leftOut.nextLeftOut, " whose next day is left out");
+  add(leftOut.neuralNotFinite, " whose neural price is not finite");
   return text;
 }

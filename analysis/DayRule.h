@@ -25,8 +25,12 @@ struct DaysLeftOut {
   std::size_t unreadableLine = 0;  // a read of its window the loader does not accept
   std::size_t valuesTooLarge = 0;  // a value of its matrix that is not finite
   std::size_t nextLeftOut = 0;     // training only: the day it forecasts is left out
+  // Backtest only: the network's price of the day is not finite, so that the analysis of the
+  // file cut after it, like that of any market whose neural values are not, gives no report.
+  std::size_t neuralNotFinite = 0;
+  std::size_t Count() const { return unreadableLine + valuesTooLarge + nextLeftOut + neuralNotFinite; }
   // Whether a day was left out for anything but the first days of every file.
-  bool Any() const { return unreadableLine + valuesTooLarge + nextLeftOut > 0; }
+  bool Any() const { return Count() > 0; }
 };
 
 // The days that count, as the reads after which the file is cut (in file order), and the days
@@ -39,6 +43,6 @@ struct CountedDays {
 CountedDays CountDays(const std::vector<MarketRead>& reads);
 
 // "N days left out: A whose window holds a line that cannot be read, B whose window holds values
-// too large to analyse, C whose next day is left out" (the reasons that occur); empty when none
-// beyond the first days was.
+// too large to analyse, C whose next day is left out, D whose neural price is not finite" (the
+// reasons that occur); empty when none beyond the first days was.
 std::string LeftOutText(const DaysLeftOut& leftOut);

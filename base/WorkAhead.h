@@ -8,9 +8,6 @@
 #include <thread>
 #include <vector>
 
-// The number of cores this process may run on (at least 1).
-unsigned UsableCores();
-
 // Calls work(i) for every i below `count`, shared out among `threads` threads (the calling one
 // among them when `threads` is 1).
 template <class Work>

@@ -113,6 +113,7 @@ void BM_BacktestFamily(benchmark::State& st) {
 BENCHMARK(BM_BacktestWalkOnThreads)
     ->Args({100, 5000, 2, 1})
     ->Args({100, 5000, 2, 3})
+    ->Args({1000, 5000, 2, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

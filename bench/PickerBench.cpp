@@ -52,6 +52,7 @@ void BM_PickerOpens(benchmark::State& st) {
     int shown = 0;
     QTimer::singleShot(0, [&] {
       auto* view = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      view->grab();  // the first frame, painted into an image: the offscreen window may not be exposed yet
       shown = ListOf(view)->count();
       view->reject();
     });

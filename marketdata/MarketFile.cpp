@@ -15,6 +15,7 @@
 #include "base/InputFile.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
+#include "base/UsableCores.h"
 #include "base/WorkAhead.h"
 #include "marketdata/DecimalText.h"
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "analysis/TrainingRange.h"
 #include "base/CNumbers.h"
 #include "base/ProgramState.h"
+#include "base/UsableCores.h"
 #include "marketdata/MarketFile.h"
 
 namespace {
@@ -112,6 +114,17 @@ std::string HeldOutStart(const std::string& netPath, const BacktestMarket& marke
   return {};
 }
 
+// Why a market file could not be read, as the refusal of its market: the analysis's own words
+// for a file it cannot open (with the system's reason when that is a limit), the reason itself
+// for one it refuses to read whole.
+std::string ReadRefusal(const Problem& problem) {
+  if (problem.kind == ProblemKind::FileNotRead)
+    return problem.reason.empty() ? "File name not found." : "File name not found. (" + problem.reason + ")";
+  std::string sentence = problem.detail;  // "it has more than ... lines, more than are read"
+  if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  return sentence + ".";
+}
+
 bool InRange(const BacktestOptions& options, float date) { return date >= options.from && date <= options.to; }
 
 // Trains a network on the first `count` samples, as training trains a market's network, and
@@ -186,8 +199,8 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
   market.file = file;
   market.name = file.substr(0, file.find('.'));
   std::vector<MarketRead> reads;
-  if (ReadMarketReads(dataDir + "/" + file, reads)) {
-    market.refusal = "File name not found.";
+  if (const std::optional<Problem> problem = ReadMarketReads(dataDir + "/" + file, reads)) {
+    market.refusal = ReadRefusal(*problem);
     return market;
   }
   // With the read that meets its end, the whole file must make as many reads as the loader asks.
@@ -216,8 +229,8 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
   std::vector<TrainingSample> samples;
   std::size_t firstWalked = 0, network = 0;
   if (options.walkForward) {
-    if (MarketSamples(dataDir + "/" + file, samples)) {
-      market.refusal = "File name not found.";
+    if (const std::optional<Problem> problem = MarketSamples(dataDir + "/" + file, samples)) {
+      market.refusal = ReadRefusal(*problem);
       return market;
     }
     // Where each window end lies among the accepted days, and where each sample's target does: a
@@ -278,6 +291,10 @@ BacktestMarket WalkMarket(const std::string& dataDir, const std::string& netsDir
     day.date = reads[j].row[col::date];
     day.close = reads[j].row[col::close];
     day.neuralPrice = LastNeuralDay(store, *window, *scratch, evaluation).price;
+    if (!std::isfinite(day.neuralPrice)) {
+      ++market.leftOut.neuralNotFinite;
+      continue;
+    }
     day.report = ReportOnRecord(options.limits, *window);
     day.report.record = nullptr;
     Outcome(reads, days, days.position[j], options.horizons, day);
@@ -327,7 +344,7 @@ std::vector<BacktestMarket> WalkMarkets(const std::string& dataDir, const std::s
       report(m, 1.0);
     }
   };
-  if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  if (threads == 0) threads = std::min(UsableCores(), 8u);
   threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(files.size(), 1)));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);

@@ -5,13 +5,6 @@
 
 #include "base/SeededRandom.h"
 
-std::int64_t RoundedWhole(double x) {
-  if (!(std::fabs(x) < 4503599627370496.0)) return std::llround(x);
-  const auto whole = static_cast<std::int64_t>(x);  // towards zero
-  const double rest = x - static_cast<double>(whole);
-  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
-}
-
 int AutomaticBlockLength(const std::vector<double>& series) {
   const std::size_t n = series.size();
   if (n < 10) return 1;

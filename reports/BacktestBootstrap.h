@@ -2,6 +2,7 @@
 // The resampling behind the walk-forward test's figures: a circular block bootstrap of the run's
 // calendar, so that every market is resampled on the same blocks of dates and the dependence
 // between markets on the same day is kept, and the automatic choice of its block length.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,12 @@ int AutomaticBlockLength(const std::vector<double>& series);
 
 // std::llround(x), without its call, for the billions of parts of a bootstrap that are rounded
 // to whole numbers: below 2^52 the whole part of a double and what remains of it are both exact.
-std::int64_t RoundedWhole(double x);
+inline std::int64_t RoundedWhole(double x) {
+  if (!(std::fabs(x) < 4503599627370496.0)) return std::llround(x);
+  const auto whole = static_cast<std::int64_t>(x);  // towards zero
+  const double rest = x - static_cast<double>(whole);
+  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
 
 // The blocks of every resample: `resamples` times, ceil(days / length) blocks of `length`
 // calendar days, each starting on a uniformly drawn day and wrapping round to the first. Each

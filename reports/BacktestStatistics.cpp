@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "analysis/TrainingRange.h"
+#include "base/UsableCores.h"
 #include "reports/BacktestBootstrap.h"
 #include "reports/BacktestText.h"
 
@@ -354,14 +355,17 @@ std::vector<Hypothesis> Hypotheses(const RunDays& run, const std::vector<std::ve
   return family;
 }
 
+// The q quantile of `values` (none of them NaN), interpolated between the two values about it
+// as in the sorted values; `values` is reordered, not sorted.
 double Quantile(std::vector<float>& values, double q) {
-  values.erase(std::remove_if(values.begin(), values.end(), [](float v) { return std::isnan(v); }), values.end());
-  if (values.empty()) return kNaN;
-  std::sort(values.begin(), values.end());
   const double at = q * static_cast<double>(values.size() - 1);
   const std::size_t below = static_cast<std::size_t>(at);
-  const std::size_t above = std::min(below + 1, values.size() - 1);
-  return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(below), values.end());
+  const float low = values[below];
+  const float high = below + 1 < values.size()
+                         ? *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(below) + 1, values.end())
+                         : low;
+  return low + (high - low) * (at - static_cast<double>(below));
 }
 
 // The 95% intervals of the figures, from their resampled values figure by figure.
@@ -372,8 +376,8 @@ FigureIntervals IntervalsOf(const std::vector<float>& resampled, int resamples) 
   for (int f = 0; f < kFigures; ++f) {
     column.assign(resampled.begin() + static_cast<std::ptrdiff_t>(f) * resamples,
                   resampled.begin() + static_cast<std::ptrdiff_t>(f + 1) * resamples);
-    const double low = Quantile(column, 0.025);
-    intervals[f] = {low, column.empty() ? kNaN : Quantile(column, 0.975)};
+    column.erase(std::remove_if(column.begin(), column.end(), [](float v) { return std::isnan(v); }), column.end());
+    intervals[f] = column.empty() ? std::pair{kNaN, kNaN} : std::pair{Quantile(column, 0.025), Quantile(column, 0.975)};
   }
   return intervals;
 }
@@ -418,7 +422,7 @@ float Studentized(double resampled, double estimate, double variance) {
 }
 
 unsigned ThreadsFor(const FamilyOptions& options, std::size_t markets) {
-  const unsigned threads = options.threads ? options.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const unsigned threads = options.threads ? options.threads : std::min(UsableCores(), 8u);
   return std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(markets, 1))));
 }
 

@@ -1,13 +1,17 @@
 #include "reports/VerdictHistoryDialog.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
 #include "base/CNumbers.h"
 #include "base/Paths.h"
 #include "base/ProgramState.h"
+#include "base/UsableCores.h"
+#include "base/WorkAhead.h"
 #include "platform/Platform.h"
 #include "platform/Surface.h"
 #include "reports/BacktestText.h"
@@ -17,7 +21,6 @@ namespace {
 
 using Control = VerdictHistoryControl;
 
-constexpr int kBands = 25;
 constexpr Color kAllDaysColor{150, 150, 150};
 constexpr Color kVerdictColor{0, 0, 160};
 
@@ -86,6 +89,7 @@ void JudgeHistory(VerdictHistory& history, const std::vector<const BacktestMarke
     history.scopeMarkets.push_back({tested[m]});
     history.summaries.push_back(summaries.markets[m]);
   }
+  history.allMarketsBands = CountMoveBands(tested, UsableCores());
 }
 
 void ShowVerdictHistory(TWindow& owner) {
@@ -176,7 +180,7 @@ void VerdictHistoryDialog::RunWalkForward() {
   if (walked.summaries.empty()) return;
   walked_ = std::move(walked);
   shown_ = &walked_;
-  distributions_.clear();
+  bands_.clear();
   ShowHistory();
 }
 
@@ -190,14 +194,16 @@ void VerdictHistoryDialog::PaintWindows() {
     DrawVerdictTable(*table, summary);
   }
   std::unique_ptr<TSurface> picture = AreaSurface(*this, Control::Picture);
-  const auto& markets = shown_->scopeMarkets[scope];
   const std::string name =
       static_cast<std::size_t>(verdict) < summary.verdicts.size() ? summary.verdicts[verdict].Name() : "";
-  // Over many markets the moves are millions: the picture of a scope and verdict is made once.
-  const std::pair<int, int> key{scope, verdict};
-  auto made = distributions_.find(key);
-  if (made == distributions_.end()) made = distributions_.emplace(key, DistributionOf(markets, verdict)).first;
-  DrawMoveDistribution(*picture, made->second, name);
+  DrawMoveDistribution(*picture, DistributionOf(BandsOf(scope), verdict), name);
+}
+
+const MoveBands& VerdictHistoryDialog::BandsOf(int scope) {
+  if (scope == 0 && shown_->allMarketsBands) return *shown_->allMarketsBands;
+  auto counted = bands_.find(scope);
+  if (counted == bands_.end()) counted = bands_.emplace(scope, CountMoveBands(shown_->scopeMarkets[scope])).first;
+  return counted->second;
 }
 
 void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
@@ -216,6 +222,88 @@ void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary) {
   }
 }
 
+namespace {
+
+// The counted days of a tested market, of the horizon the history shows (its run's first).
+const std::vector<VerdictDay>& DaysOf(const BacktestMarket& market) { return VerdictsAt(market, 0); }
+
+// The band of the picture that holds `move`, for bands reaching `reach` either side of 0.
+int BandOf(double move, double reach) {
+  return std::clamp(static_cast<int>(std::floor((move + reach) / (2 * reach) * kMoveBands)), 0, kMoveBands - 1);
+}
+
+// The place of the size of the move that 98% of `count` days do not pass, in their order by size.
+std::size_t ReachPlace(std::size_t count) { return std::min(count - 1, count * 98 / 100); }
+
+// The size of a move as an integer in the same order: the bits of a float that is not negative.
+std::uint32_t SizeBits(float move) { return std::bit_cast<std::uint32_t>(std::fabs(move)); }
+
+constexpr int kHighBits = 16;  // a size's bits are selected in two steps, the high half first
+
+// The markets of a scope cut into `parts` runs of neighbours, one per thread, each counted on its
+// own and then added up.
+template <class Count>
+void CountInParts(const std::vector<const BacktestMarket*>& markets, std::size_t parts, const Count& count) {
+  ShareOut(parts, static_cast<unsigned>(parts), [&](std::size_t part) {
+    const std::size_t first = markets.size() * part / parts, last = markets.size() * (part + 1) / parts;
+    for (std::size_t m = first; m < last; ++m) count(part, DaysOf(*markets[m]));
+  });
+}
+
+// The size at place `place` (ReachPlace) of the moves of `markets`, as nth_element would find it
+// among them all, without holding them: the high half of its bits from a count of every size's
+// high half, then the low half among the sizes that share that high half.
+float SizeAtPlace(const std::vector<const BacktestMarket*>& markets, std::size_t parts, std::size_t place) {
+  std::vector<std::vector<std::size_t>> highs(parts, std::vector<std::size_t>(std::size_t{1} << kHighBits));
+  CountInParts(markets, parts, [&](std::size_t part, const std::vector<VerdictDay>& days) {
+    std::vector<std::size_t>& high = highs[part];
+    for (const VerdictDay& day : days) ++high[SizeBits(day.move) >> kHighBits];
+  });
+  std::uint32_t high = 0;
+  std::size_t below = 0;
+  for (;; ++high) {
+    std::size_t inHigh = 0;
+    for (const std::vector<std::size_t>& counted : highs) inHigh += counted[high];
+    if (below + inHigh > place) break;
+    below += inHigh;
+  }
+  std::vector<std::vector<std::uint32_t>> lows(parts);
+  CountInParts(markets, parts, [&](std::size_t part, const std::vector<VerdictDay>& days) {
+    for (const VerdictDay& day : days)
+      if (const std::uint32_t bits = SizeBits(day.move); bits >> kHighBits == high) lows[part].push_back(bits);
+  });
+  std::vector<std::uint32_t> same;
+  for (const std::vector<std::uint32_t>& part : lows) same.insert(same.end(), part.begin(), part.end());
+  const auto at = same.begin() + static_cast<std::ptrdiff_t>(place - below);
+  std::nth_element(same.begin(), at, same.end());
+  return std::bit_cast<float>(*at);
+}
+
+// The shares of the days per band: `counts` over `days`.
+std::vector<double> SharesOf(const std::vector<std::size_t>& counts, std::size_t days) {
+  std::vector<double> share(kMoveBands, 0.0);
+  if (days > 0)
+    for (int b = 0; b < kMoveBands; ++b) share[b] = static_cast<double>(counts[b]) / static_cast<double>(days);
+  return share;
+}
+
+// A share of days as the fraction it is: `days` of `of` (0 with no day at all).
+struct Share {
+  std::size_t days = 0, of = 1;
+  friend bool operator<(const Share& a, const Share& b) {
+    return static_cast<unsigned __int128>(a.days) * b.of < static_cast<unsigned __int128>(b.days) * a.of;
+  }
+  // The share as a part of `whole` pixels against `top`, rounded up to a whole pixel.
+  int ScaledUp(int whole, const Share& top) const {
+    if (of == 0 || days == 0) return 0;
+    const unsigned __int128 above = static_cast<unsigned __int128>(whole) * days * top.of,
+                            below = static_cast<unsigned __int128>(of) * top.days;
+    return static_cast<int>((above + below - 1) / below);
+  }
+};
+
+}  // namespace
+
 MoveDistribution DistributionOf(const std::vector<double>& verdictMoves, const std::vector<double>& allMoves) {
   MoveDistribution d;
   d.verdictDays = verdictMoves.size();
@@ -225,57 +313,75 @@ MoveDistribution DistributionOf(const std::vector<double>& verdictMoves, const s
   sizes.reserve(allMoves.size());
   for (const double move : allMoves) sizes.push_back(std::fabs(move));
   if (!sizes.empty()) {
-    const auto at = sizes.begin() + static_cast<std::ptrdiff_t>(std::min(sizes.size() - 1, sizes.size() * 98 / 100));
+    const auto at = sizes.begin() + static_cast<std::ptrdiff_t>(ReachPlace(sizes.size()));
     std::nth_element(sizes.begin(), at, sizes.end());
     d.reach = std::max(*at, 0.01);
   }
-  const auto shares = [&](const std::vector<double>& moves) {
-    std::vector<double> share(kBands, 0.0);
-    for (const double move : moves) {
-      const int band =
-          std::clamp(static_cast<int>(std::floor((move + d.reach) / (2 * d.reach) * kBands)), 0, kBands - 1);
-      share[band] += 1.0 / static_cast<double>(moves.size());
-    }
-    return share;
+  const auto counts = [&](const std::vector<double>& moves) {
+    std::vector<std::size_t> counted(kMoveBands, 0);
+    for (const double move : moves) ++counted[BandOf(move, d.reach)];
+    return counted;
   };
-  d.all = shares(allMoves);
-  d.verdict = shares(verdictMoves);
+  d.allCounts = counts(allMoves);
+  d.verdictCounts = counts(verdictMoves);
+  d.all = SharesOf(d.allCounts, d.allDays);
+  d.verdict = SharesOf(d.verdictCounts, d.verdictDays);
+  return d;
+}
+
+MoveBands CountMoveBands(const std::vector<const BacktestMarket*>& markets, unsigned threads) {
+  MoveBands bands;
+  const std::size_t parts = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(markets.size(), 1));
+  for (const BacktestMarket* market : markets) bands.days += DaysOf(*market).size();
+  if (bands.days == 0) return bands;
+  bands.reach = std::max(double(SizeAtPlace(markets, parts, ReachPlace(bands.days))), 0.01);
+  constexpr std::size_t kRowsCounted = 256;  // a verdict row is a byte
+  std::vector<std::vector<std::size_t>> counts(parts, std::vector<std::size_t>(kRowsCounted * kMoveBands));
+  CountInParts(markets, parts, [&](std::size_t part, const std::vector<VerdictDay>& days) {
+    std::size_t* counted = counts[part].data();
+    for (const VerdictDay& day : days) {
+      const int band = BandOf(day.move, bands.reach);
+      ++counted[band];
+      // A day is in the row of each of its verdicts (HasRow), once however many of them name it.
+      const std::uint8_t rows[] = {day.trend, day.third, day.outlook};
+      for (int v = 0; v < 3; ++v)
+        if (rows[v] != 0 && std::find(rows, rows + v, rows[v]) == rows + v) ++counted[rows[v] * kMoveBands + band];
+    }
+  });
+  bands.counts.assign(kRowsCounted * kMoveBands, 0);
+  for (const std::vector<std::size_t>& part : counts)
+    for (std::size_t i = 0; i < part.size(); ++i) bands.counts[i] += part[i];
+  bands.rowDays.assign(kRowsCounted, 0);
+  for (std::size_t row = 0; row < kRowsCounted; ++row)
+    for (int b = 0; b < kMoveBands; ++b) bands.rowDays[row] += bands.counts[row * kMoveBands + b];
+  // Kept up to the last row that has days: a dialog keeps the counts of every market shown.
+  std::size_t rows = kRowsCounted;
+  while (bands.rowDays[rows - 1] == 0) --rows;
+  bands.rowDays.resize(rows);
+  bands.counts.resize(rows * kMoveBands);
+  return bands;
+}
+
+MoveDistribution DistributionOf(const MoveBands& bands, int row) {
+  MoveDistribution d;
+  d.reach = bands.reach;
+  d.allDays = bands.days;
+  const bool counted = row >= 0 && static_cast<std::size_t>(row) < bands.rowDays.size();
+  d.verdictDays = counted ? bands.rowDays[row] : 0;
+  const auto rowCounts = [&](std::size_t of) {
+    if (of >= bands.rowDays.size()) return std::vector<std::size_t>(kMoveBands, 0);
+    const auto first = bands.counts.begin() + static_cast<std::ptrdiff_t>(of * kMoveBands);
+    return std::vector<std::size_t>(first, first + kMoveBands);
+  };
+  d.allCounts = rowCounts(0);
+  d.verdictCounts = rowCounts(counted ? static_cast<std::size_t>(row) : bands.rowDays.size());
+  d.all = SharesOf(d.allCounts, d.allDays);
+  d.verdict = SharesOf(d.verdictCounts, d.verdictDays);
   return d;
 }
 
 MoveDistribution DistributionOf(const std::vector<const BacktestMarket*>& markets, int row) {
-  // As VerdictMoves gives the moves, in the same order, without holding millions of them twice.
-  const auto in = [row](const VerdictDay& d) {
-    return row == 0 || d.trend == row || d.third == row || d.outlook == row;
-  };
-  MoveDistribution d;
-  std::vector<float> sizes;
-  std::size_t days = 0;
-  for (const BacktestMarket* market : markets) days += VerdictsAt(*market, 0).size();
-  sizes.reserve(days);
-  for (const BacktestMarket* market : markets)
-    for (const VerdictDay& day : VerdictsAt(*market, 0)) {
-      sizes.push_back(std::fabs(day.move));
-      d.verdictDays += in(day) ? 1 : 0;
-    }
-  d.allDays = sizes.size();
-  if (!sizes.empty()) {
-    const auto at = sizes.begin() + static_cast<std::ptrdiff_t>(std::min(sizes.size() - 1, sizes.size() * 98 / 100));
-    std::nth_element(sizes.begin(), at, sizes.end());
-    d.reach = std::max(double(*at), 0.01);
-  }
-  sizes = {};
-  d.all.assign(kBands, 0.0);
-  d.verdict.assign(kBands, 0.0);
-  for (const BacktestMarket* market : markets)
-    for (const VerdictDay& day : VerdictsAt(*market, 0)) {
-      const double move = day.move;
-      const int band =
-          std::clamp(static_cast<int>(std::floor((move + d.reach) / (2 * d.reach) * kBands)), 0, kBands - 1);
-      d.all[band] += 1.0 / static_cast<double>(d.allDays);
-      if (in(day)) d.verdict[band] += 1.0 / static_cast<double>(d.verdictDays);
-    }
-  return d;
+  return DistributionOf(CountMoveBands(markets), row);
 }
 
 void DrawMoveDistribution(TSurface& surface, const std::vector<double>& verdictMoves,
@@ -287,31 +393,36 @@ void DrawMoveDistribution(TSurface& surface, const MoveDistribution& d, const st
   const TextMetrics metrics = surface.SelectFixedFont();
   const int width = surface.Width(), height = surface.Height(), line = LineHeight(metrics);
   const double reach = d.reach;
-  const std::vector<double>&all = d.all, &mine = d.verdict;
-  double top = 0.01;
-  for (int b = 0; b < kBands; ++b) top = std::max({top, all[b], d.verdictDays == 0 ? 0.0 : mine[b]});
+  // The curves reach up to the largest share (at least 1%). The heights are worked out from the
+  // counts as whole fractions: the tallest band then reaches the top exactly, and no rounding of
+  // a division moves a step by a pixel.
+  Share top{1, 100};
+  for (int b = 0; b < kMoveBands; ++b) {
+    top = std::max(top, Share{d.allCounts[b], d.allDays});
+    if (d.verdictDays > 0) top = std::max(top, Share{d.verdictCounts[b], d.verdictDays});
+  }
   const int left = 4, right = width - 4, bottom = height - line - 4, upper = line + 6;
-  const auto x = [&](double band) { return ToPixel(left + (right - left) * band / kBands); };
-  const auto y = [&](double share) { return ToPixel(bottom - (bottom - upper) * share / top); };
+  const auto x = [&](double band) { return ToPixel(left + (right - left) * band / kMoveBands); };
+  const auto y = [&](Share share) { return bottom - share.ScaledUp(bottom - upper, top); };
   const PenSet pens(surface, {{1, kBlack}, {2, kAllDaysColor}, {2, kVerdictColor}});
   pens.Select(0);
   surface.MoveTo(left, bottom);
   surface.LineTo(right, bottom);
-  surface.MoveTo(x(kBands / 2.0), bottom);
-  surface.LineTo(x(kBands / 2.0), upper);
-  const auto curve = [&](const std::vector<double>& share, std::size_t pen) {
+  surface.MoveTo(x(kMoveBands / 2.0), bottom);
+  surface.LineTo(x(kMoveBands / 2.0), upper);
+  const auto curve = [&](const std::vector<std::size_t>& counts, std::size_t days, std::size_t pen) {
     pens.Select(pen);
-    surface.MoveTo(x(0), y(share[0]));
-    for (int b = 0; b < kBands; ++b) {
-      surface.LineTo(x(b), y(share[b]));
-      surface.LineTo(x(b + 1), y(share[b]));
+    surface.MoveTo(x(0), y({counts[0], days}));
+    for (int b = 0; b < kMoveBands; ++b) {
+      surface.LineTo(x(b), y({counts[b], days}));
+      surface.LineTo(x(b + 1), y({counts[b], days}));
     }
   };
-  curve(all, 1);
-  if (d.verdictDays > 0) curve(mine, 2);
+  curve(d.allCounts, d.allDays, 1);
+  if (d.verdictDays > 0) curve(d.verdictCounts, d.verdictDays, 2);
   surface.SetTextColor(kBlack);
   surface.TextOut(left, bottom + 2, FormatC("%+.1f%%", -reach));
-  surface.TextOut(x(kBands / 2.0) - metrics.tmAveCharWidth / 2, bottom + 2, "0");
+  surface.TextOut(x(kMoveBands / 2.0) - metrics.tmAveCharWidth / 2, bottom + 2, "0");
   const std::string high = FormatC("%+.1f%%", reach);
   surface.TextOut(right - static_cast<int>(high.size()) * metrics.tmAveCharWidth, bottom + 2, high);
   surface.SetTextColor(kVerdictColor);

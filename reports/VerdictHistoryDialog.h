@@ -5,8 +5,8 @@
 // them, with a picture per verdict: how the close moved over the horizon on that verdict's days
 // against all days.
 #include <map>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/Dialog.h"
@@ -14,6 +14,26 @@
 
 struct ProgramState;
 class TSurface;
+
+// The picture of a verdict (DrawMoveDistribution below): the bands' reach (percent) and the days
+// per band, of all days and of the verdict's, counted and as shares.
+struct MoveDistribution {
+  double reach = 1.0;
+  std::vector<double> all, verdict;
+  std::vector<std::size_t> allCounts, verdictCounts;
+  std::size_t allDays = 0, verdictDays = 0;
+};
+
+constexpr int kMoveBands = 25;  // the bands of a picture
+
+// The moves of a scope's days counted once into the bands of its pictures, for every verdict row:
+// the picture of any verdict of the scope is made from its row's counts.
+struct MoveBands {
+  double reach = 1.0;                // percent: the size of move that 98% of the days do not pass
+  std::size_t days = 0;              // all days of the scope
+  std::vector<std::size_t> rowDays;  // the days of each verdict row (0: all days), empty with no day
+  std::vector<std::size_t> counts;   // the days per band, kMoveBands for each row in turn
+};
 
 // What one run found, for the dialog to show.
 struct VerdictHistory {
@@ -23,6 +43,9 @@ struct VerdictHistory {
   std::vector<BacktestSummary> summaries;  // one per scope
   std::vector<std::vector<const BacktestMarket*>> scopeMarkets;
   BacktestFamily family;  // the run judged as one family: its size, block lengths, sensitivity
+  // The moves of every tested day counted for the pictures of "All markets", as part of the run:
+  // over thousands of markets they are tens of millions.
+  std::optional<MoveBands> allMarketsBands;
 };
 
 // The market files of a run: those of the market list, or else every file of the data
@@ -40,17 +63,9 @@ VerdictHistory MakeVerdictHistory(const ProgramState& state, const std::vector<s
 void ShowVerdictHistory(TWindow& owner);
 
 // The family of the run over `tested` (markets of `history`), and the scopes the dialog offers:
-// "All markets" first, then each market.
+// "All markets" first, then each market; the moves of "All markets" counted for its pictures.
 void JudgeHistory(VerdictHistory& history, const std::vector<const BacktestMarket*>& tested,
                   const FamilyOptions& options);
-
-// The picture of a verdict (DrawMoveDistribution below): the bands' reach (percent) and the share
-// of days per band, of all days and of the verdict's.
-struct MoveDistribution {
-  double reach = 1.0;
-  std::vector<double> all, verdict;
-  std::size_t allDays = 0, verdictDays = 0;
-};
 
 enum class VerdictHistoryControl {
   Scopes = 101,
@@ -77,14 +92,16 @@ class VerdictHistoryDialog : public TDialog {
 
  private:
   void ShowHistory();
+  // The counted moves of scope `scope`: those of the run for "All markets", else counted once.
+  const MoveBands& BandsOf(int scope);
 
   const VerdictHistory* shown_;
   VerdictHistory walked_;
   TListBox scopes_;
   TListBox verdicts_;
   TStatic method_;
-  // The pictures already made, by scope and verdict: over many markets each takes millions of moves.
-  std::map<std::pair<int, int>, MoveDistribution> distributions_;
+  // The moves of each market shown so far, counted for its pictures.
+  std::map<int, MoveBands> bands_;
 };
 
 // The compact table of `summary`, a line per verdict, in the fixed-pitch font.
@@ -94,6 +111,10 @@ void DrawVerdictTable(TSurface& surface, const BacktestSummary& summary);
 void DrawMoveDistribution(TSurface& surface, const std::vector<double>& verdictMoves,
                           const std::vector<double>& allMoves, const std::string& verdict);
 MoveDistribution DistributionOf(const std::vector<double>& verdictMoves, const std::vector<double>& allMoves);
-// The same for verdict row `row` (0: all days) of a summary over the tested days of `markets`.
+// The moves of the tested days of `markets` counted into bands, on up to `threads` threads.
+MoveBands CountMoveBands(const std::vector<const BacktestMarket*>& markets, unsigned threads = 1);
+// The picture of verdict row `row` (0: all days) from the counted moves of its scope.
+MoveDistribution DistributionOf(const MoveBands& bands, int row);
+// The same over the tested days of `markets`.
 MoveDistribution DistributionOf(const std::vector<const BacktestMarket*>& markets, int row);
 void DrawMoveDistribution(TSurface& surface, const MoveDistribution& distribution, const std::string& verdict);

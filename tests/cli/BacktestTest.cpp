@@ -24,7 +24,7 @@ namespace {
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // A network with one input whose bounds are equal, so that the evaluation raises them.
-void WriteNetwork(const std::string& path) {
+NetworkValues TestNetwork() {
   NetworkValues values;
   for (int i = 0; i < kNetInputs; ++i) values.inputMin[i] = -100, values.inputMax[i] = 100;
   values.inputMin[0] = values.inputMax[0] = 0.5f;
@@ -32,6 +32,10 @@ void WriteNetwork(const std::string& path) {
   for (int k = 0; k < kNetHidden; ++k)
     for (int i = 0; i <= kNetInputs; ++i) values.hidden[k][i] = 0.3f * static_cast<float>((k + 2 * i) % 7 - 3);
   for (int k = 0; k <= kNetHidden; ++k) values.output[k] = 0.4f * static_cast<float>(k % 5 - 2);
+  return values;
+}
+
+void WriteNetwork(const std::string& path, const NetworkValues& values = TestNetwork()) {
   test::WriteFile(path, FormatNetworkFile(values));
 }
 
@@ -233,6 +237,23 @@ TEST(Backtest, NoDayOfTheWalkForwardLiesInItsNetworksTrainingRangeOrGap) {
   EXPECT_EQ(market.days.front().date, market.networks.front().firstJudged);
   EXPECT_EQ(market.networks.front().samples, 250u);
   EXPECT_GT(market.retrainSeconds, 0.0);
+}
+
+TEST(Backtest, ADayWhoseNeuralPriceIsNotFiniteIsLeftOutAsTheAnalysisLeavesIt) {
+  // Inputs scaled by bounds 2e-38 apart overflow a float: the neural price is not a number, and
+  // the analysis drops such a market after Run Neural Nets, so that no such day has a report.
+  test::TempDir data, nets;
+  test::WriteFile(data / "OVER.DAT", MarketText(120));
+  NetworkValues values = TestNetwork();
+  for (int i = 0; i < kNetInputs; ++i) values.inputMin[i] = 0, values.inputMax[i] = 2e-38f;
+  WriteNetwork(nets / "OVER.NET", values);
+  const BacktestMarket market = WalkMarket(data.path(), nets.path(), "OVER.DAT", BacktestOptions{});
+  EXPECT_EQ(market.refusal, "");
+  EXPECT_EQ(market.leftOut.neuralNotFinite + market.days.size(), 61u);
+  EXPECT_GT(market.leftOut.neuralNotFinite, 0u);
+  for (const BacktestDay& day : market.days) EXPECT_TRUE(std::isfinite(day.neuralPrice)) << day.date;
+  EXPECT_NE(LeftOutText(market.leftOut).find(" whose neural price is not finite"), std::string::npos)
+      << LeftOutText(market.leftOut);
 }
 
 TEST(Backtest, OnlyDaysWithSixtyAcceptedLinesUpToThemAreTested) {

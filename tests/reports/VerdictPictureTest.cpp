@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/SeededRandom.h"
+#include "platform/recording/RecordingSurface.h"
 #include "reports/VerdictHistoryDialog.h"
 
 namespace {
@@ -45,6 +46,74 @@ TEST(VerdictPicture, TheCondensedDaysGiveThePictureOfTheirMoves) {
   const MoveDistribution empty = DistributionOf(std::vector<const BacktestMarket*>{&none}, 1);
   EXPECT_EQ(empty.allDays, 0u);
   EXPECT_EQ(empty.reach, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Moves from a few values only, so that many days share the size at the 98th percentile, and
+// sizes of very different magnitudes.
+BacktestMarket CoarseMarket(const std::string& name, int days, std::uint64_t seed) {
+  BacktestMarket market = RandomMarket(name, days, seed);
+  SeededRandom random(seed + 100);
+  const float values[] = {-0.0f, 0.0f, 0.25f, -0.5f, 3.0f, -3.0f, 1e-6f, 250.0f, -7.5f};
+  for (VerdictDay& day : market.verdicts[0]) day.move = values[random.Below(std::size(values))];
+  return market;
+}
+
+TEST(VerdictPicture, TheMovesCountedOnSeveralThreadsGiveThePictureOfOneThread) {
+  std::vector<BacktestMarket> made;
+  for (int m = 0; m < 7; ++m) made.push_back(CoarseMarket("M" + std::to_string(m), 300 + 97 * m, 10 + m));
+  made.push_back(RandomMarket("R", 900, 5));
+  std::vector<const BacktestMarket*> markets;
+  for (const BacktestMarket& market : made) markets.push_back(&market);
+  const MoveBands one = CountMoveBands(markets, 1);
+  for (int row = 0; row <= 12; ++row) {
+    const MoveDistribution plain = DistributionOf(VerdictMoves(markets, row), VerdictMoves(markets, 0));
+    const MoveDistribution counted = DistributionOf(one, row);
+    EXPECT_EQ(counted.reach, plain.reach) << row;
+    EXPECT_EQ(counted.verdictDays, plain.verdictDays) << row;
+    EXPECT_EQ(counted.allCounts, plain.allCounts) << row;
+    EXPECT_EQ(counted.verdictCounts, plain.verdictCounts) << row;
+  }
+  for (const unsigned threads : {2u, 3u, 8u, 20u}) {
+    const MoveBands many = CountMoveBands(markets, threads);
+    EXPECT_EQ(many.reach, one.reach) << threads;
+    EXPECT_EQ(many.days, one.days) << threads;
+    EXPECT_EQ(many.rowDays, one.rowDays) << threads;
+    EXPECT_EQ(many.counts, one.counts) << threads;
+  }
+}
+
+// Each step of a curve is as high as its share of the tallest band's height, rounded up to a whole
+// pixel, and the tallest band reaches the top. 350 days of 4,940 against 380 make a step of
+// exactly 105 of 114 pixels, which adding up 1/4,940 a day at a time put a pixel higher.
+TEST(VerdictPicture, AStepIsAsHighAsItsShareOfTheTallestBand) {
+  // Bands one percent wide (the 98th percentile of the sizes is 12.5), each move at its band's
+  // middle: band b holds the moves of b - 12 percent.
+  std::vector<int> days(kMoveBands, 189);
+  days[3] = 83, days[11] = 350, days[12] = 380, days[13] = 190, days[0] = 196, days[24] = 150;
+  std::vector<double> moves;
+  for (int band = 0; band < kMoveBands; ++band)
+    moves.insert(moves.end(), static_cast<std::size_t>(days[band]), band == 24 ? 12.5 : band - 12.0);
+  ASSERT_EQ(moves.size(), 4940u);
+  const MoveDistribution d = DistributionOf(moves, moves);
+  ASSERT_EQ(d.reach, 12.5);
+  SurfaceRecord record;
+  {
+    RecordingSurface surface(record, 702, 156, TextMetrics{8, 16, 0});
+    DrawMoveDistribution(surface, d, "All days");
+  }
+  // The baseline at y 136, the top of the curves at 22: 114 pixels for the tallest band.
+  const std::vector<RecordedLine> steps = record.LinesOf({150, 150, 150});
+  ASSERT_EQ(steps.size(), 2u * kMoveBands);
+  const auto stepAt = [&](int band) { return steps[2 * band + 1].y0; };
+  EXPECT_EQ(stepAt(12), 22);
+  EXPECT_EQ(stepAt(11), 136 - 105);  // 350 / 380 of 114 pixels: 105 exactly
+  EXPECT_EQ(stepAt(13), 136 - 57);   // a half: 57 exactly
+  EXPECT_EQ(stepAt(3), 136 - 25);    // 24.9 rounded up
+  EXPECT_EQ(stepAt(24), 136 - 45);   // 45
 }
 
 }  // namespace

@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/NetTraining.h"
 #include "base/ProgramState.h"
 #include "marketdata/CsvImport.h"
 #include "marketdata/DailyEntry.h"
 #include "marketdata/MarketFile.h"
 #include "platform/Window.h"
+#include "reports/Backtest.h"
+#include "reports/ChartMarket.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -82,6 +85,24 @@ TEST_F(LargeInput, TheLoaderReadsATwoGigabyteSparseFileWithFlatMemory) {
 TEST_F(LargeInput, TheLoaderKeepsTheLastSixtyOfAMillionLines) {
   test::WriteFile(base_ / "MILLION.DAT", Bars(1000000, 1));
   ExpectLastSixty(Load("MILLION.DAT"), 1000000 - 59);
+}
+
+TEST_F(LargeInput, TheReadersOfEveryWindowRefuseMoreThanAMillionLinesSayingWhy) {
+  // The backtest, the chart and training read every line; beyond a million they refuse, each
+  // with the reason rather than as a file that is not there.
+  test::WriteFile(base_ / "HUGE.DAT", Bars(1000001, 1));
+  const std::string why = "it has more than 1000000 lines, more than are read";
+  EXPECT_EQ(WalkMarket(base_.path(), base_.path(), "HUGE.DAT", BacktestOptions{}).refusal,
+            "It has more than 1000000 lines, more than are read.");
+  ChartMarket chart;
+  const std::optional<Problem> charted = LoadChartMarket(base_.path(), "HUGE.DAT", 2027, chart);
+  ASSERT_TRUE(charted.has_value());
+  EXPECT_EQ(charted->kind, ProblemKind::FileTooLarge);
+  EXPECT_EQ(charted->detail, why);
+  std::vector<TrainingSample> samples;
+  const std::optional<Problem> trained = MarketSamples(base_ / "HUGE.DAT", samples);
+  ASSERT_TRUE(trained.has_value());
+  EXPECT_EQ(trained->detail, why);
 }
 
 TEST_F(LargeInput, TheDailyEntryRewritesAMillionLinesKeepingEveryOne) {
