@@ -239,11 +239,9 @@ class DayRowsSpool {
   }
 };
 
-// The JSON document, written as it is made. A market whose rows did not come back whole from
-// the spool ends the write before its place: the old file stays as it was.
-bool WriteJson(const BacktestRun& run, DayRowsSpool& spool, const RoadOptions& road) {
-  CommandOutputWriter output;
-  if (!output.Open(road.jsonPath, road.jsonGiven)) return false;
+// The JSON document, written as it is made into `output`. A market whose rows did not come back
+// whole from the spool ends the write before its place: the old file stays as it was.
+bool WriteJson(const BacktestRun& run, DayRowsSpool& spool, CommandOutputWriter& output) {
   if (WriteBacktestJson(run, [&](std::string_view piece) { return output.Write(piece); }) && output.Commit())
     return true;
   if (!spool.Whole())
@@ -266,10 +264,18 @@ int BacktestCommand(const Args& args) {
   }
   for (const auto& [parameter, value] : road.params) ParameterOf(extra.options.limits, parameter) = value;
 
+  // The output files are opened before the walk, so that one that cannot be written is told at
+  // once rather than after the run, which then goes on for the table and the other file.
+  int status = kExitOk;
+  CommandOutputWriter json, csv;
+  const bool writeJson = !road.jsonPath.empty() && json.Open(road.jsonPath, road.jsonGiven);
+  const bool writeCsv = !extra.csvPath.empty() && csv.Open(extra.csvPath);
+  if (writeJson != !road.jsonPath.empty() || writeCsv != !extra.csvPath.empty()) status = kExitRefused;
+
   BacktestRun run;
   run.horizons = extra.options.horizons;
   // Only --json shows the days' full rows; they are kept while a market is walked, then set aside.
-  extra.options.keepDays = !road.jsonPath.empty();
+  extra.options.keepDays = writeJson;
   DayRowsSpool spool(road.files.size());
   BacktestWalked walked;
   if (extra.options.keepDays && spool.Open()) {
@@ -277,7 +283,6 @@ int BacktestCommand(const Args& args) {
     run.dayRows = [&](std::size_t place, const BacktestJsonPut& put) { return spool.Copy(place, put); };
   }
   run.markets = WalkMarkets(road.dataDir, road.netsDir, road.files, extra.options, {}, 0, walked);
-  int status = kExitOk;
   std::vector<const BacktestMarket*> tested;
   for (const BacktestMarket& market : run.markets) {
     if (const std::string leftOut = LeftOutText(market.leftOut); !leftOut.empty())
@@ -295,7 +300,7 @@ int BacktestCommand(const Args& args) {
     const std::string table = BacktestTable(run);
     std::fwrite(table.data(), 1, table.size(), stdout);
   }
-  if (!road.jsonPath.empty() && !WriteJson(run, spool, road)) status = kExitRefused;
-  if (!extra.csvPath.empty() && !WriteCommandOutput(extra.csvPath, BacktestCsv(run))) status = kExitRefused;
+  if (writeJson && !WriteJson(run, spool, json)) status = kExitRefused;
+  if (writeCsv && !(csv.Write(BacktestCsv(run)) && csv.Commit())) status = kExitRefused;
   return status;
 }

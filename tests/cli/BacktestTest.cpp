@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,32 @@ TEST(BacktestCommand, SeveralHorizonsAreTestedAsOneFamily) {
   EXPECT_NE(table.find("\nall,All days,,158,mean_move_pct,"), std::string::npos);
   EXPECT_NE(table.find("\nall,All days,,154,mean_move_pct,"), std::string::npos);
   EXPECT_NE(table.find(",4\n"), std::string::npos);
+}
+
+// An output that cannot be written is told before the walk, not after it; the run still prints
+// its table and writes the other file, and its status says the write failed.
+TEST(BacktestCommand, AnUnwritableOutputIsToldAtOnceAndTheRestIsWritten) {
+  Workspace ws;
+  const std::string csv = ws.base / "run.csv", json = ws.base / "run.json";
+  test::WriteFile(ws.base / "file", "");
+  const std::string unwritable = ws.base / "file/run";
+  const struct {
+    std::string options;
+    std::string written;  // the file that is still written
+  } cases[] = {
+      {"--json " + Quoted(unwritable + ".json") + " --csv " + Quoted(csv), csv},
+      {"--json " + Quoted(json) + " --csv " + Quoted(unwritable + ".csv"), json},
+  };
+  for (const auto& c : cases) {
+    std::string out, err;
+    EXPECT_EQ(ws.Run(c.options + " ONE.DAT MISSING.DAT", &out, &err), 1) << c.options;
+    const std::string notWritten = "Could not write " + unwritable;
+    EXPECT_EQ(err.find(notWritten), 0u) << c.options << "\n" << err;
+    EXPECT_NE(err.find(": Not a directory.\nMISSING.DAT: File name not found.\n"), std::string::npos) << err;
+    EXPECT_NE(out.find("ONE (ONE.DAT)"), std::string::npos) << c.options;
+    EXPECT_NE(test::ReadFile(c.written).find("ONE"), std::string::npos) << c.options;
+    std::filesystem::remove(c.written);
+  }
 }
 
 TEST(BacktestCommand, ExitStatusesAndUsageErrors) {
