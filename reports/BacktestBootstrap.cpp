@@ -87,13 +87,11 @@ BlockSums::BlockSums(std::size_t days, const std::vector<std::uint32_t>& calenda
     before_[t] = static_cast<std::uint32_t>(i);
   }
   prefix_.assign((n + 1) * stored_, 0);
-  std::vector<std::int64_t> whole(static_cast<std::size_t>(width));
   for (std::size_t d = 0; d < n; ++d) {
-    std::fill(whole.begin(), whole.end(), 0);
-    valuesOf(d, whole.data());
     std::int64_t* row = &prefix_[(d + 1) * stored_];
+    valuesOf(d, row);
     const std::int64_t* before = &prefix_[d * stored_];
-    for (std::size_t q = 0; q < stored_; ++q) row[q] = before[q] + whole[q];
+    for (std::size_t q = 0; q < stored_; ++q) row[q] += before[q];
   }
 }
 

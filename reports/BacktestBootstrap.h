@@ -56,9 +56,9 @@ class BlockSums {
   // they are never held apart from their sums.
   BlockSums(std::size_t days, const std::vector<std::uint32_t>& calendarOfDay, int width,
             const std::function<void(std::size_t day, std::int64_t* row)>& valuesOf);
-  // The same, keeping only the first `kept` quantities of each row: the sums written hold those,
-  // and whatever was there before beyond them. A bootstrap that reads a few of many quantities
-  // puts them first and sums only those.
+  // The same, keeping only the first `kept` quantities of each row, which `valuesOf` adds into a
+  // row of `kept` zeros: the sums written hold those, and whatever was there before beyond them.
+  // A bootstrap that reads a few of many quantities puts them first and sums only those.
   BlockSums(std::size_t days, const std::vector<std::uint32_t>& calendarOfDay, int width, std::size_t kept,
             const std::function<void(std::size_t day, std::int64_t* row)>& valuesOf);
   // The sums over the days of the blocks of resample b, counted as often as the blocks cover them.

@@ -167,6 +167,13 @@ constexpr QuantityPlaces PlaceQuantities() {
 }
 constexpr QuantityPlaces kPlaces = PlaceQuantities();
 constexpr int kResampledQuantities = 2 * kRows + 1;
+constexpr bool ResampledComeFirst() {
+  for (int r = 0; r < kRows; ++r)
+    if (kPlaces.at[r][qDays] >= kResampledQuantities || kPlaces.at[r][DifferenceQuantity(r)] >= kResampledQuantities)
+      return false;
+  return kPlaces.at[0][qRose] < kResampledQuantities;
+}
+static_assert(ResampledComeFirst(), "the quantities the resamples read lie first");
 
 int Q(int row, RowQuantity q) { return kPlaces.at[row][q]; }
 
@@ -435,11 +442,30 @@ void OnThreads(unsigned threads, const Work& work) {
   for (std::thread& thread : pool) thread.join();
 }
 
-// A market's days as the rows of quantities that the block sums add up: the first `kept` of them.
-BlockSums MarketSums(const RunDays& run, std::size_t m, std::size_t kept = kWidth) {
+// A market's days as the rows of quantities that the block sums add up.
+BlockSums MarketSums(const RunDays& run, std::size_t m) {
   const MarketDays& days = run.markets[m];
-  return BlockSums(run.calendarDays, days.calendar, kWidth, kept,
+  return BlockSums(run.calendarDays, days.calendar, kWidth,
                    [&](std::size_t i, std::int64_t* row) { AddDay(days[i], row); });
+}
+
+// A day's part of the first kResampledQuantities sums, the same as AddDay's: each of its rows'
+// days and the quantity its difference is taken on, and the share rising of all days.
+void AddResampledDay(const Day& day, std::int64_t* v) {
+  const std::int64_t rose = day.Has(Day::kRose) ? 1 : 0, size = Fixed(day.size);
+  for (const std::uint8_t row : RowsOf(day)) {
+    v[Q(row, qDays)] += 1;
+    v[Q(row, DifferenceQuantity(row))] += DifferenceQuantity(row) == qRose ? rose : size;
+  }
+  v[Q(0, qRose)] += rose;
+}
+
+// A market's block sums of only what the family's resamples read: made again for every chunk of
+// resamples, so made from those quantities alone.
+BlockSums ResampledSums(const RunDays& run, std::size_t m) {
+  const MarketDays& days = run.markets[m];
+  return BlockSums(run.calendarDays, days.calendar, kWidth, kResampledQuantities,
+                   [&](std::size_t i, std::int64_t* row) { AddResampledDay(days[i], row); });
 }
 
 struct Intervals {
@@ -576,7 +602,7 @@ std::vector<double> DataStatistics(const RunDays& run, const std::vector<Hypothe
     std::vector<std::int64_t> all(kWidth), stretch(kWidth);
     for (std::size_t m; (m = next++) < run.markets.size();) {
       if (run.markets[m].empty()) continue;
-      const BlockSums blockSums = MarketSums(run, m, kResampledQuantities);
+      const BlockSums blockSums = ResampledSums(run, m);
       const std::vector<std::size_t>& mine = plan.mine[m];
       const std::vector<std::size_t>& pooledMine = plan.pooledAt[run.HorizonOf(m)];
       blockSums.Stretch(0, T, all.data());
@@ -658,7 +684,7 @@ Bootstrap Resample(const RunDays& run, const std::vector<Hypothesis>& family, co
       std::vector<RowMeans> pooledMeans;
       for (std::size_t m; (m = next++) < run.markets.size();) {
         if (run.markets[m].empty()) continue;
-        const BlockSums blockSums = MarketSums(run, m, kResampledQuantities);
+        const BlockSums blockSums = ResampledSums(run, m);
         const std::vector<std::size_t>& pooledMine = plan.pooledAt[run.HorizonOf(m)];
         for (int b = first; b < first + count; ++b) {
           blockSums.SumBlocks(blocks, b, perBlock.data());

@@ -43,8 +43,7 @@ TEST(BacktestBootstrap, BlockSumsCountEachDayAsOftenAsTheBlocksCoverItsDate) {
   std::vector<std::int64_t> values;
   for (std::size_t d = 0; d < dates.size(); ++d) values.insert(values.end(), {1, static_cast<std::int64_t>(d + 1)});
   const BlockSums sums(calendar, dates, values, 2);
-  const BlockSums kept(calendar, dates, 2, 1,
-                       [&](std::size_t d, std::int64_t* row) { row[0] += values[2 * d], row[1] += values[2 * d + 1]; });
+  const BlockSums kept(calendar, dates, 2, 1, [&](std::size_t d, std::int64_t* row) { row[0] += values[2 * d]; });
   for (const int length : {1, 3, 8}) {
     const CalendarBlocks blocks(calendar, length, 50, 9);
     ASSERT_EQ(blocks.BlocksPerResample(), static_cast<int>((calendar + length - 1) / length));
