@@ -846,9 +846,12 @@ double MedianMove(const std::vector<const MarketDays*>& markets, int row) {
     for (const Day& d : *days)
       if (HasRow(d, row)) moves.push_back(d.move);
   if (moves.empty()) return kNaN;
-  std::sort(moves.begin(), moves.end());
+  // The middle one, or the two about the middle, as in the sorted moves, without sorting them.
   const std::size_t n = moves.size();
-  return n % 2 ? double(moves[n / 2]) : (double(moves[n / 2 - 1]) + double(moves[n / 2])) / 2.0;
+  const auto middle = moves.begin() + static_cast<std::ptrdiff_t>(n / 2);
+  std::nth_element(moves.begin(), middle, moves.end());
+  if (n % 2) return double(*middle);
+  return (double(*std::max_element(moves.begin(), middle)) + double(*middle)) / 2.0;
 }
 
 BacktestSummary SummaryOf(const std::vector<const MarketDays*>& markets, const std::int64_t* sums, bool pooled,
@@ -985,12 +988,17 @@ BacktestFamily JudgeRun(const std::vector<const BacktestMarket*>& markets, const
     HorizonSummaries& at = result.horizons[g];
     at.horizon = horizons[g];
     std::vector<const MarketDays*> all;
-    for (std::size_t m = 0; m < markets.size(); ++m) {
-      const std::size_t u = run.Unit(g, m);
-      all.push_back(&run.markets[u]);
-      at.markets.push_back(SummaryOf({&run.markets[u]}, marketSums[u].data(), false,
-                                     any ? intervals.markets[u] : FigureIntervals{}, at.horizon));
-    }
+    for (std::size_t m = 0; m < markets.size(); ++m) all.push_back(&run.markets[run.Unit(g, m)]);
+    // Each market's summary is its own: made on the usable cores, each in its place.
+    at.markets.resize(markets.size());
+    std::atomic<std::size_t> next = 0;
+    OnThreads(ThreadsFor(options, markets.size()), [&](unsigned) {
+      for (std::size_t m; (m = next++) < markets.size();) {
+        const std::size_t u = run.Unit(g, m);
+        at.markets[m] = SummaryOf({&run.markets[u]}, marketSums[u].data(), false,
+                                  any ? intervals.markets[u] : FigureIntervals{}, at.horizon);
+      }
+    });
     if (pooled)
       at.overall =
           SummaryOf(all, pooledSums[g].data(), true, any ? intervals.pooled[g] : FigureIntervals{}, at.horizon);

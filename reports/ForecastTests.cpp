@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
 namespace {
 
@@ -63,15 +63,21 @@ ForecastTest DieboldMariano(const std::vector<DatedValue>& differences) {
 ForecastTest DieboldMariano(const std::function<void(const DatedValueVisit& visit)>& each) {
   ForecastTest test;
   double sum = 0;
-  each([&](const DatedValue& d) { sum += d.value, ++test.days; });
+  std::uint32_t lastDay = 0;
+  each([&](const DatedValue& d) { sum += d.value, ++test.days, lastDay = std::max(lastDay, d.day); });
   if (test.days == 0) return test;
   test.mean = sum / static_cast<double>(test.days);
-  // The deviations summed per calendar day: the day is the unit of independence.
-  std::map<std::uint32_t, double> byDay;
-  each([&](const DatedValue& d) { byDay[d.day] += d.value - test.mean; });
-  const double days = static_cast<double>(byDay.size());
-  double variance = 0;
-  for (const auto& [day, deviation] : byDay) variance += deviation * deviation;
+  // The deviations summed per calendar day, the day being the unit of independence; over
+  // millions of days of thousands of markets, in a table by day rather than a tree.
+  std::vector<double> byDay(static_cast<std::size_t>(lastDay) + 1, 0.0);
+  std::vector<bool> seen(byDay.size(), false);
+  each([&](const DatedValue& d) { byDay[d.day] += d.value - test.mean, seen[d.day] = true; });
+  double days = 0, variance = 0;
+  for (std::size_t day = 0; day < byDay.size(); ++day) {
+    if (!seen[day]) continue;
+    ++days;
+    variance += byDay[day] * byDay[day];
+  }
   const double n = static_cast<double>(test.days);
   const double standardError = std::sqrt(variance) / n;
   if (days < 2 || !(standardError > 0)) return test;
