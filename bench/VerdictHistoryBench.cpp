@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
-#include <clocale>
 #include <map>
 #include <memory>
 #include <string>
@@ -169,13 +168,3 @@ BENCHMARK(BM_VerdictHistoryCountMoves)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerdictHistoryShows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerdictHistoryAllMarketsAgain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

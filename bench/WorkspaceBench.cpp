@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableView>
-#include <clocale>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -143,14 +142,3 @@ void BM_FilterKeystroke(benchmark::State& st) {
 BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QApplication application(qtArgc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -152,7 +152,7 @@ const std::vector<VerdictDay>& VerdictsAt(const BacktestMarket& market, std::siz
   return horizon < market.verdicts.size() ? market.verdicts[horizon] : none;
 }
 
-int BacktestOptions::LongestHorizon() const {
+int LongestHorizon(const std::vector<int>& horizons) {
   return horizons.empty() ? 0 : *std::max_element(horizons.begin(), horizons.end());
 }
 

@@ -19,11 +19,14 @@ struct NetworkStore;
 // The most horizons one run tests.
 inline constexpr std::size_t kMostHorizons = 8;
 
+// The longest of `horizons`; 0 for none.
+int LongestHorizon(const std::vector<int>& horizons);
+
 struct BacktestOptions {
   // The days ahead (accepted lines) that a verdict is judged on: each of them, in this order,
   // the first being the one the days' own rows show. Every day's window is computed once for all.
   std::vector<int> horizons{5};
-  int LongestHorizon() const;
+  int LongestHorizon() const { return ::LongestHorizon(horizons); }
   // Only days whose date, as the file holds it, lies from `from` to `to`.
   double from = 0;
   double to = std::numeric_limits<double>::infinity();

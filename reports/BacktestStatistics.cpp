@@ -903,17 +903,6 @@ void Record(const Hypothesis& h, BacktestSummary& summary) {
   ++summary.tested;
 }
 
-const char* FindingWord(Finding finding) {
-  switch (finding) {
-    case Finding::Skilful:
-      return "skilful";
-    case Finding::Borderline:
-      return "borderline";
-    default:
-      return "no skill shown";
-  }
-}
-
 }  // namespace
 
 bool CondenseDay(const BacktestDay& d, const HorizonOutcome& ahead, int horizon, VerdictDay& day) {

@@ -80,16 +80,25 @@ const char* ClaimText(Claim claim) {
   return "";
 }
 
+const char* FindingWord(Finding finding) {
+  switch (finding) {
+    case Finding::Skilful:
+      return "skilful";
+    case Finding::Borderline:
+      return "borderline";
+    default:
+      return "no skill shown";
+  }
+}
+
 std::string FindingText(const VerdictRow& row) {
   switch (row.finding) {
     case Finding::Base:
       return "";
     case Finding::Skilful:
-      return "skilful (" + AdjustedText(row) + ")";
     case Finding::Borderline:
-      return "borderline (" + AdjustedText(row) + ")";
     case Finding::NotShown:
-      return "no skill shown (" + AdjustedText(row) + ")";
+      return std::string(FindingWord(row.finding)) + " (" + AdjustedText(row) + ")";
     case Finding::TooFewDays:
       return "not tested: too few days, or stretches, with it or without it";
     case Finding::NoDirection:
@@ -232,11 +241,10 @@ std::string ShortFinding(const VerdictRow& row) {
     case Finding::Base:
       return "";
     case Finding::Skilful:
-      return FormatC("skilful (p %.4f)", row.adjustedP);
     case Finding::Borderline:
-      return FormatC("borderline (p %.4f)", row.adjustedP);
+      return FormatC("%s (p %.4f)", FindingWord(row.finding), row.adjustedP);
     case Finding::NotShown:
-      return "no skill shown";
+      return FindingWord(row.finding);
     case Finding::TooFewDays:
       return "not tested (too few days)";
     case Finding::NoDirection:

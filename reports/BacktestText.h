@@ -8,6 +8,8 @@
 
 // What a verdict value claims, in words: "a rise", ...
 const char* ClaimText(Claim claim);
+// The finding of a tested claim in a word or three: "skilful", "borderline", "no skill shown".
+const char* FindingWord(Finding finding);
 // A row's finding in words: "skilful (p 0.0004 alone, adjusted 0.0021 [0.0013, 0.0033], block 23)",
 // "not tested: too few days", ...
 std::string FindingText(const VerdictRow& row);

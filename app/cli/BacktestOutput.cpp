@@ -1,6 +1,5 @@
 #include "app/cli/BacktestOutput.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/cli/JsonText.h"
@@ -27,8 +26,6 @@ std::string ScopeTable(const std::string& title, const BacktestSummary& summary)
   return text + StopLine(summary) + "\n" + NeuralLine(summary) + "\n" + ForecastLine(summary) + "\n" +
          SkillLine(summary) + "\n\n";
 }
-
-int Longest(const std::vector<int>& horizons) { return *std::max_element(horizons.begin(), horizons.end()); }
 
 // The retrained networks of a walk-forward, and the time their training took; `gap` the longest
 // horizon.
@@ -243,7 +240,7 @@ std::string DayRowsJson(const BacktestMarket& market) {
 std::string BacktestTable(const BacktestRun& run) {
   const std::vector<const BacktestMarket*> tested = Tested(run);
   const BacktestFamily& family = run.family;
-  const int gap = Longest(run.horizons);
+  const int gap = LongestHorizon(run.horizons);
   std::string text;
   for (std::size_t i = 0; i < tested.size(); ++i)
     for (const HorizonSummaries& at : family.horizons)
